@@ -1,0 +1,72 @@
+// The payload container appended to the package program.
+//
+//   offset 0       the program itself, zero-padded up to offset 49,999
+//   offset 49,999  route name field: 100 bytes, name then zero bytes
+//   offset 50,099  train name field: 100 bytes, laid out the same way
+//   offset 50,199  file records up to the end of the file, each:
+//                    100-byte name field, 4-byte little-endian signed
+//                    content length L, then the L bytes of the content
+//
+// The reader checks the whole container before anything is written: every
+// length against what is left, every name for what a Windows folder accepts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace contenitore {
+
+constexpr uint64_t inizio_percorso = 49999;
+constexpr uint64_t inizio_treno = 50099;
+constexpr uint64_t inizio_record = 50199;
+constexpr uint64_t lunghezza_campo_nome = 100;
+constexpr uint64_t testa_record = 104;  // name field and length
+// The program in front of the payload must end before this offset.
+constexpr uint64_t spazio_programma = inizio_percorso;
+
+struct FileTrasportato {
+  std::string nome;
+  uint64_t inizio_record = 0;     // offset of the record
+  uint64_t inizio_contenuto = 0;  // offset of its first content byte
+  uint32_t lunghezza = 0;
+};
+
+struct Indice {
+  std::string percorso;
+  std::string treno;
+  std::vector<FileTrasportato> file;
+};
+
+// Where and why a container is damaged. motivo is a short English sentence.
+struct Guasto {
+  uint64_t posizione = 0;
+  std::string motivo;
+};
+
+enum class TipoNome { percorso_o_treno, file };
+
+// True when nome is a plain file name that Windows can create: 1 to 99 bytes,
+// none of / \ : * ? " < > | and no byte below 0x20, not ending with a dot or a
+// space, not "." or ".."; for a carried file also not a device name (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with or without an extension).
+bool nome_valido(std::string_view nome, TipoNome tipo, std::string* motivo = nullptr);
+
+// Reads and checks a whole package. False, with guasto filled, when it is
+// damaged or unsafe. A package without any record is not damaged.
+bool leggi_indice(std::string_view pacchetto, Indice& indice, Guasto& guasto);
+
+struct FileDaTrasportare {
+  std::string nome;
+  std::string contenuto;
+};
+
+// Builds a package: the program, zero padding, the two names and the files.
+// False, with errore filled, for a program of 49,999 bytes or more, a name
+// that nome_valido refuses, an empty file, or a file of 2^31 bytes or more.
+bool scrivi_pacchetto(std::string_view programma, std::string_view percorso,
+                      std::string_view treno, const std::vector<FileDaTrasportare>& file,
+                      std::string& pacchetto, std::string* errore);
+
+}  // namespace contenitore

@@ -1,0 +1,1 @@
+// Linux face of the platform (placeholder).

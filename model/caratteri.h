@@ -1,0 +1,20 @@
+// The 8-bit character set of names and descriptions: Windows-1252. Keyword
+// tests that ignore case and the lower-casing of the competition codes use its
+// case pairs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The lower-case form of a Windows-1252 character; other characters unchanged.
+unsigned char minuscola(unsigned char c);
+
+// True when parola occurs anywhere in campo, letters compared without regard
+// to case.
+bool contiene(std::string_view campo, std::string_view parola);
+
+// True when parola occurs anywhere in campo, compared byte for byte.
+bool contiene_esatto(std::string_view campo, std::string_view parola);
+
+// The text in lower case.
+std::string in_minuscolo(std::string_view testo);

@@ -1,0 +1,53 @@
+// File primitives of the package program: every file lives in one folder and
+// is addressed as that folder, a separator and a plain name.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace file_sistema {
+
+// The folder joined with a plain file name ("\" on Windows, "/" elsewhere).
+std::string unisci(std::string_view cartella, std::string_view nome);
+
+// True when a directory entry of that name exists (a file or a folder).
+bool esiste(const std::string& percorso);
+
+// Deletes a file. False when it could not be deleted.
+bool cancella(const std::string& percorso);
+
+// Reads a whole regular file. False when it does not exist, is not a regular
+// file or cannot be read.
+bool leggi_tutto(const std::string& percorso, std::string& contenuto);
+
+// A file being replaced: the bytes go to a new temporary file in the same
+// folder, which conferma() renames over the target. A crash or a failure never
+// leaves a torn target, and a target that is read-only or not a regular file
+// is refused. Dropping it without conferma() removes the temporary file.
+class FileNuovo {
+ public:
+  FileNuovo() = default;
+  ~FileNuovo();
+  FileNuovo(const FileNuovo&) = delete;
+  FileNuovo& operator=(const FileNuovo&) = delete;
+
+  // False when the target cannot be replaced or the temporary file cannot be
+  // created.
+  bool apri(const std::string& percorso);
+  bool scrivi(const void* dati, size_t n);
+  // Flushes, closes and renames over the target. False on any failure, in
+  // which case the target is as it was.
+  bool conferma();
+
+ private:
+  void abbandona();
+
+  std::FILE* file_ = nullptr;
+  std::string destinazione_;
+  std::string temporaneo_;
+  bool guasto_ = false;
+};
+
+}  // namespace file_sistema

@@ -1,0 +1,150 @@
+// Form1: the one window of the package program. It holds the whole scenario
+// model for the life of the process, and the program's operations are its
+// members, defined in the files of their subsystem:
+//   app/      start-up and payload extraction
+//   model/    the recorders and the compiled file writers
+//   reader/   the line and train description readers
+//   compile/  the compile driver, the track cell checks and the codes
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/piattaforma.h"
+#include "model/profilo.h"
+#include "model/tipi.h"
+#include "reader/lettore_campi.h"
+
+namespace contenitore {
+struct Indice;
+}
+namespace file_sistema {
+class FileNuovo;
+}
+
+// Which part of the compile recorded the fault in codice_errore.
+enum class Sorgente : uint8_t { nessuna, linea, treno, controlli };
+
+// Where the recorded fault was found: the description and the field, for the
+// authoring tools' diagnostics. The package program does not show it.
+struct LuogoErrore {
+  Sorgente sorgente = Sorgente::nessuna;
+  PosizioneCampo campo;
+};
+
+// How a reading step ended.
+enum class Esito : uint8_t {
+  fatto,            // read to its end
+  fine_anticipata,  // error 15: the description ends early, reading goes on
+  uscita,           // error exit: codice_errore is set, the call returns
+  trappola,         // the failure state is set: the trap runs
+};
+
+// Numbers of our own besides the recorded faults.
+constexpr int32_t errore_contrassegno = 1250;
+constexpr int32_t errore_codice_gara = 1251;
+constexpr int32_t errore_pacchetto = 1252;   // damaged or unsafe container
+constexpr int32_t errore_scrittura = 1253;   // a file cannot be created or written
+
+// Fixed marks and code constants, shared with the program that loads the
+// compiled files.
+constexpr int16_t contrassegno_stazioni = 21332;
+constexpr int16_t contrassegno_tratti = 21586;
+constexpr std::string_view riempitivo = "qwertyuiopasdfghjklzxcvbnm";
+constexpr int caratteri_codice = 16;
+
+class Form1 {
+ public:
+  // cartella: the folder every file lives in (the executable's folder; a
+  // temporary folder in tests). titolo: the title of the window and of the
+  // message box.
+  Form1(Piattaforma& piattaforma, std::string cartella, std::string titolo = "pacchetto");
+
+  // ---- The scenario model, in its order of declaration ----
+  Profilo profilo;
+  std::vector<tratto> tratti;  // empty while absent
+  std::array<stazione, numero_record> tabella_stazioni{};
+  std::array<int32_t, 81> montagne_inizio{};
+  std::array<int32_t, 81> montagne_fine{};
+  int32_t numero_montagne = 0;
+  int32_t profilo_attivo = 0;
+  std::string nome_treno;
+  std::string nome_percorso;
+  std::string campo;
+  int32_t ultimo_punto = 0;
+  int32_t ultimo_tratto = 0;
+  int32_t codice_errore = 0;
+  int32_t valore_errato = 0;
+
+  // ---- Working state of our own ----
+  Piattaforma& piattaforma;
+  std::string cartella;
+  std::string titolo;
+  // The reader's failure trap: set by any failed read or conversion during
+  // memorizza_dati; the trap then runs (error 25).
+  bool guasto = false;
+  // The station-table record that the next sign board takes (80 downwards).
+  int32_t indice_cartello = record_cartelli;
+  LuogoErrore luogo_errore;
+
+  // The three compiled files and the two descriptions, in cartella.
+  std::string percorso_linea_txt() const;
+  std::string percorso_treno_txt() const;
+  std::string percorso_linea_dat() const;
+  std::string percorso_sim() const;
+  std::string percorso_dat() const;
+
+  // ---- Start-up and payload extraction (app/) ----
+  // The route and train names from a validated container.
+  void sc_nome_percorso_nome_treno(const contenitore::Indice& indice);
+  // Writes every carried file into cartella. False (after the error stop
+  // 1253) when a file cannot be written; the files written before it stay.
+  bool sc_recupera_file(std::string_view pacchetto, const contenitore::Indice& indice);
+
+  // ---- Error stop (model/form1.cpp) ----
+  // Shows " Errore n. " and a, then ends the program. Under a test platform it
+  // returns: callers return at once after it.
+  void errore(const std::string& a);
+  void errore(int32_t numero) { errore(std::to_string(numero)); }
+
+  // ---- Recorders (model/) ----
+  void memo_segnale(int32_t posizione, int32_t& sx, int32_t& s1, int32_t& s2, int32_t& s3,
+                    int32_t& rapp, int32_t& dx, int32_t& d1, int32_t& d2, int32_t& d3,
+                    int32_t& tempo);
+  void memo_indicatori_v_max(int32_t posizione, int32_t& vas, int32_t& vbs, int32_t& vcs,
+                             int32_t& strisces, int32_t& vad, int32_t& vbd, int32_t& vcd,
+                             int32_t& strisced);
+  void memo_rallentamento(int32_t x, int32_t& v, int32_t& l, int32_t& f_tt, int32_t f_ta,
+                          int32_t& d_v);
+  void memo_montagna(int32_t& inizio, int32_t& fine, int32_t& tipo);
+
+  // ---- Compiled file writers (model/) ----
+  // Each writes its whole table through a buffer; false when a write failed.
+  bool scrivi_profilo(file_sistema::FileNuovo& file) const;
+  bool scrivi_stazioni(file_sistema::FileNuovo& file) const;
+  bool scrivi_tratti(file_sistema::FileNuovo& file) const;
+
+  // ---- Readers (reader/) ----
+  void memorizza_dati();
+  void progressive_ordina();
+
+  // ---- Compile driver, checks and codes (compile/) ----
+  void memorizza_percorso(const int32_t& j);
+  void controlla_tratti();
+  int16_t minimo(int16_t x, int16_t y) const { return x > y ? y : x; }
+  int16_t codice_gara_og();
+  int32_t codice_gara_st();
+
+ private:
+  // ---- Line reader internals (reader/) ----
+  // (declarations of the line reader's own steps go here)
+
+  // ---- Train reader internals (reader/) ----
+  // (declarations of the train reader's own steps go here)
+
+  // ---- Track cell check internals (compile/) ----
+  // (declarations of the checks' own steps go here)
+};

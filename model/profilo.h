@@ -1,0 +1,52 @@
+// The ground plan of the line: one point per metre, two coordinates each.
+//
+// The plan is built strictly in order, so the tag of every element follows
+// from its index and from how far the plan has been built: points 0 and 1 are
+// 16-bit integers, the computed points are doubles, the rest are empty. The
+// coordinates are kept as plain doubles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Profilo {
+ public:
+  // Type codes of a tagged value in the compiled line file.
+  enum Tag : uint16_t { vuoto = 0, intero = 2, reale = 5 };
+
+  // Creates the plan anew with the points 0 to ultimo, every element empty.
+  // REQUIRES: ultimo >= 0.
+  void crea(int32_t ultimo);
+  void elimina();
+  bool esiste() const { return esiste_; }
+
+  // Sets point 0 to the integers (0, 0) and point 1 to (0, 1); the next point
+  // to compute is 2.
+  void avvia();
+
+  int32_t ultimo_punto() const { return ultimo_; }
+  // The next point to compute (k); 0 before avvia().
+  int32_t prossimo() const { return prossimo_; }
+
+  // Stores point prossimo() and advances. REQUIRES: prossimo() <= ultimo_punto().
+  void aggiungi(double x, double y) {
+    x_[static_cast<size_t>(prossimo_)] = x;
+    y_[static_cast<size_t>(prossimo_)] = y;
+    ++prossimo_;
+  }
+
+  double x(int32_t k) const { return x_[static_cast<size_t>(k)]; }
+  double y(int32_t k) const { return y_[static_cast<size_t>(k)]; }
+  Tag tag(int32_t k) const {
+    if (k >= prossimo_) return vuoto;
+    return k < 2 ? intero : reale;
+  }
+
+ private:
+  bool esiste_ = false;
+  int32_t ultimo_ = -1;
+  int32_t prossimo_ = 0;
+  std::vector<double> x_;
+  std::vector<double> y_;
+};

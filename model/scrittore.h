@@ -1,0 +1,67 @@
+// Little-endian writer that streams through one buffer into a file.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "model/file_sistema.h"
+
+class Scrittore {
+ public:
+  explicit Scrittore(file_sistema::FileNuovo& file) : file_(file) {}
+  ~Scrittore() { svuota(); }
+  Scrittore(const Scrittore&) = delete;
+  Scrittore& operator=(const Scrittore&) = delete;
+
+  void u8(uint8_t v) { byte(&v, 1); }
+  void u16(uint16_t v) {
+    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    byte(b, 2);
+  }
+  void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+  void i32(int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                    static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    byte(b, 4);
+  }
+  void f64(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(u >> (8 * i));
+    byte(b, 8);
+  }
+  // A text: unsigned 16-bit length, then its bytes.
+  void testo(std::string_view t) {
+    u16(static_cast<uint16_t>(t.size()));
+    byte(t.data(), t.size());
+  }
+  void byte(const void* dati, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(dati);
+    while (n > 0) {
+      if (usati_ == sizeof buffer_) svuota();
+      size_t k = sizeof buffer_ - usati_;
+      if (k > n) k = n;
+      std::memcpy(buffer_ + usati_, p, k);
+      usati_ += k;
+      p += k;
+      n -= k;
+    }
+  }
+  // Writes out what the buffer holds. False once any write has failed.
+  bool svuota() {
+    if (usati_ > 0) {
+      if (!file_.scrivi(buffer_, usati_)) ok_ = false;
+      usati_ = 0;
+    }
+    return ok_;
+  }
+
+ private:
+  file_sistema::FileNuovo& file_;
+  uint8_t buffer_[65536];
+  size_t usati_ = 0;
+  bool ok_ = true;
+};

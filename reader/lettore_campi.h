@@ -1,0 +1,68 @@
+// The field reader: reads a description field by field.
+//
+// A description is loaded whole and read sequentially. Fields end at a comma
+// or at the end of a line (CR LF, a lone LF or a lone CR); spaces and tabs in
+// front of a field are skipped. A number also ends at a space. Any read that
+// fails (nothing left to read, a field that is not a number, a value outside
+// its target's range) sets the shared failure state; from then on every read
+// does nothing and leaves its target unchanged, so a caller reads a whole line
+// and checks the state once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Where a field starts in its description, counted from 1; 0 for none.
+struct PosizioneCampo {
+  int32_t riga = 0;
+  int32_t colonna = 0;
+};
+
+class LettoreCampi {
+ public:
+  // guasto is the sticky failure state shared by the whole reading call.
+  explicit LettoreCampi(bool& guasto) : guasto_(guasto) {}
+
+  // Loads the description. False, with the failure state set, when the file
+  // cannot be read (missing, a folder, unreadable).
+  bool apri(const std::string& percorso);
+  // Reads from a text in memory (tests, fuzzing, tools).
+  void apri_testo(std::string testo);
+  void chiudi();
+  bool aperto() const { return aperto_; }
+
+  // The end-of-file test: true when no character is left to read.
+  bool fine() const { return pos_ >= testo_.size(); }
+
+  // Reads the next field as text. A field that begins with a double quote
+  // runs to the next double quote, and what follows it up to the comma or the
+  // line end is dropped. Trailing spaces and tabs of an unquoted field are
+  // dropped.
+  void testo(std::string& destinazione);
+
+  // Reads the next field as a whole number: [sign] digits [. digits], a
+  // fraction rounded to the nearest, a half to the even neighbour.
+  void numero(int32_t& destinazione);
+  void numero(int16_t& destinazione);
+  void numero(uint8_t& destinazione);
+
+  // Where the last field read (or attempted) starts.
+  PosizioneCampo posizione() const { return ultimo_; }
+  // Where the reader stood when the failure state was set by this reader.
+  PosizioneCampo posizione_guasto() const { return guasto_in_; }
+  bool guasto() const { return guasto_; }
+
+ private:
+  bool leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore);
+  void fallisci();
+
+  bool& guasto_;
+  bool aperto_ = false;
+  std::string testo_;
+  size_t pos_ = 0;
+  int32_t riga_ = 1;
+  size_t inizio_riga_ = 0;
+  PosizioneCampo ultimo_;
+  PosizioneCampo guasto_in_;
+};
