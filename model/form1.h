@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/osservatore.h"
 #include "model/piattaforma.h"
 #include "model/profilo.h"
 #include "model/tipi.h"
@@ -89,6 +90,12 @@ class Form1 {
   // The station-table record that the next sign board takes (80 downwards).
   int32_t indice_cartello = record_cartelli;
   LuogoErrore luogo_errore;
+  // Who hears what the readers pass over (the authoring tools); none in the
+  // package program.
+  Osservatore* osservatore = nullptr;
+  void avvisa(Avviso avviso, Sorgente sorgente, PosizioneCampo dove, std::string_view testo) {
+    if (osservatore != nullptr) osservatore->avviso(avviso, sorgente, dove, testo);
+  }
 
   // The three compiled files and the two descriptions, in cartella.
   std::string percorso_linea_txt() const;
@@ -130,6 +137,10 @@ class Form1 {
   // ---- Readers (reader/) ----
   void memorizza_dati();
   void progressive_ordina();
+  // The train reader: called by memorizza_dati after the line file has ended.
+  // It never sets 25 itself: on return with guasto set, memorizza_dati runs
+  // the trap (which deletes the train file).
+  void leggi_treno();
 
   // ---- Compile driver, checks and codes (compile/) ----
   void memorizza_percorso(const int32_t& j);

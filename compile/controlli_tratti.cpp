@@ -1,0 +1,3 @@
+// Placeholder: to be built.
+#include "model/form1.h"
+void Form1::controlla_tratti() {}

@@ -1,0 +1,2 @@
+// Placeholder: to be built.
+#include "reader/lettore_campi.h"
