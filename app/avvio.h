@@ -1,0 +1,14 @@
+// Start-up of the package program, shared by the Linux and Windows faces.
+#pragma once
+
+#include <string>
+
+#include "model/piattaforma.h"
+
+// Runs the whole package: shows the waiting window, reads and checks the
+// payload appended to the executable at percorso_eseguibile, extracts every
+// carried file into the executable's folder and compiles the scenario there.
+// Returns the process exit status for a normal end (0); the error stop ends
+// the process itself through the platform (status 1), and under a test
+// platform this returns 1 after it.
+int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile);
