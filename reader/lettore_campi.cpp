@@ -1,2 +1,196 @@
-// Placeholder: to be built.
+// The field reader over a description loaded whole into memory.
 #include "reader/lettore_campi.h"
+
+#include <utility>
+
+#include "model/file_sistema.h"
+
+namespace {
+
+bool spazio(char c) { return c == ' ' || c == '\t'; }
+bool fine_riga(char c) { return c == '\r' || c == '\n'; }
+bool cifra(char c) { return c >= '0' && c <= '9'; }
+
+// Beyond this the value fits no target: further digits only mark it too large.
+constexpr int64_t limite_cifre = int64_t{1} << 40;
+
+}  // namespace
+
+bool LettoreCampi::apri(const std::string& percorso) {
+  std::string contenuto;
+  if (!file_sistema::leggi_tutto(percorso, contenuto)) {
+    chiudi();
+    ultimo_ = {};
+    fallisci();
+    return false;
+  }
+  apri_testo(std::move(contenuto));
+  return true;
+}
+
+void LettoreCampi::apri_testo(std::string testo) {
+  testo_ = std::move(testo);
+  pos_ = 0;
+  riga_ = 1;
+  inizio_riga_ = 0;
+  ultimo_ = {};
+  guasto_in_ = {};
+  aperto_ = true;
+}
+
+void LettoreCampi::chiudi() {
+  testo_.clear();
+  testo_.shrink_to_fit();
+  pos_ = 0;
+  riga_ = 1;
+  inizio_riga_ = 0;
+  aperto_ = false;
+}
+
+void LettoreCampi::fallisci() {
+  if (!guasto_) guasto_in_ = ultimo_;
+  guasto_ = true;
+}
+
+void LettoreCampi::salta_spazi() {
+  while (pos_ < testo_.size() && spazio(testo_[pos_])) ++pos_;
+}
+
+PosizioneCampo LettoreCampi::qui() const {
+  return {riga_, static_cast<int32_t>(pos_ - inizio_riga_ + 1)};
+}
+
+void LettoreCampi::consuma_fine_riga() {
+  if (testo_[pos_] == '\r' && pos_ + 1 < testo_.size() && testo_[pos_ + 1] == '\n') ++pos_;
+  ++pos_;
+  ++riga_;
+  inizio_riga_ = pos_;
+}
+
+// Consumes the comma or the line end that closes a field, if one stands here.
+void LettoreCampi::consuma_separatore() {
+  if (pos_ >= testo_.size()) return;
+  if (testo_[pos_] == ',') {
+    ++pos_;
+  } else if (fine_riga(testo_[pos_])) {
+    consuma_fine_riga();
+  }
+}
+
+// The characters up to the comma or line end, which is consumed too.
+std::string_view LettoreCampi::fino_al_separatore() {
+  size_t inizio = pos_;
+  while (pos_ < testo_.size() && testo_[pos_] != ',' && !fine_riga(testo_[pos_])) ++pos_;
+  std::string_view parte(testo_.data() + inizio, pos_ - inizio);
+  consuma_separatore();
+  return parte;
+}
+
+void LettoreCampi::testo(std::string& destinazione) {
+  if (guasto_) return;
+  if (fine()) {
+    ultimo_ = qui();
+    fallisci();
+    return;
+  }
+  salta_spazi_e_segna();
+  if (pos_ < testo_.size() && testo_[pos_] == '"') {
+    // A quoted text runs to the closing quote (or, when none comes, to the
+    // line end); what follows it up to the separator is dropped.
+    size_t inizio = ++pos_;
+    while (pos_ < testo_.size() && testo_[pos_] != '"' && !fine_riga(testo_[pos_])) ++pos_;
+    destinazione.assign(testo_, inizio, pos_ - inizio);
+    if (pos_ < testo_.size() && testo_[pos_] == '"') ++pos_;
+    fino_al_separatore();
+    return;
+  }
+  std::string_view parte = fino_al_separatore();
+  while (!parte.empty() && spazio(parte.back())) parte.remove_suffix(1);
+  destinazione.assign(parte);
+}
+
+// Skips the spaces in front of a field and remembers where the field starts.
+void LettoreCampi::salta_spazi_e_segna() {
+  salta_spazi();
+  ultimo_ = qui();
+}
+
+// [sign] digits [. digits], rounded to the nearest whole number, a half to the
+// even neighbour, computed from the digits exactly. The field ends at a
+// separator, at a space or at the end of the text; after a space, the spaces
+// that follow are skipped and a separator that follows them is consumed.
+bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore) {
+  if (guasto_) return false;
+  salta_spazi_e_segna();
+  const size_t n = testo_.size();
+  bool negativo = false;
+  if (pos_ < n && (testo_[pos_] == '+' || testo_[pos_] == '-')) {
+    negativo = testo_[pos_] == '-';
+    ++pos_;
+  }
+  int64_t intero = 0;
+  bool troppo_grande = false;
+  int cifre = 0;
+  while (pos_ < n && cifra(testo_[pos_])) {
+    if (intero < limite_cifre) {
+      intero = intero * 10 + (testo_[pos_] - '0');
+    } else {
+      troppo_grande = true;
+    }
+    ++pos_;
+    ++cifre;
+  }
+  // The fraction decides the rounding: above, below or exactly one half.
+  int confronto_mezzo = -1;
+  if (pos_ < n && testo_[pos_] == '.') {
+    ++pos_;
+    bool prima = true;
+    while (pos_ < n && cifra(testo_[pos_])) {
+      char c = testo_[pos_];
+      if (prima) {
+        confronto_mezzo = c > '5' ? 1 : (c == '5' ? 0 : -1);
+        prima = false;
+      } else if (confronto_mezzo == 0 && c != '0') {
+        confronto_mezzo = 1;
+      }
+      ++pos_;
+      ++cifre;
+    }
+  }
+  if (cifre == 0 || troppo_grande) {
+    fallisci();
+    return false;
+  }
+  if (pos_ < n && spazio(testo_[pos_])) {
+    salta_spazi();
+    consuma_separatore();
+  } else if (pos_ < n && (testo_[pos_] == ',' || fine_riga(testo_[pos_]))) {
+    consuma_separatore();
+  } else if (pos_ < n) {
+    fallisci();  // something other than a number follows the digits
+    return false;
+  }
+  if (confronto_mezzo > 0 || (confronto_mezzo == 0 && intero % 2 == 1)) ++intero;
+  if (negativo) intero = -intero;
+  if (intero < minimo || intero > massimo) {
+    fallisci();
+    return false;
+  }
+  valore = intero;
+  return true;
+}
+
+void LettoreCampi::numero(int32_t& destinazione) {
+  int64_t v;
+  if (leggi_intero(INT32_MIN, INT32_MAX, v)) destinazione = static_cast<int32_t>(v);
+}
+
+void LettoreCampi::numero(int16_t& destinazione) {
+  int64_t v;
+  if (leggi_intero(INT16_MIN, INT16_MAX, v)) destinazione = static_cast<int16_t>(v);
+}
+
+void LettoreCampi::numero(uint8_t& destinazione) {
+  int64_t v;
+  if (leggi_intero(0, UINT8_MAX, v)) destinazione = static_cast<uint8_t>(v);
+}

@@ -36,13 +36,19 @@ class LettoreCampi {
   bool fine() const { return pos_ >= testo_.size(); }
 
   // Reads the next field as text. A field that begins with a double quote
-  // runs to the next double quote, and what follows it up to the comma or the
-  // line end is dropped. Trailing spaces and tabs of an unquoted field are
-  // dropped.
+  // runs to the next double quote (or to the line end when no quote closes
+  // it on that line), and what follows it up to the comma or the line end is
+  // dropped. Trailing spaces and tabs of an unquoted field are dropped. An
+  // empty line, two commas in a row, or spaces alone before the end of the
+  // text give an empty field; a read with nothing left fails.
   void testo(std::string& destinazione);
 
-  // Reads the next field as a whole number: [sign] digits [. digits], a
-  // fraction rounded to the nearest, a half to the even neighbour.
+  // Reads the next field as a whole number: [sign] digits [. digits] (".5"
+  // and "5." too), a fraction rounded to the nearest, a half to the even
+  // neighbour, from the digits exactly. A space also ends a number: the spaces
+  // after it are skipped, and a comma or line end after them is consumed.
+  // Anything else (an empty field, other characters after the digits, a value
+  // outside the target's range) fails.
   void numero(int32_t& destinazione);
   void numero(int16_t& destinazione);
   void numero(uint8_t& destinazione);
@@ -56,6 +62,12 @@ class LettoreCampi {
  private:
   bool leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore);
   void fallisci();
+  void salta_spazi();
+  void salta_spazi_e_segna();
+  void consuma_fine_riga();
+  void consuma_separatore();
+  std::string_view fino_al_separatore();
+  PosizioneCampo qui() const;
 
   bool& guasto_;
   bool aperto_ = false;
