@@ -1,2 +1,103 @@
-// Start-up of the package program (placeholder until start-up is built).
-int main() { return 0; }
+#include "app/avvio.h"
+
+#include "app/contenitore.h"
+#include "model/file_sistema.h"
+#include "model/form1.h"
+
+namespace {
+
+// Passes every call on and remembers whether the error stop was reached, so
+// that start-up ends with status 1 under a face whose stop returns.
+class PiattaformaOsservata : public Piattaforma {
+ public:
+  explicit PiattaformaOsservata(Piattaforma& base) : base_(base) {}
+  void mostra_attesa(const std::string& titolo) override { base_.mostra_attesa(titolo); }
+  void ferma(const std::string& messaggio, const std::string& titolo) override {
+    fermato = true;
+    base_.ferma(messaggio, titolo);
+  }
+  bool fermato = false;
+
+ private:
+  Piattaforma& base_;
+};
+
+size_t fine_cartella(const std::string& percorso) {
+#ifdef _WIN32
+  return percorso.find_last_of("/\\");
+#else
+  return percorso.find_last_of('/');
+#endif
+}
+
+std::string cartella_di(const std::string& percorso) {
+  size_t separatore = fine_cartella(percorso);
+  if (separatore == std::string::npos) return ".";
+  if (separatore == 0) return percorso.substr(0, 1);
+  return percorso.substr(0, separatore);
+}
+
+std::string nome_di(const std::string& percorso) {
+  size_t separatore = fine_cartella(percorso);
+  return separatore == std::string::npos ? percorso : percorso.substr(separatore + 1);
+}
+
+// The file name without its extension; a leading dot does not start one.
+std::string senza_estensione(const std::string& nome) {
+  size_t punto = nome.find_last_of('.');
+  return (punto == std::string::npos || punto == 0) ? nome : nome.substr(0, punto);
+}
+
+unsigned char maiuscola_ascii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+}
+
+bool stesso_nome(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (maiuscola_ascii(static_cast<unsigned char>(a[i])) !=
+        maiuscola_ascii(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A package that carries a file under the program's own name would replace
+// the running program: it is refused like a damaged one. The names are
+// compared as a Windows folder does, without regard to case.
+bool sostituirebbe_il_programma(const contenitore::Indice& indice, const std::string& nome) {
+  for (const contenitore::FileTrasportato& file : indice.file) {
+    if (stesso_nome(file.nome, nome)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile) {
+  PiattaformaOsservata osservata(piattaforma);
+  const std::string nome = nome_di(percorso_eseguibile);
+  Form1 form(osservata, cartella_di(percorso_eseguibile), senza_estensione(nome));
+  osservata.mostra_attesa(form.titolo);
+
+  // The whole container is checked before anything is written.
+  std::string pacchetto;
+  contenitore::Indice indice;
+  contenitore::Guasto guasto;
+  if (percorso_eseguibile.empty() || !file_sistema::leggi_tutto(percorso_eseguibile, pacchetto) ||
+      !contenitore::leggi_indice(pacchetto, indice, guasto) ||
+      sostituirebbe_il_programma(indice, nome)) {
+    form.errore(errore_pacchetto);
+    return 1;
+  }
+
+  form.sc_nome_percorso_nome_treno(indice);
+  if (!form.sc_recupera_file(pacchetto, indice)) return 1;
+  // The carried files are on disk now; the copy in memory is not needed.
+  std::string().swap(pacchetto);
+
+  const int32_t j = 1;
+  form.memorizza_percorso(j);
+  return osservata.fermato ? 1 : 0;
+}

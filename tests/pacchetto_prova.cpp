@@ -1,0 +1,193 @@
+#include "tests/pacchetto_prova.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "tests/aiuti.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<Ripetizione>& ripetizioni() {
+  static std::vector<Ripetizione> elenco_ripetizioni;
+  return elenco_ripetizioni;
+}
+
+std::map<std::string, std::string> file_della_cartella(const std::string& cartella,
+                                                       const std::string& escluso,
+                                                       std::set<std::string>* cartelle) {
+  std::map<std::string, std::string> file;
+  for (const auto& voce : fs::directory_iterator(cartella)) {
+    std::string nome = voce.path().filename().string();
+    if (voce.is_directory()) {
+      if (cartelle != nullptr) cartelle->insert(nome);
+    } else if (nome != escluso) {
+      file[nome] = leggi_file(voce.path().string());
+    }
+  }
+  return file;
+}
+
+// Reads both pipes to their end or to the deadline; true when both ended.
+bool raccogli(int fd_uscita, int fd_errori, std::string& uscita, std::string& errori,
+              std::chrono::steady_clock::time_point scadenza) {
+  struct pollfd fds[2] = {{fd_uscita, POLLIN, 0}, {fd_errori, POLLIN, 0}};
+  std::string* destinazioni[2] = {&uscita, &errori};
+  int aperti = 2;
+  while (aperti > 0) {
+    auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(
+        scadenza - std::chrono::steady_clock::now());
+    if (resto.count() <= 0) return false;
+    int n = poll(fds, 2, static_cast<int>(resto.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error("poll failed");
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char blocco[4096];
+      ssize_t letti = read(fds[i].fd, blocco, sizeof blocco);
+      if (letti > 0) {
+        destinazioni[i]->append(blocco, static_cast<size_t>(letti));
+      } else if (letti == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --aperti;
+      }
+    }
+  }
+  return true;
+}
+
+// Runs argv with its standard output and error captured, from the root folder
+// so that nothing depends on the working folder.
+void lancia(const std::vector<std::string>& argv, std::chrono::milliseconds limite,
+            Esecuzione& esecuzione) {
+  int uscita[2], errori[2];
+  if (pipe(uscita) != 0 || pipe(errori) != 0) throw std::runtime_error("pipe failed");
+  std::vector<char*> argomenti;
+  for (const std::string& a : argv) argomenti.push_back(const_cast<char*>(a.c_str()));
+  argomenti.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int nulla = open("/dev/null", O_RDONLY);
+    if (nulla >= 0) dup2(nulla, 0);
+    dup2(uscita[1], 1);
+    dup2(errori[1], 2);
+    close(uscita[0]);
+    close(errori[0]);
+    if (chdir("/") != 0) _exit(126);
+    execvp(argomenti[0], argomenti.data());
+    _exit(127);
+  }
+  close(uscita[1]);
+  close(errori[1]);
+  auto scadenza = std::chrono::steady_clock::now() + limite;
+  bool finito = raccogli(uscita[0], errori[0], esecuzione.uscita, esecuzione.errori, scadenza);
+  close(uscita[0]);
+  close(errori[0]);
+  int stato = 0;
+  while (true) {
+    pid_t r = waitpid(pid, &stato, finito ? 0 : WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw std::runtime_error("waitpid failed");
+    if (std::chrono::steady_clock::now() >= scadenza) {
+      kill(pid, SIGKILL);
+      esecuzione.scaduto = true;
+      finito = true;
+    } else {
+      usleep(10000);
+    }
+  }
+  esecuzione.stato = WIFEXITED(stato) && !esecuzione.scaduto ? WEXITSTATUS(stato) : -1;
+}
+
+}  // namespace
+
+const std::string& programma_pacchetto() {
+  static std::once_flag fatto;
+  static std::string programma;
+  std::call_once(fatto, [] { programma = leggi_file(PACCHETTO_PATH); });
+  return programma;
+}
+
+std::string costruisci_pacchetto(const Pacchetto& pacchetto, std::string_view programma) {
+  std::string byte;
+  std::string errore;
+  if (!contenitore::scrivi_pacchetto(programma, pacchetto.percorso, pacchetto.treno, pacchetto.file,
+                                     byte, &errore)) {
+    throw std::runtime_error("cannot build the package: " + errore);
+  }
+  if (pacchetto.altera) pacchetto.altera(byte);
+  return byte;
+}
+
+Esecuzione esegui_in_cartella(const Pacchetto& pacchetto, const std::string& byte_pacchetto,
+                              const std::string& nome_file,
+                              const std::vector<std::string>& comando) {
+  CartellaTemporanea cartella;
+  for (const std::string& nome : pacchetto.sottocartelle) fs::create_directory(cartella.file(nome));
+  for (const auto& [nome, contenuto] : pacchetto.preesistenti) {
+    scrivi_file(cartella.file(nome), contenuto);
+  }
+  for (const std::string& nome : pacchetto.sola_lettura) {
+    fs::permissions(cartella.file(nome),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  const std::string percorso = cartella.file(nome_file);
+  scrivi_file(percorso, byte_pacchetto);
+  fs::permissions(percorso, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+
+  Esecuzione esecuzione;
+  esecuzione.prima = file_della_cartella(cartella.percorso(), nome_file, nullptr);
+  std::vector<std::string> argv = comando;
+  argv.push_back(percorso);
+  lancia(argv, pacchetto.limite, esecuzione);
+  esecuzione.dopo = file_della_cartella(cartella.percorso(), nome_file, &esecuzione.cartelle_dopo);
+  esecuzione.pacchetto_intatto = esiste_file(percorso) && leggi_file(percorso) == byte_pacchetto;
+  return esecuzione;
+}
+
+Esecuzione esegui_pacchetto(const Pacchetto& pacchetto) {
+  Esecuzione esecuzione = esegui_in_cartella(
+      pacchetto, costruisci_pacchetto(pacchetto, programma_pacchetto()), pacchetto.nome_file);
+  for (const Ripetizione& ripetizione : ripetizioni()) ripetizione(pacchetto, esecuzione);
+  return esecuzione;
+}
+
+void registra_ripetizione(Ripetizione ripetizione) {
+  ripetizioni().push_back(std::move(ripetizione));
+}
+
+void metti_campo_nome(std::string& pacchetto, uint64_t inizio, std::string_view byte) {
+  if (byte.size() > contenitore::lunghezza_campo_nome ||
+      inizio + contenitore::lunghezza_campo_nome > pacchetto.size()) {
+    throw std::runtime_error("name field out of the package");
+  }
+  std::string campo(byte);
+  campo.resize(contenitore::lunghezza_campo_nome, '\0');
+  pacchetto.replace(inizio, campo.size(), campo);
+}
+
+std::string record_grezzo(std::string_view campo_nome, int32_t lunghezza,
+                          std::string_view contenuto) {
+  std::string record(campo_nome);
+  if (record.size() > contenitore::lunghezza_campo_nome) {
+    throw std::runtime_error("name field longer than 100 bytes");
+  }
+  record.resize(contenitore::lunghezza_campo_nome, '\0');
+  uint32_t u = static_cast<uint32_t>(lunghezza);
+  for (int i = 0; i < 4; ++i) record.push_back(static_cast<char>((u >> (8 * i)) & 0xFFu));
+  record.append(contenuto);
+  return record;
+}
