@@ -1,3 +1,67 @@
-// Placeholder: to be built.
+// The compile driver: reset, read, check, mark and write the compiled files.
+#include "model/file_sistema.h"
 #include "model/form1.h"
-void Form1::memorizza_percorso(const int32_t&) {}
+
+namespace {
+
+using Scrittura = bool (Form1::*)(file_sistema::FileNuovo&) const;
+
+// Replaces the file with the table that scrivi lays out. The temporary file
+// is gone again when this returns, whatever happened.
+bool scrivi_compilato(const Form1& form, const std::string& percorso, Scrittura scrivi) {
+  file_sistema::FileNuovo file;
+  return file.apri(percorso) && (form.*scrivi)(file) && file.conferma();
+}
+
+}  // namespace
+
+void Form1::memorizza_percorso(const int32_t& j) {
+  profilo_attivo = j;
+  codice_errore = 0;
+  for (stazione& record : tabella_stazioni) record = stazione{};
+  // Our own working state starts afresh too, and the tables are absent until
+  // the line reader creates them, so that cells only exist when this call's
+  // reading has made them.
+  guasto = false;
+  indice_cartello = record_cartelli;
+  luogo_errore = LuogoErrore{};
+  tratti.clear();
+  profilo.elimina();
+
+  memorizza_dati();
+
+  // Without track cells there is nothing to check, mark or write: the fault
+  // the reader recorded is shown (104 when it recorded none).
+  if (tratti.size() < 2) {
+    errore(codice_errore != 0 ? codice_errore : 104);
+    return;
+  }
+
+  controlla_tratti();
+
+  stazione& record_segni = tabella_stazioni[record_sfondi];
+  tratto& cella_segni = tratti[1];
+  if (record_segni.dato_7 != 0 || cella_segni.valore_1 != 0) {
+    errore(errore_contrassegno);
+    return;
+  }
+  record_segni.dato_7 = contrassegno_stazioni;
+  cella_segni.valore_1 = contrassegno_tratti;
+  if (record_segni.orario != 0 || cella_segni.valore_2 != 0) {
+    errore(errore_codice_gara);
+    return;
+  }
+  record_segni.orario = codice_gara_st();
+  cella_segni.valore_2 = codice_gara_og();
+
+  if ((j != 0 && !scrivi_compilato(*this, percorso_linea_dat(), &Form1::scrivi_profilo)) ||
+      !scrivi_compilato(*this, percorso_sim(), &Form1::scrivi_stazioni) ||
+      !scrivi_compilato(*this, percorso_dat(), &Form1::scrivi_tratti)) {
+    errore(errore_scrittura);
+    return;
+  }
+
+  // A fault the readers or the checks recorded is not hidden behind a
+  // normal end: the files hold what was read, and the number is shown.
+  if (codice_errore != 0) errore(codice_errore);
+}
