@@ -155,6 +155,27 @@ class Form1 {
 
   // ---- Train reader internals (reader/) ----
   // (declarations of the train reader's own steps go here)
+  struct LetturaTreno;  // one reading of the train description: reader/lettura_treno.h
+  struct ProfiloTreno;  // a speed-limit or adhesion step profile being laid
+  Esito treno_leggi_chiave(LetturaTreno& lettura);
+  Esito treno_riga(LetturaTreno& lettura);
+  Esito treno_massa_frenata(LetturaTreno& lettura);
+  Esito treno_vetture(LetturaTreno& lettura);
+  Esito treno_velocita(LetturaTreno& lettura);
+  Esito treno_aderenza(LetturaTreno& lettura);
+  Esito treno_orologio(LetturaTreno& lettura);
+  Esito treno_sabbia(LetturaTreno& lettura);
+  Esito treno_segnale(LetturaTreno& lettura);
+  Esito treno_rallentamento(LetturaTreno& lettura);
+  Esito treno_abbattimento(LetturaTreno& lettura);
+  Esito treno_stazione(LetturaTreno& lettura);
+  Esito treno_profilo(LetturaTreno& lettura, ProfiloTreno& profilo);
+  bool treno_scrivi_profilo(ProfiloTreno& profilo);
+  Esito treno_dopo_registrazione(LetturaTreno& lettura, int32_t posizione);
+  void treno_fine_lettura(LetturaTreno& lettura);
+  Esito treno_fine_anticipata(LetturaTreno& lettura, int32_t posizione);
+  Esito treno_uscita(LetturaTreno& lettura, int32_t codice);
+  Esito treno_trappola(LetturaTreno& lettura);
 
   // ---- Track cell check internals (compile/) ----
   // (declarations of the checks' own steps go here)

@@ -1,3 +1,90 @@
-// Placeholder: to be built.
+// The train reader: finds "[generale]" in the train description, then reads
+// it line by line, each keyword field handed to every group of words that it
+// holds, until the end of the file or an early stop.
+#include <string_view>
+
+#include "model/caratteri.h"
 #include "model/form1.h"
-void Form1::leggi_treno() {}
+#include "reader/lettura_treno.h"
+
+void Form1::leggi_treno() {
+  LetturaTreno lettura(guasto);
+  LettoreCampi& lettore = lettura.lettore;
+  // A missing train file fails here; the trap of the caller records it.
+  if (!lettore.apri(percorso_treno_txt())) {
+    luogo_errore = {Sorgente::treno, {}};
+    return;
+  }
+  // Reading begins after "[generale]"; a file without it is read to its end
+  // unseen, and its end of reading still fills the cells.
+  do {
+    lettore.testo(campo);
+    if (guasto) {
+      treno_trappola(lettura);
+      return;
+    }
+    if (lettore.fine()) {
+      avvisa(Avviso::ultimo_campo_non_letto, Sorgente::treno, lettore.posizione(), campo);
+      break;
+    }
+  } while (!contiene(campo, "[generale]"));
+
+  while (!lettore.fine()) {
+    Esito esito = treno_leggi_chiave(lettura);
+    if (esito == Esito::fatto) esito = treno_riga(lettura);
+    if (esito == Esito::uscita || esito == Esito::trappola) return;
+    if (esito == Esito::fine_anticipata) break;
+  }
+  treno_fine_lettura(lettura);
+}
+
+// Reads the next keyword field into campo. A field holding "-" is a comment:
+// the next field takes its place, twice at most, and the field then in campo
+// counts whatever it holds. A field that the end of the file follows is left
+// unread, and reading ends (fine_anticipata, with nothing recorded).
+Esito Form1::treno_leggi_chiave(LetturaTreno& lettura) {
+  LettoreCampi& lettore = lettura.lettore;
+  for (int letti = 0; letti < 3; ++letti) {
+    lettore.testo(campo);
+    if (guasto) return treno_trappola(lettura);
+    lettura.dove = lettore.posizione();
+    if (lettore.fine()) {
+      avvisa(Avviso::ultimo_campo_non_letto, Sorgente::treno, lettura.dove, campo);
+      return Esito::fine_anticipata;
+    }
+    if (!contiene(campo, "-")) break;
+  }
+  return Esito::fatto;
+}
+
+// Hands the keyword field to every group whose words it all holds, in the
+// order of the table; a group that stops the reading stops the rest.
+Esito Form1::treno_riga(LetturaTreno& lettura) {
+  struct Gruppo {
+    std::string_view parola;
+    std::string_view anche;
+    Esito (Form1::*azione)(LetturaTreno&);
+  };
+  static constexpr Gruppo gruppi[] = {
+      {"frenata", "massa", &Form1::treno_massa_frenata},
+      {"vetture", "", &Form1::treno_vetture},
+      {"velocit", "", &Form1::treno_velocita},
+      {"aderenza", "", &Form1::treno_aderenza},
+      {"orologio", "", &Form1::treno_orologio},
+      {"sabbia", "", &Form1::treno_sabbia},
+      {"segnale", "", &Form1::treno_segnale},
+      {"rallentamento", "", &Form1::treno_rallentamento},
+      {"abbattimento", "", &Form1::treno_abbattimento},
+      {"stazione", "", &Form1::treno_stazione},
+  };
+  bool riconosciuto = false;
+  for (const Gruppo& gruppo : gruppi) {
+    if (!contiene(campo, gruppo.parola) || !contiene(campo, gruppo.anche)) continue;
+    riconosciuto = true;
+    const Esito esito = (this->*gruppo.azione)(lettura);
+    if (esito != Esito::fatto) return esito;
+  }
+  if (!riconosciuto)
+    avvisa(Avviso::campo_senza_parola_chiave, Sorgente::treno, lettura.dove, campo);
+  return Esito::fatto;
+}
