@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "tests/celle_prova.h"
+
+namespace {
+
+class ControlliTratti : public CelleProva {
+ protected:
+  void SetUp() override { celle(60); }
+
+  // Runs the pass and compares every cell with the cells as they were, plus
+  // an abatement of 180 in each of the cells given.
+  void attendi_abbattimenti(std::initializer_list<int> celle_attese, const std::string& caso) {
+    auto attese = form.tratti;
+    for (int i : celle_attese) {
+      attese[i].tipo = abbattimento;
+      attese[i].valore_1 = 180;
+    }
+    form.controlla_tratti();
+    EXPECT_EQ(differenze(attese, form.tratti), "") << caso;
+  }
+  void attendi_errore(int32_t numero, int32_t valore, const std::string& caso) {
+    EXPECT_EQ(form.codice_errore, numero) << caso;
+    EXPECT_EQ(form.valore_errato, valore) << caso;
+    EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::controlli) << caso;
+  }
+  // A slowdown start at speed v and its end.
+  void rallentamento(int inizio, int fine, int16_t v) {
+    metti(inizio, inizio_rallentamento, v);
+    metti(fine, fine_rallentamento, v);
+  }
+};
+
+TEST_F(ControlliTratti, LineWithoutSlowdownIsUnchanged) {
+  metti(5, segnale, 42);
+  metti(6, indicatore_vmax, 2929);
+  metti(30, segnale, 42);
+  metti(31, fermata, 1);
+  metti(40, montagna);
+  attendi_abbattimenti({}, "no warning point and no slowdown start");
+  EXPECT_EQ(form.codice_errore, 0);
+}
+
+TEST_F(ControlliTratti, SignalsBeforeAWarningPointGetAnAbatementInFront) {
+  struct Caso {
+    const char* nome;
+    int avviso;
+    std::initializer_list<int> segnali;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"signal 5 cells before", 25, {20}, {19}},
+      {"signal 20 cells before", 30, {10}, {9}},
+      {"signal 21 cells before is not considered", 30, {9}, {}},
+      {"signal in cell 3 is the lowest considered", 4, {3}, {2}},
+      {"warning in cell 3 looks at no signal", 3, {2, 1}, {}},
+      {"signals in cells 0 to 2 are never considered", 10, {2, 1, 0}, {}},
+      {"several signals", 30, {28, 20, 15}, {27, 19, 14}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    metti(c.avviso, avviso_rallentamento, 60);
+    for (int s : c.segnali) metti(s, segnale, 42);
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+  }
+}
+
+TEST_F(ControlliTratti, SignalsFrontCellsDecideWhereTheAbatementGoes) {
+  struct Fronte {
+    uint8_t tipo;
+    int16_t valore;
+  };
+  struct Caso {
+    const char* nome;
+    Fronte vicina, lontana;  // cells s - 1 and s - 2
+    Fronte vicina_dopo, lontana_dopo;
+  } casi[] = {
+      {"free near cell", {libero, 0}, {libero, 0}, {abbattimento, 180}, {libero, 0}},
+      {"marker counts as free", {montagna, 0}, {libero, 0}, {abbattimento, 180}, {libero, 0}},
+      {"far cell when the near one is taken",
+       {indicatore_vmax, 2929},
+       {libero, 0},
+       {indicatore_vmax, 2929},
+       {abbattimento, 180}},
+      {"free far cell before an existing abatement",
+       {abbattimento, 200},
+       {libero, 0},
+       {abbattimento, 200},
+       {abbattimento, 180}},
+      {"near abatement of 200 lowered",
+       {abbattimento, 200},
+       {indicatore_vmax, 2929},
+       {abbattimento, 180},
+       {indicatore_vmax, 2929}},
+      {"far abatement of 200 lowered",
+       {indicatore_vmax, 2929},
+       {abbattimento, 200},
+       {indicatore_vmax, 2929},
+       {abbattimento, 180}},
+      {"abatement of 100 kept",
+       {abbattimento, 100},
+       {indicatore_vmax, 2929},
+       {abbattimento, 100},
+       {indicatore_vmax, 2929}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    metti(30, avviso_rallentamento, 60);
+    metti(20, segnale, 42);
+    metti(19, c.vicina.tipo, c.vicina.valore);
+    metti(18, c.lontana.tipo, c.lontana.valore);
+    form.controlla_tratti();
+    EXPECT_EQ(t(19).tipo, c.vicina_dopo.tipo) << c.nome << ": cell in front of the signal";
+    EXPECT_EQ(t(19).valore_1, c.vicina_dopo.valore) << c.nome << ": cell in front of the signal";
+    EXPECT_EQ(t(18).tipo, c.lontana_dopo.tipo) << c.nome << ": second cell in front";
+    EXPECT_EQ(t(18).valore_1, c.lontana_dopo.valore) << c.nome << ": second cell in front";
+    EXPECT_EQ(form.codice_errore, 0) << c.nome;
+  }
+}
+
+TEST_F(ControlliTratti, SignalWithoutRoomInFrontGives11AndTheOthersStillGetTheirs) {
+  metti(30, avviso_rallentamento, 60);
+  metti(20, segnale, 42);
+  metti(19, indicatore_vmax, 2929);
+  metti(18, fermata, 1);
+  metti(15, segnale, 42);
+  attendi_abbattimenti({14}, "the signal in cell 15 still gets its abatement");
+  attendi_errore(11, 1000, "signal in cell 20 without a free or abatement cell in front");
+}
+
+TEST_F(ControlliTratti, ThreeAbatementsBeforeASlowdownStart) {
+  struct Caso {
+    const char* nome;
+    int inizio;
+    std::initializer_list<int> occupate;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"start in cell 7: no group", 7, {}, {}},
+      {"start in cell 8: group 1 from cell 3", 8, {}, {3}},
+      {"start in cell 8, cells 3 and 2 taken", 8, {3, 2}, {1}},
+      {"start in cell 14: groups 1 and 2", 14, {}, {9, 3}},
+      {"start in cell 21: all three groups", 21, {}, {16, 10, 3}},
+      {"first free cell of each group", 30, {25, 19, 20, 12, 11}, {24, 18, 10}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    // Fast, so that only these abatements are placed; its end right after it.
+    rallentamento(c.inizio, c.inizio + 1, 120);
+    for (int i : c.occupate) metti(i, segnale, 42);
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+    EXPECT_EQ(form.codice_errore, 0) << c.nome;
+  }
+}
+
+TEST_F(ControlliTratti, GroupWithoutFreeCellGives12AndTheOtherGroupsStillApply) {
+  rallentamento(30, 31, 120);
+  metti(19, abbattimento, 200);  // an abatement counts as taken here
+  metti(18, segnale, 42);
+  metti(17, indicatore_vmax, 2929);
+  attendi_abbattimenti({25, 12}, "groups 1 and 3");
+  attendi_errore(12, 1500, "group 2 of the start in cell 30");
+  EXPECT_EQ(t(19).valore_1, 200) << "an abatement met by these groups is not lowered";
+}
+
+TEST_F(ControlliTratti, SlowSlowdownGetsAnAbatementEvery8Cells) {
+  struct Caso {
+    const char* nome;
+    int16_t velocita;
+    int fine;
+    std::initializer_list<int> occupate;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"speed 109", 109, 40, {}, {13, 21, 29, 37}},
+      {"speed 110: no walk", 110, 40, {}, {}},
+      {"8th cell taken: the 7th, then 8 cells on", 60, 40, {13}, {12, 20, 28, 36}},
+      {"8th and 7th taken: the 9th, then 8 cells on", 60, 40, {13, 12}, {14, 22, 30, 38}},
+      {"end cell is the 8th: the cell before it", 60, 13, {}, {12}},
+      {"end cell is the 8th, the 7th taken: the cell after the end", 60, 13, {12}, {14}},
+      {"end before the 8th cell", 60, 10, {}, {}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    rallentamento(5, c.fine, c.velocita);  // start in cell 5: no rule B group
+    for (int i : c.occupate) metti(i, indicatore_vmax, 2929);
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+    EXPECT_EQ(form.codice_errore, 0) << c.nome;
+  }
+}
+
+TEST_F(ControlliTratti, WalkWithoutRoomGives13AndPlacesNoMoreMarks) {
+  rallentamento(5, 40, 60);
+  for (int i : {12, 13, 14}) metti(i, indicatore_vmax, 2929);
+  metti(45, segnale, 42);
+  attendi_abbattimenti({44}, "no mark after cell 13, the signal after the end still gets one");
+  attendi_errore(13, 650, "8th cell after the start and both its neighbours taken");
+}
+
+TEST_F(ControlliTratti, FirstSignalAfterASlowSlowdownsEnd) {
+  struct Caso {
+    const char* nome;
+    std::initializer_list<int> segnali;
+    std::initializer_list<int> occupate;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"signal 12 cells after the end", {22}, {}, {21}},
+      {"signal 13 cells after the end", {23}, {}, {}},
+      {"only the first signal", {13, 16}, {}, {12}},
+      {"cell in front taken: the one before it", {16}, {15}, {14}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    rallentamento(5, 10, 60);
+    for (int s : c.segnali) metti(s, segnale, 42);
+    for (int i : c.occupate) metti(i, indicatore_vmax, 2929);
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+    EXPECT_EQ(form.codice_errore, 0) << c.nome;
+  }
+}
+
+TEST_F(ControlliTratti, SignalAfterTheEndWithoutRoomGives13AtTheEnd) {
+  rallentamento(5, 10, 60);
+  metti(16, segnale, 42);
+  metti(15, indicatore_vmax, 2929);
+  metti(14, fermata, 1);
+  attendi_abbattimenti({}, "both cells in front of the signal taken");
+  attendi_errore(13, 500, "the end cell 10");
+}
+
+TEST_F(ControlliTratti, FastSlowdownLooksForItsOwnEndWithoutPlacing) {
+  // Two fast slowdowns: each one's signal rule starts from its own end.
+  rallentamento(5, 20, 120);
+  metti(23, segnale, 42);
+  rallentamento(30, 45, 120);
+  metti(50, segnale, 42);
+  attendi_abbattimenti({22, 25, 19, 12, 49}, "rule B of the start in cell 30 and two signals");
+  EXPECT_EQ(form.codice_errore, 0);
+}
+
+TEST_F(ControlliTratti, SlowdownWithoutEndGives13AtItsStart) {
+  struct Caso {
+    const char* nome;
+    int16_t velocita;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"slow: the walk goes to the last cell", 60, {13, 21, 29, 37, 45, 53}},
+      {"fast: the search goes to the last cell", 120, {}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    metti(5, inizio_rallentamento, c.velocita);
+    metti(10, segnale, 42);  // no end, so no signal rule
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+    attendi_errore(13, 250, c.nome);
+  }
+}
+
+TEST_F(ControlliTratti, WalkAndSignalSearchStopAtTheLastCell) {
+  // The 8th cell is the end and the last cell, the one before it taken: the
+  // cell after the end does not exist.
+  rallentamento(52, 60, 60);
+  metti(59, indicatore_vmax, 2929);
+  // Rule B of the start in cell 52: 47, 41 and 34.
+  attendi_abbattimenti({47, 41, 34}, "no mark beyond the last cell");
+  attendi_errore(13, 3000, "8th cell after the start in cell 52");
+}
+
+TEST_F(ControlliTratti, PassVisitsCells1ToThirdLast) {
+  struct Caso {
+    const char* nome;
+    int avviso;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"warning in cell 58 of 0 to 60 is visited", 58, {49}},
+      {"warning in cell 59 of 0 to 60 is not", 59, {}},
+  };
+  for (const auto& c : casi) {
+    celle(60);
+    metti(0, inizio_rallentamento, 60);  // never visited: no walk from cell 0
+    metti(60, inizio_rallentamento, 60);
+    metti(50, segnale, 42);
+    metti(c.avviso, avviso_rallentamento, 60);
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+    EXPECT_EQ(form.codice_errore, 0) << c.nome;
+  }
+}
+
+TEST_F(ControlliTratti, LaterRulesSeeTheAbatementsPlacedBefore) {
+  rallentamento(8, 9, 120);    // group 1 places cell 3
+  rallentamento(14, 15, 120);  // group 1: 9 and 8 taken, 7; group 2: 3 taken, 2
+  attendi_abbattimenti({3, 7, 2}, "two starts sharing group cells");
+}
+
+}  // namespace
