@@ -152,6 +152,33 @@ class Form1 {
  private:
   // ---- Line reader internals (reader/) ----
   // (declarations of the line reader's own steps go here)
+  // What the body loop of the line file leaves to its end steps.
+  struct StatoCorpoLinea {
+    int64_t riempimento = 0;  // the next cell whose gradient is still to be written
+    int32_t pendenza = 0;     // the gradient in force
+  };
+  // Each step reads its line's values; on an error exit or an early end it
+  // sets codice_errore, valore_errato and luogo_errore; on Esito::trappola,
+  // guasto is set and luogo_errore says where.
+  Esito leggi_sezione_generale(LettoreCampi& lettore);
+  Esito leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove);
+  Esito leggi_ripetizione(LettoreCampi& lettore, PosizioneCampo dove);
+  Esito leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato);
+  Esito leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, PosizioneCampo dove);
+  Esito leggi_curva(LettoreCampi& lettore, PosizioneCampo dove);
+  Esito leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove);
+  Esito leggi_indicatori_v_max(LettoreCampi& lettore, PosizioneCampo dove);
+  Esito leggi_cartello(LettoreCampi& lettore, PosizioneCampo dove);
+  // The end steps of the line file: the gradient tail and the profile tail.
+  // False, with guasto set, when the gradients would run past the last cell.
+  bool completa_linea(StatoCorpoLinea& stato);
+  // Error 15 for a position beyond the track cells: true when p is refused.
+  bool oltre_i_tratti(int64_t p, PosizioneCampo dove);
+  Esito uscita_linea(int32_t numero, PosizioneCampo dove);
+  Esito trappola_linea(const LettoreCampi& lettore, PosizioneCampo dove);
+  // The failure trap of the whole call: closes, deletes both descriptions
+  // where they still exist and records 25.
+  void esegui_trappola(LettoreCampi& lettore);
 
   // ---- Train reader internals (reader/) ----
   // (declarations of the train reader's own steps go here)

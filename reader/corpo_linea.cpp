@@ -1,0 +1,124 @@
+// The body of the line description, after its general section: one loop that
+// knows gradients, curves, mountain stretches, speed boards and sign boards,
+// wherever they stand and in any number; and the end steps that complete the
+// gradients and the ground plan.
+#include "model/caratteri.h"
+#include "model/form1.h"
+#include "model/numeri.h"
+#include "reader/parole_linea.h"
+#include "reader/profilo_linea.h"
+
+namespace {
+
+// Comment fields replaced in a row before a field is taken as it is.
+constexpr int commenti_nel_corpo = 2;
+constexpr int64_t scarto_pendenza = 100;
+
+}  // namespace
+
+Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
+  stato = {};
+  indice_cartello = record_cartelli;
+  const bool con_profilo = profilo_attivo != 0 && profilo.esiste();
+  if (con_profilo) profilo.avvia();
+
+  while (!lettore.fine()) {
+    lettore.testo(campo);
+    PosizioneCampo dove = lettore.posizione();
+    bool alla_fine = lettore.fine();
+    for (int i = 0; i < commenti_nel_corpo && !alla_fine && e_commento(campo); ++i) {
+      lettore.testo(campo);
+      dove = lettore.posizione();
+      alla_fine = lettore.fine();
+    }
+    if (alla_fine) {
+      avvisa(Avviso::ultimo_campo_non_letto, Sorgente::linea, dove, campo);
+      break;
+    }
+
+    const bool pendenza = contiene(campo, "pendenza");
+    const bool curva = con_profilo && contiene(campo, "curva");
+    const bool montagna = contiene(campo, "montagna");
+    const bool indicatori = contiene(campo, "indicatori_v");
+    const bool cartello = contiene(campo, "indicat") && contiene(campo, "cartello");
+    if (ha_parole_generali(campo)) {
+      avvisa(Avviso::generale_fuori_sezione, Sorgente::linea, dove, campo);
+    }
+    if (!(pendenza || curva || montagna || indicatori || cartello)) {
+      avvisa(Avviso::campo_senza_parola_chiave, Sorgente::linea, dove, campo);
+      continue;
+    }
+
+    // Each group in its turn; any ending other than a plain one ends the loop.
+    Esito esito = Esito::fatto;
+    if (pendenza) esito = leggi_pendenza(lettore, stato, dove);
+    if (esito == Esito::fatto && curva) esito = leggi_curva(lettore, dove);
+    if (esito == Esito::fatto && montagna) esito = leggi_montagna(lettore, dove);
+    if (esito == Esito::fatto && indicatori) esito = leggi_indicatori_v_max(lettore, dove);
+    if (esito == Esito::fatto && cartello) esito = leggi_cartello(lettore, dove);
+    if (esito != Esito::fatto) return esito;
+  }
+  return Esito::fatto;
+}
+
+// From position p on the gradient is v: the cells before p still unwritten
+// take the gradient in force until now, at least one cell per line.
+Esito Form1::leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, PosizioneCampo dove) {
+  int32_t p = 0;
+  int32_t v = 0;
+  lettore.numero(p);
+  lettore.numero(v);
+  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (oltre_i_tratti(p, dove)) return Esito::fine_anticipata;
+  const int64_t n = indice_di(p);
+  if (n > 0) {
+    if (n < stato.riempimento) avvisa(Avviso::pendenza_fuori_ordine, Sorgente::linea, dove, campo);
+    do {
+      if (stato.riempimento > ultimo_tratto) {
+        guasto = true;  // several lines at the far end push the fill past the last cell
+        return trappola_linea(lettore, dove);
+      }
+      tratti[static_cast<size_t>(stato.riempimento)].pendenza =
+          bassi_8(int64_t{stato.pendenza} + scarto_pendenza);
+      ++stato.riempimento;
+    } while (stato.riempimento < n);
+  }
+  stato.pendenza = v;
+  return Esito::fatto;
+}
+
+Esito Form1::leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove) {
+  int32_t inizio = 0;
+  int32_t fine = 0;
+  int32_t tipo = 0;
+  lettore.numero(inizio);
+  lettore.numero(fine);
+  lettore.numero(tipo);
+  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (oltre_i_tratti(inizio, dove)) return Esito::fine_anticipata;
+  memo_montagna(inizio, fine, tipo);
+  if (guasto) return trappola_linea(lettore, dove);
+  if (codice_errore > 0) {
+    valore_errato = inizio;
+    return uscita_linea(codice_errore, dove);
+  }
+  return Esito::fatto;
+}
+
+// The gradients run on to cell N - 3; the ground plan runs straight on to
+// point E - 2.
+bool Form1::completa_linea(StatoCorpoLinea& stato) {
+  do {
+    if (stato.riempimento > ultimo_tratto) {
+      guasto = true;
+      return false;
+    }
+    tratti[static_cast<size_t>(stato.riempimento)].pendenza =
+        bassi_8(int64_t{stato.pendenza} + scarto_pendenza);
+    ++stato.riempimento;
+  } while (stato.riempimento < int64_t{ultimo_tratto} - 2);
+  if (profilo_attivo != 0 && profilo.esiste()) {
+    while (profilo.prossimo() <= int64_t{profilo.ultimo_punto()} - 2) punto_dritto(profilo);
+  }
+  return true;
+}
