@@ -48,25 +48,20 @@ uint32_t leggi_u32(std::string_view dati, uint64_t da) {
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-bool danno(Guasto& guasto, uint64_t posizione, std::string motivo) {
+bool danno(Guasto& guasto, uint64_t posizione, const char* motivo) {
   guasto.posizione = posizione;
-  guasto.motivo = std::move(motivo);
+  guasto.motivo = motivo;
   return false;
 }
 
 // The name in the 100-byte field at inizio: the bytes up to the first zero.
-bool leggi_campo_nome(std::string_view pacchetto, uint64_t inizio, TipoNome tipo,
-                      const char* che_cosa, std::string& nome, Guasto& guasto) {
+bool leggi_campo_nome(std::string_view pacchetto, uint64_t inizio, TipoNome tipo, std::string& nome,
+                      Guasto& guasto) {
   std::string_view campo = pacchetto.substr(inizio, lunghezza_campo_nome);
   size_t zero = campo.find('\0');
-  if (zero == std::string_view::npos) {
-    return danno(guasto, inizio, std::string(che_cosa) + " name field has no zero byte");
-  }
+  if (zero == std::string_view::npos) return danno(guasto, inizio, "a name field has no zero byte");
   nome.assign(campo.substr(0, zero));
-  std::string motivo;
-  if (!nome_valido(nome, tipo, &motivo)) {
-    return danno(guasto, inizio, std::string(che_cosa) + " name: " + motivo);
-  }
+  if (!nome_valido(nome, tipo)) return danno(guasto, inizio, "a name is not a plain file name");
   return true;
 }
 
@@ -105,9 +100,9 @@ bool leggi_indice(std::string_view pacchetto, Indice& indice, Guasto& guasto) {
   if (fine < inizio_record) {
     return danno(guasto, fine, "the file ends before the first file record");
   }
-  if (!leggi_campo_nome(pacchetto, inizio_percorso, TipoNome::percorso_o_treno, "route",
-                        indice.percorso, guasto) ||
-      !leggi_campo_nome(pacchetto, inizio_treno, TipoNome::percorso_o_treno, "train", indice.treno,
+  if (!leggi_campo_nome(pacchetto, inizio_percorso, TipoNome::percorso_o_treno, indice.percorso,
+                        guasto) ||
+      !leggi_campo_nome(pacchetto, inizio_treno, TipoNome::percorso_o_treno, indice.treno,
                         guasto)) {
     return false;
   }
@@ -117,7 +112,7 @@ bool leggi_indice(std::string_view pacchetto, Indice& indice, Guasto& guasto) {
     if (resto < lunghezza_campo_nome) return danno(guasto, p, "a record is cut short in its name");
     if (resto < testa_record) return danno(guasto, p, "a record is cut short in its length");
     FileTrasportato file;
-    if (!leggi_campo_nome(pacchetto, p, TipoNome::file, "file", file.nome, guasto)) return false;
+    if (!leggi_campo_nome(pacchetto, p, TipoNome::file, file.nome, guasto)) return false;
     const int32_t lunghezza = static_cast<int32_t>(leggi_u32(pacchetto, p + lunghezza_campo_nome));
     if (lunghezza <= 0) return danno(guasto, p, "a record's content length is 0 or less");
     if (static_cast<uint64_t>(lunghezza) > resto - testa_record) {

@@ -1,4 +1,6 @@
 // The compile driver: reset, read, check, mark and write the compiled files.
+#include "compile/memorizza_percorso.h"
+
 #include "model/file_sistema.h"
 #include "model/form1.h"
 
@@ -15,16 +17,33 @@ bool scrivi_compilato(const Form1& form, const std::string& percorso, Scrittura 
 
 }  // namespace
 
+bool pianta_segni_e_codici(Form1& form) {
+  stazione& record_segni = form.tabella_stazioni[record_sfondi];
+  tratto& cella_segni = form.tratti[1];
+  if (record_segni.dato_7 != 0 || cella_segni.valore_1 != 0) {
+    form.errore(errore_contrassegno);
+    return false;
+  }
+  record_segni.dato_7 = contrassegno_stazioni;
+  cella_segni.valore_1 = contrassegno_tratti;
+  if (record_segni.orario != 0 || cella_segni.valore_2 != 0) {
+    form.errore(errore_codice_gara);
+    return false;
+  }
+  record_segni.orario = form.codice_gara_st();
+  cella_segni.valore_2 = form.codice_gara_og();
+  return true;
+}
+
 void Form1::memorizza_percorso(const int32_t& j) {
   profilo_attivo = j;
   codice_errore = 0;
   for (stazione& record : tabella_stazioni) record = stazione{};
-  // Our own working state starts afresh too, and the tables are absent until
-  // the line reader creates them, so that cells only exist when this call's
+  // The reader's own state starts afresh too, and the tables are absent until
+  // the line reader creates them, so that cells exist only when this call's
   // reading has made them.
   guasto = false;
   indice_cartello = record_cartelli;
-  luogo_errore = LuogoErrore{};
   tratti.clear();
   profilo.elimina();
 
@@ -39,20 +58,7 @@ void Form1::memorizza_percorso(const int32_t& j) {
 
   controlla_tratti();
 
-  stazione& record_segni = tabella_stazioni[record_sfondi];
-  tratto& cella_segni = tratti[1];
-  if (record_segni.dato_7 != 0 || cella_segni.valore_1 != 0) {
-    errore(errore_contrassegno);
-    return;
-  }
-  record_segni.dato_7 = contrassegno_stazioni;
-  cella_segni.valore_1 = contrassegno_tratti;
-  if (record_segni.orario != 0 || cella_segni.valore_2 != 0) {
-    errore(errore_codice_gara);
-    return;
-  }
-  record_segni.orario = codice_gara_st();
-  cella_segni.valore_2 = codice_gara_og();
+  if (!pianta_segni_e_codici(*this)) return;
 
   if ((j != 0 && !scrivi_compilato(*this, percorso_linea_dat(), &Form1::scrivi_profilo)) ||
       !scrivi_compilato(*this, percorso_sim(), &Form1::scrivi_stazioni) ||

@@ -1,0 +1,163 @@
+// The compile driver: the marks and codes with their stops, what is written
+// and what is shown after each way the reading can end.
+#include "compile/memorizza_percorso.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/form1.h"
+#include "tests/aiuti.h"
+
+namespace {
+
+const char* const linea_minima =
+    "[generale]\r\nlunghezza percorso, 116000\r\n[curve]\r\n[fine]\r\n";
+const char* const treno_minimo = "[generale]\r\nnumero vetture, 6\r\n[fine]\r\n";
+
+// A model with track cells and the sample's names, as the reader leaves it.
+struct ModelloLetto {
+  ModelloLetto() {
+    s.form.tratti.assign(10, tratto{});
+    s.form.tabella_stazioni[86].nome = "IR2255";
+    s.form.tabella_stazioni[85].nome = "Verona_Bologna";
+  }
+  ScenarioProva s;
+};
+
+struct Segni : ::testing::Test, ModelloLetto {};
+
+TEST_F(Segni, UnModelloPulitoRiceveContrassegniECodici) {
+  ASSERT_TRUE(pianta_segni_e_codici(s.form));
+  EXPECT_TRUE(s.piattaforma.fermate.empty());
+  EXPECT_EQ(s.form.tabella_stazioni[85].dato_7, 21332);
+  EXPECT_EQ(s.form.tratti[1].valore_1, 21586);
+  EXPECT_EQ(s.form.tabella_stazioni[85].orario, 13410) << "the weighted code of the sample";
+  EXPECT_EQ(s.form.tratti[1].valore_2, 1488) << "the plain code of the sample";
+}
+
+TEST_F(Segni, UnPostoGiaOccupatoFermaIlProgramma) {
+  struct Caso {
+    const char* cosa;
+    int16_t record_dato_7, cella_valore_1, cella_valore_2;
+    int32_t record_orario;
+    const char* messaggio;
+  } casi[] = {
+      {"cell 1 holds a first value", 0, 7, 0, 0, " Errore n. 1250"},
+      {"record 85 holds a mark", 1, 0, 0, 0, " Errore n. 1250"},
+      {"cell 1 holds both values", 0, 7, 9, 0, " Errore n. 1250"},
+      {"cell 1 holds a second value only", 0, 0, 9, 0, " Errore n. 1251"},
+      {"record 85 holds a code", 0, 0, 0, 5, " Errore n. 1251"},
+  };
+  for (const Caso& c : casi) {
+    ModelloLetto f;
+    f.s.form.tabella_stazioni[85].dato_7 = c.record_dato_7;
+    f.s.form.tratti[1].valore_1 = c.cella_valore_1;
+    f.s.form.tratti[1].valore_2 = c.cella_valore_2;
+    f.s.form.tabella_stazioni[85].orario = c.record_orario;
+    EXPECT_FALSE(pianta_segni_e_codici(f.s.form)) << c.cosa;
+    EXPECT_EQ(f.s.piattaforma.fermate, std::vector<std::string>{c.messaggio}) << c.cosa;
+    EXPECT_EQ(f.s.form.tratti[1].valore_2, c.cella_valore_2) << c.cosa << ": no code planted";
+  }
+}
+
+// Runs the driver over the two descriptions.
+struct Compilazione {
+  void compila(const std::string& linea, const std::string& treno, int32_t j = 1) {
+    s.descrizioni(linea, treno);
+    s.form.memorizza_percorso(j);
+  }
+  bool c_e(const std::string& percorso) const { return esiste_file(percorso); }
+  ScenarioProva s{"Verona_Bologna", "IR2255"};
+};
+
+struct Driver : ::testing::Test, Compilazione {};
+
+TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
+  compila(linea_minima, treno_minimo);
+  EXPECT_TRUE(s.piattaforma.fermate.empty()) << s.piattaforma.fermate.front();
+  EXPECT_EQ(elenco(s.cartella.percorso()),
+            (std::vector<std::string>{"Verona_Bologna_IR2255.dat", "Verona_Bologna_IR2255.sim",
+                                      "Verona_Bologna_linea.dat"}))
+      << "the compiled files, and the descriptions deleted by their readers";
+  EXPECT_EQ(leggi_file(s.form.percorso_linea_dat()).size(), 2459964u);
+  EXPECT_EQ(leggi_file(s.form.percorso_sim()).size(), 2958u + 14 + 6);
+  const std::string celle = leggi_file(s.form.percorso_dat());
+  ASSERT_EQ(celle.size(), 36915u);
+  // Cell 1 holds the mark 21586 (0x5452) and the plain code 1488 (0x05d0).
+  EXPECT_EQ(celle.substr(15, 5), std::string("\x00\x52\x54\xd0\x05", 5));
+}
+
+TEST_F(Driver, SenzaPianoNonScriveIlFileDellaLinea) {
+  compila(linea_minima, treno_minimo, 0);
+  EXPECT_TRUE(s.piattaforma.fermate.empty());
+  EXPECT_FALSE(c_e(s.form.percorso_linea_dat()));
+  EXPECT_TRUE(c_e(s.form.percorso_sim()));
+  EXPECT_TRUE(c_e(s.form.percorso_dat()));
+}
+
+TEST_F(Driver, SenzaCelleNonScriveNullaEMostraIlGuastoDelLettore) {
+  struct Caso {
+    const char* cosa;
+    std::string linea;
+    const char* messaggio;
+    bool linea_resta, treno_resta;
+  } casi[] = {
+      {"no line description", "", " Errore n. 101", false, true},
+      {"no general section", "lunghezza percorso, 116000\r\n[fine]\r\n", " Errore n. 102", false,
+       true},
+      {"a length over 1,000,000 m", "[generale]\r\nlunghezza percorso, 1000001\r\n[fine]\r\n",
+       " Errore n. 1", false, true},
+      {"a negative length", "[generale]\r\nlunghezza percorso, -1\r\n[fine]\r\n", " Errore n. 1",
+       false, true},
+      {"no length line", "[generale]\r\nsfondo uno, 1\r\n[curve]\r\n[fine]\r\n", " Errore n. 104",
+       false, true},
+      {"a read failure before the length", "[generale]\r\nlunghezza percorso, molti\r\n[fine]\r\n",
+       " Errore n. 25", false, false},
+  };
+  for (const Caso& c : casi) {
+    Compilazione d;
+    d.compila(c.linea, treno_minimo);
+    EXPECT_EQ(d.s.piattaforma.fermate, std::vector<std::string>{c.messaggio}) << c.cosa;
+    EXPECT_EQ(d.c_e(d.s.form.percorso_linea_txt()), c.linea_resta) << c.cosa;
+    EXPECT_EQ(d.c_e(d.s.form.percorso_treno_txt()), c.treno_resta) << c.cosa;
+    EXPECT_FALSE(d.c_e(d.s.form.percorso_linea_dat())) << c.cosa << ": no compiled file";
+    EXPECT_FALSE(d.c_e(d.s.form.percorso_sim())) << c.cosa << ": no compiled file";
+    EXPECT_FALSE(d.c_e(d.s.form.percorso_dat())) << c.cosa << ": no compiled file";
+  }
+}
+
+TEST_F(Driver, UnGuastoRegistratoEMostratoDopoAverScrittoIFile) {
+  // A chainage start of 25 m is refused at the end of the train description.
+  compila(
+      "[generale]\r\nlunghezza percorso, 116000\r\n"
+      "progressiva chilometrica uno, 25, 114000, 1\r\n[curve]\r\n[fine]\r\n",
+      treno_minimo);
+  EXPECT_EQ(s.piattaforma.fermate, std::vector<std::string>{" Errore n. 2"});
+  EXPECT_TRUE(c_e(s.form.percorso_linea_dat()));
+  EXPECT_TRUE(c_e(s.form.percorso_sim()));
+  EXPECT_EQ(leggi_file(s.form.percorso_dat()).size(), 36915u);
+}
+
+TEST_F(Driver, UnFileCompilatoEsistenteESostituitoPerIntero) {
+  scrivi_file(s.form.percorso_dat(), std::string(100000, 'v'));
+  compila(linea_minima, treno_minimo);
+  EXPECT_EQ(leggi_file(s.form.percorso_dat()).size(), 36915u)
+      << "nothing of the older, longer file may survive";
+}
+
+TEST_F(Driver, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
+  std::filesystem::create_directory(s.form.percorso_sim());
+  compila(linea_minima, treno_minimo);
+  EXPECT_EQ(s.piattaforma.fermate, std::vector<std::string>{" Errore n. 1253"});
+  EXPECT_EQ(leggi_file(s.form.percorso_linea_dat()).size(), 2459964u)
+      << "the file written before the failure stays";
+  EXPECT_FALSE(c_e(s.form.percorso_dat())) << "the files after the failure are not written";
+  EXPECT_EQ(elenco(s.cartella.percorso()),
+            (std::vector<std::string>{"Verona_Bologna_IR2255.sim", "Verona_Bologna_linea.dat"}))
+      << "no temporary file is left behind";
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The three compiled files, byte for byte, against layouts worked out by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "model/file_sistema.h"
+#include "model/form1.h"
+#include "tests/aiuti.h"
+
+namespace {
+
+std::string b(std::initializer_list<int> byte) {
+  std::string s;
+  for (int v : byte) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+class Scrittura : public ::testing::Test {
+ protected:
+  // Writes one table through its writer and returns the file's bytes.
+  std::string scrivi(bool (Form1::*scrittura)(file_sistema::FileNuovo&) const) {
+    const std::string percorso = s.cartella.file("uscita.bin");
+    file_sistema::FileNuovo file;
+    EXPECT_TRUE(file.apri(percorso));
+    EXPECT_TRUE((s.form.*scrittura)(file));
+    EXPECT_TRUE(file.conferma());
+    return leggi_file(percorso);
+  }
+  ScenarioProva s;
+};
+
+TEST_F(Scrittura, LaTabellaStazioniVuotaE87RecordDi34ByteAZero) {
+  EXPECT_EQ(scrivi(&Form1::scrivi_stazioni), std::string(87 * 34, '\0'))
+      << "a cleared record is 34 zero bytes";
+}
+
+TEST_F(Scrittura, LaPrimaStazioneDellEsempioOccupa45Byte) {
+  stazione& r = s.form.tabella_stazioni[1];
+  r.tipo = 8;
+  r.inizio_zona = -300;
+  r.fine_zona = 300;
+  r.posizione = 0;
+  r.nome = "VERONA P.N.";
+  r.dato_7 = 1;
+  r.dato_8 = 1;
+  r.dato_10 = 4;
+  r.dato_11 = 1;
+  r.dato_12 = 1;
+  r.dato_13 = 1;
+  r.orario = 39180;  // 10:53:00
+  s.form.tabella_stazioni[85].nome = "Verona_Bologna";
+  s.form.tabella_stazioni[86].nome = "IR2255";
+
+  const std::string file = scrivi(&Form1::scrivi_stazioni);
+  const std::string record_1 = b({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x0b, 0x00}) +
+                               "VERONA P.N." +
+                               b({0x01, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+                                  0x01, 0x00, 0x00, 0x0c, 0x99, 0x00, 0x00});
+  ASSERT_EQ(record_1.size(), 45u);
+  EXPECT_EQ(file.size(), 2958u + 11 + 14 + 6) << "87 x 34 bytes plus the three names";
+  EXPECT_EQ(file.substr(0, 34), std::string(34, '\0')) << "record 0 stays cleared";
+  EXPECT_EQ(file.substr(34, 45), record_1);
+  // Records 85 and 86 end the file: a record with a name has it at offset 14.
+  const std::string record_86 = file.substr(file.size() - 40);
+  EXPECT_EQ(record_86.substr(0, 16), std::string(14, '\0') + b({0x06, 0x00}));
+  EXPECT_EQ(record_86.substr(16, 6), "IR2255");
+  EXPECT_EQ(record_86.substr(22), std::string(18, '\0'));
+}
+
+TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
+  s.form.tratti.assign(2461, tratto{});
+  tratto& c = s.form.tratti[42];
+  c.tipo = segnale;
+  c.valore_1 = 42;
+  c.valore_2 = 11;
+  c.valore_3 = 11;
+  c.valore_4 = 8;
+  c.velocita_limite = 40;
+  c.pendenza = 100;
+  c.aderenza = 100;
+  s.form.tratti[2460].valore_1 = -2;
+  s.form.tratti[2460].tempo_segnale = 0xff;
+
+  const std::string file = scrivi(&Form1::scrivi_tratti);
+  EXPECT_EQ(file.size(), 36915u) << "2461 cells of 15 bytes";
+  EXPECT_EQ(file.substr(630, 15), b({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00, 0x00,
+                                     0x00, 0x00, 0x28, 0x64, 0x64}));
+  EXPECT_EQ(file.substr(615, 15), std::string(15, '\0'));
+  EXPECT_EQ(file.substr(15 * 2460, 15),
+            b({0x00, 0xfe, 0xff, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0}))
+      << "the last cell, with -2 in two's complement";
+}
+
+TEST_F(Scrittura, UnPianoPiccoloConOgniTipoDiValore) {
+  // Points 0 to 4: 0 and 1 integers, 2 a double, 3 and 4 never reached.
+  s.form.profilo.crea(4);
+  s.form.profilo.avvia();
+  s.form.profilo.aggiungi(-1.5, 2.0);
+  const std::string meta_x = b({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0xbf, 0x00, 0x00, 0x00, 0x00});
+  const std::string meta_y = b({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00});
+  EXPECT_EQ(scrivi(&Form1::scrivi_profilo), meta_x + meta_y)
+      << "all first coordinates, then all second ones; empty elements are 00 00 alone";
+}
+
+TEST_F(Scrittura, IlPianoDiUnaLineaDi116000Metri) {
+  const int32_t ultimo = 123000;
+  s.form.profilo.crea(ultimo);
+  s.form.profilo.avvia();
+  for (int32_t k = 2; k <= ultimo - 2; ++k) s.form.profilo.aggiungi(0.0, k);
+  const std::string file = scrivi(&Form1::scrivi_profilo);
+  ASSERT_EQ(file.size(), 2459964u) << "20 x 123000 - 36 bytes with the last two points empty";
+  EXPECT_EQ(file.substr(0, 18), b({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00, 0, 0,
+                                   0, 0, 0, 0, 0, 0}));
+  const std::string seconda = file.substr(file.size() / 2);
+  EXPECT_EQ(seconda.substr(0, 18), b({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0,
+                                      0, 0, 0, 0, 0, 0, 0x40}));
+  EXPECT_EQ(seconda.substr(seconda.size() - 4), std::string(4, '\0'));
+}
+
+}  // namespace
