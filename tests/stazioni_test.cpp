@@ -1,0 +1,334 @@
+// Station lines of the train description: the record, the zone, the station
+// mark and its approach codes, the spacing and the count of the stations.
+#include <gtest/gtest.h>
+
+#include "tests/celle_prova.h"
+#include "tests/treno_prova.h"
+
+namespace {
+
+// A station line with values 4 to 13 set to 4, value 5 and value 6 as given,
+// and 7 to 13 set to 7 to 13, at 1 h 2 min 3 s.
+std::string stazione_riga(int32_t p, int tipo, int32_t l, int dato_5 = 0, int dato_6 = 0,
+                          const std::string& nome = "NOME") {
+  return "stazione, " + std::to_string(p) + ", " + std::to_string(tipo) + ", " + std::to_string(l) +
+         ", 4, " + std::to_string(dato_5) + ", " + std::to_string(dato_6) +
+         ", 7, 8, 9, 10, 11, 12, 13, 1, 2, 3, " + nome;
+}
+
+std::string nome_numerato(int k) {
+  std::string nome = "S";
+  nome += std::to_string(k);
+  return nome;
+}
+
+class Stazioni : public TrenoProva {
+ protected:
+  // The cells as they should be: as before, but for a station mark and the
+  // approach codes 81, 82, ... in the cells given.
+  static std::vector<tratto> con_segno(std::vector<tratto> celle, int64_t segno, int32_t r,
+                                       std::initializer_list<int64_t> codici) {
+    if (segno >= 0) {
+      celle[static_cast<size_t>(segno)].tipo = fermata;
+      celle[static_cast<size_t>(segno)].valore_1 = static_cast<int16_t>(r);
+    }
+    int q = 1;
+    for (int64_t k : codici) {
+      celle[static_cast<size_t>(k)].codice_avvicinamento = static_cast<uint8_t>(80 + q++);
+    }
+    return celle;
+  }
+};
+
+TEST_F(Stazioni, SampleFirstStationFillsItsRecordMarkAndCodes) {
+  celle(2460);
+  const std::vector<tratto> prima = form.tratti;
+  leggi({"stazione,       0,  8,  300,  0, 3, 5,  1,1,0,  4,1,1,    1,  10,53, 0, PRIMA P.N."});
+  EXPECT_EQ(form.codice_errore, 0);
+  const stazione& s = form.tabella_stazioni[1];
+  EXPECT_EQ(s.posizione, 0);
+  EXPECT_EQ(s.tipo, 8);
+  EXPECT_EQ(s.inizio_zona, -300);
+  EXPECT_EQ(s.fine_zona, 300);
+  EXPECT_EQ(s.dato_4, 0);
+  EXPECT_EQ(s.dato_5, 0) << "cleared: zone shorter than 600 m, and first station";
+  EXPECT_EQ(s.dato_6, 0) << "cleared: kind 8, and first station";
+  EXPECT_EQ(s.dato_7, 1);
+  EXPECT_EQ(s.dato_8, 1);
+  EXPECT_EQ(s.dato_9, 0);
+  EXPECT_EQ(s.dato_10, 4);
+  EXPECT_EQ(s.dato_11, 1);
+  EXPECT_EQ(s.dato_12, 1);
+  EXPECT_EQ(s.dato_13, 1);
+  EXPECT_EQ(s.orario, 39180) << "10 h 53 min 0 s";
+  EXPECT_EQ(s.nome, "PRIMA P.N.");
+  // Mark in cell 300 / 50 - 1 = 5, codes 81, 82, 83 in cells 4, 3, 2; the
+  // fourth would be cell 1, which is left alone.
+  EXPECT_EQ(differenze(Stazioni::con_segno(prima, 5, 1, {4, 3, 2}), form.tratti), "");
+}
+
+TEST_F(Stazioni, ZoneMarkAndCodesFollowTheKind) {
+  struct Caso {
+    int tipo;
+    int32_t p, l;
+    int dato_6;
+    int32_t inizio, fine;
+    int64_t segno;  // -1: no mark
+    std::vector<int64_t> codici;
+  } casi[] = {
+      {12, 20000, 400, 0, 19800, 20200, 403, {402, 401, 400, 399}},
+      {5, 1000, 300, 0, 700, 1150, 22, {}},
+      {6, 1000, 800, 0, 200, 1150, 22, {}},
+      {7, 5000, 500, 0, 4500, 5500, 109, {108, 107, 106, 105}},
+      {12, 5000, 500, 1, 4750, 5300, 105, {104, 103, 102, 101}},  // value 6 adds 50 m
+      {24, 3000, 0, 0, 3000, 3000, 59, {58, 57, 56, 55}},
+      {12, 150, 100, 0, 100, 200, 3, {2}},  // codes in cells 1 and below are left out
+      {25, 2600, 300, 0, 2450, 2750, -1, {}},
+      {255, 2600, 300, 1, 2450, 2800, -1, {}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE("kind " + std::to_string(caso.tipo) + " at " + std::to_string(caso.p));
+    celle(2460);
+    const std::vector<tratto> prima = form.tratti;
+    leggi({stazione_riga(caso.p, caso.tipo, caso.l, 0, caso.dato_6)});
+    EXPECT_EQ(form.codice_errore, 0);
+    EXPECT_EQ(form.tabella_stazioni[1].inizio_zona, caso.inizio);
+    EXPECT_EQ(form.tabella_stazioni[1].fine_zona, caso.fine);
+    std::vector<tratto> celle = prima;
+    if (caso.segno >= 0) {
+      celle[static_cast<size_t>(caso.segno)].tipo = fermata;
+      celle[static_cast<size_t>(caso.segno)].valore_1 = 1;
+    }
+    for (size_t q = 0; q < caso.codici.size(); ++q) {
+      celle[static_cast<size_t>(caso.codici[q])].codice_avvicinamento = uint8_t(81 + q);
+    }
+    // Only the mark and the codes; the profiles' tails are left out here.
+    for (size_t k = 0; k < celle.size(); ++k) {
+      celle[k].velocita_limite = form.tratti[k].velocita_limite;
+      celle[k].aderenza = form.tratti[k].aderenza;
+    }
+    EXPECT_EQ(differenze(celle, form.tratti), "");
+  }
+}
+
+TEST_F(Stazioni, LaterStationsKeepValues5And6WhereTheirKindAndLengthAllow) {
+  struct Caso {
+    int tipo;
+    int32_t l;
+    int dato_5, dato_6;
+  } casi[] = {{12, 600, 3, 4}, {12, 500, 0, 4}, {7, 600, 3, 0}, {5, 800, 3, 0}, {30, 400, 0, 4}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE("kind " + std::to_string(caso.tipo) + ", length " + std::to_string(caso.l));
+    celle(2460);
+    leggi({stazione_riga(0, 8, 600, 3, 4), stazione_riga(20000, caso.tipo, caso.l, 3, 4)});
+    EXPECT_EQ(form.codice_errore, 0);
+    EXPECT_EQ(form.tabella_stazioni[1].dato_5, 0) << "the first station keeps neither";
+    EXPECT_EQ(form.tabella_stazioni[1].dato_6, 0);
+    EXPECT_EQ(form.tabella_stazioni[2].dato_5, caso.dato_5);
+    EXPECT_EQ(form.tabella_stazioni[2].dato_6, caso.dato_6);
+  }
+}
+
+TEST_F(Stazioni, FirstStationsValue6StillLengthensItsZone) {
+  celle(2460);
+  leggi({stazione_riga(1000, 12, 400, 2, 9)});
+  EXPECT_EQ(form.tabella_stazioni[1].fine_zona, 1250);
+  EXPECT_EQ(form.tabella_stazioni[1].dato_6, 0);
+  EXPECT_EQ(form.tratti[24].tipo, fermata);
+}
+
+TEST_F(Stazioni, TimeOfDayKeepsItsLow32Bits) {
+  celle(2460);
+  leggi({"stazione, 0, 30, 0, 0,0,0, 0,0,0, 0,0,0, 0, 1000000, 0, 7, LONTANA"});
+  // (1000000 x 60 + 0) x 60 + 7 = 3600000007, less 2^32.
+  EXPECT_EQ(form.tabella_stazioni[1].orario, -694967289);
+}
+
+TEST_F(Stazioni, MarkReplacesWhatStandsInItsCellAndCodesReplaceEarlierCodes) {
+  celle(2460);
+  tratto& c = form.tratti[5];
+  c.tipo = segnale;
+  c.valore_1 = 42;
+  c.valore_2 = 11;
+  c.valore_3 = 11;
+  c.valore_4 = 8;
+  c.tempo_segnale = 101;
+  form.tratti[4].codice_avvicinamento = 61;
+  form.tratti[4].tipo = segnale;
+  leggi({stazione_riga(0, 8, 300)});
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(c.tipo, fermata);
+  EXPECT_EQ(c.valore_1, 1);
+  EXPECT_EQ(c.valore_2, 11);
+  EXPECT_EQ(c.valore_3, 11);
+  EXPECT_EQ(c.valore_4, 8);
+  EXPECT_EQ(c.tempo_segnale, 101);
+  EXPECT_EQ(form.tratti[4].codice_avvicinamento, 81);
+  EXPECT_EQ(form.tratti[4].tipo, segnale) << "a code leaves the cell's kind alone";
+}
+
+// Each error exit deletes the train file, runs no tail and leaves in the
+// record what was read before the fault.
+TEST_F(Stazioni, ErrorExitsKeepWhatWasReadAndRunNoTail) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> righe;
+    int codice;
+    int32_t valore;  // -1: not set
+    int r;           // the refused station's record
+    std::string nome_stazione;
+    int tipo;
+  } casi[] = {
+      {"position off the cells", {stazione_riga(125, 12, 400)}, 8, 125, 1, "", 0},
+      {"zone length not of whole 100 m", {stazione_riga(1000, 12, 350)}, 9, 1000, 1, "", 12},
+      {"mark in cell 1", {stazione_riga(50, 12, 100)}, 24, -1, 1, "NOME", 12},
+      {"mark in cell 0", {stazione_riga(-500, 8, 300)}, 24, -1, 1, "NOME", 8},
+      {"zones 300 m apart",
+       {stazione_riga(900, 12, 200), stazione_riga(1350, 12, 100, 0, 0, "SECONDA")},
+       22,
+       1350,
+       2,
+       "SECONDA",
+       12},
+      {"station before its predecessor",
+       {stazione_riga(3000, 25, 200), stazione_riga(1000, 25, 200, 0, 0, "INDIETRO")},
+       22,
+       1000,
+       2,
+       "INDIETRO",
+       25},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    celle(2460);
+    segna_profili(99);
+    for (auto& s : form.tabella_stazioni) s = stazione{};
+    form.codice_errore = 0;
+    form.valore_errato = -1;
+    leggi_testo("[generale]\r\n" + caso.righe[0] + "\r\n" +
+                (caso.righe.size() > 1 ? caso.righe[1] + "\r\n" : "") +
+                "numero vetture, 5\r\n[fine]\r\n");
+    EXPECT_EQ(form.codice_errore, caso.codice);
+    EXPECT_EQ(form.valore_errato, caso.valore);
+    EXPECT_FALSE(descrizione_rimasta());
+    EXPECT_EQ(form.luogo_errore.campo.riga, static_cast<int32_t>(caso.righe.size()) + 1);
+    EXPECT_EQ(form.tabella_stazioni[84].posizione, 0) << "nothing after the fault is read";
+    ATTESE_CELLE(velocita_limite, 0, 2460, 99);
+    const stazione& s = form.tabella_stazioni[static_cast<size_t>(caso.r)];
+    EXPECT_EQ(s.tipo, caso.tipo);
+    EXPECT_EQ(s.nome, caso.nome_stazione);
+  }
+}
+
+TEST_F(Stazioni, ZonesExactly350MetresApartAreAccepted) {
+  celle(2460);
+  leggi({stazione_riga(900, 12, 200), stazione_riga(1400, 12, 100)});
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.tabella_stazioni[2].inizio_zona, 1350);
+  EXPECT_EQ(form.tratti[28].tipo, fermata);
+  EXPECT_EQ(form.tratti[28].valore_1, 2);
+}
+
+// Stations take records 1 upwards until they reach the sign-board texts.
+TEST_F(Stazioni, StationCountStopsAtTheSignBoardRecords) {
+  for (int32_t cartelli : {0, 4}) {
+    SCOPED_TRACE(std::to_string(cartelli) + " sign boards");
+    celle(2460);
+    for (auto& s : form.tabella_stazioni) s = stazione{};
+    form.codice_errore = 0;
+    form.valore_errato = -1;
+    form.indice_cartello = 80 - cartelli;
+    std::string testo = "[generale]\r\n";
+    for (int k = 1; k <= 80; ++k) {
+      testo += stazione_riga(k * 1000, 12, 100, 0, 0, nome_numerato(k)) + "\r\n";
+    }
+    leggi_testo(testo + "[fine]\r\n");
+    const int ultima = 79 - cartelli;  // 78 stations, or 74, are accepted
+    EXPECT_EQ(form.codice_errore, 10) << "station " << ultima;
+    EXPECT_EQ(form.valore_errato, -1);
+    EXPECT_EQ(form.luogo_errore.campo.riga, ultima + 1);
+    EXPECT_EQ(form.tabella_stazioni[static_cast<size_t>(ultima)].nome, nome_numerato(ultima))
+        << "the refused station is stored";
+    EXPECT_EQ(form.tratti[static_cast<size_t>(ultima * 20)].valore_1, ultima);
+    EXPECT_EQ(form.tabella_stazioni[static_cast<size_t>(ultima + 1)].nome, "");
+  }
+}
+
+TEST_F(Stazioni, PositionTooCloseToTheEndStopsTheReadingWithError15) {
+  // With N = 100 a station may stand up to 50 x 100 - 800 = 4200.
+  for (int32_t p : {4200, 4250, 4201}) {
+    SCOPED_TRACE(p);
+    celle(100);
+    for (auto& s : form.tabella_stazioni) s = stazione{};
+    form.codice_errore = 0;
+    leggi({stazione_riga(p, 25, 0), "numero vetture, 5"});
+    EXPECT_FALSE(descrizione_rimasta());
+    if (p == 4200) {
+      EXPECT_EQ(form.codice_errore, 0);
+      continue;
+    }
+    EXPECT_EQ(form.codice_errore, 15) << "the range test comes before the multiple of 50";
+    EXPECT_EQ(form.valore_errato, p);
+    EXPECT_EQ(form.tabella_stazioni[1].posizione, p);
+    EXPECT_EQ(form.tabella_stazioni[1].tipo, 0) << "only the position is read";
+    EXPECT_EQ(form.tabella_stazioni[84].posizione, 0);
+  }
+}
+
+TEST_F(Stazioni, MarkBeyondTheLastCellStopsTheReadingWithError15) {
+  celle(100);
+  segna_profili(99);
+  // The first station ends its zone at 4000: the second's zone, from 3300,
+  // would fail the spacing test, which is not made.
+  leggi({stazione_riga(3900, 12, 200), stazione_riga(4200, 8, 900, 0, 0, "LUNGA"),
+         "numero vetture, 5"});
+  EXPECT_EQ(form.codice_errore, 15);
+  EXPECT_EQ(form.valore_errato, 4200);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 3);
+  const stazione& s = form.tabella_stazioni[2];
+  EXPECT_EQ(s.nome, "LUNGA");
+  EXPECT_EQ(s.inizio_zona, 3300);
+  EXPECT_EQ(s.fine_zona, 5100);
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 0);
+  for (int64_t k = 96; k <= 100; ++k) {
+    EXPECT_EQ(form.tratti[static_cast<size_t>(k)].codice_avvicinamento, 0) << "cell " << k;
+    EXPECT_EQ(form.tratti[static_cast<size_t>(k)].tipo, libero) << "cell " << k;
+  }
+  // The end of reading still runs.
+  EXPECT_FALSE(descrizione_rimasta());
+  ATTESE_CELLE(velocita_limite, 0, 97, 0);
+}
+
+TEST_F(Stazioni, MarkInTheLastCellIsAccepted) {
+  celle(100);
+  leggi({stazione_riga(4200, 12, 1600, 0, 1)});
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.tabella_stazioni[1].fine_zona, 5050);
+  EXPECT_EQ(form.tratti[100].tipo, fermata);
+  EXPECT_EQ(form.tratti[99].codice_avvicinamento, 81);
+  EXPECT_EQ(form.tratti[96].codice_avvicinamento, 84);
+}
+
+TEST_F(Stazioni, ValuesOutsideTheirWidthOrAMissingNameRunTheTrap) {
+  struct Caso {
+    const char* testo;
+    int32_t orario;  // stored before the failure, or not
+  } casi[] = {
+      {"stazione, 1000, 256, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0, X\r\n[fine]\r\n", 0},
+      {"stazione, 1000, 12, 300, 0,0,0, 0,0,0, 0,0,0, 0, 1,0,0", 3600},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.testo);
+    celle(2460);
+    form.guasto = false;
+    form.tabella_stazioni[1] = stazione{};
+    leggi_testo(std::string("[generale]\r\n") + caso.testo);
+    EXPECT_TRUE(form.guasto);
+    EXPECT_EQ(form.codice_errore, 0);
+    EXPECT_EQ(form.tabella_stazioni[1].posizione, 1000);
+    EXPECT_EQ(form.tabella_stazioni[1].orario, caso.orario);
+    EXPECT_EQ(form.tratti[22].tipo, libero) << "no mark";
+  }
+}
+
+}  // namespace

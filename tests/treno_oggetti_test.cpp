@@ -1,0 +1,220 @@
+// Signal, slowdown and abatement lines of the train description: what reaches
+// the cells, the range test, and the stops after a refusal.
+#include <gtest/gtest.h>
+
+#include "tests/celle_prova.h"
+#include "tests/treno_prova.h"
+
+namespace {
+
+using Oggetti = TrenoProva;
+
+TEST_F(Oggetti, SampleSignalReachesItsCellWithItsValuesInOrder) {
+  celle(2460);
+  leggi({"[segnali]", "segnale,    2050,   2, 4, 1,  1, 0,    2,  2,1,1, 0"});
+  EXPECT_EQ(form.codice_errore, 0);
+  const tratto& c = form.tratti[42];
+  EXPECT_EQ(c.tipo, segnale);
+  EXPECT_EQ(c.valore_1, 42) << "s1 x 10 + d1";
+  EXPECT_EQ(c.valore_2, 11) << "s2 x 10 + d2";
+  EXPECT_EQ(c.valore_3, 11) << "s3 x 10 + d3";
+  EXPECT_EQ(c.valore_4, 8) << "rapp x 10 + sx x 3 + dx";
+  EXPECT_EQ(c.tempo_segnale, 0);
+  const int64_t avvicinamento[] = {40, 38, 36, 34};
+  for (int q = 0; q < 4; ++q) {
+    EXPECT_EQ(form.tratti[static_cast<size_t>(avvicinamento[q])].codice_avvicinamento, 81 + q);
+  }
+}
+
+TEST_F(Oggetti, SignalTimeReachesTheRecorderLast) {
+  celle(2460);
+  leggi({"segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 50"});
+  EXPECT_EQ(form.tratti[42].tempo_segnale, 101);
+}
+
+TEST_F(Oggetti, SlowdownReachesItsRecorderWithItsValuesInOrder) {
+  celle(2460);
+  leggi({"[rallentamenti]", "rallentamento, 5000, 60, 1000, 1, 1, 2"});
+  EXPECT_EQ(form.codice_errore, 0);
+  const tratto& inizio = form.tratti[101];
+  EXPECT_EQ(inizio.tipo, inizio_rallentamento);
+  EXPECT_EQ(inizio.valore_1, 60) << "speed";
+  EXPECT_EQ(inizio.valore_2, 2) << "d_v";
+  EXPECT_EQ(inizio.valore_3, 1) << "f_tt";
+  EXPECT_EQ(form.tratti[121].tipo, fine_rallentamento) << "1000 m long";
+  EXPECT_EQ(form.tratti[77].tipo, avviso_rallentamento);
+  for (int q = 0; q < 4; ++q) {
+    EXPECT_EQ(form.tratti[static_cast<size_t>(76 - q)].tipo, preavviso_rallentamento)
+        << "f_ta asks for the pre-warning cells";
+  }
+}
+
+TEST_F(Oggetti, AbatementTakesTheCellOfItsPositionOver50) {
+  struct Caso {
+    int32_t p;
+    int64_t cella;
+  } casi[] = {{1000, 20}, {1025, 20}, {1075, 22}, {26, 1}, {74, 1}, {25, 0}, {0, 0}, {-25, 0}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE("abatement at " + std::to_string(caso.p));
+    celle(100);
+    std::vector<tratto> attese = form.tratti;
+    attese[static_cast<size_t>(caso.cella)].tipo = abbattimento;
+    attese[static_cast<size_t>(caso.cella)].valore_1 = 150;
+    leggi({"abbattimento, " + std::to_string(caso.p) + ", 150"});
+    EXPECT_EQ(form.codice_errore, 0);
+    EXPECT_EQ(differenze(attese, form.tratti), "");
+  }
+}
+
+TEST_F(Oggetti, AbatementAndSignalAtOnePositionStandInNeighbouringCells) {
+  celle(2460);
+  leggi({"abbattimento, 1000, 180", "segnale, 1000, 1, 0,0,0, 0, 1, 0,0,0, 0"});
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.tratti[20].tipo, abbattimento);
+  EXPECT_EQ(form.tratti[20].valore_1, 180);
+  EXPECT_EQ(form.tratti[21].tipo, segnale);
+}
+
+TEST_F(Oggetti, AbatementSpeedGivesItsKind) {
+  struct Caso {
+    int32_t w;
+    int tipo;
+    int valore_1;
+  } casi[] = {{180, abbattimento, 180},
+              {70000, abbattimento, 4464},  // low 16 bits
+              {0, abbattimento_senza_valore, 5},
+              {-40, abbattimento_senza_valore, 5}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE("w = " + std::to_string(caso.w));
+    celle(100);
+    // A mountain marker counts as free; its value stays when none is given.
+    tratto& c = form.tratti[20];
+    c.tipo = montagna;
+    c.valore_1 = 5;
+    c.valore_2 = 6;
+    c.tipo_montagna = 2;
+    leggi({"abbattimento, 1000, " + std::to_string(caso.w)});
+    EXPECT_EQ(form.codice_errore, 0);
+    EXPECT_EQ(c.tipo, caso.tipo);
+    EXPECT_EQ(c.valore_1, caso.valore_1);
+    EXPECT_EQ(c.valore_2, 6);
+    EXPECT_EQ(c.tipo_montagna, 2);
+  }
+}
+
+TEST_F(Oggetti, AbatementBeforeTheFirstCellStopsTheReadingWithError15) {
+  for (int32_t p : {-26, -1000}) {
+    SCOPED_TRACE(p);
+    celle(100);
+    form.codice_errore = 0;
+    leggi({"velocita, 0, 100", "abbattimento, " + std::to_string(p) + ", 100", "sabbia, 9"});
+    EXPECT_EQ(form.codice_errore, 15);
+    EXPECT_EQ(form.valore_errato, p);
+    EXPECT_EQ(form.luogo_errore.campo.riga, 3);
+    EXPECT_EQ(form.tabella_stazioni[86].dato_7, 0) << "the rest of the file is not read";
+    EXPECT_FALSE(descrizione_rimasta());
+    ATTESE_CELLE(velocita_limite, 0, 97, 20);
+  }
+}
+
+// With N = 100 the last position accepted is 50 x 100 - 100 = 4900.
+TEST_F(Oggetti, PositionsBeyondTheCellsStopTheReadingWithError15) {
+  const std::string righe[] = {"segnale, P, 1, 0,0,0, 0, 1, 0,0,0, 0",
+                               "rallentamento, P, 60, 0, 0, 0, 0", "abbattimento, P, 100"};
+  const int64_t celle_4900[] = {99, 99, 98};
+  for (int i = 0; i < 3; ++i) {
+    for (int32_t p : {4900, 4901}) {
+      std::string riga = righe[i];
+      riga.replace(riga.find('P'), 1, std::to_string(p));
+      SCOPED_TRACE(riga);
+      celle(100);
+      form.codice_errore = 0;
+      form.valore_errato = 0;
+      form.tabella_stazioni[86].dato_7 = 0;
+      leggi({riga, "sabbia, 9"});
+      EXPECT_FALSE(descrizione_rimasta());
+      if (p == 4900) {
+        EXPECT_EQ(form.codice_errore, 0);
+        EXPECT_NE(form.tratti[static_cast<size_t>(celle_4900[i])].tipo, libero);
+        EXPECT_EQ(form.tabella_stazioni[86].dato_7, 9);
+      } else {
+        EXPECT_EQ(form.codice_errore, 15);
+        EXPECT_EQ(form.valore_errato, 4901);
+        EXPECT_EQ(form.tratti[99].tipo, libero) << "nothing is recorded";
+        EXPECT_EQ(form.tabella_stazioni[86].dato_7, 0);
+      }
+    }
+  }
+}
+
+// A refusal ends the reading at once: the train file is deleted, the rest is
+// not read and no tail runs.
+TEST_F(Oggetti, RefusalEndsTheReadingAtThatLine) {
+  struct Caso {
+    const char* nome;
+    const char* prima;
+    const char* rifiutata;
+    int codice;
+    int32_t valore;
+  } casi[] = {
+      {"signal on a signal", "segnale, 1000, 1,0,0,0, 0, 1, 0,0,0, 0",
+       "segnale, 1010, 1,0,0,0, 0, 1, 0,0,0, 0", 16, 1010},
+      {"slowdown starting on a signal", "segnale, 3000, 1,0,0,0, 0, 1, 0,0,0, 0",
+       "rallentamento, 3000, 60, 500, 0, 0, 0", 18, 3000},
+      {"two abatements in one cell", "abbattimento, 1000, 180", "abbattimento, 1020, 100", 7, 1020},
+      {"abatement on a station mark", "stazione, 1000, 12, 100, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A",
+       "abbattimento, 1000, 100", 7, 1000},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    celle(2460);
+    segna_profili(99);
+    form.codice_errore = 0;
+    form.valore_errato = 0;
+    form.tabella_stazioni[86].dato_7 = 0;
+    leggi({caso.prima, caso.rifiutata, "sabbia, 9"});
+    EXPECT_EQ(form.codice_errore, caso.codice);
+    EXPECT_EQ(form.valore_errato, caso.valore);
+    EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+    EXPECT_EQ(form.luogo_errore.campo.riga, 3);
+    EXPECT_FALSE(descrizione_rimasta());
+    EXPECT_EQ(form.tabella_stazioni[86].dato_7, 0);
+    ATTESE_CELLE(velocita_limite, 0, 2460, 99);
+  }
+}
+
+TEST_F(Oggetti, FaultLeftByTheLineFileEndsTheReadingAtTheFirstSignal) {
+  celle(2460);
+  segna_profili(99);
+  form.codice_errore = 15;
+  form.valore_errato = 130000;
+  leggi({"abbattimento, 500, 100", "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0",
+         "segnale, 3050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0"});
+  EXPECT_EQ(form.tratti[10].tipo, abbattimento) << "an abatement line does not look at the fault";
+  EXPECT_EQ(form.tratti[42].tipo, segnale) << "the first signal is recorded";
+  EXPECT_EQ(form.tratti[62].tipo, libero) << "the second signal is never read";
+  EXPECT_EQ(form.codice_errore, 15);
+  EXPECT_EQ(form.valore_errato, 2050);
+  EXPECT_FALSE(descrizione_rimasta());
+  ATTESE_CELLE(velocita_limite, 0, 2460, 99);
+}
+
+TEST_F(Oggetti, FaultLeftByTheLineFileStaysAfterACleanEnd) {
+  celle(100);
+  form.codice_errore = 15;
+  form.valore_errato = 130000;
+  leggi({"abbattimento, 500, 100", "velocita, 0, 100"});
+  EXPECT_EQ(form.codice_errore, 15);
+  EXPECT_EQ(form.valore_errato, 130000);
+  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+}
+
+TEST_F(Oggetti, LineMissingItsLastValuesRunsTheTrap) {
+  celle(2460);
+  leggi_testo("[generale]\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1");
+  EXPECT_TRUE(form.guasto);
+  EXPECT_EQ(form.tratti[42].tipo, libero);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 2);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// A Form1 with hand-made track cells and a train description in a temporary
+// folder, for the tests of the train reader, and a listener that keeps the
+// warnings it hears.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/osservatore.h"
+#include "tests/aiuti.h"
+
+struct AvvisoSentito {
+  Avviso avviso;
+  Sorgente sorgente;
+  PosizioneCampo dove;
+  std::string testo;
+};
+
+class AscoltoProva : public Osservatore {
+ public:
+  void avviso(Avviso avviso, Sorgente sorgente, PosizioneCampo dove,
+              std::string_view testo) override {
+    avvisi.push_back({avviso, sorgente, dove, std::string(testo)});
+  }
+  std::vector<AvvisoSentito> di(Avviso quale) const {
+    std::vector<AvvisoSentito> scelti;
+    for (const AvvisoSentito& a : avvisi) {
+      if (a.avviso == quale) scelti.push_back(a);
+    }
+    return scelti;
+  }
+  std::vector<AvvisoSentito> avvisi;
+};
+
+class TrenoProva : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    celle(100);
+    form.osservatore = &ascolto;
+  }
+
+  // Cells 0 to n, all empty, as the line file leaves them.
+  void celle(int32_t n) {
+    form.tratti.assign(static_cast<size_t>(n) + 1, tratto{});
+    form.ultimo_tratto = n;
+  }
+
+  // Marks every cell's speed limit and adhesion, to see which cells the
+  // reader writes.
+  void segna_profili(uint8_t valore) {
+    for (tratto& c : form.tratti) c.velocita_limite = c.aderenza = valore;
+  }
+
+  // Writes a train description of these lines, after "[generale]" and before
+  // "[fine]", each ended by CR LF, and reads it.
+  void leggi(std::initializer_list<std::string_view> righe) {
+    std::string testo = "[generale]\r\n";
+    for (std::string_view riga : righe) (testo += riga) += "\r\n";
+    leggi_testo(testo + "[fine]\r\n");
+  }
+  void leggi_testo(const std::string& testo) {
+    scenario.descrizioni("", testo);
+    form.leggi_treno();
+  }
+
+  bool descrizione_rimasta() const { return esiste_file(form.percorso_treno_txt()); }
+
+  // The first cell from da to a whose field differs from valore, or -1.
+  int64_t prima_diversa(uint8_t tratto::*campo, int64_t da, int64_t a, int valore) const {
+    for (int64_t k = da; k <= a; ++k) {
+      if (form.tratti[static_cast<size_t>(k)].*campo != valore) return k;
+    }
+    return -1;
+  }
+
+  ScenarioProva scenario;
+  Form1& form = scenario.form;
+  AscoltoProva ascolto;
+};
+
+// Checks that the cells da to a all hold valore in the given field.
+#define ATTESE_CELLE(campo, da, a, valore)                                                        \
+  EXPECT_EQ(prima_diversa(&tratto::campo, da, a, valore), -1)                                     \
+      << "expected " #campo " " << (valore) << " in cells " << (da) << " to " << (a) << ", cell " \
+      << prima_diversa(&tratto::campo, da, a, valore) << " holds " << int {                       \
+    form.tratti[static_cast<size_t>(prima_diversa(&tratto::campo, da, a, valore))].campo          \
+  }

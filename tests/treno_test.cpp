@@ -1,0 +1,318 @@
+// The train description: finding "[generale]", the keyword dispatch, the
+// general settings, the speed-limit and adhesion profiles, and the end of
+// reading with its tails and chainage test.
+#include <gtest/gtest.h>
+
+#include "tests/treno_prova.h"
+
+namespace {
+
+using Treno = TrenoProva;
+
+TEST_F(Treno, SampleRunFillsSettingsSpeedAndAdhesion) {
+  celle(2460);
+  leggi({"numero vetture,                6", "percentuale massa frenata,     120",
+         "sabbia,                        200", "orologio,      10              52            45",
+         "[aderenze]", "aderenza,     0,  100", "aderenza, 84450,   70", "aderenza, 85400,   80",
+         "aderenza, 86400,  100", "[vel_limite]", "velocita,     0,  200", "[stazioni]",
+         "[rallentamenti]", "[segnali]", "[codici]"});
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(descrizione_rimasta()) << "the train file is deleted at the end of reading";
+  const stazione& treno_linea = form.tabella_stazioni[84];
+  EXPECT_EQ(treno_linea.posizione, 6) << "number of cars";
+  EXPECT_EQ(treno_linea.inizio_zona, 120) << "braked-mass percentage";
+  const stazione& treno = form.tabella_stazioni[86];
+  EXPECT_EQ(treno.dato_7, 200) << "sand";
+  EXPECT_EQ(treno.dato_10, 10) << "clock hours";
+  EXPECT_EQ(treno.dato_11, 52) << "clock minutes";
+  EXPECT_EQ(treno.dato_12, 45) << "clock seconds";
+  ATTESE_CELLE(velocita_limite, 0, 2457, 40);
+  ATTESE_CELLE(velocita_limite, 2458, 2460, 0);
+  ATTESE_CELLE(aderenza, 0, 1688, 100);
+  ATTESE_CELLE(aderenza, 1689, 1707, 70);
+  ATTESE_CELLE(aderenza, 1708, 1727, 80);
+  ATTESE_CELLE(aderenza, 1728, 2457, 100);
+  ATTESE_CELLE(aderenza, 2458, 2460, 0);
+}
+
+TEST_F(Treno, FileWithoutGeneralSectionStillFillsTheCellsWithTheStartingValues) {
+  segna_profili(99);
+  leggi_testo("numero vetture, 6\r\nvelocita, 0, 200\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(descrizione_rimasta());
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 0) << "nothing is read before [generale]";
+  ATTESE_CELLE(velocita_limite, 0, 97, 0);
+  ATTESE_CELLE(velocita_limite, 98, 100, 99);
+  ATTESE_CELLE(aderenza, 0, 97, 0);
+}
+
+TEST_F(Treno, GeneralHeaderIsFoundWhateverItsCaseAndSurroundings) {
+  leggi_testo("; intro\r\nSEZIONE [GENERALE] DEL TRENO\r\nnumero vetture, 9\r\n[fine]\r\n");
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 9);
+}
+
+// A line at position p: the cells from the fill point up to round(p / 50) - 1
+// take the speed in force before it.
+TEST_F(Treno, SpeedLineFillsUpToTheCellOfItsPositionRoundedHalfToEven) {
+  struct Caso {
+    const char* posizione;
+    int64_t celle_prima;  // cells that get the first line's speed
+  } casi[] = {{"0", 0}, {"25", 0}, {"26", 1}, {"75", 2}, {"125", 2}, {"1000", 20}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(std::string("second line at ") + caso.posizione);
+    celle(100);
+    leggi({"velocita, 0, 50", std::string("velocita, ") + caso.posizione + ", 100"});
+    if (caso.celle_prima > 0) {
+      ATTESE_CELLE(velocita_limite, 0, caso.celle_prima - 1, 10);
+    }
+    ATTESE_CELLE(velocita_limite, caso.celle_prima, 97, 20);
+  }
+}
+
+TEST_F(Treno, SecondLineOnTheSameCellWritesOneMoreCellWithTheFirstLimit) {
+  leggi({"velocita, 0, 50", "velocita, 1000, 100", "velocita, 1010, 150"});
+  ATTESE_CELLE(velocita_limite, 0, 19, 10);
+  EXPECT_EQ(form.tratti[20].velocita_limite, 20) << "cell 20 carries the limit of the line at 1000";
+  ATTESE_CELLE(velocita_limite, 21, 97, 30);
+}
+
+TEST_F(Treno, LinesInDescendingOrderWriteOneCellEach) {
+  leggi({"aderenza, 0, 10", "aderenza, 2000, 20", "aderenza, 500, 30"});
+  ATTESE_CELLE(aderenza, 0, 39, 10);
+  EXPECT_EQ(form.tratti[40].aderenza, 20);
+  ATTESE_CELLE(aderenza, 41, 97, 30);
+}
+
+TEST_F(Treno, ProfileStartingFurtherOnFillsTheCellsBeforeItWithZero) {
+  segna_profili(99);
+  leggi({"velocita, 500, 100", "aderenza, 0, 90"});
+  ATTESE_CELLE(velocita_limite, 0, 9, 0);
+  ATTESE_CELLE(velocita_limite, 10, 97, 20);
+  ATTESE_CELLE(aderenza, 0, 97, 90);
+  auto avvisi = ascolto.di(Avviso::profilo_treno_non_da_zero);
+  ASSERT_EQ(avvisi.size(), 1u) << "only the speed profile starts further on";
+  EXPECT_EQ(avvisi[0].testo, "velocita");
+  EXPECT_EQ(avvisi[0].dove.riga, 2);
+  EXPECT_EQ(avvisi[0].dove.colonna, 1);
+}
+
+// With N = 100 the last position accepted is 50 x 100 - 100 = 4900.
+TEST_F(Treno, ProfilePositionBeyondTheCellsStopsTheReadingWithError15) {
+  for (const char* parola : {"velocita", "aderenza"}) {
+    SCOPED_TRACE(parola);
+    for (int32_t posizione : {4900, 4901}) {
+      SCOPED_TRACE(posizione);
+      celle(100);
+      form.codice_errore = 0;
+      form.valore_errato = 0;
+      form.tabella_stazioni[84] = stazione{};
+      leggi({std::string(parola) + ", 0, 50", std::string(parola) + ", 1000, 60",
+             std::string(parola) + ", " + std::to_string(posizione) + ", 100",
+             "numero vetture, 7"});
+      EXPECT_FALSE(descrizione_rimasta());
+      if (posizione == 4900) {
+        EXPECT_EQ(form.codice_errore, 0);
+        EXPECT_EQ(form.tabella_stazioni[84].posizione, 7);
+        continue;
+      }
+      EXPECT_EQ(form.codice_errore, 15);
+      EXPECT_EQ(form.valore_errato, 4901);
+      EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+      EXPECT_EQ(form.luogo_errore.campo.riga, 4) << "the refused line";
+      EXPECT_EQ(form.tabella_stazioni[84].posizione, 0) << "the rest of the file is not read";
+      // The tail still runs, with the value in force before the refused line.
+      const uint8_t atteso = std::string(parola) == "velocita" ? 12 : 60;
+      if (atteso == 12) {
+        ATTESE_CELLE(velocita_limite, 20, 97, 12);
+      } else {
+        ATTESE_CELLE(aderenza, 20, 97, 60);
+      }
+    }
+  }
+}
+
+TEST_F(Treno, SpeedCodeOutsideOneByteRunsTheTrapWhenItIsWritten) {
+  struct Caso {
+    int32_t velocita;
+    bool guasto;
+    int codice;
+  } casi[] = {{1277, false, 255}, {1278, true, 0}, {-2, false, 0}, {-3, true, 0}, {202, false, 40}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.velocita);
+    celle(100);
+    form.guasto = false;
+    leggi({"velocita, 0, " + std::to_string(caso.velocita)});
+    EXPECT_EQ(form.guasto, caso.guasto);
+    EXPECT_EQ(form.codice_errore, 0) << "the caller's trap records 25, not the train reader";
+    if (caso.guasto) {
+      EXPECT_EQ(form.luogo_errore.campo.riga, 2) << "the line of the speed that has no code";
+    } else {
+      ATTESE_CELLE(velocita_limite, 0, 97, caso.codice);
+    }
+  }
+}
+
+TEST_F(Treno, SpeedWithoutCodeThatIsNeverWrittenDoesNoHarm) {
+  leggi({"velocita, 0, 1278", "velocita, 20, 100"});
+  EXPECT_FALSE(form.guasto);
+  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+}
+
+TEST_F(Treno, SpeedWithoutCodeFailsAtTheNextFillKeepingTheCellsBefore) {
+  segna_profili(99);
+  leggi({"velocita, 0, 100", "velocita, 500, 1278", "velocita, 1000, 50"});
+  EXPECT_TRUE(form.guasto);
+  ATTESE_CELLE(velocita_limite, 0, 9, 20);
+  ATTESE_CELLE(velocita_limite, 10, 100, 99);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 3);
+}
+
+TEST_F(Treno, AdhesionKeepsItsLowEightBits) {
+  leggi({"aderenza, 0, 300", "aderenza, 100, -1"});
+  EXPECT_FALSE(form.guasto);
+  ATTESE_CELLE(aderenza, 0, 1, 44);
+  ATTESE_CELLE(aderenza, 2, 97, 255);
+}
+
+TEST_F(Treno, ClockNumbersEndAtCommasOrBlanks) {
+  for (const char* orologio : {"orologio, 7, 5, 30", "orologio,7 5 30", "orologio, 7  ,\t5   30"}) {
+    SCOPED_TRACE(orologio);
+    form.tabella_stazioni[86] = stazione{};
+    leggi({orologio});
+    EXPECT_FALSE(form.guasto);
+    EXPECT_EQ(form.tabella_stazioni[86].dato_10, 7);
+    EXPECT_EQ(form.tabella_stazioni[86].dato_11, 5);
+    EXPECT_EQ(form.tabella_stazioni[86].dato_12, 30);
+  }
+}
+
+TEST_F(Treno, LaterSettingReplacesTheEarlierOne) {
+  leggi({"numero vetture, 6", "sabbia, 10", "numero vetture, 8", "Sabbia, 20"});
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 8);
+  EXPECT_EQ(form.tabella_stazioni[86].dato_7, 20);
+}
+
+TEST_F(Treno, SettingsOutsideTheirWidthRunTheTrap) {
+  for (const char* riga :
+       {"sabbia, 32768", "orologio, 1, 2, 70000", "numero vetture, 2147483648"}) {
+    SCOPED_TRACE(riga);
+    form.guasto = false;
+    leggi({riga});
+    EXPECT_TRUE(form.guasto);
+    EXPECT_TRUE(descrizione_rimasta()) << "the caller's trap deletes it";
+    EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+    EXPECT_EQ(form.luogo_errore.campo.riga, 2);
+  }
+}
+
+TEST_F(Treno, KeywordGroupsAreSubstringsAndAFieldMayServeSeveral) {
+  leggi({"MASSA frenata %, 90",                 // both words, any case
+         "frenata, 1",                          // one word only: ignored, "1" ignored too
+         "velocita e aderenza, 0, 100, 0, 70",  // two groups, each with its values
+         "vetture del treno, 5"});
+  EXPECT_FALSE(form.guasto);
+  EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 90);
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 5);
+  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+  ATTESE_CELLE(aderenza, 0, 97, 70);
+}
+
+TEST_F(Treno, AtMostTwoCommentFieldsInARowAreReplaced) {
+  // Three comments: the third is interpreted as it is and holds a keyword.
+  leggi({"- uno,- due,- tre numero vetture, 7"});
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 7);
+  // Two comments: both are replaced, and the value after them is no keyword.
+  form.tabella_stazioni[84] = stazione{};
+  leggi({"- uno,- due numero vetture, 7", "percentuale massa frenata, 95"});
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 0);
+  EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 95);
+}
+
+TEST_F(Treno, LastFieldOfTheFileIsNeverInterpreted) {
+  leggi_testo("[generale]\r\nnumero vetture, 6\r\nnumero vetture");
+  EXPECT_FALSE(form.guasto);
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 6);
+  auto avvisi = ascolto.di(Avviso::ultimo_campo_non_letto);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_EQ(avvisi[0].testo, "numero vetture");
+  EXPECT_EQ(avvisi[0].dove.riga, 3);
+}
+
+TEST_F(Treno, ValueMissingAtTheEndOfTheFileRunsTheTrap) {
+  segna_profili(99);
+  leggi_testo("[generale]\r\nvelocita, 0, 50\r\nvelocita, 2000");
+  EXPECT_TRUE(form.guasto);
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_TRUE(descrizione_rimasta()) << "the caller's trap deletes it";
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 3);
+  ATTESE_CELLE(velocita_limite, 0, 100, 99);
+}
+
+TEST_F(Treno, MissingTrainFileSetsTheFailureState) {
+  form.leggi_treno();
+  EXPECT_TRUE(form.guasto);
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 0);
+}
+
+TEST_F(Treno, UnknownFieldsAndHeadersAreToldAndPassedOver) {
+  leggi({"[stazioni]", "locomotiva, E464"});
+  std::vector<std::string> testi;
+  for (const AvvisoSentito& a : ascolto.di(Avviso::campo_senza_parola_chiave)) {
+    EXPECT_EQ(a.sorgente, Sorgente::treno);
+    testi.push_back(a.testo);
+  }
+  EXPECT_EQ(testi, (std::vector<std::string>{"[stazioni]", "locomotiva", "E464"}));
+  std::vector<std::string> assenti;
+  for (const AvvisoSentito& a : ascolto.di(Avviso::profilo_treno_assente)) {
+    assenti.push_back(a.testo);
+  }
+  EXPECT_EQ(assenti, (std::vector<std::string>{"velocita", "aderenza"}));
+}
+
+// Records 81 to 83 hold the chainage definitions: start a, chainage b.
+TEST_F(Treno, ChainageOffTheCellsGivesError2AfterTheWholeFile) {
+  struct Caso {
+    int record;
+    int32_t a, b;
+    int32_t direzione;
+    int atteso;
+  } casi[] = {{81, 25, 0, 0, 2}, {82, 0, 1010, 0, 2}, {83, -50, 100, 7, 0}, {83, -25, 100, 0, 2}};
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.record);
+    for (int r = 81; r <= 83; ++r) form.tabella_stazioni[r] = stazione{};
+    form.tabella_stazioni[caso.record].inizio_zona = caso.a;
+    form.tabella_stazioni[caso.record].fine_zona = caso.b;
+    form.tabella_stazioni[caso.record].posizione = caso.direzione;
+    form.codice_errore = 0;
+    leggi({"numero vetture, 3"});
+    EXPECT_EQ(form.codice_errore, caso.atteso);
+    EXPECT_EQ(form.tabella_stazioni[84].posizione, 3);
+    EXPECT_FALSE(descrizione_rimasta());
+  }
+}
+
+TEST_F(Treno, Error2ReplacesARangeStopAndKeepsItsPosition) {
+  form.tabella_stazioni[82].inizio_zona = 30;
+  leggi({"velocita, 0, 100", "velocita, 9000, 50"});
+  EXPECT_EQ(form.codice_errore, 2);
+  EXPECT_EQ(form.valore_errato, 9000);
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 0);
+  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+}
+
+TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
+  leggi_testo(" ");
+  EXPECT_FALSE(form.guasto) << "a field of blanks is read and is the last one";
+  EXPECT_FALSE(descrizione_rimasta());
+  scrivi_file(form.percorso_treno_txt(), "");
+  form.leggi_treno();
+  EXPECT_TRUE(form.guasto) << "nothing to read where the search reads its first field";
+}
+
+}  // namespace
