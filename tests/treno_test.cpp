@@ -316,3 +316,58 @@ TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
 }
 
 }  // namespace
+
+// The train reader inside the whole reading call, after a short line file:
+// 5000 m, so the cells 0 to 240.
+class TrenoDopoLinea : public ::testing::Test {
+ protected:
+  void leggi(const std::string& linea_in_piu, const std::string& treno) {
+    scenario.descrizioni(
+        "[generale]\r\nlunghezza percorso, 5000\r\n" + linea_in_piu + "[curve]\r\n[fine]\r\n",
+        treno);
+    form.memorizza_dati();
+  }
+  bool esiste(const std::string& percorso) const { return esiste_file(percorso); }
+
+  ScenarioProva scenario;
+  Form1& form = scenario.form;
+};
+
+TEST_F(TrenoDopoLinea, MissingTrainFileRunsTheTrap) {
+  leggi("", "");
+  EXPECT_EQ(form.codice_errore, 25);
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+  EXPECT_FALSE(esiste(form.percorso_linea_txt()));
+  EXPECT_EQ(form.tratti.size(), 241u) << "the model keeps what the line file gave";
+}
+
+TEST_F(TrenoDopoLinea, ValueMissingAtTheEndOfTheTrainFileRecords25AndDeletesIt) {
+  leggi("", "[generale]\r\nsabbia, 7\r\nvelocita, 0, 100\r\nvelocita, 1000");
+  EXPECT_EQ(form.codice_errore, 25);
+  EXPECT_FALSE(esiste(form.percorso_treno_txt()));
+  EXPECT_EQ(form.tabella_stazioni[86].dato_7, 7) << "what was read before the failure stays";
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 4);
+}
+
+TEST_F(TrenoDopoLinea, Error15OfTheLineFileEndsTheTrainFileAtItsFirstSignal) {
+  leggi("[indicazioni]\r\nindicatori_vmax, 20000, 145, 150, 160, 2, 145, 150, 160, 2\r\n",
+        "[generale]\r\nnumero vetture, 4\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+        "sabbia, 9\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 15);
+  EXPECT_EQ(form.valore_errato, 2050) << "the signal's position replaces the board's";
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 4);
+  EXPECT_EQ(form.tratti[42].tipo, segnale) << "the signal is recorded before the reading ends";
+  EXPECT_EQ(form.tabella_stazioni[86].dato_7, 0);
+  EXPECT_FALSE(esiste(form.percorso_treno_txt()));
+  EXPECT_EQ(form.tratti[0].velocita_limite, 0);
+}
+
+TEST_F(TrenoDopoLinea, ChainageOffTheCellsGivesError2AtTheEndOfTheTrainFile) {
+  leggi("progressiva chilometrica uno, 0, 1025, 0\r\n",
+        "[generale]\r\nvelocita, 0, 100\r\nnumero vetture, 4\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 2);
+  EXPECT_EQ(form.tabella_stazioni[84].posizione, 4);
+  EXPECT_EQ(form.tratti[237].velocita_limite, 20) << "the tails ran before the test";
+  EXPECT_FALSE(esiste(form.percorso_treno_txt()));
+}
