@@ -1,18 +1,214 @@
 // End-to-end runs of the real package program in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tests/aiuti.h"
 #include "tests/pacchetto_prova.h"
 
 namespace {
 
-TEST(PacchettoE2e, UnPacchettoTroppoCortoSiFermaCon1252ESenzaScrivere) {
-  Pacchetto pacchetto;
-  pacchetto.altera = [](std::string& byte) { byte.resize(contenitore::inizio_record - 1); };
-  pacchetto.preesistenti = {{"vecchio.txt", "resta"}};
-  Esecuzione e = esegui_pacchetto(pacchetto);
+const std::string linea =
+    "[generale]\r\nlunghezza percorso, 116000\r\nsfondo uno, 1\r\n[curve]\r\n[fine]\r\n";
+const std::string treno = "[generale]\r\nnumero vetture, 6\r\n[fine]\r\n";
+const std::string rallentamenti = "Modulo dei rallentamenti: nessuno.\r\n";
+const std::string scheda = "Scheda treno IR2255\r\n";
+
+// The sample's names with a line that holds only a general section.
+Pacchetto esempio(const std::string& descrizione_linea = linea) {
+  Pacchetto p;
+  p.percorso = "Verona_Bologna";
+  p.treno = "IR2255";
+  p.nome_file = "Verona_Bologna_IR2255";
+  p.file = {{"Verona_Bologna_linea.txt", descrizione_linea},
+            {"Verona_Bologna_IR2255-.txt", treno},
+            {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
+            {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}};
+  return p;
+}
+
+std::string b(std::initializer_list<int> byte) {
+  std::string s;
+  for (int v : byte) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+TEST(PacchettoE2e, IlProgrammaDelPacchettoStaDavantiAlContenuto) {
+  EXPECT_LT(programma_pacchetto().size(), 49999u)
+      << "the package program must end before the route name field at offset 49,999";
+}
+
+TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
+  Esecuzione e = esegui_pacchetto(esempio());
+  EXPECT_EQ(e.stato, 0);
+  EXPECT_EQ(e.errori, "Attendere\n");
+  EXPECT_EQ(e.uscita, "");
+  EXPECT_TRUE(e.pacchetto_intatto);
+  ASSERT_EQ(e.dopo.size(), 5u) << "three compiled files and the two driver documents";
+  EXPECT_EQ(e.dopo["Verona_Bologna_linea.dat"].size(), 2459964u);
+  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255.dat"].size(), 36915u);
+  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255_rallentamenti.txt"], rallentamenti);
+  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255_scheda_treno.txt"], scheda);
+  const std::string& sim = e.dopo["Verona_Bologna_IR2255.sim"];
+  ASSERT_EQ(sim.size(), 2958u + 14 + 6);
+  // Record 85 follows 85 records of 34 bytes: background 1, the route name,
+  // the mark 21332 (0x5354) and the weighted code 13410 (0x3462).
+  EXPECT_EQ(sim.substr(85 * 34, 48),
+            b({0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0e, 0x00}) + "Verona_Bologna" +
+                b({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x62, 0x34, 0x00, 0x00}));
+}
+
+TEST(PacchettoE2e, UnFileEsistentePiuLungoESostituitoPerIntero) {
+  Pacchetto p = esempio();
+  p.preesistenti = {{"Verona_Bologna_IR2255_scheda_treno.txt", std::string(10000, 'x')},
+                    {"Verona_Bologna_IR2255.dat", std::string(100000, 'y')},
+                    {"estraneo.txt", "non toccare"}};
+  Esecuzione e = esegui_pacchetto(p);
+  EXPECT_EQ(e.stato, 0) << e.errori;
+  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255_scheda_treno.txt"], scheda)
+      << "nothing of the older, longer document may survive";
+  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255.dat"].size(), 36915u);
+  EXPECT_EQ(e.dopo["estraneo.txt"], "non toccare");
+}
+
+TEST(PacchettoE2e, UnPacchettoGuastoONonSicuroNonScriveNulla) {
+  using Altera = std::function<void(std::string&)>;
+  auto aggiungi = [](std::string record) -> Altera {
+    return [record](std::string& byte) { byte += record; };
+  };
+  auto nome = [](uint64_t inizio, std::string campo) -> Altera {
+    return [inizio, campo](std::string& byte) { metti_campo_nome(byte, inizio, campo); };
+  };
+  const uint64_t primo_record = contenitore::inizio_record;
+  struct Caso {
+    const char* cosa;
+    Altera altera;
+  } casi[] = {
+      {"a file shorter than 50,199 bytes", [](std::string& byte) { byte.resize(50198); }},
+      {"an empty route name", nome(contenitore::inizio_percorso, "")},
+      {"a route name field without a zero byte",
+       nome(contenitore::inizio_percorso, std::string(100, 'r'))},
+      {"a train name field without a zero byte",
+       nome(contenitore::inizio_treno, std::string(100, 't'))},
+      {"a route name with a folder", nome(contenitore::inizio_percorso, "../fuori")},
+      {"a train name with a colon", nome(contenitore::inizio_treno, "C:treno")},
+      {"a route name ending with a dot", nome(contenitore::inizio_percorso, "Verona.")},
+      {"an empty file name", nome(primo_record, "")},
+      {"a file name field without a zero byte", nome(primo_record, std::string(100, 'n'))},
+      {"a file name with a folder", nome(primo_record, "sotto/file.txt")},
+      {"a file name with a backslash", nome(primo_record, "..\\file.txt")},
+      {"a file named ..", nome(primo_record, "..")},
+      {"a file name with a control character", nome(primo_record, "a\x01.txt")},
+      {"a file name ending with a space", nome(primo_record, "file.txt ")},
+      {"a device name", aggiungi(record_grezzo("NUL.txt", 1, "x"))},
+      {"a device name without extension", aggiungi(record_grezzo("com1", 1, "x"))},
+      {"a record cut short in its name", aggiungi(std::string(60, 'n'))},
+      {"a record cut short in its length", aggiungi(std::string("f.txt") + std::string(97, '\0'))},
+      {"a record cut short in its content",
+       [](std::string& byte) { byte.resize(byte.size() - 1); }},
+      {"a content length of 0", aggiungi(record_grezzo("zero.txt", 0, ""))},
+      {"a negative content length", aggiungi(record_grezzo("meno.txt", -5, "abcde"))},
+      {"a content length beyond the file", aggiungi(record_grezzo("lungo.txt", 0x7fffffff, "a"))},
+  };
+  for (const Caso& c : casi) {
+    Pacchetto p = esempio();
+    p.preesistenti = {{"Verona_Bologna_IR2255_scheda_treno.txt", "vecchia scheda"}};
+    p.altera = c.altera;
+    Esecuzione e = esegui_pacchetto(p);
+    EXPECT_EQ(e.stato, 1) << c.cosa;
+    EXPECT_EQ(e.errori, "Attendere\n Errore n. 1252\n") << c.cosa;
+    EXPECT_EQ(e.dopo, e.prima) << c.cosa << ": the folder must stay exactly as it was";
+    EXPECT_TRUE(e.cartelle_dopo.empty()) << c.cosa;
+    EXPECT_TRUE(e.pacchetto_intatto) << c.cosa;
+  }
+}
+
+TEST(PacchettoE2e, UnFileColNomeDelProgrammaNonLoSostituisce) {
+  Pacchetto p = esempio();
+  p.nome_file = "scenario";
+  p.file.push_back({"SCENARIO", "non un programma"});
+  Esecuzione e = esegui_pacchetto(p);
   EXPECT_EQ(e.stato, 1);
   EXPECT_EQ(e.errori, "Attendere\n Errore n. 1252\n");
-  EXPECT_EQ(e.dopo, e.prima) << "a damaged package must leave the folder as it was";
+  EXPECT_EQ(e.dopo, e.prima);
+  EXPECT_TRUE(e.pacchetto_intatto) << "the running program must not be replaced";
+}
+
+TEST(PacchettoE2e, UnPacchettoSenzaFileSiFermaCon101) {
+  Pacchetto p = esempio();
+  p.file.clear();
+  Esecuzione e = esegui_pacchetto(p);
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(e.errori, "Attendere\n Errore n. 101\n");
+  EXPECT_TRUE(e.dopo.empty()) << "no line description, so no compiled file";
+}
+
+TEST(PacchettoE2e, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
+  struct Caso {
+    const char* cosa;
+    bool sola_lettura;
+  } casi[] = {{"a read-only file", true}, {"a folder", false}};
+  for (const Caso& c : casi) {
+    Pacchetto p = esempio();
+    const std::string bloccato = "Verona_Bologna_IR2255_rallentamenti.txt";
+    if (c.sola_lettura) {
+      p.preesistenti = {{bloccato, "protetto"}};
+      p.sola_lettura = {bloccato};
+    } else {
+      p.sottocartelle = {bloccato};
+    }
+    Esecuzione e = esegui_pacchetto(p);
+    EXPECT_EQ(e.stato, 1) << c.cosa;
+    EXPECT_EQ(e.errori, "Attendere\n Errore n. 1253\n") << c.cosa;
+    std::map<std::string, std::string> atteso = {{"Verona_Bologna_linea.txt", linea},
+                                                 {"Verona_Bologna_IR2255-.txt", treno}};
+    if (c.sola_lettura) atteso[bloccato] = "protetto";
+    EXPECT_EQ(e.dopo, atteso) << c.cosa
+                              << ": the files before it stay, nothing after it is written";
+  }
+}
+
+TEST(PacchettoE2e, IlPrimoMetroOccupatoFermaSenzaFileCompilati) {
+  struct Caso {
+    const char* cosa;
+    const char* riga;
+    const char* messaggio;
+  } casi[] = {
+      {"a speed board at 0 m", "indicatori_vmax, 0, 100, 100, 100, 0, 100, 100, 100, 0",
+       " Errore n. 1250"},
+      {"a sign board at 10 m", "cartello_indicatore, 10, (INIZIO LINEA)", " Errore n. 1250"},
+      {"a speed board with only second values", "indicatori_vmax, 0, 0, 5, 0, 0, 0, 0, 0, 0",
+       " Errore n. 1251"},
+  };
+  for (const Caso& c : casi) {
+    Pacchetto p = esempio("[generale]\r\nlunghezza percorso, 116000\r\n[cartelli]\r\n" +
+                          std::string(c.riga) + "\r\n[fine]\r\n");
+    Esecuzione e = esegui_pacchetto(p);
+    EXPECT_EQ(e.stato, 1) << c.cosa;
+    EXPECT_EQ(e.errori, "Attendere\n" + std::string(c.messaggio) + "\n") << c.cosa;
+    EXPECT_EQ(e.dopo, (std::map<std::string, std::string>{
+                          {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
+                          {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}}))
+        << c.cosa << ": the descriptions are read and gone, no compiled file is written";
+  }
+}
+
+TEST(PacchettoE2e, UnGuastoDelLettoreEMostratoDopoIFileCompilati) {
+  // The line ends early at a position beyond its cells: the files still hold
+  // what was read, and the number is shown.
+  Pacchetto p = esempio(
+      "[generale]\r\nlunghezza percorso, 1000\r\n[cartelli]\r\n"
+      "cartello_indicatore, 900000, (FUORI)\r\n[fine]\r\n");
+  Esecuzione e = esegui_pacchetto(p);
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(e.errori, "Attendere\n Errore n. 15\n");
+  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255.dat"].size(), 15u * 161);
+  EXPECT_EQ(e.dopo.count("Verona_Bologna_linea.dat"), 1u);
+  EXPECT_EQ(e.dopo.count("Verona_Bologna_IR2255.sim"), 1u);
+  EXPECT_EQ(e.dopo.count("Verona_Bologna_linea.txt"), 0u);
+  EXPECT_EQ(e.dopo.count("Verona_Bologna_IR2255-.txt"), 0u);
 }
 
 }  // namespace
