@@ -1,0 +1,447 @@
+// The body of the line description: gradients, curves and the ground plan,
+// mountain stretches, speed boards and sign boards, the position check, the
+// error exits and the end steps.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "tests/linea_prova.h"
+
+namespace {
+
+using CorpoLinea = LineaProva;
+
+// The gradient value of cells first to last (inclusive), or "" when all hold
+// the expected value; else the first cell that does not.
+std::string pendenze_diverse(const Form1& f, int64_t prima, int64_t ultima, int atteso) {
+  for (int64_t i = prima; i <= ultima; ++i) {
+    const int reale = f.tratti.at(static_cast<size_t>(i)).pendenza;
+    if (reale != atteso) {
+      return "cell " + std::to_string(i) + " holds gradient byte " + std::to_string(reale) +
+             ", expected " + std::to_string(atteso);
+    }
+  }
+  return "";
+}
+
+TEST_F(CorpoLinea, GradientFills) {
+  struct Tratto {
+    int64_t prima, ultima;  // -1 in ultima: N - 3
+    int valore;
+  };
+  struct Caso {
+    const char* righe;
+    std::vector<Tratto> attese;
+  };
+  // Length 5000: N = 240, so the tail ends at cell 237.
+  const Caso casi[] = {
+      {"pendenza,   0,    0\r\n", {{0, -1, 100}, {238, 240, 0}}},
+      {"pendenza, 1000, 5\r\npendenza, 2000, -3\r\n",
+       {{0, 19, 100}, {20, 39, 105}, {40, -1, 97}, {238, 240, 0}}},
+      {"pendenza, 1000, 3\r\npendenza, 1000, 5\r\n",
+       {{0, 19, 100}, {20, 20, 103}, {21, -1, 105}, {238, 240, 0}}},
+      {"pendenza, 25, 7\r\n", {{0, -1, 107}}},               // n = 0: no fill
+      {"pendenza, 26, 7\r\n", {{0, 0, 100}, {1, -1, 107}}},  // n = 1: cell 0
+      {"pendenza, 0, -101\r\n", {{0, -1, 255}}},             // -1 keeps its low 8 bits
+      {"pendenza, 0, 156\r\n", {{0, -1, 0}}},                // 256 wraps to 0
+  };
+  for (const auto& caso : casi) {
+    ScenarioProva s;
+    s.descrizioni(linea_con(5000, caso.righe), treno_minimo);
+    s.form.memorizza_dati();
+    ASSERT_EQ(s.form.codice_errore, 0) << caso.righe;
+    for (const auto& t : caso.attese) {
+      const int64_t ultima = t.ultima < 0 ? 237 : t.ultima;
+      EXPECT_EQ(pendenze_diverse(s.form, t.prima, ultima, t.valore), "") << caso.righe;
+    }
+  }
+}
+
+TEST_F(CorpoLinea, GradientsPushedPastTheLastCellRunTheTrap) {
+  // Length 1000: N = 160; 7900 is the last position allowed, n = 158 = N - 2.
+  std::string tre;
+  for (int i = 0; i < 3; ++i) tre += "pendenza, 7900, 1\r\n";
+  leggi(linea_con(1000, tre));
+  EXPECT_EQ(form.codice_errore, 0) << "three lines at the far end fill up to cell N";
+  EXPECT_EQ(cella(160).pendenza, 101);
+
+  ScenarioProva s;
+  s.descrizioni(linea_con(1000, tre + "pendenza, 7900, 1\r\n"), treno_minimo);
+  s.form.memorizza_dati();
+  EXPECT_EQ(s.form.codice_errore, 25) << "a fourth line leaves the tail no cell";
+  EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt()));
+
+  ScenarioProva t;
+  t.descrizioni(linea_con(1000, tre + "pendenza, 7900, 1\r\npendenza, 7900, 1\r\n"), treno_minimo);
+  t.form.memorizza_dati();
+  EXPECT_EQ(t.form.codice_errore, 25) << "a fifth line has no cell to write";
+  EXPECT_FALSE(esiste_file(t.form.percorso_linea_txt()));
+  EXPECT_FALSE(esiste_file(t.form.percorso_treno_txt()));
+}
+
+TEST_F(CorpoLinea, GradientOutOfOrderIsTold) {
+  leggi(linea_con(5000, "pendenza, 2000, 1\r\npendenza, 1000, 2\r\npendenza, 0, 3\r\n"));
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(ascoltatore.testi(Avviso::pendenza_fuori_ordine),
+            (std::vector<std::string>{"pendenza"}));
+  EXPECT_EQ(cella(40).pendenza, 101)
+      << "the out-of-order line still writes one cell, with the gradient in force before it";
+}
+
+// ---- The ground plan ----
+
+struct Curva {
+  int64_t p, l;
+  double c;
+};
+
+// The plan worked out independently: the same formulas in the same order, the
+// products kept apart (volatile) so that nothing fuses them.
+std::vector<std::pair<double, double>> piano_atteso(int64_t ultimo, const std::vector<Curva>& cs) {
+  std::vector<std::pair<double, double>> p = {{0.0, 0.0}, {0.0, 1.0}};
+  auto avanti = [&](double c, bool curva) {
+    const auto [x1, y1] = p[p.size() - 1];
+    const auto [x2, y2] = p[p.size() - 2];
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    if (!curva) {
+      p.push_back({x1 + dx, y1 + dy});
+      return;
+    }
+    volatile double cdy = c * dy;
+    volatile double cdx = c * dx;
+    p.push_back({x1 + (dx + cdy), y1 + (dy - cdx)});
+  };
+  for (const Curva& c : cs) {
+    while (static_cast<int64_t>(p.size()) <= c.p) avanti(0, false);
+    while (static_cast<int64_t>(p.size()) <= std::min(c.p + c.l, ultimo)) avanti(c.c, true);
+  }
+  while (static_cast<int64_t>(p.size()) <= ultimo - 2) avanti(0, false);
+  return p;
+}
+
+// The first point whose coordinates differ from the expected ones in any
+// bit, as text; "" when all agree.
+std::string punti_diversi(const Profilo& piano,
+                          const std::vector<std::pair<double, double>>& atteso,
+                          const std::vector<int32_t>& punti) {
+  for (int32_t k : punti) {
+    const auto [x, y] = atteso.at(static_cast<size_t>(k));
+    if (std::bit_cast<uint64_t>(piano.x(k)) != std::bit_cast<uint64_t>(x) ||
+        std::bit_cast<uint64_t>(piano.y(k)) != std::bit_cast<uint64_t>(y)) {
+      return "point " + std::to_string(k) + " is not bit for bit the one the formulas give";
+    }
+  }
+  return "";
+}
+
+TEST_F(CorpoLinea, TheSampleFirstCurve) {
+  leggi(linea_con(5000, "curvas3,  1250,  1250\r\n"), treno_minimo, 1);
+  ASSERT_EQ(form.codice_errore, 0);
+  const Profilo& piano = form.profilo;
+  ASSERT_TRUE(piano.esiste());
+  EXPECT_EQ(piano.tag(0), Profilo::intero);
+  EXPECT_EQ(piano.tag(1), Profilo::intero);
+  EXPECT_EQ(piano.x(1), 0.0);
+  EXPECT_EQ(piano.y(1), 1.0);
+  for (int32_t k = 2; k <= 1250; ++k) {
+    ASSERT_EQ(piano.x(k), 0.0) << "point " << k << " lies on the y axis";
+    ASSERT_EQ(piano.y(k), k) << "point " << k;
+    ASSERT_EQ(piano.tag(k), Profilo::reale);
+  }
+  // The first curved point, by hand: (0 + (0 + (-0.0004) * 1), 1250 + (1 - c * 0)).
+  EXPECT_EQ(std::bit_cast<uint64_t>(piano.x(1251)), std::bit_cast<uint64_t>(-0.0004));
+  EXPECT_EQ(std::bit_cast<uint64_t>(piano.y(1251)), std::bit_cast<uint64_t>(1251.0));
+  EXPECT_NEAR(piano.x(2500), -306.304, 0.0005);
+  EXPECT_NEAR(piano.y(2500), 2448.561, 0.0005);
+
+  const auto atteso = piano_atteso(12000, {{1250, 1250, -0.0004}});
+  EXPECT_EQ(punti_diversi(piano, atteso, {1252, 1300, 2000, 2499, 2500, 2501, 7000, 11998}), "");
+  // The tail runs straight on to E - 2; E - 1 and E stay empty.
+  EXPECT_EQ(piano.prossimo(), 11999);
+  EXPECT_EQ(piano.tag(11998), Profilo::reale);
+  EXPECT_EQ(piano.tag(11999), Profilo::vuoto);
+  EXPECT_EQ(piano.tag(12000), Profilo::vuoto);
+}
+
+TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
+  // "S" in capitals turns left like "s"; without an s the curve turns right.
+  // The second right curve starts before the last computed point and goes on
+  // from it; the third ends before it and adds nothing.
+  leggi(linea_con(3000,
+                  "curvaS2, 100, 100\r\ncurvad5, 300, 200\r\nCURVA4, 450, 100\r\n"
+                  "curva1, 100, 50\r\n"),
+        treno_minimo, 1);
+  ASSERT_EQ(form.codice_errore, 0);
+  const auto atteso = piano_atteso(
+      10000, {{100, 100, -0.0002}, {300, 200, 0.002}, {450, 100, 0.001}, {100, 50, 0.0001}});
+  EXPECT_EQ(punti_diversi(form.profilo, atteso, {101, 150, 200, 301, 500, 501, 550, 551, 9998}),
+            "");
+  EXPECT_LT(form.profilo.x(150), 0.0) << "\"curvaS2\" turns left";
+  EXPECT_GT(form.profilo.x(500), 0.0) << "\"curvad5\" turns right";
+  EXPECT_EQ(ascoltatore.testi(Avviso::curva_sovrapposta),
+            (std::vector<std::string>{"CURVA4", "curva1"}));
+}
+
+TEST_F(CorpoLinea, ACurveBeyondTheEndOfThePlanKeepsThePointsThatExist) {
+  // Length 1000: E = 8000, N = 160; position 7900 passes the check.
+  leggi(linea_con(1000, "curvad6, 7900, 5000\r\n"), treno_minimo, 1);
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.profilo.prossimo(), 8001);
+  EXPECT_EQ(form.profilo.tag(8000), Profilo::reale) << "the curve reaches point E";
+  const auto atteso = piano_atteso(8000, {{7900, 5000, 0.003}});
+  EXPECT_EQ(punti_diversi(form.profilo, atteso, {7901, 7999, 8000}), "");
+}
+
+TEST_F(CorpoLinea, CurveErrors103) {
+  struct Caso {
+    int32_t lunghezza;
+    const char* riga;
+  };
+  const Caso casi[] = {
+      {5000, "curvas, 100, 100\r\n"},   // no class digit
+      {5000, "curvad7, 100, 100\r\n"},  // 7 is no class
+      {5000, "curvad0, 100, 100\r\n"},
+      {1000000, "curvas3, 1000500, 10\r\n"},  // the lead-in passes point 1,000,000
+      {1000000, "curvas3, 999990, 100\r\n"},  // the curve itself passes it
+  };
+  for (const auto& caso : casi) {
+    ScenarioProva s;
+    s.form.profilo_attivo = 1;
+    s.descrizioni(linea_con(caso.lunghezza, caso.riga), treno_minimo);
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, 103) << caso.riga;
+    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt()));
+    EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt())) << "the train is not read after 103";
+    EXPECT_EQ(s.form.luogo_errore.campo.riga, 4) << "the curve line";
+  }
+}
+
+TEST_F(CorpoLinea, TheTailAloneMayRunPastAMillionPoints) {
+  leggi(linea_con(1000000, ""), treno_minimo, 1);
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.profilo.prossimo(), 1006999) << "points up to 1,006,998";
+}
+
+TEST_F(CorpoLinea, WithoutThePlanCurveNumbersAreKeywordFields) {
+  leggi(linea_con(5000, "curvas3, 1250, 1250\r\ncurvax, 7, 7\r\n"));
+  EXPECT_EQ(form.codice_errore, 0) << "no class digit needed when no plan is built";
+  EXPECT_FALSE(form.profilo.esiste());
+  EXPECT_EQ(ascoltatore.testi(Avviso::campo_senza_parola_chiave),
+            (std::vector<std::string>{"[curve]", "curvas3", "1250", "1250", "curvax", "7", "7"}));
+}
+
+// ---- Mountain stretches ----
+
+TEST_F(CorpoLinea, MountainStretches) {
+  // A speed board at 10300 holds cell 207, where a marker would go.
+  leggi(linea_con(20000,
+                  "indicatori_vmax, 10300, 100, 100, 100, 0, 100, 100, 100, 0\r\n"
+                  "montagna, 10000, 12000, 12\r\nmontagna, 12100, 13000, 1\r\n"));
+  ASSERT_EQ(form.codice_errore, 0);
+  for (int i = 200; i <= 239; ++i) {
+    EXPECT_EQ(cella(i).tipo_montagna, 2) << "cell " << i;
+    const bool segno = (i - 200 + 1) % 4 == 0 && i != 207;
+    EXPECT_EQ(cella(i).tipo, segno ? montagna : (i == 207 ? indicatore_vmax : libero))
+        << "cell " << i;
+  }
+  EXPECT_EQ(cella(207).valore_1, 2020) << "the board keeps its values";
+  EXPECT_EQ(cella(199).tipo_montagna, 0);
+  EXPECT_EQ(cella(240).tipo_montagna, 0);
+  for (int i = 242; i <= 259; ++i) EXPECT_EQ(cella(i).tipo_montagna, 3) << "cell " << i;
+  EXPECT_EQ(form.numero_montagne, 2);
+}
+
+TEST_F(CorpoLinea, TheEightyFirstMountainLineIs27) {
+  std::string righe;
+  for (int i = 0; i < 81; ++i) {
+    righe +=
+        "montagna, " + std::to_string(i * 1000) + ", " + std::to_string(i * 1000 + 500) + ", 1\r\n";
+  }
+  leggi(linea_con(100000, righe));
+  EXPECT_EQ(form.codice_errore, 27);
+  EXPECT_EQ(form.valore_errato, 80000);
+  EXPECT_EQ(form.numero_montagne, 80);
+  EXPECT_EQ(cella(1600).tipo_montagna, 0) << "the refused stretch writes nothing";
+  EXPECT_FALSE(linea_presente());
+  EXPECT_TRUE(treno_presente());
+  EXPECT_EQ(form.luogo_errore.campo.riga, 4 + 80);
+}
+
+// ---- Speed boards ----
+
+TEST_F(CorpoLinea, SpeedBoards) {
+  leggi(linea_con(116000,
+                  "indicatori_vmax,  17350,  145,  150,  160,  2,  145,  150,  160,  2\r\n"
+                  "indicatori_vmax,  1300,  115,  120,  130,  0,  115,  120,  130,  0\r\n"
+                  "INDICATORI_VMAX, 5000, 100, 100, 100, 0, 12, 13, 0, 1\r\n"));
+  ASSERT_EQ(form.codice_errore, 0);
+  struct Attesa {
+    int cella;
+    int16_t v1, v2, v3, v4;
+  };
+  const Attesa attese[] = {
+      {348, 2929, 3030, 3232, 22}, {27, 2323, 2424, 2626, 0}, {101, 2002, 2003, 2000, 1}};
+  for (const auto& a : attese) {
+    const tratto& c = cella(a.cella);
+    EXPECT_EQ(c.tipo, indicatore_vmax) << "cell " << a.cella;
+    EXPECT_EQ((std::vector<int16_t>{c.valore_1, c.valore_2, c.valore_3, c.valore_4}),
+              (std::vector<int16_t>{a.v1, a.v2, a.v3, a.v4}))
+        << "cell " << a.cella;
+  }
+}
+
+TEST_F(CorpoLinea, SpeedBoardRefusedOrOutOf16Bits) {
+  leggi(linea_con(5000,
+                  "indicatori_vmax, 1000, 100, 100, 100, 0, 100, 100, 100, 0\r\n"
+                  "indicatori_vmax, 1010, 90, 90, 90, 0, 90, 90, 90, 0\r\n"));
+  EXPECT_EQ(form.codice_errore, 21) << "a second board in cell 21";
+  EXPECT_EQ(form.valore_errato, 1010);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 5);
+  EXPECT_FALSE(linea_presente());
+  EXPECT_TRUE(treno_presente());
+
+  ScenarioProva s;
+  s.descrizioni(linea_con(5000, "indicatori_vmax, 1000, 2000, 100, 100, 0, 0, 100, 100, 0\r\n"),
+                treno_minimo);
+  s.form.memorizza_dati();
+  EXPECT_EQ(s.form.codice_errore, 25) << "40000 does not fit 16 bits";
+  EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt()));
+  EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt()));
+  EXPECT_EQ(s.form.luogo_errore.campo.riga, 4);
+}
+
+// ---- Sign boards ----
+
+TEST_F(CorpoLinea, TheSampleSignBoards) {
+  leggi(linea_con(116000,
+                  "cartello_indicatore,  1050,   (DEVIATOIO       )(MILANO - BOLZANO)\r\n"
+                  "cartello_indicatore,  2600,   (BIVIO S.LUCIA)(KM 111 + 400 )(KM 94 + 100  )\r\n"
+                  "cartello_indicatore,  45600,   (INIZIO PONTE)(F. PO       )(KM 68 + 500 )\r\n"
+                  "cartello_indicatore,  46500,   (FINE PONTE)\r\n"));
+  ASSERT_EQ(form.codice_errore, 0);
+  const int celle[] = {22, 53, 913, 931};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(cella(celle[i]).tipo, cartello_indicatore) << "cell " << celle[i];
+    EXPECT_EQ(cella(celle[i]).valore_1, 80 - i) << "cell " << celle[i];
+  }
+  EXPECT_EQ(form.indice_cartello, 76);
+  EXPECT_EQ(record(80).nome, "(DEVIATOIO       )(MILANO - BOLZANO)");
+  EXPECT_EQ(record(79).nome, "(BIVIO S.LUCIA)(KM 111 + 400 )(KM 94 + 100  )");
+  EXPECT_EQ(record(77).nome, "(FINE PONTE)");
+  EXPECT_EQ(record(80).posizione, 0) << "only the text is written";
+}
+
+TEST_F(CorpoLinea, SignBoardCellsAndTexts) {
+  leggi(linea_con(5000,
+                  "cartello_indicatore, 1075, A\r\ncartello_indicatore, 1125, B\r\n"
+                  "montagna, 2000, 3000, 11\r\ncartello_indicatore, 2100, C\r\n"
+                  "cartello_indicatore, 3300, (D), pendenza, 0, 5\r\n"
+                  "cartello_indicatore, 3500, \"(E, F)\"\r\n"));
+  ASSERT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(cella(22).valore_1, 80) << "1075 rounds to cell 22";
+  EXPECT_EQ(cella(24).valore_1, 79) << "1125 rounds to cell 24";
+  EXPECT_EQ(cella(43).tipo, cartello_indicatore) << "a board replaces a mountain marker";
+  EXPECT_EQ(cella(47).tipo, montagna);
+  EXPECT_EQ(record(77).nome, "(D)") << "a comma ends the text";
+  EXPECT_EQ(cella(0).pendenza, 105) << "what follows the comma is read as a line";
+  EXPECT_EQ(record(76).nome, "(E, F)") << "a quoted text keeps its comma";
+}
+
+TEST_F(CorpoLinea, SignBoardRefusals) {
+  struct Caso {
+    const char* righe;
+    int32_t errore;
+    int32_t valore_errato;
+  };
+  const Caso casi[] = {
+      {"indicatori_vmax, 1300, 115, 120, 130, 0, 115, 120, 130, 0\r\n"
+       "cartello_indicatore, 1300, X\r\n",
+       6, 1300},
+      {"cartello_indicatore, 1000, X\r\ncartello_indicatore, 1010, Y\r\n", 6, 1010},
+      {"cartello_indicatore, -76, X\r\n", 15, -76},    // cell below 0
+      {"cartello_indicatore, 8901, X\r\n", 15, 8901},  // beyond the far end
+  };
+  for (const auto& caso : casi) {
+    ScenarioProva s;
+    s.descrizioni(linea_con(2000, caso.righe), treno_minimo);  // N = 180
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, caso.errore) << caso.righe;
+    EXPECT_EQ(s.form.valore_errato, caso.valore_errato) << caso.righe;
+  }
+}
+
+TEST_F(CorpoLinea, TheEightyFirstSignBoardIs26) {
+  std::string righe;
+  for (int i = 0; i < 81; ++i) {
+    righe += "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
+  }
+  leggi(linea_con(10000, righe));
+  EXPECT_EQ(form.codice_errore, 26);
+  EXPECT_EQ(form.valore_errato, 8000);
+  EXPECT_EQ(record(1).nome, "T79");
+  EXPECT_EQ(record(0).nome, "") << "record 0 stays cleared";
+  EXPECT_EQ(cella(161).tipo, libero) << "the refused board marks no cell";
+  EXPECT_FALSE(linea_presente());
+}
+
+// ---- The position check and the end of the line file ----
+
+TEST_F(CorpoLinea, PositionCheckAtTheFarEnd) {
+  // N = 2460: 122900 passes, 122901 ends the line file early with 15.
+  for (std::string tipo :
+       {"cartello_indicatore, P, X", "pendenza, P, 1", "curvas1, P, 10", "montagna, P, 122950, 1",
+        "indicatori_vmax, P, 100, 100, 100, 0, 100, 100, 100, 0"}) {
+    for (int32_t p : {122900, 122901}) {
+      std::string riga = tipo;
+      riga.replace(riga.find('P'), 1, std::to_string(p));
+      ScenarioProva s;
+      s.form.profilo_attivo = 1;
+      s.descrizioni(linea_con(116000, riga + "\r\npendenza, 100, 9\r\n"), treno_minimo);
+      s.form.memorizza_dati();
+      if (p == 122900) {
+        EXPECT_EQ(s.form.codice_errore, 0) << riga;
+        continue;
+      }
+      EXPECT_EQ(s.form.codice_errore, 15) << riga;
+      EXPECT_EQ(s.form.valore_errato, 122901) << riga;
+      EXPECT_EQ(s.form.luogo_errore.campo.riga, 4) << riga;
+      // The line ends early: the gradient line after it is never read, the
+      // end steps still run and the train file is still read.
+      EXPECT_EQ(s.form.tratti[0].pendenza, 100) << riga;
+      EXPECT_EQ(s.form.tratti[2457].pendenza, 100) << riga;
+      EXPECT_EQ(s.form.profilo.prossimo(), 122999) << riga;
+      EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << riga;
+      EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt())) << "the train file is read " << riga;
+    }
+  }
+}
+
+TEST_F(CorpoLinea, ATrainFileFailureAfterTheLineRunsTheTrap) {
+  // A missing train file: the line file is already gone, 25 all the same.
+  leggi(linea_con(1000, ""), "");
+  EXPECT_EQ(form.codice_errore, 25);
+  EXPECT_FALSE(linea_presente());
+  EXPECT_FALSE(treno_presente());
+  EXPECT_EQ(form.tratti.size(), 161u) << "the model keeps what was read";
+}
+
+TEST_F(CorpoLinea, BodyLoopCommentsAndTheLastField) {
+  // Two comment replacements in a row, then the third comment is taken as it
+  // is; a keyword at the very end is never interpreted.
+  leggi(linea_con(5000,
+                  "- a\r\n- b\r\npendenza, 1000, 5\r\n"
+                  "- a\r\n- b\r\n- pendenza, 2000, 6\r\n") +
+        "pendenza");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(cella(19).pendenza, 100);
+  EXPECT_EQ(cella(20).pendenza, 105);
+  EXPECT_EQ(cella(40).pendenza, 106) << "\"- pendenza\" as third comment is a gradient line";
+  EXPECT_EQ(ascoltatore.testi(Avviso::ultimo_campo_non_letto),
+            (std::vector<std::string>{"pendenza"}));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Fixture of the line reader's tests: a Form1 over a temporary folder, the
+// reading call run over a given line description, and a listener that keeps
+// every warning.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/osservatore.h"
+#include "tests/aiuti.h"
+
+struct AvvisoLetto {
+  Avviso avviso;
+  Sorgente sorgente;
+  PosizioneCampo dove;
+  std::string testo;
+};
+
+class AscoltatoreProva : public Osservatore {
+ public:
+  void avviso(Avviso a, Sorgente s, PosizioneCampo dove, std::string_view testo) override {
+    avvisi.push_back({a, s, dove, std::string(testo)});
+  }
+  // The texts of the line reader's warnings of one kind, in order.
+  std::vector<std::string> testi(Avviso a) const {
+    std::vector<std::string> t;
+    for (const auto& v : avvisi) {
+      if (v.avviso == a && v.sorgente == Sorgente::linea) t.push_back(v.testo);
+    }
+    return t;
+  }
+  std::vector<AvvisoLetto> avvisi;
+};
+
+// A train description that reads cleanly and sets nothing of the line.
+inline const std::string treno_minimo = "[generale]\r\n[fine]\r\n";
+
+// A line description: a general section holding only the length, then the
+// body lines given, then "[fine]".
+inline std::string linea_con(int32_t lunghezza, const std::string& corpo) {
+  return "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[curve]\r\n" +
+         corpo + "[fine]\r\n";
+}
+
+class LineaProva : public ::testing::Test {
+ protected:
+  // Writes the descriptions and runs the reading call; profilo non-zero asks
+  // for the ground plan.
+  void leggi(const std::string& linea, const std::string& treno = treno_minimo,
+             int32_t profilo = 0) {
+    form.profilo_attivo = profilo;
+    form.osservatore = &ascoltatore;
+    scenario.descrizioni(linea, treno);
+    form.memorizza_dati();
+  }
+  bool linea_presente() const { return esiste_file(form.percorso_linea_txt()); }
+  bool treno_presente() const { return esiste_file(form.percorso_treno_txt()); }
+  const stazione& record(int i) const { return form.tabella_stazioni.at(static_cast<size_t>(i)); }
+  const tratto& cella(int64_t i) const { return form.tratti.at(static_cast<size_t>(i)); }
+
+  ScenarioProva scenario;
+  Form1& form = scenario.form;
+  AscoltatoreProva ascoltatore;
+};

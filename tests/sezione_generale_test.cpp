@@ -1,0 +1,385 @@
+// The frame of the reading call and the general section of the line
+// description: finding the section, the length and the tables it sizes, the
+// chainages, backgrounds and repetition of signals, comments, the error exits
+// and the failure trap.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "tests/linea_prova.h"
+
+namespace {
+
+const std::string sezione_campione =
+    "[generale]\r\n"
+    "lunghezza percorso,    116000\r\n"
+    "progressiva chilometrica uno,    0,    114000,    1\r\n"
+    "progressiva chilometrica due,    0,    0,    0\r\n"
+    "progressiva chilometrica tre,    0,    0,    0\r\n"
+    "sfondo uno,    1\r\n"
+    "sfondo due,    0\r\n"
+    "sfondo tre,    0\r\n"
+    "ripetizione segnali 9 codici,    2000,    112000\r\n"
+    "[curve]\r\n"
+    "[fine]\r\n";
+
+using SezioneGenerale = LineaProva;
+
+TEST_F(SezioneGenerale, TheSampleSectionFillsTheSpecialRecords) {
+  form.nome_percorso = "Verona_Bologna";
+  form.nome_treno = "IR2255";
+  leggi(sezione_campione);
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(84).fine_zona, 116000) << "line length in record 84";
+  EXPECT_EQ(form.ultimo_punto, 123000);
+  EXPECT_EQ(form.ultimo_tratto, 2460);
+  EXPECT_EQ(form.tratti.size(), 2461u);
+  // The chainage "uno" leads, its falling chainage shifted by 100 m.
+  EXPECT_EQ(record(81).inizio_zona, 0);
+  EXPECT_EQ(record(81).fine_zona, 114100);
+  EXPECT_EQ(record(81).posizione, 1);
+  for (int r : {82, 83}) {
+    EXPECT_EQ(record(r).inizio_zona, 0) << "record " << r;
+    EXPECT_EQ(record(r).fine_zona, 0) << "record " << r;
+    EXPECT_EQ(record(r).posizione, 0) << "record " << r;
+  }
+  EXPECT_EQ(record(85).inizio_zona, 1) << "\"sfondo uno\" in the first field";
+  EXPECT_EQ(record(85).nome, "Verona_Bologna");
+  EXPECT_EQ(record(86).inizio_zona, 2000);
+  EXPECT_EQ(record(86).fine_zona, 112000);
+  EXPECT_EQ(record(86).posizione, 9);
+  EXPECT_EQ(record(86).nome, "IR2255");
+  EXPECT_FALSE(linea_presente()) << "the line description is deleted once read";
+}
+
+TEST_F(SezioneGenerale, BackgroundsGoToFirstThirdAndSecondField) {
+  leggi(
+      "[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno, 1\r\nsfondo due, 2\r\n"
+      "sfondo tre, 3\r\n[fine]\r\nx\r\n");
+  EXPECT_EQ(record(85).inizio_zona, 1);
+  EXPECT_EQ(record(85).posizione, 2) << "\"sfondo due\" in the third field";
+  EXPECT_EQ(record(85).fine_zona, 3) << "\"sfondo tre\" in the second field";
+}
+
+TEST_F(SezioneGenerale, LengthSizesTheCellsAndThePlan) {
+  struct Caso {
+    int32_t lunghezza;
+    int32_t ultimo_tratto;
+  };
+  // (L + 7000) / 50 rounded, a half to the even neighbour.
+  const Caso casi[] = {{116000, 2460}, {116025, 2460}, {116075, 2462}, {0, 140}, {1000000, 20140}};
+  for (const auto& caso : casi) {
+    ScenarioProva s;
+    s.form.profilo_attivo = 1;
+    s.descrizioni("[generale]\r\nlunghezza percorso, " + std::to_string(caso.lunghezza) +
+                      "\r\n[fine]\r\nx\r\n",
+                  treno_minimo);
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, 0) << "length " << caso.lunghezza;
+    EXPECT_EQ(s.form.ultimo_tratto, caso.ultimo_tratto) << "length " << caso.lunghezza;
+    EXPECT_EQ(s.form.tratti.size(), static_cast<size_t>(caso.ultimo_tratto) + 1);
+    EXPECT_EQ(s.form.ultimo_punto, caso.lunghezza + 7000);
+    ASSERT_TRUE(s.form.profilo.esiste());
+    EXPECT_EQ(s.form.profilo.ultimo_punto(), caso.lunghezza + 7000)
+        << "plan points 0 to L + 7000 for length " << caso.lunghezza;
+  }
+}
+
+TEST_F(SezioneGenerale, NoPlanUnlessAskedFor) {
+  leggi(linea_con(1000, ""));
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_FALSE(form.profilo.esiste());
+  EXPECT_EQ(form.tratti.size(), 161u);
+}
+
+TEST_F(SezioneGenerale, ASecondLengthLineCreatesTheTablesAgain) {
+  leggi(
+      "[generale]\r\nlunghezza percorso, 1000\r\nlunghezza percorso, 3000\r\n[curve]\r\n"
+      "pendenza, 0, 5\r\n[fine]\r\n");
+  EXPECT_EQ(form.ultimo_tratto, 200);
+  EXPECT_EQ(form.tratti.size(), 201u);
+  EXPECT_EQ(record(84).fine_zona, 3000);
+}
+
+TEST_F(SezioneGenerale, LengthOutOfRangeIsErrorOne) {
+  for (int32_t lunghezza : {1000001, -1, -8000}) {
+    ScenarioProva s;
+    s.descrizioni(
+        "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[fine]\r\nx\r\n",
+        treno_minimo);
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, 1) << "length " << lunghezza;
+    EXPECT_TRUE(s.form.tratti.empty()) << "no cells for length " << lunghezza;
+    EXPECT_EQ(s.form.tabella_stazioni[84].fine_zona, lunghezza) << "the value read stays";
+    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << "error exit deletes the line";
+    EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt())) << "the train is not read";
+    EXPECT_EQ(s.form.luogo_errore.sorgente, Sorgente::linea);
+    EXPECT_EQ(s.form.luogo_errore.campo.riga, 2) << "the length line";
+  }
+}
+
+TEST_F(SezioneGenerale, KeywordCaseRules) {
+  // The length matches in any case; the other groups only in lower case.
+  leggi(
+      "[generale]\r\nLUNGHEZZA Percorso, 1000\r\nSfondo uno, 7\r\n"
+      "Progressiva chilometrica uno, 0, 5000, 0\r\nripetizione SEGNALI 4, 100, 200\r\n"
+      "sfondo tre, 3\r\n[fine]\r\nx\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(84).fine_zona, 1000);
+  EXPECT_EQ(record(85).inizio_zona, 0) << "\"Sfondo uno\" is not a background line";
+  EXPECT_EQ(record(85).fine_zona, 3);
+  EXPECT_EQ(record(81).fine_zona, 0) << "\"Progressiva\" is not a chainage line";
+  EXPECT_EQ(record(86).inizio_zona, 0);
+  EXPECT_EQ(ascoltatore.testi(Avviso::maiuscole_in_generale),
+            (std::vector<std::string>{"Sfondo uno", "Progressiva chilometrica uno",
+                                      "ripetizione SEGNALI 4"}));
+}
+
+TEST_F(SezioneGenerale, FindingTheSection) {
+  // Case and surrounding text do not matter; what comes before is passed over.
+  leggi(
+      "lunghezza percorso, 99\r\nintro, text\r\nxx[GENERALE]yy\r\nlunghezza percorso, 2000\r\n"
+      "[fine]\r\nx\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(84).fine_zona, 2000);
+}
+
+TEST_F(SezioneGenerale, MissingLineFileIs101AndDeletesNothing) {
+  leggi("", treno_minimo);
+  EXPECT_EQ(form.codice_errore, 101);
+  EXPECT_TRUE(treno_presente()) << "101 deletes nothing";
+  EXPECT_TRUE(form.tratti.empty());
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::linea);
+  EXPECT_EQ(record(85).nome, form.nome_percorso) << "the names are copied first";
+}
+
+TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
+  const char* casi[] = {"lunghezza percorso, 1000\r\n[fine]\r\n", "x,y,[generale]",
+                        "x\r\n[generale]\r\n", "\r\n"};
+  for (const char* linea : casi) {
+    ScenarioProva s;
+    s.descrizioni(linea, treno_minimo);
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, 102) << "line description \"" << linea << "\"";
+    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << "102 deletes the line";
+    EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt())) << "102 leaves the train";
+  }
+}
+
+TEST_F(SezioneGenerale, AnEmptyLineFileIs102) {
+  scrivi_file(form.percorso_linea_txt(), "");
+  scrivi_file(form.percorso_treno_txt(), treno_minimo);
+  form.memorizza_dati();
+  EXPECT_EQ(form.codice_errore, 102);
+  EXPECT_FALSE(linea_presente());
+}
+
+TEST_F(SezioneGenerale, SectionWithoutLengthIs104) {
+  leggi("[generale]\r\nsfondo uno, 1\r\n[curve]\r\npendenza, 0, 0\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 104);
+  EXPECT_EQ(record(85).inizio_zona, 1);
+  EXPECT_TRUE(form.tratti.empty());
+  EXPECT_FALSE(linea_presente());
+  EXPECT_TRUE(treno_presente()) << "the train is not read after an error exit";
+}
+
+TEST_F(SezioneGenerale, RepetitionOfSignals) {
+  struct Caso {
+    const char* riga;
+    int32_t errore;
+    std::array<int32_t, 3> record;
+  };
+  const Caso casi[] = {
+      {"ripetizione segnali 9 codici, 2000, 112000", 0, {2000, 112000, 9}},
+      {"ripetizione segnali 4 codici, 2000, 112000", 0, {2000, 112000, 4}},
+      {"ripetizione segnali 4 o 9, 2000, 112000", 0, {2000, 112000, 4}},
+      {"ripetizione segnali 4, 0, 0", 0, {0, 0, 0}},
+      {"ripetizione segnali 9, 500, 0", 0, {500, 0, 0}},
+      {"ripetizione segnali 4, 2025, 0", 3, {2025, 0, 0}},
+      {"ripetizione segnali 4, 2000, 2010", 4, {2000, 2010, 0}},
+      {"ripetizione segnali, 2000, 3000", 5, {2000, 3000, 0}},
+      {"ripetizione segnali 4, -50, -100", 0, {-50, -100, 4}},
+  };
+  for (const auto& caso : casi) {
+    ScenarioProva s;
+    s.descrizioni(std::string("[generale]\r\nlunghezza percorso, 5000\r\n") + caso.riga +
+                      "\r\n[fine]\r\nx\r\n",
+                  treno_minimo);
+    s.form.memorizza_dati();
+    const stazione& r = s.form.tabella_stazioni[86];
+    EXPECT_EQ(s.form.codice_errore, caso.errore) << caso.riga;
+    EXPECT_EQ((std::array<int32_t, 3>{r.inizio_zona, r.fine_zona, r.posizione}), caso.record)
+        << "record 86 after \"" << caso.riga << "\"";
+    if (caso.errore != 0) {
+      EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt()));
+      EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt()));
+    }
+  }
+}
+
+TEST_F(SezioneGenerale, TenCommentsAreReplacedTheEleventhIsTakenAsItIs) {
+  std::string dieci;
+  for (int i = 0; i < 10; ++i) dieci += "-- comment " + std::to_string(i) + "\r\n";
+  // Ten comments in a row, then a length line: the length is read.
+  leggi("[generale]\r\n" + dieci + "lunghezza percorso, 1000\r\n[fine]\r\nx\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(84).fine_zona, 1000);
+
+  // An eleventh comment field in a row is interpreted: this one holds a
+  // keyword and so is a length line.
+  ScenarioProva s;
+  s.descrizioni("[generale]\r\n" + dieci + "-lunghezza percorso-, 2000\r\n[fine]\r\nx\r\n",
+                treno_minimo);
+  s.form.memorizza_dati();
+  EXPECT_EQ(s.form.codice_errore, 0);
+  EXPECT_EQ(s.form.tabella_stazioni[84].fine_zona, 2000);
+}
+
+TEST_F(SezioneGenerale, OnlyTheFirstFieldOfACommentLineIsAComment) {
+  // "- note" is replaced by " sfondo uno" from the same line, which then
+  // reads the next field as its value.
+  leggi("[generale]\r\nlunghezza percorso, 1000\r\n- note, sfondo uno, 4\r\n[fine]\r\nx\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(85).inizio_zona, 4);
+}
+
+TEST_F(SezioneGenerale, NumbersRoundAndEndAtSpaces) {
+  leggi(
+      "[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno, 12.5\r\nsfondo due, 13.5\r\n"
+      "progressiva chilometrica uno, 100    2000   0\r\n[fine]\r\nx\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(85).inizio_zona, 12);
+  EXPECT_EQ(record(85).posizione, 14);
+  EXPECT_EQ(record(81).inizio_zona, 100) << "numbers ended by spaces, then ordered";
+  EXPECT_EQ(record(81).fine_zona, 2000);
+}
+
+TEST_F(SezioneGenerale, AFieldWithSeveralGroupsIsHandledByEach) {
+  // "sfondo uno due" is a "sfondo uno" line and then a "sfondo due" line.
+  leggi("[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno due, 5, 6\r\n[fine]\r\nx\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(85).inizio_zona, 5);
+  EXPECT_EQ(record(85).posizione, 6);
+}
+
+TEST_F(SezioneGenerale, GeneralKeywordsAfterTheSectionAreIgnored) {
+  leggi(
+      "[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\nsfondo uno, 4\r\n"
+      "lunghezza percorso, 3000\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(record(85).inizio_zona, 0);
+  EXPECT_EQ(form.ultimo_tratto, 160);
+  EXPECT_EQ(ascoltatore.testi(Avviso::generale_fuori_sezione),
+            (std::vector<std::string>{"sfondo uno", "lunghezza percorso"}));
+}
+
+TEST_F(SezioneGenerale, TheTrapDeletesBothDescriptions) {
+  const char* casi[] = {
+      "[generale]\r\nlunghezza percorso, 1000\r\nprogressiva uno, 0, 5\r\n",  // a value missing
+      "[generale]\r\nlunghezza percorso, 99999999999\r\n[fine]\r\nx\r\n",     // beyond 32 bits
+      "[generale]\r\nlunghezza percorso, mille\r\n[fine]\r\nx\r\n",           // not a number
+      "[generale]\r\nlunghezza percorso, 1000\r\n-a\r\n-b\r\n",  // comments up to the end
+  };
+  for (const char* linea : casi) {
+    ScenarioProva s;
+    s.descrizioni(linea, treno_minimo);
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, 25) << linea;
+    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << linea;
+    EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt())) << "the trap deletes the train too";
+    EXPECT_EQ(s.form.luogo_errore.sorgente, Sorgente::linea);
+    EXPECT_NE(s.form.luogo_errore.campo.riga, 0) << "where the read failed";
+  }
+}
+
+TEST_F(SezioneGenerale, TheLastFieldOfTheFileIsNeverInterpreted) {
+  // The length line's keyword field is the file's last field: it is ignored,
+  // so the section ends without a length.
+  leggi("[generale]\r\nsfondo uno, 1\r\nlunghezza percorso");
+  EXPECT_EQ(form.codice_errore, 104);
+  EXPECT_EQ(ascoltatore.testi(Avviso::ultimo_campo_non_letto),
+            (std::vector<std::string>{"lunghezza percorso"}));
+}
+
+TEST_F(SezioneGenerale, FieldsWithoutKeywordAreTold) {
+  leggi("[generale]\r\nlunghezza percorso, 1000\r\n\r\nsfondo, 3\r\n[curve]\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 0);
+  // In the section: the empty line, "sfondo", its value "3" read as a
+  // keyword field, and the header; in the body: nothing before "[fine]".
+  EXPECT_EQ(ascoltatore.testi(Avviso::campo_senza_parola_chiave),
+            (std::vector<std::string>{"", "sfondo", "3", "[curve]"}));
+  ASSERT_FALSE(ascoltatore.avvisi.empty());
+  EXPECT_EQ(ascoltatore.avvisi[0].dove.riga, 3);
+}
+
+struct CasoOrdine {
+  const char* nome;
+  std::array<int32_t, 3> tre, due, uno;  // definitions as read (a, b, c)
+  std::array<int32_t, 3> r81, r82, r83;  // records after the ordering
+};
+
+TEST(ProgressiveOrdina, OrdersTheThreeChainageDefinitions) {
+  const CasoOrdine casi[] = {
+      {"sample", {0, 0, 0}, {0, 0, 0}, {0, 114000, 1}, {0, 114100, 1}, {0, 0, 0}, {0, 0, 0}},
+      {"all at 0, uno first",
+       {0, 7000, 0},
+       {0, 5000, 1},
+       {0, 3000, 0},
+       {0, 3000, 0},
+       {0, 5100, 1},
+       {0, 7000, 0}},
+      {"all at 0, due first",
+       {0, 7000, 0},
+       {0, 5000, 0},
+       {0, 0, 1},
+       {0, 5000, 0},
+       {0, 7000, 0},
+       {0, 100, 1}},
+      {"all at 0, tre only",
+       {0, 7000, 1},
+       {0, 0, 0},
+       {0, 0, 0},
+       {0, 7100, 1},
+       {0, 0, 0},
+       {0, 0, 0}},
+      {"all at 0, no chainage", {0, 0, 1}, {0, -5, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {"starts 30 10 20", {30, 1, 0}, {10, 2, 0}, {20, 3, 0}, {30, 1, 0}, {20, 3, 0}, {10, 2, 0}},
+      {"starts 5 10 5", {5, 1, 0}, {10, 2, 0}, {5, 3, 0}, {10, 2, 0}, {5, 3, 0}, {5, 1, 0}},
+      {"starts 5 5 10", {5, 1, 0}, {5, 2, 0}, {10, 3, 1}, {10, 103, 1}, {5, 2, 0}, {5, 1, 0}},
+      {"two share the greatest start",
+       {50, 1, 1},
+       {50, 2, 1},
+       {10, 3, 1},
+       {0, 0, 0},
+       {0, 0, 0},
+       {0, 0, 0}},
+      {"starts summing to 0",
+       {100, 1, 0},
+       {-100, 2, 0},
+       {0, 3, 0},
+       {0, 3, 0},
+       {-100, 2, 0},
+       {100, 1, 0}},
+  };
+  for (const auto& caso : casi) {
+    ScenarioProva s;
+    auto metti = [&](int r, const std::array<int32_t, 3>& v) {
+      s.form.tabella_stazioni[r].inizio_zona = v[0];
+      s.form.tabella_stazioni[r].fine_zona = v[1];
+      s.form.tabella_stazioni[r].posizione = v[2];
+    };
+    auto leggi_record = [&](int r) {
+      const stazione& st = s.form.tabella_stazioni[r];
+      return std::array<int32_t, 3>{st.inizio_zona, st.fine_zona, st.posizione};
+    };
+    metti(81, caso.tre);
+    metti(82, caso.due);
+    metti(83, caso.uno);
+    s.form.progressive_ordina();
+    EXPECT_EQ(leggi_record(81), caso.r81) << caso.nome << ": record 81";
+    EXPECT_EQ(leggi_record(82), caso.r82) << caso.nome << ": record 82";
+    EXPECT_EQ(leggi_record(83), caso.r83) << caso.nome << ": record 83";
+  }
+}
+
+}  // namespace
