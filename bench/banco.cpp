@@ -1,0 +1,281 @@
+// Benchmark of the package program on two scenarios: the sample, and a
+// generated line of 1,000,000 m dense with curves, boards, signals, stations
+// and slowdowns. For each, one benchmark runs the real package in its folder
+// (process start included) and one writes the same files, byte for byte, with
+// plain buffered writes to the same disk: the floor no compiler can beat.
+//
+// banco [--breve] [benchmark flags]
+//   --breve  one run of each, for scripts/test: it only shows that the
+//            benchmark still works and asserts no time.
+// At the end it prints, from the same run, the median times, their ratio to
+// the floor and the peak memory of the package's runs.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/contenitore.h"
+#include "tests/linea_lunga.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scenario {
+  std::string nome;
+  std::string percorso;
+  std::string treno;
+  std::vector<contenitore::FileDaTrasportare> file;
+  std::string cartella;   // where the package runs
+  std::string pacchetto;  // the package file in it
+  // What a run leaves in the folder besides the package: name -> bytes.
+  std::map<std::string, std::string> uscite;
+  std::vector<double> tempi_pacchetto;
+  std::vector<double> tempi_pavimento;
+  long picco_kib = 0;
+};
+
+std::string leggi(const fs::path& percorso) {
+  std::ifstream f(percorso, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + percorso.string());
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The sample: the first folder under samples/ that holds a line description.
+Scenario campione() {
+  Scenario s;
+  s.nome = "campione";
+  for (const auto& cartella : fs::directory_iterator(fs::path(SORGENTI_PATH) / "samples")) {
+    if (!cartella.is_directory()) continue;
+    std::vector<fs::path> file;
+    for (const auto& f : fs::directory_iterator(cartella)) file.push_back(f.path());
+    std::sort(file.begin(), file.end());
+    for (const auto& f : file) {
+      std::string nome = f.filename().string();
+      const std::string suffisso = "_linea.txt";
+      if (nome.size() > suffisso.size() && nome.ends_with(suffisso)) {
+        s.percorso = nome.substr(0, nome.size() - suffisso.size());
+      }
+    }
+    if (s.percorso.empty()) continue;
+    for (const auto& f : file) {
+      std::string nome = f.filename().string();
+      if (nome.starts_with(s.percorso + "_") && nome.ends_with("-.txt")) {
+        s.treno = nome.substr(s.percorso.size() + 1, nome.size() - s.percorso.size() - 6);
+      }
+      s.file.push_back({nome, leggi(f)});
+    }
+    return s;
+  }
+  s.nome.clear();  // no sample yet
+  return s;
+}
+
+Scenario linea_lunga_generata() {
+  DescrizioniGenerate d = genera_linea_lunga(1000);
+  Scenario s;
+  s.nome = "linea_1000km";
+  s.percorso = "Lunga";
+  s.treno = "T1000";
+  s.file = {{"Lunga_linea.txt", d.linea}, {"Lunga_T1000-.txt", d.treno}};
+  return s;
+}
+
+void svuota_cartella(const Scenario& s) {
+  for (const auto& voce : fs::directory_iterator(s.cartella)) {
+    if (voce.path() != s.pacchetto) fs::remove_all(voce.path());
+  }
+}
+
+void prepara(Scenario& s) {
+  std::string programma = leggi(PACCHETTO_PATH);
+  std::string byte;
+  std::string errore;
+  if (!contenitore::scrivi_pacchetto(programma, s.percorso, s.treno, s.file, byte, &errore)) {
+    throw std::runtime_error("cannot build the package " + s.nome + ": " + errore);
+  }
+  s.cartella = std::string(BANCO_CARTELLA) + "/" + s.nome;
+  fs::remove_all(s.cartella);
+  fs::create_directories(s.cartella);
+  s.pacchetto = s.cartella + "/pacchetto_" + s.nome;
+  std::ofstream(s.pacchetto, std::ios::binary).write(byte.data(), std::streamsize(byte.size()));
+  fs::permissions(s.pacchetto, fs::perms::owner_all);
+}
+
+struct Misura {
+  double secondi = 0;
+  long picco_kib = 0;
+  int stato = -1;
+};
+
+// Runs the package through misura_figlio and reads back its line.
+Misura esegui(const Scenario& s) {
+  int tubo[2];
+  if (pipe(tubo) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
+  posix_spawn_file_actions_addclose(&azioni, tubo[0]);
+  std::string misuratore = MISURA_FIGLIO_PATH;
+  char* argv[] = {misuratore.data(), const_cast<char*>(s.pacchetto.c_str()), nullptr};
+  pid_t pid;
+  int errore = posix_spawn(&pid, argv[0], &azioni, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&azioni);
+  close(tubo[1]);
+  if (errore != 0) {
+    close(tubo[0]);
+    throw std::runtime_error("cannot start misura_figlio");
+  }
+  std::string riga;
+  char blocco[256];
+  ssize_t n;
+  while ((n = read(tubo[0], blocco, sizeof blocco)) > 0) riga.append(blocco, size_t(n));
+  close(tubo[0]);
+  int stato;
+  waitpid(pid, &stato, 0);
+  Misura m;
+  long long ns = 0;
+  if (std::sscanf(riga.c_str(), "%lld %ld %d", &ns, &m.picco_kib, &m.stato) != 3) {
+    throw std::runtime_error("misura_figlio gave no measurement");
+  }
+  m.secondi = double(ns) / 1e9;
+  return m;
+}
+
+void corsa_pacchetto(benchmark::State& stato, Scenario* s) {
+  for (auto _ : stato) {
+    svuota_cartella(*s);
+    Misura m = esegui(*s);
+    if (m.stato != 0) {
+      stato.SkipWithError(("the package ended with status " + std::to_string(m.stato)).c_str());
+      return;
+    }
+    stato.SetIterationTime(m.secondi);
+    s->tempi_pacchetto.push_back(m.secondi);
+    s->picco_kib = std::max(s->picco_kib, m.picco_kib);
+  }
+  s->uscite.clear();
+  uint64_t totale = 0;
+  for (const auto& voce : fs::directory_iterator(s->cartella)) {
+    if (voce.path() == s->pacchetto) continue;
+    s->uscite[voce.path().filename().string()] = leggi(voce.path());
+    totale += voce.file_size();
+  }
+  stato.counters["byte_scritti"] = double(totale);
+  stato.counters["picco_memoria"] = double(s->picco_kib) * 1024;
+}
+
+// The same files with the same bytes, through a 64 KiB stdio buffer.
+void pavimento(benchmark::State& stato, Scenario* s) {
+  if (s->uscite.empty()) {
+    stato.SkipWithError("the package run must come first");
+    return;
+  }
+  static char buffer[65536];
+  for (auto _ : stato) {
+    svuota_cartella(*s);
+    auto inizio = std::chrono::steady_clock::now();
+    for (const auto& [nome, byte] : s->uscite) {
+      std::FILE* f = std::fopen((s->cartella + "/" + nome).c_str(), "wb");
+      if (f == nullptr) {
+        stato.SkipWithError("cannot create a file");
+        return;
+      }
+      std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
+      for (size_t i = 0; i < byte.size(); i += 4096) {
+        std::fwrite(byte.data() + i, 1, std::min<size_t>(4096, byte.size() - i), f);
+      }
+      std::fclose(f);
+    }
+    std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inizio;
+    stato.SetIterationTime(durata.count());
+    s->tempi_pavimento.push_back(durata.count());
+  }
+}
+
+double mediana(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void riassunto(const std::vector<Scenario*>& scenari) {
+  std::printf("\n%-14s %12s %12s %8s %14s %12s\n", "scenario", "package ms", "floor ms", "ratio",
+              "peak memory", "bytes out");
+  for (const Scenario* s : scenari) {
+    double p = mediana(s->tempi_pacchetto) * 1e3;
+    double f = mediana(s->tempi_pavimento) * 1e3;
+    uint64_t byte = 0;
+    for (const auto& [nome, b] : s->uscite) byte += b.size();
+    std::printf("%-14s %12.2f %12.2f %8.2f %11.2f MB %12llu\n", s->nome.c_str(), p, f,
+                f > 0 ? p / f : 0.0, double(s->picco_kib) * 1024 / 1e6,
+                static_cast<unsigned long long>(byte));
+  }
+  // The ground plan of the longest line as plain doubles: 2 x 1,007,001 x 8.
+  const double piano = 2.0 * 1007001 * 8;
+  for (const Scenario* s : scenari) {
+    if (s->nome != "linea_1000km") continue;
+    std::printf("peak memory of %s / ground plan as doubles (%.2f MB): %.2f\n", s->nome.c_str(),
+                piano / 1e6, double(s->picco_kib) * 1024 / piano);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool breve = false;
+  std::vector<char*> argomenti;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--breve") == 0) {
+      breve = true;
+    } else {
+      argomenti.push_back(argv[i]);
+    }
+  }
+  int n = int(argomenti.size());
+  benchmark::Initialize(&n, argomenti.data());
+
+  Scenario piccolo = campione();
+  Scenario lungo = linea_lunga_generata();
+  std::vector<Scenario*> scenari = {&lungo};
+  if (piccolo.nome.empty()) {
+    std::fprintf(stderr, "no sample scenario under samples/: only the long line is measured\n");
+  } else {
+    scenari.insert(scenari.begin(), &piccolo);
+  }
+  for (Scenario* s : scenari) {
+    prepara(*s);
+    const int giri = breve ? 1 : (s == &piccolo ? 40 : 10);
+    benchmark::RegisterBenchmark(("pacchetto/" + s->nome).c_str(), corsa_pacchetto, s)
+        ->UseManualTime()
+        ->Iterations(giri)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("pavimento/" + s->nome).c_str(), pavimento, s)
+        ->UseManualTime()
+        ->Iterations(giri)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  riassunto(scenari);
+  bool completo = true;
+  for (Scenario* s : scenari) {
+    fs::remove_all(s->cartella);
+    if (s->tempi_pacchetto.empty() || s->tempi_pavimento.empty()) completo = false;
+  }
+  return completo ? 0 : 1;
+}
