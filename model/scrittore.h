@@ -1,6 +1,7 @@
 // Little-endian writer that streams through one buffer into a file.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -27,19 +28,34 @@ class Scrittore {
     byte(b, 4);
   }
   void f64(double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, 8);
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(u >> (8 * i));
-    byte(b, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      byte(&v, 8);
+    } else {
+      uint64_t u;
+      std::memcpy(&u, &v, 8);
+      uint8_t b[8];
+      for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(u >> (8 * i));
+      byte(b, 8);
+    }
   }
   // A text: unsigned 16-bit length, then its bytes.
   void testo(std::string_view t) {
     u16(static_cast<uint16_t>(t.size()));
     byte(t.data(), t.size());
   }
-  void byte(const void* dati, size_t n) {
-    const uint8_t* p = static_cast<const uint8_t*>(dati);
+  // A field that fits in the buffer is a plain copy, kept inline even when
+  // building for size: the ground plan alone is millions of fields.
+  [[gnu::always_inline]] void byte(const void* dati, size_t n) {
+    if (n <= sizeof buffer_ - usati_) {
+      std::memcpy(buffer_ + usati_, dati, n);
+      usati_ += n;
+      return;
+    }
+    a_blocchi(static_cast<const uint8_t*>(dati), n);
+  }
+
+ private:
+  void a_blocchi(const uint8_t* p, size_t n) {
     while (n > 0) {
       if (usati_ == sizeof buffer_) svuota();
       size_t k = sizeof buffer_ - usati_;
@@ -50,6 +66,8 @@ class Scrittore {
       n -= k;
     }
   }
+
+ public:
   // Writes out what the buffer holds. False once any write has failed.
   bool svuota() {
     if (usati_ > 0) {
