@@ -93,36 +93,6 @@ TEST_F(CorpoLinea, GradientOutOfOrderIsTold) {
 
 // ---- The ground plan ----
 
-struct Curva {
-  int64_t p, l;
-  double c;
-};
-
-// The plan worked out independently: the same formulas in the same order, the
-// products kept apart (volatile) so that nothing fuses them.
-std::vector<std::pair<double, double>> piano_atteso(int64_t ultimo, const std::vector<Curva>& cs) {
-  std::vector<std::pair<double, double>> p = {{0.0, 0.0}, {0.0, 1.0}};
-  auto avanti = [&](double c, bool curva) {
-    const auto [x1, y1] = p[p.size() - 1];
-    const auto [x2, y2] = p[p.size() - 2];
-    const double dx = x1 - x2;
-    const double dy = y1 - y2;
-    if (!curva) {
-      p.push_back({x1 + dx, y1 + dy});
-      return;
-    }
-    volatile double cdy = c * dy;
-    volatile double cdx = c * dx;
-    p.push_back({x1 + (dx + cdy), y1 + (dy - cdx)});
-  };
-  for (const Curva& c : cs) {
-    while (static_cast<int64_t>(p.size()) <= c.p) avanti(0, false);
-    while (static_cast<int64_t>(p.size()) <= std::min(c.p + c.l, ultimo)) avanti(c.c, true);
-  }
-  while (static_cast<int64_t>(p.size()) <= ultimo - 2) avanti(0, false);
-  return p;
-}
-
 // The first point whose coordinates differ from the expected ones in any
 // bit, as text; "" when all agree.
 std::string punti_diversi(const Profilo& piano,

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/osservatore.h"
@@ -43,6 +45,39 @@ inline const std::string treno_minimo = "[generale]\r\n[fine]\r\n";
 inline std::string linea_con(int32_t lunghezza, const std::string& corpo) {
   return "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[curve]\r\n" +
          corpo + "[fine]\r\n";
+}
+
+// ---- The ground plan, worked out independently of the reader ----
+
+struct Curva {
+  int64_t p, l;
+  double c;
+};
+
+// The plan worked out independently: the same formulas in the same order, the
+// products kept apart (volatile) so that nothing fuses them.
+inline std::vector<std::pair<double, double>> piano_atteso(int64_t ultimo,
+                                                           const std::vector<Curva>& cs) {
+  std::vector<std::pair<double, double>> p = {{0.0, 0.0}, {0.0, 1.0}};
+  auto avanti = [&](double c, bool curva) {
+    const auto [x1, y1] = p[p.size() - 1];
+    const auto [x2, y2] = p[p.size() - 2];
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    if (!curva) {
+      p.push_back({x1 + dx, y1 + dy});
+      return;
+    }
+    volatile double cdy = c * dy;
+    volatile double cdx = c * dx;
+    p.push_back({x1 + (dx + cdy), y1 + (dy - cdx)});
+  };
+  for (const Curva& c : cs) {
+    while (static_cast<int64_t>(p.size()) <= c.p) avanti(0, false);
+    while (static_cast<int64_t>(p.size()) <= std::min(c.p + c.l, ultimo)) avanti(c.c, true);
+  }
+  while (static_cast<int64_t>(p.size()) <= ultimo - 2) avanti(0, false);
+  return p;
 }
 
 class LineaProva : public ::testing::Test {

@@ -1,0 +1,204 @@
+// End to end: a package whose line description uses every kind of line, with
+// comments and quoted texts, compiled by the real package program; its line
+// file, station table and cells checked against bytes worked out by hand.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "tests/linea_prova.h"
+#include "tests/pacchetto_prova.h"
+
+namespace {
+
+// 10,000 m: E = 17000, N = 340.
+const std::string descrizione_linea =
+    "-- Test line, 10 km, every kind of line\r\n"
+    "[generale]\r\n"
+    "-- general settings\r\n"
+    "lunghezza percorso,   10000\r\n"
+    "progressiva chilometrica uno,  0,  12000,  1\r\n"
+    "progressiva chilometrica due,  0,  0,  0\r\n"
+    "progressiva chilometrica tre,  0,  0,  0\r\n"
+    "sfondo uno,  2\r\n"
+    "sfondo due,  1\r\n"
+    "sfondo tre,  3\r\n"
+    "ripetizione segnali 4 codici,  1000,  9000\r\n"
+    "[curve]\r\n"
+    "- a left curve, then a right one\r\n"
+    "curvas3,  1000,  500\r\n"
+    "curvad4,  3000,  200\r\n"
+    "[pendenze]\r\n"
+    "pendenza,  0,  0\r\n"
+    "pendenza,  2000,  5\r\n"
+    "pendenza,  6000,  -3\r\n"
+    "[montagne]\r\n"
+    "montagna,  4000,  5000,  12\r\n"
+    "[cartelli]\r\n"
+    "indicatori_vmax,  1300,  115,  120,  130,  0,  115,  120,  130,  0\r\n"
+    "indicatori_vmax,  4100,  100,  100,  100,  2,  12,  13,  100,  1\r\n"
+    "[indicazioni]\r\n"
+    "cartello_indicatore,  1050,  (DEVIATOIO       )(MILANO - BOLZANO)\r\n"
+    "cartello_indicatore,  2600,  \"(BIVIO, S.LUCIA)(KM 9 + 400 )\"\r\n"
+    "[fine]\r\n";
+
+const std::string descrizione_treno =
+    "[generale]\r\n"
+    "numero vetture, 6\r\n"
+    "percentuale massa frenata, 120\r\n"
+    "orologio, 10, 52, 45\r\n"
+    "[aderenze]\r\n"
+    "aderenza, 0, 100\r\n"
+    "[vel_limite]\r\n"
+    "velocita, 0, 200\r\n"
+    "[fine]\r\n";
+
+const std::string scheda = "Scheda treno T1\r\n";
+
+std::string b(std::initializer_list<int> valori) {
+  std::string s;
+  for (int v : valori) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+// A tagged double as written in the line file: 05 00 and its eight bytes.
+std::string reale(double v) {
+  uint64_t bit = std::bit_cast<uint64_t>(v);
+  std::string s = b({5, 0});
+  for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>((bit >> (8 * i)) & 0xFF));
+  return s;
+}
+
+constexpr size_t meta_file = 4 + 4 + 10 * (17000 - 3) + 2 + 2;  // one coordinate, points 0 to E
+size_t offset_x(size_t k) { return 8 + 10 * (k - 2); }
+size_t offset_y(size_t k) { return meta_file + offset_x(k); }
+
+// The records of the station table, found by walking their lengths.
+std::vector<std::string> record_sim(const std::string& sim) {
+  std::vector<std::string> r;
+  size_t da = 0;
+  for (int i = 0; i < 87; ++i) {
+    if (da + 34 > sim.size()) return r;
+    const size_t n = static_cast<uint8_t>(sim[da + 14]) | (static_cast<uint8_t>(sim[da + 15]) << 8);
+    r.push_back(sim.substr(da, 34 + n));
+    da += 34 + n;
+  }
+  EXPECT_EQ(da, sim.size()) << "the station table ends after record 86";
+  return r;
+}
+
+class LineaE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Pacchetto p;
+    p.percorso = "Linea";
+    p.treno = "T1";
+    p.file = {{"Linea_linea.txt", descrizione_linea},
+              {"Linea_T1-.txt", descrizione_treno},
+              {"Linea_T1_scheda_treno.txt", scheda}};
+    esecuzione = esegui_pacchetto(p);
+  }
+  std::string cella(size_t c) { return esecuzione.dopo["Linea_T1.dat"].substr(15 * c, 15); }
+
+  Esecuzione esecuzione;
+};
+
+TEST_F(LineaE2e, CompilesAndLeavesTheDriverDocument) {
+  EXPECT_EQ(esecuzione.stato, 0) << esecuzione.errori;
+  EXPECT_EQ(esecuzione.dopo.count("Linea_linea.txt"), 0u) << "the line description is deleted";
+  EXPECT_EQ(esecuzione.dopo.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
+  EXPECT_EQ(esecuzione.dopo["Linea_T1_scheda_treno.txt"], scheda);
+  EXPECT_EQ(esecuzione.dopo["Linea_linea.dat"].size(), 20u * 17000 - 36);
+  EXPECT_EQ(esecuzione.dopo["Linea_T1.dat"].size(), 15u * 341);
+}
+
+TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
+  const std::string& dat = esecuzione.dopo["Linea_linea.dat"];
+  ASSERT_EQ(dat.size(), 2 * meta_file);
+  // Points 0 and 1 are integers (0, 0) and (0, 1); the straight start lies
+  // on the y axis up to the first curve at 1000 m.
+  EXPECT_EQ(dat.substr(0, 8), b({2, 0, 0, 0, 2, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(meta_file, 8), b({2, 0, 0, 0, 2, 0, 1, 0}));
+  EXPECT_EQ(dat.substr(offset_x(2), 10), b({5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(offset_y(2), 10), b({5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}));           // 2.0
+  EXPECT_EQ(dat.substr(offset_y(1000), 10), b({5, 0, 0, 0, 0, 0, 0, 0x40, 0x8f, 0x40}));  // 1000.0
+  // The first curved point: (0 + (0 + (-0.0004) * 1), 1000 + (1 - (-0.0004) * 0)).
+  EXPECT_EQ(dat.substr(offset_x(1001), 10), reale(-0.0004));
+  EXPECT_EQ(dat.substr(offset_y(1001), 10), b({5, 0, 0, 0, 0, 0, 0, 0x48, 0x8f, 0x40}));  // 1001.0
+  // The rest from the formulas, evaluated independently, bit for bit.
+  const auto atteso = piano_atteso(17000, {{1000, 500, -0.0004}, {3000, 200, 0.001}});
+  for (size_t k : {1002u, 1250u, 1500u, 1501u, 3000u, 3001u, 3200u, 3201u, 10000u, 16998u}) {
+    EXPECT_EQ(dat.substr(offset_x(k), 10), reale(atteso[k].first)) << "first coordinate of " << k;
+    EXPECT_EQ(dat.substr(offset_y(k), 10), reale(atteso[k].second)) << "second coordinate of " << k;
+  }
+  // Points E - 1 and E are empty: 00 00 each, at the end of both halves.
+  EXPECT_EQ(dat.substr(meta_file - 4, 4), b({0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(2 * meta_file - 4, 4), b({0, 0, 0, 0}));
+}
+
+TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
+  ASSERT_EQ(esecuzione.dopo["Linea_T1.dat"].size(), 15u * 341);
+  // tipo, valore_1..4, tempo, approach code, mountain type, speed code 40,
+  // gradient + 100, adhesion 100.
+  struct Attesa {
+    size_t cella;
+    std::string byte;
+  };
+  const Attesa attese[] = {
+      // Sign board at 1050: record 80.
+      {22, b({14, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
+      // Speed board at 1300: 2323, 2424, 2626, 0.
+      {27, b({6, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0, 0, 0, 0, 0, 40, 100, 100})},
+      {39, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
+      {40, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      // Sign board at 2600: record 79.
+      {53, b({14, 79, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      // The mountain stretch 4000 to 5000, type 12: type 2 in cells 80 to 99,
+      // a marker every fourth cell; the speed board at 4100 takes the marker
+      // cell 83: 2002, 2003, 2020, 21.
+      {79, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {80, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
+      {83, b({6, 0xd2, 0x07, 0xd3, 0x07, 0xe4, 0x07, 21, 0, 0, 0, 2, 40, 105, 100})},
+      {87, b({11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
+      {99, b({11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
+      {100, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {119, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {120, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 97, 100})},
+      {337, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 97, 100})},
+      {338, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {340, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+  };
+  for (const auto& a : attese) EXPECT_EQ(cella(a.cella), a.byte) << "cell " << a.cella;
+}
+
+TEST_F(LineaE2e, TheStationTableHoldsTheLineSettingsAndBoardTexts) {
+  const auto r = record_sim(esecuzione.dopo["Linea_T1.sim"]);
+  ASSERT_EQ(r.size(), 87u);
+  const std::string vuoto(34, '\0');
+  EXPECT_EQ(r[0], vuoto);
+  EXPECT_EQ(r[78], vuoto);
+  const std::string testo_79 = "(BIVIO, S.LUCIA)(KM 9 + 400 )";
+  const std::string testo_80 = "(DEVIATOIO       )(MILANO - BOLZANO)";
+  EXPECT_EQ(r[79], std::string(14, '\0') + b({static_cast<int>(testo_79.size()), 0}) + testo_79 +
+                       std::string(18, '\0'))
+      << "a quoted text keeps its comma";
+  EXPECT_EQ(r[80], std::string(14, '\0') + b({static_cast<int>(testo_80.size()), 0}) + testo_80 +
+                       std::string(18, '\0'));
+  // Chainage "uno" first, its falling chainage 12000 shifted to 12100.
+  EXPECT_EQ(r[81], b({0, 0, 0, 0, 0, 0x44, 0x2f, 0, 0, 1, 0, 0, 0}) + std::string(21, '\0'));
+  EXPECT_EQ(r[82], vuoto);
+  EXPECT_EQ(r[83], vuoto);
+  // Braked mass 120, length 10000, 6 cars.
+  EXPECT_EQ(r[84], b({0, 120, 0, 0, 0, 0x10, 0x27, 0, 0, 6, 0, 0, 0}) + std::string(21, '\0'));
+  // Backgrounds "uno" 2, "tre" 3, "due" 1; the route name; the fixed mark.
+  EXPECT_EQ(r[85].substr(0, 25),
+            b({0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 5, 0}) + "Linea" + b({0x54, 0x53, 0, 0}));
+  // Repetition from 1000 to 9000 with 4 codes; the train name; the clock.
+  EXPECT_EQ(r[86], b({0, 0xe8, 3, 0, 0, 0x28, 0x23, 0, 0, 4, 0, 0, 0, 0, 2, 0}) + "T1" +
+                       b({0, 0, 0, 0, 10, 0, 52, 0, 45, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
