@@ -1,0 +1,494 @@
+// The sample scenario Arvena_Colmaggio with the train R3417, packed and run
+// with the real package program. Every expected value below was worked out by
+// hand from the two descriptions in samples/Arvena_Colmaggio: the line is
+// 128,000 m long (extent 135,000 m, cells 0 to 2700), the route name has 16
+// characters and the train name 5.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/aiuti.h"
+#include "tests/pacchetto_prova.h"
+
+namespace {
+
+const std::string cartella_campione = SORGENTI_PATH "/samples/Arvena_Colmaggio";
+const std::string descrizione_linea = "Arvena_Colmaggio_linea.txt";
+const std::string descrizione_treno = "Arvena_Colmaggio_R3417-.txt";
+const std::string modulo_rallentamenti = "Arvena_Colmaggio_R3417_rallentamenti.txt";
+const std::string scheda_treno = "Arvena_Colmaggio_R3417_scheda_treno.txt";
+const std::string file_linea = "Arvena_Colmaggio_linea.dat";
+const std::string file_stazioni = "Arvena_Colmaggio_R3417.sim";
+const std::string file_tratti = "Arvena_Colmaggio_R3417.dat";
+
+constexpr int64_t estensione = 135000;  // line length + 7000: the last profile point
+constexpr int64_t ultima_cella = 2700;  // 135000 / 50
+
+std::string byte(std::initializer_list<int> valori) {
+  std::string b;
+  for (int v : valori) b.push_back(static_cast<char>(v));
+  return b;
+}
+
+std::string esadecimale(const std::string& b) {
+  static const char cifre[] = "0123456789abcdef";
+  std::string testo;
+  for (unsigned char c : b) {
+    if (!testo.empty()) testo += ' ';
+    testo += cifre[c >> 4];
+    testo += cifre[c & 15];
+  }
+  return testo;
+}
+
+int16_t intero_16(const std::string& b, size_t da) {
+  return static_cast<int16_t>(static_cast<uint8_t>(b[da]) | static_cast<uint8_t>(b[da + 1]) << 8);
+}
+
+// The records of the station table, read in order by their name lengths.
+std::vector<std::string> record_stazioni(const std::string& sim) {
+  std::vector<std::string> record;
+  size_t da = 0;
+  while (da < sim.size()) {
+    if (sim.size() - da < 34) throw std::runtime_error("station record cut short");
+    size_t n = static_cast<uint8_t>(sim[da + 14]) | static_cast<uint8_t>(sim[da + 15]) << 8;
+    if (sim.size() - da < 34 + n) throw std::runtime_error("station name cut short");
+    record.push_back(sim.substr(da, 34 + n));
+    da += 34 + n;
+  }
+  return record;
+}
+
+std::string nome_record(const std::string& record) { return record.substr(16, record.size() - 34); }
+
+class Campione : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Pacchetto pacchetto;
+    pacchetto.percorso = "Arvena_Colmaggio";
+    pacchetto.treno = "R3417";
+    pacchetto.nome_file = "Arvena_Colmaggio_R3417";
+    for (const std::string& nome :
+         {descrizione_linea, descrizione_treno, modulo_rallentamenti, scheda_treno}) {
+      pacchetto.file.push_back({nome, leggi_file(cartella_campione + "/" + nome)});
+    }
+    esecuzione_ = std::make_unique<Esecuzione>(esegui_pacchetto(pacchetto));
+  }
+  static void TearDownTestSuite() { esecuzione_.reset(); }
+
+  static const Esecuzione& esecuzione() { return *esecuzione_; }
+  static const std::string& scritto(const std::string& nome) {
+    static const std::string nulla;
+    auto trovato = esecuzione_->dopo.find(nome);
+    return trovato == esecuzione_->dopo.end() ? nulla : trovato->second;
+  }
+  static std::string cella(int64_t c) { return scritto(file_tratti).substr(15 * c, 15); }
+  static std::string stazione(size_t r) { return record_stazioni(scritto(file_stazioni)).at(r); }
+
+ private:
+  static std::unique_ptr<Esecuzione> esecuzione_;
+};
+
+std::unique_ptr<Esecuzione> Campione::esecuzione_;
+
+TEST_F(Campione, CompilaSenzaErroriELasciaIDocumentiDelMacchinista) {
+  ASSERT_EQ(esecuzione().stato, 0)
+      << "the sample must compile without any fault; standard error: " << esecuzione().errori;
+  EXPECT_EQ(esecuzione().errori, "Attendere\n");
+  std::vector<std::string> nomi;
+  for (const auto& [nome, contenuto] : esecuzione().dopo) nomi.push_back(nome);
+  EXPECT_EQ(nomi, (std::vector<std::string>{file_tratti, file_stazioni, modulo_rallentamenti,
+                                            scheda_treno, file_linea}))
+      << "the descriptions are deleted once read, the driver documents stay beside the "
+         "compiled files";
+  for (const std::string& documento : {modulo_rallentamenti, scheda_treno}) {
+    EXPECT_EQ(scritto(documento), leggi_file(cartella_campione + "/" + documento))
+        << documento << " must be extracted unchanged";
+  }
+}
+
+TEST_F(Campione, IFileCompilatiHannoLeDimensioniAttese) {
+  // Ground plan: points 0 and 1 as integers (4 bytes), 2 to E - 2 as doubles
+  // (10 bytes), E - 1 and E empty (2 bytes), for each of the two coordinates.
+  EXPECT_EQ(scritto(file_linea).size(), 2u * (4 + 4 + 10 * (estensione - 3) + 2 + 2));
+  EXPECT_EQ(scritto(file_linea).size(), 2699964u);
+  // Track cells: 2701 cells of 15 bytes.
+  EXPECT_EQ(scritto(file_tratti).size(), 15u * 2701);
+  // Station table: 87 records of 34 bytes plus every name in it.
+  size_t nomi = 0;
+  for (const char* nome : {"ARVENA CENTRALE", "ARVENA SAN ROCCO",
+                           "VILLAFOSCA",      "CASCINE BRUSA",
+                           "POGGIO ALTARE",   "BORGO ORMA",
+                           "FONTEGRIGIA",     "P.M. VALICO DEI LARI",
+                           "CASTELVERNO",     "MALPASSO",
+                           "BIVIO FERRASCO",  "FERRASCO",
+                           "PIANSECCO",       "SANT'ELMO DI VALLE",
+                           "CORNALETTO",      "TORRE BASSANA",
+                           "P.M. LE GRAZIE",  "VALMORA",
+                           "COLMAGGIO PONTE", "COLMAGGIO"}) {
+    nomi += std::strlen(nome);
+  }
+  EXPECT_EQ(nomi, 244u) << "the 20 station names";
+  for (const char* testo :
+       {"(ARVENA)(KM 128 + 200 )", "(INIZIO PONTE)(T. ORMA)(KM 94 + 700 )",
+        "(FINE PONTE)(T. ORMA)(KM 93 + 600 )", "(IMBOCCO GALLERIA)(VALICO DEI LARI)(KM 86 + 000 )",
+        "(USCITA GALLERIA)(VALICO DEI LARI)(KM 84 + 300 )", "(BIVIO FERRASCO)(KM 62 + 400 )",
+        "(LINEA DI FERRASCO)(KM 43 + 000 )", "(INIZIO PONTE)(F. SERENNA)(KM 64 + 500 )",
+        "(FINE PONTE)(F. SERENNA)(KM 65 + 100 )", "(P.M. LE GRAZIE)(DEVIATOIO, KM 79 + 300 )",
+        "(COLMAGGIO)(KM 96 + 000 )"}) {
+    nomi += std::strlen(testo);
+  }
+  nomi += std::strlen("Arvena_Colmaggio") + std::strlen("R3417");
+  EXPECT_EQ(scritto(file_stazioni).size(), 87 * 34 + nomi);
+  EXPECT_EQ(scritto(file_stazioni).size(), 3622u);
+}
+
+TEST_F(Campione, RecordDiStazioniScrittiByteperByte) {
+  struct Caso {
+    size_t record;
+    std::string atteso;
+    const char* perche;
+  } casi[] = {
+      {1,
+       byte({0x08, 0x70, 0xfe, 0xff, 0xff, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 0x02, 0x0f, 0}) +
+           "ARVENA CENTRALE" +
+           byte({0x01, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0x01, 0, 0, 0x40, 0x65, 0, 0}),
+       "first station, kind 8: zone -400 to 400, value 5 cleared, 07:12:00 = 25920 s"},
+      {11,
+       byte({0x19, 0x0c, 0x11, 0x01, 0, 0xd4, 0x11, 0x01, 0, 0x70, 0x11, 0x01, 0, 0, 0x0e, 0}) +
+           "BIVIO FERRASCO" +
+           byte({0, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0xaa, 0x73, 0, 0}),
+       "junction, kind 25 at 70000: zone 69900 to 70100, 08:13:30 = 29610 s"},
+      {12,
+       byte({0x17, 0x74, 0x21, 0x01, 0, 0xc6, 0x24, 0x01, 0, 0x04, 0x23, 0x01, 0, 0x03, 0x08, 0}) +
+           "FERRASCO" +
+           byte({0x01, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0x01, 0x01, 0x01, 0xb8, 0x74, 0, 0}),
+       "kind 23 at 74500, zone 800 m lengthened by 50 m: 74100 to 74950, 08:18:00 = 29880 s"},
+      {81,
+       byte({0, 0x70, 0x11, 0x01, 0, 0x10, 0xa4, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+           std::string(18, '\0'),
+       "the chainage from 70000 (42000, rising) comes first: it starts furthest"},
+      {82, byte({0, 0, 0, 0, 0, 0xe4, 0, 0x02, 0, 0x01, 0, 0, 0, 0, 0, 0}) + std::string(18, '\0'),
+       "the falling chainage from 0 (131200) follows, with 100 added: 131300"},
+      {83, std::string(34, '\0'), "the third chainage is empty"},
+      {84,
+       byte({0, 0x73, 0, 0, 0, 0, 0xf4, 0x01, 0, 0x05, 0, 0, 0, 0, 0, 0}) + std::string(18, '\0'),
+       "braked mass 115 %, line length 128000, 5 cars"},
+      {85,
+       byte({0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0x10, 0}) + "Arvena_Colmaggio" +
+           byte({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x35, 0, 0}),
+       "backgrounds 2, 0, 1; route name; mark 21332; code 13588 of \"r3417arvena_colm\""},
+      {86,
+       byte({0, 0xb8, 0x0b, 0, 0, 0xc0, 0xd4, 0x01, 0, 0x04, 0, 0, 0, 0, 0x05, 0}) + "R3417" +
+           byte({0x96, 0, 0, 0, 0x07, 0, 0x0a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+       "repetition of signals 3000 to 120000 with 4 codes; train name; sand 150; clock 07:10:00"},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(esadecimale(stazione(caso.record)), esadecimale(caso.atteso))
+        << "record " << caso.record << ": " << caso.perche;
+  }
+}
+
+TEST_F(Campione, LeZoneDelleStazioniSeguonoIlLoroTipo) {
+  struct Caso {
+    size_t record;
+    int32_t inizio, fine;
+  } casi[] = {
+      {4, 19500, 19950},    // kind 5 halt: 300 m before, 150 m after the position
+      {5, 26150, 26850},    // kind 23: half the 700 m zone on each side
+      {8, 47800, 48000},    // signal box, kind 26
+      {20, 127700, 128300}  // last station, kind 2
+  };
+  for (const Caso& caso : casi) {
+    std::string r = stazione(caso.record);
+    int32_t inizio, fine;
+    std::memcpy(&inizio, r.data() + 1, 4);
+    std::memcpy(&fine, r.data() + 5, 4);
+    EXPECT_EQ(inizio, caso.inizio) << "zone start of record " << caso.record;
+    EXPECT_EQ(fine, caso.fine) << "zone end of record " << caso.record;
+  }
+  auto record = record_stazioni(scritto(file_stazioni));
+  ASSERT_EQ(record.size(), 87u);
+  EXPECT_EQ(nome_record(record[20]), "COLMAGGIO");
+  EXPECT_EQ(nome_record(record[80]), "(ARVENA)(KM 128 + 200 )") << "first sign board";
+  EXPECT_EQ(nome_record(record[71]), "(P.M. LE GRAZIE)(DEVIATOIO, KM 79 + 300 )")
+      << "the quoted sign-board text keeps its comma";
+  EXPECT_EQ(nome_record(record[70]), "(COLMAGGIO)(KM 96 + 000 )") << "eleventh sign board";
+  for (size_t r : {size_t{0}, size_t{21}, size_t{45}, size_t{69}}) {
+    EXPECT_EQ(record[r], std::string(34, '\0')) << "record " << r << " stays cleared";
+  }
+}
+
+// A cell as its 15 bytes: kind, four 16-bit values, signal time, approach
+// code, mountain type, speed code, gradient + 100, adhesion.
+std::string cella_attesa(int tipo, int v1, int v2, int v3, int v4, int tempo, int codice,
+                         int montagna, int velocita, int pendenza, int aderenza) {
+  return byte({tipo, v1 & 255, (v1 >> 8) & 255, v2 & 255, (v2 >> 8) & 255, v3 & 255,
+               (v3 >> 8) & 255, v4 & 255, (v4 >> 8) & 255, tempo, codice, montagna, velocita,
+               pendenza, aderenza});
+}
+
+TEST_F(Campione, CelleDiSegnaliCartelliEStazioni) {
+  struct Caso {
+    int64_t cella;
+    std::string atteso;
+    const char* perche;
+  } casi[] = {
+      {1, cella_attesa(0, 21586, 1480, 0, 0, 0, 0, 0, 28, 100, 100),
+       "cell 1: the mark and the code 1480 of \"r3417arvena_colm\""},
+      {2011, cella_attesa(1, 33, 11, 11, 18, 101, 0, 0, 28, 97, 100),
+       "entry signal of Torre Bassana at 100500: time 60 becomes 101"},
+      {2541, cella_attesa(1, 33, 11, 11, 18, 150, 0, 0, 28, 96, 0x64),
+       "entry signal of Colmaggio at 127000: time 150 kept"},
+      {1385, cella_attesa(1, 44, 22, 11, 26, 0, 0, 0, 28, 100, 100),
+       "protection signal of the junction at 69200, left type 1: no signal time"},
+      {707, cella_attesa(1, 11, 0, 0, 4, 0, 0, 2, 24, 112, 100),
+       "block signal at 35300 over a mountain marker"},
+      {1413, cella_attesa(6, 2424, 2626, 2828, 0, 0, 0, 0, 28, 100, 100),
+       "speed board at 70600: 120, 130 and 140 km/h on both sides"},
+      {1371, cella_attesa(6, 1212, 1212, 1212, 11, 0, 0, 0, 28, 100, 100),
+       "middle board of three at 68500: 60 km/h, one stripe on each side"},
+      {1381, cella_attesa(6, 1212, 1212, 1212, 0, 0, 62, 0, 28, 100, 100),
+       "last board of three at 69000, with the approach code of the signal two cells on"},
+      {2147, cella_attesa(14, 71, 0, 0, 0, 0, 0, 0, 28, 102, 100),
+       "quoted sign board at 107300: its text in record 71"},
+      {61, cella_attesa(14, 80, 0, 0, 0, 0, 0, 0, 28, 103, 100),
+       "first sign board at 3000: record 80"},
+      {1498, cella_attesa(10, 12, 0, 0, 0, 0, 0, 0, 28, 100, 100),
+       "station mark of Ferrasco, station 12: zone end 74950 / 50 - 1"},
+      {7, cella_attesa(10, 1, 0, 0, 0, 0, 0, 0, 28, 100, 100), "station mark of Arvena Centrale"},
+      {398, cella_attesa(10, 4, 0, 0, 0, 0, 0, 0, 28, 105, 100),
+       "station mark of the halt Cascine Brusa: (19800 + 150) / 50 - 1"},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(esadecimale(cella(caso.cella)), esadecimale(caso.atteso))
+        << "cell " << caso.cella << ": " << caso.perche;
+  }
+}
+
+TEST_F(Campione, CodiciDiAvvicinamento) {
+  struct Caso {
+    int64_t cella;
+    int codice;
+    const char* perche;
+  } casi[] = {
+      {2009, 81, "entry signal in cell 2011, 100 m before it"},
+      {2007, 82, "entry signal in cell 2011, 200 m before it"},
+      {2003, 84, "entry signal in cell 2011, 400 m before it"},
+      {1497, 81, "next to the station mark of Ferrasco"},
+      {1494, 84, "fourth cell before the station mark of Ferrasco"},
+      {1383, 61, "junction protection signal in cell 1385, left 1 and right 3"},
+      {15, 71, "exit signal of Arvena Centrale in cell 17, 100 m before it"},
+      {9, 74, "exit signal of Arvena Centrale, 400 m before it"},
+      {6, 81, "next to the station mark of Arvena Centrale"},
+      {5, 82, "station code of Arvena Centrale"},
+      {3, 84, "station code of Arvena Centrale, 400 m before its mark"},
+      {2, 0, "nothing 500 m before the mark of Arvena Centrale"},
+      {761, 43, "end of the slow slowdown, 300 m before the block signal in cell 767"},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(static_cast<uint8_t>(cella(caso.cella)[10]), caso.codice)
+        << "approach code of cell " << caso.cella << ": " << caso.perche;
+  }
+}
+
+TEST_F(Campione, RallentamentiEPuntiDiAbbattimento) {
+  struct Caso {
+    int64_t cella;
+    std::string atteso;
+    const char* perche;
+  } casi[] = {
+      // Slowdown at 37000 for 1000 m at 60 km/h, with pre-warning cells.
+      {717, cella_attesa(4, 60, 0, 0, 0, 0, 0, 2, 24, 112, 100), "warning point at 35800"},
+      {716, cella_attesa(5, 1, 0, 0, 0, 0, 0, 2, 24, 112, 100), "pre-warning next to it"},
+      {715, cella_attesa(5, 2, 0, 0, 0, 0, 0, 2, 24, 112, 100),
+       "pre-warning over a mountain marker"},
+      {713, cella_attesa(5, 4, 0, 0, 0, 0, 0, 2, 24, 112, 100), "farthest pre-warning"},
+      {741, cella_attesa(3, 60, 0, 1, 0, 0, 0, 3, 24, 116, 100), "start at 37000"},
+      {761, cella_attesa(2, 60, 0, 1, 0, 0, 43, 3, 24, 116, 100), "end at 38000"},
+      // Slowdown at 98000 for 1500 m at 120 km/h, without pre-warning cells.
+      {1937, cella_attesa(4, 120, 0, 0, 0, 0, 0, 0, 28, 97, 100), "warning point at 96800"},
+      {1936, cella_attesa(0, 0, 0, 0, 0, 0, 0, 0, 28, 97, 100), "no pre-warning asked for"},
+      {1961, cella_attesa(3, 120, 0, 1, 0, 0, 0, 0, 28, 97, 100), "start at 98000"},
+      {1991, cella_attesa(2, 120, 0, 1, 0, 0, 44, 0, 28, 97, 100), "end at 99500"},
+      // Abatement lines of the train description: position / 50.
+      {1218, cella_attesa(12, 90, 0, 0, 0, 0, 0, 0, 24, 91, 100),
+       "abatement of 90 km/h at 60900, just before the signal in cell 1219"},
+      {1733, cella_attesa(13, 0, 0, 0, 0, 0, 0, 0, 28, 104, 100),
+       "abatement without a speed at 86650, just before the signal in cell 1734"},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(esadecimale(cella(caso.cella)), esadecimale(caso.atteso))
+        << "cell " << caso.cella << ": " << caso.perche;
+  }
+}
+
+TEST_F(Campione, AbbattimentiAggiuntiDaiControlli) {
+  struct Caso {
+    int64_t cella;
+    int montagna, velocita, pendenza;
+    const char* perche;
+  } casi[] = {
+      {706, 2, 24, 112, "in front of the block signal in cell 707, 10 cells before the warning"},
+      {736, 3, 24, 116, "5 cells before the start in cell 741"},
+      {730, 3, 24, 116, "11 cells before the start"},
+      {723, 3, 24, 116, "18 cells before the start"},
+      {749, 3, 24, 116, "8th cell inside the 60 km/h slowdown"},
+      {757, 3, 24, 116, "16th cell inside the 60 km/h slowdown"},
+      {766, 3, 24, 116, "in front of the first signal after its end, in cell 767"},
+      {1926, 0, 28, 97, "in front of the block signal in cell 1927, 10 cells before the warning"},
+      {1956, 0, 28, 97, "5 cells before the start in cell 1961"},
+      {1950, 0, 28, 97, "11 cells before the start"},
+      {1943, 0, 28, 97, "18 cells before the start"},
+      {1998, 0, 28, 97, "in front of the first signal after the 120 km/h slowdown, cell 1999"},
+  };
+  for (const Caso& caso : casi) {
+    EXPECT_EQ(esadecimale(cella(caso.cella)),
+              esadecimale(cella_attesa(12, 180, 0, 0, 0, 0, 0, caso.montagna, caso.velocita,
+                                       caso.pendenza, 100)))
+        << "abatement of 180 km/h in cell " << caso.cella << ": " << caso.perche;
+  }
+  // No walk inside the 120 km/h slowdown, and nothing else in the cells
+  // around the groups.
+  for (int64_t c : {1969, 1977, 1985, 735, 1955, 765}) {
+    EXPECT_EQ(static_cast<uint8_t>(cella(c)[0]), 0) << "cell " << c << " must stay free";
+  }
+  int abbattimenti = 0, senza_valore = 0;
+  for (int64_t c = 0; c <= ultima_cella; ++c) {
+    uint8_t tipo = static_cast<uint8_t>(cella(c)[0]);
+    abbattimenti += tipo == 12;
+    senza_valore += tipo == 13;
+  }
+  EXPECT_EQ(abbattimenti, 13) << "12 placed by the checks and one from the train description";
+  EXPECT_EQ(senza_valore, 1);
+}
+
+TEST_F(Campione, ProfiliDiVelocitaPendenzaAderenzaEMontagna) {
+  // cell, speed code, gradient + 100, adhesion, mountain type
+  struct Caso {
+    int64_t cella;
+    int velocita, pendenza, aderenza, montagna;
+  } casi[] = {
+      {0, 28, 100, 100, 0},    {49, 28, 100, 100, 0},   {50, 28, 103, 100, 0},
+      {180, 28, 98, 100, 0},   {300, 28, 105, 100, 0},  {439, 28, 105, 100, 0},
+      {440, 28, 112, 100, 2},  {599, 28, 112, 100, 2},  {600, 24, 112, 100, 2},
+      {719, 24, 112, 100, 2},  {720, 24, 116, 100, 0},  {721, 24, 116, 100, 0},
+      {722, 24, 116, 100, 3},  {879, 24, 116, 100, 3},  {880, 24, 108, 70, 3},
+      {909, 24, 108, 70, 3},   {910, 24, 108, 85, 3},   {939, 24, 108, 85, 3},
+      {940, 24, 108, 100, 3},  {969, 24, 108, 100, 3},  {970, 24, 86, 100, 0},
+      {983, 24, 86, 100, 0},   {984, 24, 86, 100, 1},   {1199, 24, 86, 100, 1},
+      {1200, 24, 91, 100, 0},  {1319, 24, 91, 100, 0},  {1320, 28, 91, 100, 0},
+      {1340, 28, 100, 100, 0}, {1600, 28, 104, 100, 0}, {1840, 28, 97, 100, 0},
+      {2080, 28, 102, 100, 0}, {2300, 28, 100, 100, 0}, {2459, 28, 100, 100, 0},
+      {2460, 28, 96, 100, 0},  {2697, 28, 96, 100, 0},  {2698, 0, 0, 0, 0},
+      {2700, 0, 0, 0, 0},
+  };
+  for (const Caso& caso : casi) {
+    std::string c = cella(caso.cella);
+    EXPECT_EQ(static_cast<uint8_t>(c[12]), caso.velocita) << "speed code of cell " << caso.cella;
+    EXPECT_EQ(static_cast<uint8_t>(c[13]), caso.pendenza) << "gradient of cell " << caso.cella;
+    EXPECT_EQ(static_cast<uint8_t>(c[14]), caso.aderenza) << "adhesion of cell " << caso.cella;
+    EXPECT_EQ(static_cast<uint8_t>(c[11]), caso.montagna) << "mountain type of cell " << caso.cella;
+  }
+  // Markers every fourth cell of the stretches that ask for them.
+  EXPECT_EQ(static_cast<uint8_t>(cella(443)[0]), 11) << "first marker of the stretch from 22000";
+  EXPECT_EQ(static_cast<uint8_t>(cella(987)[0]), 11) << "first marker of the stretch from 49200";
+  EXPECT_EQ(static_cast<uint8_t>(cella(444)[0]), 0);
+  EXPECT_EQ(static_cast<uint8_t>(cella(725)[0]), 0) << "the stretch from 36100 has no markers";
+}
+
+// The ground plan: x of point k at 8 + 10 (k - 2), y in the second half, for
+// the points 2 to E - 2 (each a tag 5 and a double).
+class PuntiDelProfilo {
+ public:
+  explicit PuntiDelProfilo(const std::string& file) : file_(file) {}
+  double x(int64_t k) const { return valore(8 + 10 * (k - 2)); }
+  double y(int64_t k) const { return valore(meta + 8 + 10 * (k - 2)); }
+  static constexpr int64_t meta = 10 * estensione - 18;
+
+ private:
+  double valore(int64_t da) const {
+    if (intero_16(file_, da) != 5) throw std::runtime_error("point is not a double");
+    double v;
+    std::memcpy(&v, file_.data() + da + 2, 8);
+    return v;
+  }
+  const std::string& file_;
+};
+
+std::string byte_di(double v) {
+  std::string b(8, '\0');
+  std::memcpy(b.data(), &v, 8);
+  return b;
+}
+
+TEST_F(Campione, PrimiByteEFineDelProfilo) {
+  const std::string& linea = scritto(file_linea);
+  ASSERT_EQ(linea.size(), 2699964u);
+  EXPECT_EQ(esadecimale(linea.substr(0, 18)),
+            esadecimale(byte({2, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0})))
+      << "x of points 0 and 1 as integers 0, point 2 as the double 0.0";
+  EXPECT_EQ(esadecimale(linea.substr(PuntiDelProfilo::meta, 18)),
+            esadecimale(byte({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40})))
+      << "y of points 0 and 1 as integers 0 and 1, point 2 as the double 2.0";
+  EXPECT_EQ(linea.substr(PuntiDelProfilo::meta - 4, 4), std::string(4, '\0'))
+      << "x of the last two points is empty";
+  EXPECT_EQ(linea.substr(linea.size() - 4), std::string(4, '\0'))
+      << "y of the last two points is empty";
+  // The last point computed, E - 2, is a double.
+  EXPECT_EQ(intero_16(linea, PuntiDelProfilo::meta - 14), 5);
+}
+
+TEST_F(Campione, LaPrimaCurvaEIlRettifiloPrimaDiEssa) {
+  PuntiDelProfilo punti(scritto(file_linea));
+  // Straight along y up to 4200, where "curvad2" (right, 0.0002 per metre)
+  // begins: its first point is (0.0002, 4201) exactly.
+  EXPECT_EQ(byte_di(punti.x(4200)), byte_di(0.0));
+  EXPECT_EQ(byte_di(punti.y(4200)), byte_di(4200.0));
+  EXPECT_EQ(byte_di(punti.x(4201)), byte_di(0.0002));
+  EXPECT_EQ(byte_di(punti.y(4201)), byte_di(4201.0));
+  // The second curved point from the step (0.0002, 1).
+  EXPECT_EQ(byte_di(punti.x(4202)), byte_di(0.0002 + (0.0002 + 0.0002 * 1.0)));
+  EXPECT_EQ(byte_di(punti.y(4202)), byte_di(4201.0 + (1.0 - 0.0002 * 0.0002)));
+}
+
+TEST_F(Campione, OgniCurvaGiraDelSuoPassoEIRettifiliProseguono) {
+  PuntiDelProfilo punti(scritto(file_linea));
+  // The first point of each curve is the previous step turned by the curve's
+  // rate: right curves positive, left curves ("s") negative.
+  struct Curva {
+    int64_t inizio;
+    double c;
+  } curve[] = {
+      {4200, 0.0002},  {9600, -0.0004},  {15300, 0.0001},  {21800, -0.0001}, {27600, 0.001},
+      {29200, -0.001}, {33900, -0.0002}, {38900, 0.0004},  {43600, -0.002},  {50200, 0.002},
+      {52400, 0.003},  {55600, -0.003},  {58700, -0.002},  {63000, 0.001},   {69300, -0.0004},
+      {78000, 0.0001}, {88200, -0.0002}, {104500, 0.0002}, {115400, -0.001}, {121000, 0.0004},
+  };
+  for (const Curva& curva : curve) {
+    int64_t k = curva.inizio + 1;
+    double dx = punti.x(k - 1) - punti.x(k - 2);
+    double dy = punti.y(k - 1) - punti.y(k - 2);
+    EXPECT_EQ(byte_di(punti.x(k)), byte_di(punti.x(k - 1) + (dx + curva.c * dy)))
+        << "x of the first point of the curve at " << curva.inizio;
+    EXPECT_EQ(byte_di(punti.y(k)), byte_di(punti.y(k - 1) + (dy - curva.c * dx)))
+        << "y of the first point of the curve at " << curva.inizio;
+  }
+  // Points on straights after curves repeat the last step; the tail runs on
+  // to E - 2.
+  for (int64_t k : {9000, 27000, 47000, 60000, 100000, 134998}) {
+    double dx = punti.x(k - 1) - punti.x(k - 2);
+    double dy = punti.y(k - 1) - punti.y(k - 2);
+    EXPECT_NE(dx, 0.0) << "the line no longer runs along y at point " << k;
+    EXPECT_EQ(byte_di(punti.x(k)), byte_di(punti.x(k - 1) + dx)) << "x of straight point " << k;
+    EXPECT_EQ(byte_di(punti.y(k)), byte_di(punti.y(k - 1) + dy)) << "y of straight point " << k;
+  }
+}
+
+}  // namespace
