@@ -1,0 +1,53 @@
+// The subcommands of "scenario". Each returns the exit status; bad usage
+// throws UsageError and bad input ToolError (tools/failure.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/package_program.h"
+
+struct PackOptions {
+  std::string output;
+  std::string route;
+  std::string train;
+  Target target = Target::windows;
+  std::string stub;  // empty: find the package program
+  std::vector<std::string> files;
+};
+int run_pack(const PackOptions& options);
+
+int run_list(const std::string& package);
+int run_extract(const std::string& package, const std::string& folder);
+
+struct CompileOptions {
+  std::string folder;
+  std::string route;  // empty: found from the descriptions in the folder
+  std::string train;
+  std::string output;  // empty: the folder itself
+  bool profile = true;
+};
+int run_compile(const CompileOptions& options);
+
+struct CheckOptions {
+  std::string folder;
+  std::string route;
+  std::string train;
+  bool json = false;
+};
+int run_check(const CheckOptions& options);
+
+struct DumpOptions {
+  std::vector<std::string> files;
+  bool json = false;
+  bool csv = false;
+};
+int run_dump(const DumpOptions& options);
+
+struct PlotOptions {
+  std::string input;   // a scenario folder or a package
+  std::string output;  // empty: standard output
+  std::string route;
+  std::string train;
+};
+int run_plot(const PlotOptions& options);

@@ -1,0 +1,48 @@
+#include "tools/compile_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "model/file_sistema.h"
+#include "tools/file_io.h"
+#include "tools/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+void RecordingPlatform::ferma(const std::string& message, const std::string&) {
+  // The message is " Errore n. " and the number.
+  auto digits = message.find_first_of("0123456789");
+  stops.push_back(digits == std::string::npos ? 0 : std::atoi(message.c_str() + digits));
+}
+
+int CompileRun::blocking_stop() const {
+  for (int stop : platform.stops) {
+    if (stop == errore_contrassegno || stop == errore_codice_gara) return stop;
+  }
+  if (outputs.empty() && !platform.stops.empty()) return platform.stops.front();
+  return 0;
+}
+
+std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile) {
+  TempFolder work;
+  auto run = std::make_unique<CompileRun>();
+  run->form = std::make_unique<Form1>(run->platform, work.path(), "scenario");
+  Form1& form = *run->form;
+  form.nome_percorso = scenario.route;
+  form.nome_treno = scenario.train;
+  form.osservatore = &run->recorder;
+  // The readers delete the descriptions they read: they get copies.
+  if (scenario.line_text) write_file(form.percorso_linea_txt(), *scenario.line_text);
+  if (scenario.train_text) write_file(form.percorso_treno_txt(), *scenario.train_text);
+
+  const int32_t j = profile ? 1 : 0;
+  form.memorizza_percorso(j);
+  form.osservatore = nullptr;
+
+  for (const auto& path : {form.percorso_linea_dat(), form.percorso_sim(), form.percorso_dat()}) {
+    if (is_regular_file(path)) {
+      run->outputs.emplace_back(fs::path(path).filename().string(), read_file(path));
+    }
+  }
+  return run;
+}

@@ -1,0 +1,55 @@
+// Runs the real compile of the core over copies of an author's descriptions,
+// in a private temporary folder, and keeps everything the tools report on:
+// the model, the recorded fault, the error stops, what the readers passed
+// over, and the bytes of the compiled files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/form1.h"
+#include "model/osservatore.h"
+#include "model/piattaforma.h"
+#include "tools/scenario_folder.h"
+
+// Records the error stop instead of ending the process.
+class RecordingPlatform : public Piattaforma {
+ public:
+  void mostra_attesa(const std::string&) override {}
+  void ferma(const std::string& message, const std::string&) override;
+  std::vector<int> stops;  // the numbers shown, in order
+};
+
+struct ReaderEvent {
+  Avviso kind;
+  Sorgente source;
+  PosizioneCampo where;
+  std::string text;
+};
+
+class EventRecorder : public Osservatore {
+ public:
+  void avviso(Avviso kind, Sorgente source, PosizioneCampo where, std::string_view text) override {
+    events.push_back({kind, source, where, std::string(text)});
+  }
+  std::vector<ReaderEvent> events;
+};
+
+struct CompileRun {
+  RecordingPlatform platform;
+  EventRecorder recorder;
+  std::unique_ptr<Form1> form;
+  // The compiled files that the run wrote: file name -> bytes, in the order
+  // the package program writes them.
+  std::vector<std::pair<std::string, std::string>> outputs;
+
+  // The number that stopped the compile with no compiled file (1250, 1251,
+  // or the fault when the line gave no track cells); 0 when the files were
+  // written.
+  int blocking_stop() const;
+};
+
+// REQUIRES: the names in scenario are valid plain names.
+std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile);

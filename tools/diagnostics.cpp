@@ -1,0 +1,410 @@
+#include "tools/diagnostics.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "model/caratteri.h"
+#include "tools/error_text.h"
+#include "tools/kinds.h"
+#include "tools/source_text.h"
+#include "tools/text_encoding.h"
+
+namespace {
+
+// One description as the author sees it.
+struct Description {
+  std::string file;
+  std::optional<SourceText> text;
+};
+
+class Diagnoser {
+ public:
+  Diagnoser(const ScenarioFolder& scenario, const CompileRun& run) : run_(run), form_(*run.form) {
+    line_.file = scenario.shown_path(scenario.line_name);
+    if (scenario.line_text) line_.text.emplace(*scenario.line_text);
+    train_.file = scenario.shown_path(scenario.train_name);
+    if (scenario.train_text) train_.text.emplace(*scenario.train_text);
+  }
+
+  std::vector<Diagnostic> run() {
+    fault();
+    blocking_stop();
+    for (const auto& event : run_.recorder.events) reader_event(event);
+    unread_lines();
+    stations_beyond_line();
+    drop_repeats();
+    std::stable_sort(warnings_.begin(), warnings_.end(), [&](const auto& a, const auto& b) {
+      return std::make_tuple(order(a.file), a.line, a.column) <
+             std::make_tuple(order(b.file), b.line, b.column);
+    });
+    errors_.insert(errors_.end(), warnings_.begin(), warnings_.end());
+    return errors_;
+  }
+
+ private:
+  int order(const std::string& file) const { return file == line_.file ? 0 : 1; }
+
+  const Description& description(Sorgente source) const {
+    return source == Sorgente::linea ? line_ : train_;
+  }
+
+  Diagnostic at(const Description& where, PosizioneCampo field, int caret_column) const {
+    Diagnostic d;
+    d.file = where.file;
+    if (field.riga > 0 && where.text) {
+      d.line = field.riga;
+      d.column = caret_column > 0 ? caret_column : field.colonna;
+      d.source = utf8_from_1252(where.text->line(field.riga));
+      d.caret = d.column;
+    }
+    return d;
+  }
+
+  std::string field_text(const Description& where, PosizioneCampo field) const {
+    if (field.riga <= 0 || !where.text) return {};
+    auto line = where.text->line(field.riga);
+    size_t start = field.colonna > 0 ? static_cast<size_t>(field.colonna - 1) : 0;
+    if (start >= line.size()) return {};
+    return std::string(line.substr(start, line.find(',', start) - start));
+  }
+
+  // Which value of the line the fault is about (0: the keyword field).
+  static int faulty_value(int number) {
+    switch (number) {
+      case 5:
+      case 10:
+      case 25:
+      case 103:
+        return 0;
+      case 4:
+        return 2;
+      case 9:
+        return 3;
+      default:
+        return 1;
+    }
+  }
+
+  void fault() {
+    int number = form_.codice_errore;
+    if (number == 0 && form_.tratti.empty()) number = 104;
+    if (number == 0) return;
+    LuogoErrore place = form_.luogo_errore;
+    // The chainages are defined in the line description, though the test of
+    // their values comes at the end of the train description.
+    Sorgente source = place.sorgente;
+    if (number == 2 || source == Sorgente::nessuna) source = Sorgente::linea;
+    if (place.sorgente == Sorgente::controlli) source = Sorgente::treno;
+    const Description& where = description(source);
+    PosizioneCampo field = (source == place.sorgente) ? place.campo : PosizioneCampo{};
+    int caret = 0;
+    if (field.riga > 0 && where.text && faulty_value(number) > 0) {
+      caret = where.text->value_column(field.riga, field.colonna, faulty_value(number));
+    }
+    Diagnostic d = at(where, field, caret);
+    d.severity = Severity::error;
+    d.number = number;
+    d.kind = "error-" + std::to_string(number);
+    d.message = message_for(number, where, field);
+    if (error_has_position(number)) d.position_m = form_.valore_errato;
+    errors_.push_back(d);
+    fault_source_ = source;
+    fault_line_ = d.line;
+  }
+
+  std::string message_for(int number, const Description& where, PosizioneCampo field) const {
+    if (number == 101) return "the line description " + where.file + " does not exist";
+    if (number == 25) {
+      if (field.riga == 0 && &where == &train_ && !train_.text) {
+        return "the train description " + train_.file + " does not exist";
+      }
+      if (where.text && rest_is_blank(*where.text, field)) {
+        return "the description ends before this line's values have all been read";
+      }
+      return "this field cannot be read: a value is missing, is not a number, or is too large "
+             "for its field";
+    }
+    return utf8_from_1252(fault_message(form_, number, field_text(where, field)));
+  }
+
+  static bool rest_is_blank(const SourceText& text, PosizioneCampo field) {
+    if (field.riga <= 0) return false;
+    auto line = text.line(field.riga);
+    size_t start = field.colonna > 0 ? static_cast<size_t>(field.colonna - 1) : 0;
+    for (size_t i = start; i < line.size(); ++i) {
+      if (line[i] != ' ' && line[i] != '\t' && line[i] != ',') return false;
+    }
+    for (int n = field.riga + 1; n <= text.line_count(); ++n) {
+      if (!text.blank(n)) return false;
+    }
+    return true;
+  }
+
+  void blocking_stop() {
+    int stop = run_.blocking_stop();
+    if (stop != errore_contrassegno && stop != errore_codice_gara) return;
+    const tratto& cell = form_.tratti.size() > 1 ? form_.tratti[1] : tratto{};
+    bool line_thing = cell.tipo == indicatore_vmax || cell.tipo == cartello_indicatore;
+    Diagnostic d = at(line_thing ? line_ : train_, {}, 0);
+    d.severity = Severity::error;
+    d.number = stop;
+    d.kind = "error-" + std::to_string(stop);
+    int16_t value = stop == errore_contrassegno ? cell.valore_1 : cell.valore_2;
+    d.message = "track cell 1 (the first metres of the line) holds " + kind_words(cell.tipo) +
+                " with a " + (stop == errore_contrassegno ? "first" : "second") + " value of " +
+                std::to_string(value) + ", where the compile plants its " +
+                (stop == errore_contrassegno ? "mark" : "code") +
+                ": the package program stops with error " + std::to_string(stop) +
+                " and writes no compiled file; move the thing placed at 0 to 24 m further on";
+    errors_.push_back(d);
+  }
+
+  static bool has_letter(std::string_view text) {
+    for (char c : text) {
+      auto b = static_cast<unsigned char>(c);
+      if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0) return true;
+    }
+    return false;
+  }
+
+  static bool is_header(std::string_view text) {
+    return text.find('[') != std::string_view::npos && text.find(']') != std::string_view::npos;
+  }
+
+  // A field that looks like a keyword the author meant: the first field of
+  // its line, with letters, not a section header and not a comment.
+  bool keyword_like(const Description& where, const ReaderEvent& event) const {
+    if (!has_letter(event.text) || is_header(event.text)) return false;
+    if (event.text.find('-') != std::string::npos) return false;
+    return where.text && event.where.riga > 0 &&
+           where.text->first_field(event.where.riga, event.where.colonna);
+  }
+
+  void warn(const Description& where, PosizioneCampo field, const std::string& kind,
+            const std::string& message) {
+    Diagnostic d = at(where, field, 0);
+    d.severity = Severity::warning;
+    d.kind = kind;
+    d.message = message;
+    warnings_.push_back(d);
+  }
+
+  void reader_event(const ReaderEvent& event) {
+    const Description& where = description(event.source);
+    std::string shown = "\"" + utf8_from_1252(event.text) + "\"";
+    bool train = event.source == Sorgente::treno;
+    switch (event.kind) {
+      case Avviso::maiuscole_in_generale:
+        warn(where, event.where, "general-keyword-case",
+             shown +
+                 " is not written in lower case: the general section knows this keyword "
+                 "only in lower case, so the line is ignored");
+        break;
+      case Avviso::generale_fuori_sezione:
+        warn(where, event.where, "general-keyword-after-section",
+             shown +
+                 " is a keyword of the general section, which has already ended: the line "
+                 "is ignored");
+        break;
+      case Avviso::campo_senza_parola_chiave:
+        if (keyword_like(where, event)) {
+          warn(where, event.where, "unknown-keyword",
+               shown + " matches no keyword of the " + (train ? "train" : "line") +
+                   " description: the line is ignored");
+        }
+        break;
+      case Avviso::ultimo_campo_non_letto:
+        if (has_letter(event.text) && !is_header(event.text)) {
+          warn(where, event.where, "last-field-unread",
+               shown +
+                   " is the last field of the file, which is never read: end the file "
+                   "with a line such as \"[fine]\"");
+        }
+        break;
+      case Avviso::pendenza_fuori_ordine:
+        warn(where, event.where, "gradient-out-of-order",
+             "this gradient line lies before cells that the gradient lines above it have "
+             "already filled: it takes effect only from there on; write gradient lines in "
+             "order of position");
+        break;
+      case Avviso::curva_sovrapposta:
+        warn(where, event.where, "curve-overlap",
+             "this curve starts before the end of the ground plan laid so far (curves out of "
+             "order or overlapping): it is laid on from where the plan has got to");
+        break;
+      case Avviso::profilo_treno_non_da_zero: {
+        bool speed = contiene(event.text, "velocit");
+        warn(where, event.where, "profile-not-from-zero",
+             std::string("the first ") + (speed ? "speed-limit" : "adhesion") +
+                 " line does not start at 0: the cells before it get " +
+                 (speed ? "a speed limit of 0 km/h" : "an adhesion of 0"));
+        break;
+      }
+      case Avviso::profilo_treno_assente: {
+        bool speed = contiene(event.text, "velocit");
+        warn(where, {}, "profile-missing",
+             std::string("the train description has no ") +
+                 (speed ? "speed-limit (\"velocita\")" : "adhesion (\"aderenza\")") +
+                 " line: every cell gets " +
+                 (speed ? "a speed limit of 0 km/h" : "an adhesion of 0"));
+        break;
+      }
+    }
+  }
+
+  // A general-section keyword that was missed is also a field that matched
+  // no keyword: one warning is enough.
+  void drop_repeats() {
+    auto general = [](const Diagnostic& d) { return d.kind.rfind("general-keyword", 0) == 0; };
+    std::vector<Diagnostic> kept;
+    for (const auto& d : warnings_) {
+      bool repeat =
+          d.kind == "unknown-keyword" &&
+          std::any_of(warnings_.begin(), warnings_.end(), [&](const Diagnostic& g) {
+            return general(g) && g.file == d.file && g.line == d.line && g.column == d.column;
+          });
+      if (!repeat) kept.push_back(d);
+    }
+    warnings_ = kept;
+  }
+
+  // What a description that ended early at its fault never read.
+  void unread_lines() {
+    if (fault_source_ == Sorgente::nessuna || errors_.empty()) return;
+    const Description& where = description(fault_source_);
+    if (fault_line_ > 0 && where.text) {
+      int first = 0;
+      int count = 0;
+      for (int n = fault_line_ + 1; n <= where.text->line_count(); ++n) {
+        if (where.text->blank(n)) continue;
+        if (first == 0) first = n;
+        ++count;
+      }
+      if (count > 0) {
+        warn(where, {first, 1}, "lines-unread",
+             std::to_string(count) + (count == 1 ? " line" : " lines") +
+                 " from here to the end of the file " + (count == 1 ? "was" : "were") +
+                 " never read: the description ended at the fault on line " +
+                 std::to_string(fault_line_));
+      }
+    }
+    int number = errors_.front().number;
+    if (fault_source_ == Sorgente::linea && number != 15 && number != 2 && train_.text) {
+      warn(train_, {}, "train-unread",
+           "the train description was never read, because the line description stopped at its "
+           "fault");
+    }
+  }
+
+  // The n-th station line of the train description (from 1), for pointing at
+  // a station record.
+  PosizioneCampo station_line(int n) const {
+    if (!train_.text) return {};
+    int seen = 0;
+    for (int row = 1; row <= train_.text->line_count(); ++row) {
+      auto line = train_.text->line(row);
+      size_t start = line.find_first_not_of(" \t");
+      if (start == std::string_view::npos) continue;
+      auto first = line.substr(start, line.find(',', start) - start);
+      if (first.find('-') != std::string_view::npos || !contiene(first, "stazione")) continue;
+      if (++seen == n) return {row, static_cast<int32_t>(start) + 1};
+    }
+    return {};
+  }
+
+  void stations_beyond_line() {
+    if (form_.tratti.empty()) return;
+    const int64_t length = form_.tabella_stazioni[record_treno_linea].fine_zona;
+    for (int r = 1; r < form_.indice_cartello && r < record_cartelli; ++r) {
+      const stazione& s = form_.tabella_stazioni[static_cast<size_t>(r)];
+      bool empty = s.tipo == 0 && s.posizione == 0 && s.inizio_zona == 0 && s.fine_zona == 0 &&
+                   s.nome.empty();
+      if (empty) break;
+      if (s.posizione > length) {
+        warn(train_, station_line(r), "station-beyond-line",
+             "the station \"" + utf8_from_1252(s.nome) + "\" at " + std::to_string(s.posizione) +
+                 " m lies beyond the end of the line (" + std::to_string(length) + " m)");
+      }
+    }
+  }
+
+  const CompileRun& run_;
+  const Form1& form_;
+  Description line_;
+  Description train_;
+  std::vector<Diagnostic> errors_;
+  std::vector<Diagnostic> warnings_;
+  Sorgente fault_source_ = Sorgente::nessuna;
+  int fault_line_ = 0;
+};
+
+std::string caret_line(const Diagnostic& d) {
+  // One blank per character of the source line before the caret; tabs are
+  // kept so that the caret lines up however tabs are shown.
+  std::string out;
+  int shown = 0;
+  for (size_t i = 0; i < d.source.size() && shown + 1 < d.caret; ++i) {
+    auto b = static_cast<unsigned char>(d.source[i]);
+    if ((b & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte
+    out += d.source[i] == '\t' ? '\t' : ' ';
+    ++shown;
+  }
+  return out + "^";
+}
+
+}  // namespace
+
+std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run) {
+  return Diagnoser(scenario, run).run();
+}
+
+bool has_error(const std::vector<Diagnostic>& diagnostics) {
+  return std::any_of(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& d) { return d.severity == Severity::error; });
+}
+
+void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnostics) {
+  for (const auto& d : diagnostics) {
+    out << d.file;
+    if (d.line > 0) out << ":" << d.line << ":" << d.column;
+    out << ": " << (d.severity == Severity::error ? "error" : "warning") << ": " << d.message;
+    if (d.severity == Severity::error) {
+      out << " (error " << d.number << ")";
+    } else {
+      out << " [" << d.kind << "]";
+    }
+    out << "\n";
+    if (d.line > 0) out << d.source << "\n" << caret_line(d) << "\n";
+  }
+}
+
+nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
+                                const std::vector<Diagnostic>& diagnostics) {
+  nlohmann::json list = nlohmann::json::array();
+  int errors = 0;
+  for (const auto& d : diagnostics) {
+    nlohmann::json item = {{"severity", d.severity == Severity::error ? "error" : "warning"},
+                           {"kind", d.kind},
+                           {"file", d.file},
+                           {"message", d.message}};
+    if (d.severity == Severity::error) {
+      item["number"] = d.number;
+      ++errors;
+    }
+    if (d.line > 0) {
+      item["line"] = d.line;
+      item["column"] = d.column;
+      item["source"] = d.source;
+    }
+    if (d.position_m) item["position_m"] = *d.position_m;
+    list.push_back(item);
+  }
+  return {{"route", scenario.route},
+          {"train", scenario.train},
+          {"line_description", scenario.shown_path(scenario.line_name)},
+          {"train_description", scenario.shown_path(scenario.train_name)},
+          {"clean", errors == 0},
+          {"errors", errors},
+          {"warnings", static_cast<int>(diagnostics.size()) - errors},
+          {"diagnostics", list}};
+}

@@ -1,0 +1,103 @@
+// The track cells in readable form: what is placed in them, the approach
+// codes, and the speed limit, gradient, adhesion and mountain type as runs.
+#include <functional>
+#include <string>
+
+#include "tools/cell_decoding.h"
+#include "tools/dump.h"
+#include "tools/kinds.h"
+
+namespace {
+
+// Where a placed thing stands: cell c holds the things placed at about
+// 50 (c - 1) m, abatement points those at 50 c m.
+std::string place_of(const tratto& c, size_t index) {
+  int64_t cell = static_cast<int64_t>(index);
+  if (c.tipo >= segnale && c.tipo <= indicatore_vmax) return std::to_string(50 * (cell - 1)) + " m";
+  if (c.tipo == cartello_indicatore) return std::to_string(50 * (cell - 1)) + " m";
+  if (c.tipo == abbattimento || c.tipo == abbattimento_senza_valore) {
+    return std::to_string(50 * cell) + " m";
+  }
+  return {};
+}
+
+void runs(std::ostream& out, const char* what, const std::vector<tratto>& cells,
+          const std::function<int(const tratto&)>& value, const char* unit) {
+  out << what << ":\n";
+  size_t start = 0;
+  for (size_t i = 1; i <= cells.size(); ++i) {
+    if (i < cells.size() && value(cells[i]) == value(cells[start])) continue;
+    out << "  cells " << start << " to " << (i - 1) << " (" << 50 * start << " to " << 50 * i
+        << " m): " << value(cells[start]) << unit << "\n";
+    start = i;
+  }
+}
+
+}  // namespace
+
+void cells_text(std::ostream& out, const std::vector<tratto>& cells, const StationTable* stations) {
+  out << "track cells 0 to " << cells.size() - 1 << " (" << cells.size() << " cells of 50 m)\n";
+  if (cells.size() > 1) {
+    out << "cell 1: valore_1 " << cells[1].valore_1 << " (mark), valore_2 " << cells[1].valore_2
+        << " (competition code)\n";
+  }
+  out << "placed:\n";
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const tratto& c = cells[i];
+    if (c.tipo == libero) continue;
+    std::string place = place_of(c, i);
+    out << "  cell " << i << (place.empty() ? "" : " (" + place + ")") << ": " << kind_name(c.tipo)
+        << ": " << placed_words(c, stations) << "\n";
+  }
+  out << "approach codes:\n";
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].codice_avvicinamento != 0) {
+      out << "  cell " << i << ": " << approach_words(cells[i].codice_avvicinamento) << "\n";
+    }
+  }
+  runs(out, "speed limit", cells, speed_limit_kmh, " km/h");
+  runs(out, "gradient", cells, gradient, "");
+  runs(
+      out, "adhesion", cells, [](const tratto& c) { return int{c.aderenza}; }, "");
+  runs(
+      out, "mountain type", cells, [](const tratto& c) { return int{c.tipo_montagna}; }, "");
+}
+
+nlohmann::json cells_json(const std::vector<tratto>& cells, const StationTable* stations) {
+  nlohmann::json list = nlohmann::json::array();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const tratto& c = cells[i];
+    nlohmann::json j = {{"cell", i},
+                        {"tipo", c.tipo},
+                        {"kind", kind_name(c.tipo)},
+                        {"valore_1", c.valore_1},
+                        {"valore_2", c.valore_2},
+                        {"valore_3", c.valore_3},
+                        {"valore_4", c.valore_4},
+                        {"tempo_segnale", c.tempo_segnale},
+                        {"codice_avvicinamento", c.codice_avvicinamento},
+                        {"tipo_montagna", c.tipo_montagna},
+                        {"velocita_limite", c.velocita_limite},
+                        {"speed_limit_kmh", speed_limit_kmh(c)},
+                        {"pendenza", c.pendenza},
+                        {"gradient", gradient(c)},
+                        {"aderenza", c.aderenza}};
+    if (c.tipo != libero) j["decoded"] = placed_json(c, stations);
+    list.push_back(j);
+  }
+  nlohmann::json document = {{"count", cells.size()}, {"cells", list}};
+  if (cells.size() > 1) {
+    document["mark"] = cells[1].valore_1;
+    document["competition_code"] = cells[1].valore_2;
+  }
+  return document;
+}
+
+void cells_csv(std::ostream& out, const std::vector<tratto>& cells) {
+  out << "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n";
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const tratto& c = cells[i];
+    out << 50 * i << "," << i << "," << kind_name(c.tipo) << "," << speed_limit_kmh(c) << ","
+        << gradient(c) << "," << int{c.aderenza} << "," << int{c.tipo_montagna} << "\n";
+  }
+}

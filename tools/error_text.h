@@ -1,0 +1,19 @@
+// The error numbers in words, in English.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class Form1;
+
+// The meaning of an error number, as the error table gives it.
+std::string error_meaning(int number);
+
+// True for the numbers that record the position in metres of the line at
+// fault (valore_errato).
+bool error_has_position(int number);
+
+// The message for a recorded fault, made concrete with what the model holds
+// after the compile (the position, the cell and what already holds it).
+// keyword is the keyword field of the line at fault, when known.
+std::string fault_message(const Form1& form, int number, std::string_view keyword);

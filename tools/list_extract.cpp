@@ -1,0 +1,38 @@
+// scenario list and scenario extract: read a package's container without
+// running the package program.
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <system_error>
+
+#include "tools/commands.h"
+#include "tools/failure.h"
+#include "tools/package_file.h"
+
+namespace fs = std::filesystem;
+
+int run_list(const std::string& path) {
+  auto package = read_package(path);
+  const auto& index = package.index;
+  std::cout << "route: " << index.percorso << "\n"
+            << "train: " << index.treno << "\n"
+            << "files: " << index.file.size() << "\n";
+  if (!index.file.empty()) {
+    std::cout << std::setw(10) << "offset" << std::setw(11) << "size"
+              << "  name\n";
+  }
+  for (const auto& file : index.file) {
+    std::cout << std::setw(10) << file.inizio_record << std::setw(11) << file.lunghezza << "  "
+              << file.nome << "\n";
+  }
+  return exit_clean;
+}
+
+int run_extract(const std::string& path, const std::string& folder) {
+  auto package = read_package(path);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  write_carried_files(package, folder);
+  return exit_clean;
+}

@@ -1,0 +1,131 @@
+// scenario: the authoring tools for scenario packages, one command with
+// subcommands.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <map>
+
+#include "tools/commands.h"
+#include "tools/failure.h"
+
+namespace {
+
+const std::map<std::string, Target> targets = {{"windows", Target::windows},
+                                               {"linux", Target::linux}};
+
+struct Options {
+  PackOptions pack;
+  std::string package;
+  std::string folder;
+  CompileOptions compile;
+  bool no_profile = false;
+  CheckOptions check;
+  DumpOptions dump;
+  PlotOptions plot;
+  std::string help_topic;
+};
+
+void define(CLI::App& app, Options& o) {
+  auto* pack = app.add_subcommand("pack", "Write a package: the package program with a scenario");
+  pack->add_option("-o,--output", o.pack.output, "The package to write")->required();
+  pack->add_option("--route", o.pack.route, "The route name")->required();
+  pack->add_option("--train", o.pack.train, "The train name")->required();
+  pack->add_option("--target", o.pack.target, "windows (the default) or linux")
+      ->transform(CLI::CheckedTransformer(targets, CLI::ignore_case));
+  pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
+  pack->add_option("files", o.pack.files, "The files to carry")->required();
+
+  auto* list = app.add_subcommand("list", "Show what a package carries, without running it");
+  list->add_option("package", o.package, "The package")->required();
+
+  auto* extract = app.add_subcommand("extract", "Write a package's files into a folder");
+  extract->add_option("package", o.package, "The package")->required();
+  extract->add_option("folder", o.folder, "Where to write them")->required();
+
+  auto* compile = app.add_subcommand(
+      "compile", "Compile a scenario folder as the package program would, into a folder");
+  compile->add_option("--route", o.compile.route, "The route (found from the files if one)");
+  compile->add_option("--train", o.compile.train, "The train (found from the files if one)");
+  compile->add_option("-o,--output", o.compile.output, "Where to write (default: the folder)");
+  compile->add_flag("--no-profile", o.no_profile, "Do not build or write the ground plan");
+  compile->add_option("folder", o.compile.folder, "The scenario folder")->required();
+
+  auto* check = app.add_subcommand(
+      "check", "Compile without writing anything and report the fault and the warnings");
+  check->add_option("--route", o.check.route, "The route (found from the files if one)");
+  check->add_option("--train", o.check.train, "The train (found from the files if one)");
+  check->add_flag("--json", o.check.json, "Report as one JSON document");
+  check->add_option("folder", o.check.folder, "The scenario folder")->required();
+
+  auto* dump = app.add_subcommand("dump", "Decode compiled files (or a package's) into text");
+  dump->add_flag("--json", o.dump.json, "One JSON document");
+  dump->add_flag("--csv", o.dump.csv, "CSV: one row per metre of the plan, per cell, per station");
+  dump->add_option("files", o.dump.files, "Compiled files or packages")->required();
+
+  auto* plot = app.add_subcommand("plot", "Draw the line as an SVG picture");
+  plot->add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
+  plot->add_option("--route", o.plot.route, "The route (found from the files if one)");
+  plot->add_option("--train", o.plot.train, "The train (found from the files if one)");
+  plot->add_option("input", o.plot.input, "A scenario folder or a package")->required();
+
+  auto* help = app.add_subcommand("help", "Show the help of the command or of a subcommand");
+  help->add_option("command", o.help_topic, "The subcommand");
+}
+
+int run(CLI::App& app, Options& o) {
+  if (app.got_subcommand("pack")) return run_pack(o.pack);
+  if (app.got_subcommand("list")) return run_list(o.package);
+  if (app.got_subcommand("extract")) return run_extract(o.package, o.folder);
+  if (app.got_subcommand("compile")) {
+    o.compile.profile = !o.no_profile;
+    return run_compile(o.compile);
+  }
+  if (app.got_subcommand("check")) return run_check(o.check);
+  if (app.got_subcommand("dump")) {
+    if (o.dump.json && o.dump.csv) throw UsageError("--json and --csv cannot go together");
+    return run_dump(o.dump);
+  }
+  if (app.got_subcommand("plot")) return run_plot(o.plot);
+  // help [command]
+  if (o.help_topic.empty()) {
+    std::cout << app.help();
+    return exit_clean;
+  }
+  for (auto* sub : app.get_subcommands({})) {
+    if (sub->get_name() == o.help_topic) {
+      std::cout << sub->help();
+      return exit_clean;
+    }
+  }
+  throw UsageError("no subcommand \"" + o.help_topic + "\"; see scenario --help");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Authoring tools for scenario packages: pack, list, extract, compile, check, "
+      "dump and plot."};
+  app.name("scenario");
+  app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
+  app.require_subcommand(1);
+  Options options;
+  define(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    return status == 0 ? exit_clean : exit_usage;
+  }
+  try {
+    return run(app, options);
+  } catch (const UsageError& e) {
+    std::cerr << "scenario: " << e.what() << "\n";
+    return exit_usage;
+  } catch (const ToolError& e) {
+    std::cerr << "scenario: " << e.what() << "\n";
+    return exit_fault;
+  } catch (const std::exception& e) {
+    std::cerr << "scenario: " << e.what() << "\n";
+    return exit_fault;
+  }
+}

@@ -1,0 +1,105 @@
+// scenario pack: writes a package from the package program and the files.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <system_error>
+
+#include "app/contenitore.h"
+#include "model/caratteri.h"
+#include "tools/commands.h"
+#include "tools/failure.h"
+#include "tools/file_io.h"
+#include "tools/package_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void check_name(const std::string& what, const std::string& name) {
+  std::string reason;
+  if (!contenitore::nome_valido(name, contenitore::TipoNome::percorso_o_treno, &reason)) {
+    throw ToolError(what + " \"" + name + "\" cannot be used: " + reason);
+  }
+}
+
+contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
+  std::error_code ec;
+  auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) throw ToolError(path + ": no such file");
+  if (!fs::is_regular_file(status)) throw ToolError(path + ": not a plain file");
+  std::string name = fs::path(path).filename().string();
+  std::string reason;
+  if (!contenitore::nome_valido(name, contenitore::TipoNome::file, &reason)) {
+    throw ToolError(path + ": the name \"" + name + "\" cannot be carried: " + reason);
+  }
+  std::string bytes = read_file(path);
+  if (bytes.empty()) throw ToolError(path + ": the file is empty; a package carries no empty file");
+  if (bytes.size() > 0x7FFFFFFFu) throw ToolError(path + ": the file is too large to carry");
+  return {name, std::move(bytes)};
+}
+
+void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
+                  const std::string& expected, const std::string& what) {
+  for (const auto& file : files) {
+    if (file.nome == expected) return;
+  }
+  for (const auto& file : files) {
+    if (in_minuscolo(file.nome) == in_minuscolo(expected)) {
+      std::cerr << "warning: the " << what << " is looked for as \"" << expected << "\"; \""
+                << file.nome << "\" differs in case and is found only on Windows\n";
+      return;
+    }
+  }
+  std::cerr << "warning: the " << what << " \"" << expected
+            << "\" that the package looks for is not among the files\n";
+}
+
+}  // namespace
+
+int run_pack(const PackOptions& options) {
+  check_name("the route name", options.route);
+  check_name("the train name", options.train);
+
+  std::vector<contenitore::FileDaTrasportare> files;
+  std::map<std::string, std::string> seen;  // name in lower case -> path
+  for (const auto& path : options.files) {
+    auto file = read_carried_file(path);
+    // Windows folders ignore case: two such names would land in one file.
+    auto [place, fresh] = seen.emplace(in_minuscolo(file.nome), path);
+    if (!fresh) {
+      throw ToolError(path + ": carries the same name \"" + file.nome + "\" as " + place->second);
+    }
+    files.push_back(std::move(file));
+  }
+
+  std::string stub = options.stub.empty() ? find_package_program(options.target) : options.stub;
+  std::string program = read_file(stub);
+  if (program.size() >= contenitore::spazio_programma) {
+    throw ToolError(stub + ": the package program is " + std::to_string(program.size()) +
+                    " bytes, too large: it must end before offset " +
+                    std::to_string(contenitore::spazio_programma));
+  }
+
+  warn_missing(files, options.route + "_linea.txt", "line description");
+  warn_missing(files, options.route + "_" + options.train + "-.txt", "train description");
+
+  std::string package;
+  std::string error;
+  if (!contenitore::scrivi_pacchetto(program, options.route, options.train, files, package,
+                                     &error)) {
+    throw ToolError("the package cannot be built: " + error);
+  }
+  write_file(options.output, package);
+  chmod(options.output.c_str(), 0755);
+
+  std::cout << "packed " << options.output << " ("
+            << (options.target == Target::windows ? "Windows" : "Linux") << ", " << package.size()
+            << " bytes, package program " << stub << ")\n"
+            << "  route " << options.route << ", train " << options.train << "\n";
+  for (const auto& file : files) {
+    std::cout << "  " << file.nome << "  " << file.contenuto.size() << " bytes\n";
+  }
+  return exit_clean;
+}

@@ -1,0 +1,23 @@
+#include "tools/package_file.h"
+
+#include "model/file_sistema.h"
+#include "tools/failure.h"
+#include "tools/file_io.h"
+
+PackageFile read_package(const std::string& path) {
+  PackageFile package;
+  package.bytes = read_file(path);
+  contenitore::Guasto damage;
+  if (!contenitore::leggi_indice(package.bytes, package.index, damage)) {
+    throw ToolError(path + ": damaged package at offset " + std::to_string(damage.posizione) +
+                    ": " + damage.motivo);
+  }
+  return package;
+}
+
+void write_carried_files(const PackageFile& package, const std::string& folder) {
+  for (const auto& file : package.index.file) {
+    write_file(file_sistema::unisci(folder, file.nome),
+               std::string_view(package.bytes).substr(file.inizio_contenuto, file.lunghezza));
+  }
+}

@@ -1,0 +1,118 @@
+#include "tools/scenario_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/contenitore.h"
+#include "tools/failure.h"
+#include "tools/file_io.h"
+#include "tools/package_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<std::string> file_names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string list;
+  for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+std::string find_route(const std::string& folder, const std::vector<std::string>& names) {
+  const std::string suffix = "_linea.txt";
+  std::vector<std::string> routes;
+  for (const auto& name : names) {
+    if (ends_with(name, suffix) && name.size() > suffix.size()) {
+      routes.push_back(name.substr(0, name.size() - suffix.size()));
+    }
+  }
+  if (routes.empty()) {
+    throw ToolError(folder + ": no line description (a file named ROUTE_linea.txt); name the " +
+                    "route with --route");
+  }
+  if (routes.size() > 1) {
+    throw UsageError(folder + " holds several line descriptions (routes " + joined(routes) +
+                     "): choose one with --route");
+  }
+  return routes.front();
+}
+
+std::string find_train(const std::string& folder, const std::vector<std::string>& names,
+                       const std::string& route) {
+  const std::string prefix = route + "_";
+  const std::string suffix = "-.txt";
+  std::vector<std::string> trains;
+  for (const auto& name : names) {
+    if (name.size() > prefix.size() + suffix.size() &&
+        name.compare(0, prefix.size(), prefix) == 0 && ends_with(name, suffix)) {
+      trains.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    }
+  }
+  if (trains.empty()) {
+    throw ToolError(folder + ": no train description for route " + route + " (a file named " +
+                    prefix + "TRAIN-.txt); name the train with --train");
+  }
+  if (trains.size() > 1) {
+    throw UsageError(folder + " holds several train descriptions for route " + route + " (trains " +
+                     joined(trains) + "): choose one with --train");
+  }
+  return trains.front();
+}
+
+void check_name(const std::string& what, const std::string& name) {
+  std::string reason;
+  if (!contenitore::nome_valido(name, contenitore::TipoNome::percorso_o_treno, &reason)) {
+    throw UsageError(what + " \"" + name + "\" cannot be used: " + reason);
+  }
+}
+
+std::optional<std::string> read_if_present(const std::string& path) {
+  if (!is_regular_file(path)) return std::nullopt;
+  return read_file(path);
+}
+
+}  // namespace
+
+std::string ScenarioFolder::shown_path(const std::string& name) const {
+  return (fs::path(folder) / name).lexically_normal().string();
+}
+
+ScenarioFolder locate_scenario(const std::string& folder, const std::string& route,
+                               const std::string& train) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  auto names = file_names(folder);
+  ScenarioFolder scenario;
+  scenario.folder = folder;
+  scenario.route = route.empty() ? find_route(folder, names) : route;
+  check_name("the route name", scenario.route);
+  scenario.train = train.empty() ? find_train(folder, names, scenario.route) : train;
+  check_name("the train name", scenario.train);
+  scenario.line_name = scenario.route + "_linea.txt";
+  scenario.train_name = scenario.route + "_" + scenario.train + "-.txt";
+  scenario.line_text = read_if_present((fs::path(folder) / scenario.line_name).string());
+  scenario.train_text = read_if_present((fs::path(folder) / scenario.train_name).string());
+  return scenario;
+}
+
+ScenarioFolder extract_package(const std::string& path, const std::string& folder) {
+  auto package = read_package(path);
+  write_carried_files(package, folder);
+  return locate_scenario(folder, package.index.percorso, package.index.treno);
+}

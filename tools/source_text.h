@@ -1,0 +1,28 @@
+// A description's text seen as lines, for showing where a field stands.
+// Lines end as the field reader ends them: CR LF, a lone LF or a lone CR.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SourceText {
+ public:
+  explicit SourceText(std::string_view text);
+
+  int line_count() const { return static_cast<int>(lines_.size()); }
+  // Line n, counted from 1, without its line end; empty beyond the text.
+  std::string_view line(int n) const;
+  // True when line n holds nothing but spaces and tabs.
+  bool blank(int n) const;
+  // True when only spaces and tabs stand before column (from 1) of line n:
+  // the field there is the first of its line.
+  bool first_field(int n, int column) const;
+  // The column of the value field that follows the field at column, counting
+  // it as field 0: fields end at a comma, a number also at spaces. Returns
+  // column itself when the line ends first.
+  int value_column(int n, int column, int value) const;
+
+ private:
+  std::vector<std::string_view> lines_;
+};
