@@ -48,6 +48,9 @@ void leggi_valori(LettoreCampi& lettore, stazione& s) {
 Esito Form1::treno_stazione(LetturaTreno& lettura) {
   LettoreCampi& lettore = lettura.lettore;
   const int32_t r = lettura.stazione;
+  // With 80 sign boards even record 1 holds a board's text: no station may
+  // take it, and the station is refused before it overwrites the text.
+  if (r > indice_cartello) return treno_uscita(lettura, 10);
   stazione& s = tabella_stazioni[static_cast<size_t>(r)];
   lettore.numero(s.posizione);
   if (guasto) return treno_trappola(lettura);

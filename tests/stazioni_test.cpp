@@ -254,6 +254,20 @@ TEST_F(Stazioni, StationCountStopsAtTheSignBoardRecords) {
   }
 }
 
+// With 80 sign boards no record is left for stations: the first one is
+// refused with 10 before it can overwrite the text in record 1.
+TEST_F(Stazioni, NoStationRecordLeftKeepsTheSignBoardTexts) {
+  celle(2460);
+  form.indice_cartello = 0;
+  form.tabella_stazioni[1].nome = "(KM 1 + 000)";
+  leggi({stazione_riga(1000, 12, 400)});
+  EXPECT_EQ(form.codice_errore, 10);
+  EXPECT_EQ(form.tabella_stazioni[1].nome, "(KM 1 + 000)");
+  EXPECT_EQ(form.tabella_stazioni[1].posizione, 0);
+  EXPECT_EQ(form.tratti[23].tipo, libero) << "no station mark";
+  EXPECT_FALSE(descrizione_rimasta());
+}
+
 TEST_F(Stazioni, PositionTooCloseToTheEndStopsTheReadingWithError15) {
   // With N = 100 a station may stand up to 50 x 100 - 800 = 4200.
   for (int32_t p : {4200, 4250, 4201}) {
