@@ -1,9 +1,11 @@
 #include "tools/diagnostics.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 
 #include "model/caratteri.h"
+#include "model/numeri.h"
 #include "tools/error_text.h"
 #include "tools/kinds.h"
 #include "tools/source_text.h"
@@ -97,6 +99,7 @@ class Diagnoser {
     if (place.sorgente == Sorgente::controlli) source = Sorgente::treno;
     const Description& where = description(source);
     PosizioneCampo field = (source == place.sorgente) ? place.campo : PosizioneCampo{};
+    if (place.sorgente == Sorgente::controlli) field = checked_line(number);
     int caret = 0;
     if (field.riga > 0 && where.text && faulty_value(number) > 0) {
       caret = where.text->value_column(field.riga, field.colonna, faulty_value(number));
@@ -140,12 +143,63 @@ class Diagnoser {
     return true;
   }
 
+  // The first (or, with last, the last) line of a description whose keyword
+  // field holds keyword and whose position satisfies fits.
+  template <typename Fits>
+  PosizioneCampo find_line(const Description& where, std::string_view keyword, Fits fits,
+                           bool last = false) const {
+    PosizioneCampo found;
+    if (!where.text) return found;
+    for (int row = 1; row <= where.text->line_count(); ++row) {
+      auto line = where.text->line(row);
+      size_t start = line.find_first_not_of(" \t");
+      if (start == std::string_view::npos) continue;
+      auto first = line.substr(start, line.find(',', start) - start);
+      if (first.find('-') != std::string_view::npos || !contiene(first, keyword)) continue;
+      auto column = where.text->value_column(row, static_cast<int>(start) + 1, 1);
+      std::string number(line.substr(static_cast<size_t>(column - 1)));
+      char* end = nullptr;
+      long long position = std::strtoll(number.c_str(), &end, 10);
+      if (end == number.c_str() || !fits(static_cast<int64_t>(position))) continue;
+      found = {row, static_cast<int32_t>(start) + 1};
+      if (!last) break;
+    }
+    return found;
+  }
+
+  // The train line that the track cell checks stopped at: the signal or the
+  // slowdown that needed the abatement point.
+  PosizioneCampo checked_line(int number) const {
+    const int64_t cell = form_.valore_errato / 50;
+    switch (number) {
+      case 11:
+        return find_line(train_, "segnale", [&](int64_t p) { return cella_di(p) == cell; });
+      case 12:
+        return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
+      case 13:
+        return find_line(
+            train_, "rallentamento", [&](int64_t p) { return cella_di(p) < cell; }, true);
+      default:
+        return {};
+    }
+  }
+
   void blocking_stop() {
     int stop = run_.blocking_stop();
     if (stop != errore_contrassegno && stop != errore_codice_gara) return;
     const tratto& cell = form_.tratti.size() > 1 ? form_.tratti[1] : tratto{};
     bool line_thing = cell.tipo == indicatore_vmax || cell.tipo == cartello_indicatore;
-    Diagnostic d = at(line_thing ? line_ : train_, {}, 0);
+    auto in_cell_1 = [](int64_t p) { return cella_di(p) == 1; };
+    PosizioneCampo field;
+    if (cell.tipo == segnale) field = find_line(train_, "segnale", in_cell_1);
+    if (cell.tipo == indicatore_vmax) field = find_line(line_, "indicatori_v", in_cell_1);
+    if (cell.tipo == cartello_indicatore) field = find_line(line_, "cartello", in_cell_1);
+    if (cell.tipo == abbattimento || cell.tipo == abbattimento_senza_valore) {
+      field = find_line(train_, "abbattimento", [](int64_t p) { return indice_di(p) == 1; });
+    }
+    const Description& where = line_thing ? line_ : train_;
+    int caret = field.riga > 0 ? where.text->value_column(field.riga, field.colonna, 1) : 0;
+    Diagnostic d = at(where, field, caret);
     d.severity = Severity::error;
     d.number = stop;
     d.kind = "error-" + std::to_string(stop);

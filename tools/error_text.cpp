@@ -163,10 +163,21 @@ std::string fault_message(const Form1& form, int number, std::string_view keywor
              " sign boards in the line description, at most " +
              std::to_string(form.indice_cartello - 2) + " stations fit in the station table";
     case 11:
+      return "no free cell for an abatement point in front of the signal in track cell " +
+             std::to_string(p / 50) + " (placed at about " + metres(p - 50) +
+             "), which stands up to 1,000 m before a slowdown's warning point: both cells in "
+             "front of it are taken";
     case 12:
+      return "no free cell for one of the three abatement points before the slowdown that "
+             "starts in track cell " +
+             std::to_string(p / 50) + " (at about " + metres(p - 50) +
+             "): the three cells tried at 250 to 350, 550 to 650 or 900 to 1,000 m before it "
+             "are all taken";
     case 13:
-      return error_meaning(number) + " (track cell " + std::to_string(p / 50) + ", " + metres(p) +
-             ")";
+      return "no free cell for an abatement point at track cell " + std::to_string(p / 50) + " (" +
+             metres(p) +
+             "), inside the slow slowdown or in front of the first signal "
+             "after it: that cell and its neighbours are taken";
     case 15:
       return beyond_cells(form, keyword, p);
     case 16:

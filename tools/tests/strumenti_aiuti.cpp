@@ -1,0 +1,159 @@
+#include "tools/tests/strumenti_aiuti.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace prova {
+
+Cartella::Cartella() {
+  std::string modello = (fs::temp_directory_path() / "scenario-strumenti-XXXXXX").string();
+  if (mkdtemp(modello.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  percorso_ = modello;
+}
+
+Cartella::~Cartella() {
+  std::error_code ec;
+  for (auto& voce : fs::recursive_directory_iterator(percorso_, ec)) {
+    fs::permissions(voce.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(percorso_, ec);
+}
+
+void scrivi(const std::string& percorso, const std::string& contenuto) {
+  std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
+  f.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size()));
+  if (!f) throw std::runtime_error("cannot write " + percorso);
+}
+
+std::string leggi(const std::string& percorso) {
+  std::ifstream f(percorso, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + percorso);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool esiste(const std::string& percorso) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(percorso, ec));
+}
+
+std::vector<std::string> elenco(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  std::error_code ec;
+  for (auto& voce : fs::directory_iterator(cartella, ec)) {
+    nomi.push_back(voce.path().filename().string());
+  }
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
+Esito esegui(const std::string& programma, const std::vector<std::string>& argomenti,
+             const std::string& cartella_lavoro) {
+  Cartella uscite;
+  std::string file_uscita = uscite / "stdout", file_errori = uscite / "stderr";
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_addopen(&azioni, 1, file_uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&azioni, 2, file_errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  if (!cartella_lavoro.empty()) {
+    posix_spawn_file_actions_addchdir_np(&azioni, cartella_lavoro.c_str());
+  }
+  std::vector<std::string> parole = {programma};
+  parole.insert(parole.end(), argomenti.begin(), argomenti.end());
+  std::vector<char*> argv;
+  for (auto& p : parole) argv.push_back(p.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&azioni);
+  if (errore != 0) throw std::runtime_error("cannot run " + programma);
+  int stato = 0;
+  auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (waitpid(pid, &stato, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limite) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &stato, 0);
+      throw std::runtime_error(programma + " did not end within the time limit");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Esito esito;
+  esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+  esito.uscita = leggi(file_uscita);
+  esito.errori = leggi(file_errori);
+  return esito;
+}
+
+Esito scenario(const std::vector<std::string>& argomenti, const std::string& cartella_lavoro) {
+  return esegui(SCENARIO_PATH, argomenti, cartella_lavoro);
+}
+
+std::string linea_prova() {
+  return "[generale]\r\n"
+         "lunghezza percorso,    5000\r\n"
+         "progressiva chilometrica uno,    0,    5000,    1\r\n"
+         "sfondo uno,    1\r\n"
+         "ripetizione segnali 4 codici,    500,    4500\r\n"
+         "[curve]\r\n"
+         "curvad3,  1000,  800\r\n"
+         "curvas4,  3000,  300\r\n"
+         "[pendenze]\r\n"
+         "pendenza,   0,    0\r\n"
+         "pendenza,   2000,    6\r\n"
+         "pendenza,   3500,    -4\r\n"
+         "[montagne]\r\n"
+         "montagna,   2500,   3500,   2\r\n"
+         "[cartelli]\r\n"
+         "indicatori_vmax,  1300,  95,  100,  110,  0,  95,  100,  110,  0\r\n"
+         "[indicazioni]\r\n"
+         "cartello_indicatore,  2600,   (PONTE)(KM 2 + 400 )\r\n"
+         "[fine]\r\n";
+}
+
+std::string treno_prova_testo() {
+  return "[generale]\r\n"
+         "numero vetture,  4\r\n"
+         "percentuale massa frenata,  110\r\n"
+         "sabbia,  120\r\n"
+         "orologio,  8 15 0\r\n"
+         "[aderenze]\r\n"
+         "aderenza,  0,  100\r\n"
+         "aderenza,  3000,  80\r\n"
+         "[vel_limite]\r\n"
+         "velocita,  0,  120\r\n"
+         "[stazioni]\r\n"
+         "stazione,     0,  8,  300,  0, 0, 0,  1,0,0,  3,1,0,  1,   8,15, 0, MONTE\r\n"
+         "stazione,  4500,  2,  300,  0, 0, 0,  1,0,0,  3,1,0,  1,   8,22, 0, VALLE\r\n"
+         "[rallentamenti]\r\n"
+         "rallentamento,  3000,  60,  400,  1,  0,  0\r\n"
+         "[segnali]\r\n"
+         "segnale,    700,   2, 4, 1,  1, 0,    2,  2,1,1, 0\r\n"
+         "segnale,   4200,   1, 3, 1,  0, 0,    3,  3,1,0, 0\r\n"
+         "[fine]\r\n";
+}
+
+void scrivi_scenario(const std::string& cartella, const std::string& linea,
+                     const std::string& treno) {
+  const std::string percorso = percorso_prova;
+  if (!linea.empty()) scrivi(cartella + "/" + percorso + "_linea.txt", linea);
+  if (!treno.empty()) scrivi(cartella + "/" + percorso + "_" + treno_prova + "-.txt", treno);
+}
+
+}  // namespace prova

@@ -1,0 +1,53 @@
+// Fixtures of the tools' tests: a temporary folder, files, and runs of the
+// real "scenario" binary with its exit status and both outputs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace prova {
+
+// A fresh folder, removed with all it holds when the fixture goes.
+class Cartella {
+ public:
+  Cartella();
+  ~Cartella();
+  Cartella(const Cartella&) = delete;
+  Cartella& operator=(const Cartella&) = delete;
+  const std::string& percorso() const { return percorso_; }
+  std::string operator/(const std::string& nome) const { return percorso_ + "/" + nome; }
+
+ private:
+  std::string percorso_;
+};
+
+void scrivi(const std::string& percorso, const std::string& contenuto);
+std::string leggi(const std::string& percorso);
+bool esiste(const std::string& percorso);
+// The names of a folder's entries, sorted; empty for a missing folder.
+std::vector<std::string> elenco(const std::string& cartella);
+
+struct Esito {
+  int stato = -1;
+  std::string uscita;  // standard output
+  std::string errori;  // standard error
+};
+
+// Runs a program with arguments (no shell) and a time limit.
+Esito esegui(const std::string& programma, const std::vector<std::string>& argomenti,
+             const std::string& cartella_lavoro = "");
+
+// Runs the scenario binary under test.
+Esito scenario(const std::vector<std::string>& argomenti, const std::string& cartella_lavoro = "");
+
+// A small clean scenario: a 5 km line with two stations, signals, a speed
+// board, a sign board, a slowdown and a mountain stretch.
+constexpr const char* percorso_prova = "Valle";
+constexpr const char* treno_prova = "R1";
+std::string linea_prova();
+std::string treno_prova_testo();
+// Writes the two descriptions (and a driver document) into a folder.
+void scrivi_scenario(const std::string& cartella, const std::string& linea,
+                     const std::string& treno);
+
+}  // namespace prova
