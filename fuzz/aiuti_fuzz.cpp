@@ -51,6 +51,15 @@ std::map<std::string, std::string> contenuto_cartella(const std::string& cartell
   return voci;
 }
 
+std::map<std::string, int64_t> dimensioni_cartella(const std::string& cartella) {
+  std::map<std::string, int64_t> voci;
+  for (auto& voce : fs::directory_iterator(cartella)) {
+    voci[voce.path().filename().string()] =
+        voce.is_regular_file() ? static_cast<int64_t>(voce.file_size()) : -1;
+  }
+  return voci;
+}
+
 void scrivi_file(const std::string& percorso, std::string_view contenuto) {
   std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
   f.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size()));

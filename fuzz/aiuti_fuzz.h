@@ -2,6 +2,7 @@
 // face that records the error stop, and a loud stop when an invariant breaks.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class Recinto {
 
 // Name -> bytes of every entry of a folder (a folder entry maps to "<dir>").
 std::map<std::string, std::string> contenuto_cartella(const std::string& cartella);
+// Name -> size of every regular file of a folder (a folder entry maps to -1).
+std::map<std::string, int64_t> dimensioni_cartella(const std::string& cartella);
 void scrivi_file(const std::string& percorso, std::string_view contenuto);
 
 // Prints what broke and aborts, so that the fuzzer keeps the input.

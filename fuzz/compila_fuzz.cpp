@@ -25,15 +25,13 @@ const std::set<int32_t> numeri_noti = {0,  1,  2,  3,  4,   5,   6,   7,   8,   
                                        11, 12, 13, 15, 16,  17,  18,  19,  20,   21,   22,
                                        24, 25, 26, 27, 101, 102, 103, 104, 1250, 1251, 1253};
 
+// The plan is built in order: points 0 and 1 are integers (4 bytes on disk),
+// the computed points doubles (10 bytes), the rest empty (2 bytes).
 uint64_t byte_profilo(const Profilo& profilo) {
-  uint64_t totale = 0;
-  for (int c = 0; c < 2; ++c) {
-    for (int32_t k = 0; k <= profilo.ultimo_punto(); ++k) {
-      Profilo::Tag t = profilo.tag(k);
-      totale += 2 + (t == Profilo::intero ? 2 : t == Profilo::reale ? 8 : 0);
-    }
-  }
-  return totale;
+  const int64_t punti = int64_t{profilo.ultimo_punto()} + 1;
+  const int64_t costruiti = profilo.prossimo();
+  const int64_t interi = costruiti < 2 ? costruiti : 2;
+  return 2 * uint64_t(4 * interi + 10 * (costruiti - interi) + 2 * (punti - costruiti));
 }
 
 uint64_t byte_stazioni(const Form1& form) {
@@ -53,7 +51,7 @@ void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Reci
     rotto("the ground plan was built past its last point");
   }
 
-  auto voci = contenuto_cartella(recinto.cartella());
+  auto voci = dimensioni_cartella(recinto.cartella());
   auto nome = [&](const std::string& percorso) {
     return percorso.substr(recinto.cartella().size() + 1);
   };
@@ -62,7 +60,7 @@ void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Reci
   const std::string linea_dat = nome(form.percorso_linea_dat());
   const std::string sim = nome(form.percorso_sim());
   const std::string dat = nome(form.percorso_dat());
-  for (const auto& [n, contenuto] : voci) {
+  for (const auto& [n, dimensione] : voci) {
     if (n != treno_txt && n != linea_dat && n != sim && n != dat) {
       rotto("unexpected file left in the folder: " + n);
     }
@@ -78,13 +76,13 @@ void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Reci
   if ((form.tratti.empty() || fermato_ai_segni) && scritti) {
     rotto("compiled files written after a stop before writing");
   }
-  if (voci.count(dat) && voci[dat].size() != 15 * form.tratti.size()) {
+  if (voci.count(dat) && uint64_t(voci[dat]) != 15 * form.tratti.size()) {
     rotto("track cell file of the wrong size");
   }
-  if (voci.count(sim) && voci[sim].size() != byte_stazioni(form)) {
+  if (voci.count(sim) && uint64_t(voci[sim]) != byte_stazioni(form)) {
     rotto("station table file of the wrong size");
   }
-  if (voci.count(linea_dat) && voci[linea_dat].size() != byte_profilo(form.profilo)) {
+  if (voci.count(linea_dat) && uint64_t(voci[linea_dat]) != byte_profilo(form.profilo)) {
     rotto("line file of the wrong size");
   }
 }
