@@ -23,7 +23,9 @@ int CompileRun::blocking_stop() const {
   return 0;
 }
 
-std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile) {
+namespace {
+
+std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool profile) {
   TempFolder work;
   auto run = std::make_unique<CompileRun>();
   run->form = std::make_unique<Form1>(run->platform, work.path(), "scenario");
@@ -42,6 +44,24 @@ std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, boo
   for (const auto& path : {form.percorso_linea_dat(), form.percorso_sim(), form.percorso_dat()}) {
     if (is_regular_file(path)) {
       run->outputs.emplace_back(fs::path(path).filename().string(), read_file(path));
+    }
+  }
+  return run;
+}
+
+}  // namespace
+
+std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile) {
+  auto run = compile_once(scenario, profile);
+  const Form1& form = *run->form;
+  if (form.codice_errore == 15 && form.luogo_errore.sorgente == Sorgente::treno) {
+    // Read the line description alone to find out whether its fault came first.
+    ScenarioFolder line_only = scenario;
+    line_only.train_text = "[generale]\r\n";
+    auto alone = compile_once(line_only, profile);
+    if (alone->form->codice_errore == 15 && alone->form->luogo_errore.sorgente == Sorgente::linea) {
+      run->line_fault =
+          CompileRun::EarlierFault{alone->form->luogo_errore, alone->form->valore_errato};
     }
   }
   return run;

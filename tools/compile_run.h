@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ struct CompileRun {
   // The compiled files that the run wrote: file name -> bytes, in the order
   // the package program writes them.
   std::vector<std::pair<std::string, std::string>> outputs;
+
+  // A position beyond the track cells ends the line description early, and
+  // the train description then stops at its first signal or slowdown line,
+  // which takes over the fault's place and position. When that happened,
+  // where the line description's own fault stood.
+  struct EarlierFault {
+    LuogoErrore place;
+    int32_t position = 0;
+  };
+  std::optional<EarlierFault> line_fault;
 
   // The number that stopped the compile with no compiled file (1250, 1251,
   // or the fault when the line gave no track cells); 0 when the files were

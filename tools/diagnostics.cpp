@@ -92,6 +92,14 @@ class Diagnoser {
     if (number == 0 && form_.tratti.empty()) number = 104;
     if (number == 0) return;
     LuogoErrore place = form_.luogo_errore;
+    int64_t position = form_.valore_errato;
+    if (run_.line_fault) {
+      // The train description stopped at its first signal or slowdown line
+      // because the line description's fault was pending.
+      train_stop_ = place.campo;
+      place = run_.line_fault->place;
+      position = run_.line_fault->position;
+    }
     // The chainages are defined in the line description, though the test of
     // their values comes at the end of the train description.
     Sorgente source = place.sorgente;
@@ -108,14 +116,15 @@ class Diagnoser {
     d.severity = Severity::error;
     d.number = number;
     d.kind = "error-" + std::to_string(number);
-    d.message = message_for(number, where, field);
-    if (error_has_position(number)) d.position_m = form_.valore_errato;
+    d.message = message_for(number, position, where, field);
+    if (error_has_position(number)) d.position_m = position;
     errors_.push_back(d);
     fault_source_ = source;
     fault_line_ = d.line;
   }
 
-  std::string message_for(int number, const Description& where, PosizioneCampo field) const {
+  std::string message_for(int number, int64_t position, const Description& where,
+                          PosizioneCampo field) const {
     if (number == 101) return "the line description " + where.file + " does not exist";
     if (number == 25) {
       if (field.riga == 0 && &where == &train_ && !train_.text) {
@@ -127,7 +136,7 @@ class Diagnoser {
       return "this field cannot be read: a value is missing, is not a number, or is too large "
              "for its field";
     }
-    return utf8_from_1252(fault_message(form_, number, field_text(where, field)));
+    return utf8_from_1252(fault_message(form_, number, position, field_text(where, field)));
   }
 
   static bool rest_is_blank(const SourceText& text, PosizioneCampo field) {
@@ -325,29 +334,34 @@ class Diagnoser {
   // What a description that ended early at its fault never read.
   void unread_lines() {
     if (fault_source_ == Sorgente::nessuna || errors_.empty()) return;
-    const Description& where = description(fault_source_);
-    if (fault_line_ > 0 && where.text) {
-      int first = 0;
-      int count = 0;
-      for (int n = fault_line_ + 1; n <= where.text->line_count(); ++n) {
-        if (where.text->blank(n)) continue;
-        if (first == 0) first = n;
-        ++count;
-      }
-      if (count > 0) {
-        warn(where, {first, 1}, "lines-unread",
-             std::to_string(count) + (count == 1 ? " line" : " lines") +
-                 " from here to the end of the file " + (count == 1 ? "was" : "were") +
-                 " never read: the description ended at the fault on line " +
-                 std::to_string(fault_line_));
-      }
-    }
+    unread_after(description(fault_source_), fault_line_, "the description ended at the fault");
     int number = errors_.front().number;
-    if (fault_source_ == Sorgente::linea && number != 15 && number != 2 && train_.text) {
+    if (train_stop_.riga > 0) {
+      warn(train_, train_stop_, "train-stopped",
+           "the train description stopped at this line: its first signal or slowdown line ends "
+           "the reading while the line description's fault is pending");
+      unread_after(train_, train_stop_.riga, "the description stopped");
+    } else if (fault_source_ == Sorgente::linea && number != 15 && number != 2 && train_.text) {
       warn(train_, {}, "train-unread",
            "the train description was never read, because the line description stopped at its "
            "fault");
     }
+  }
+
+  void unread_after(const Description& where, int line, const std::string& why) {
+    if (line <= 0 || !where.text) return;
+    int first = 0;
+    int count = 0;
+    for (int n = line + 1; n <= where.text->line_count(); ++n) {
+      if (where.text->blank(n)) continue;
+      if (first == 0) first = n;
+      ++count;
+    }
+    if (count == 0) return;
+    warn(where, {first, 1}, "lines-unread",
+         std::to_string(count) + (count == 1 ? " line" : " lines") +
+             " from here to the end of the file " + (count == 1 ? "was" : "were") +
+             " never read: " + why + " on line " + std::to_string(line));
   }
 
   // The n-th station line of the train description (from 1), for pointing at
@@ -390,6 +404,7 @@ class Diagnoser {
   std::vector<Diagnostic> warnings_;
   Sorgente fault_source_ = Sorgente::nessuna;
   int fault_line_ = 0;
+  PosizioneCampo train_stop_;
 };
 
 std::string caret_line(const Diagnostic& d) {

@@ -143,8 +143,7 @@ std::string error_meaning(int number) {
   }
 }
 
-std::string fault_message(const Form1& form, int number, std::string_view keyword) {
-  const int64_t p = form.valore_errato;
+std::string fault_message(const Form1& form, int number, int64_t p, std::string_view keyword) {
   const auto& length_record = form.tabella_stazioni[record_treno_linea];
   switch (number) {
     case 1:

@@ -1,6 +1,7 @@
 // The error numbers in words, in English.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ std::string error_meaning(int number);
 bool error_has_position(int number);
 
 // The message for a recorded fault, made concrete with what the model holds
-// after the compile (the position, the cell and what already holds it).
-// keyword is the keyword field of the line at fault, when known.
-std::string fault_message(const Form1& form, int number, std::string_view keyword);
+// after the compile (the cell and what already holds it). position is the
+// recorded position (valore_errato); keyword the keyword field of the line at
+// fault, when known.
+std::string fault_message(const Form1& form, int number, int64_t position,
+                          std::string_view keyword);

@@ -185,6 +185,8 @@ std::vector<CasoAvviso> casi_avviso() {
       {"last-field-unread", L + "pendenza, 0, 0\r\npendenza", T, false, 5},
       {"lines-unread", L + "pendenza, 99999, 0\r\npendenza, 100, 2\r\n", T, false, 5},
       {"train-unread", L + "curva, 100, 100\r\n", T, true, 0},
+      {"train-stopped", L + "pendenza, 11901, 0\r\n",
+       T + "segnale, 700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4},
       {"gradient-out-of-order", L + "pendenza, 2000, 5\r\npendenza, 1000, 3\r\n", T, false, 5},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
       {"profile-not-from-zero", L, "[generale]\r\nvelocita, 1000, 120\r\naderenza, 0, 100\r\n",

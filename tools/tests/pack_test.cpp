@@ -1,0 +1,264 @@
+// scenario pack, list and extract: packages written, read back and refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tools/tests/strumenti_aiuti.h"
+
+namespace fs = std::filesystem;
+using prova::Cartella;
+
+namespace {
+
+struct Scenario {
+  Cartella cartella;
+  std::string linea = cartella / "Valle_linea.txt";
+  std::string treno = cartella / "Valle_R1-.txt";
+  std::string scheda = cartella / "Valle_R1_scheda_treno.txt";
+  Scenario() {
+    prova::scrivi(linea, prova::linea_prova());
+    prova::scrivi(treno, prova::treno_prova_testo());
+    prova::scrivi(scheda, "Train card of R1\r\n");
+  }
+};
+
+prova::Esito impacchetta(const std::string& uscita, const std::vector<std::string>& file,
+                         std::vector<std::string> altro = {"--target", "linux"}) {
+  std::vector<std::string> argomenti = {"pack", "-o", uscita, "--route", "Valle", "--train", "R1"};
+  argomenti.insert(argomenti.end(), altro.begin(), altro.end());
+  argomenti.insert(argomenti.end(), file.begin(), file.end());
+  return prova::scenario(argomenti);
+}
+
+TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
+  Scenario s;
+  Cartella fuori;
+  std::string pacchetto = fuori / "Valle";
+  auto esito = impacchetta(pacchetto, {s.linea, s.treno, s.scheda});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  EXPECT_EQ(esito.errori, "") << "no warning: both descriptions are carried";
+  EXPECT_NE(esito.uscita.find("Valle_linea.txt"), std::string::npos) << "pack says what it packed";
+
+  // The container: the program zero-padded to 49,999 bytes, the two names,
+  // then the records one after the other.
+  std::string byte = prova::leggi(pacchetto);
+  std::string programma = prova::leggi(PACCHETTO_PATH);
+  EXPECT_EQ(byte.substr(0, programma.size()), programma);
+  EXPECT_EQ(byte.substr(49999, 6), std::string("Valle\0", 6));
+  EXPECT_EQ(byte.substr(50099, 3), std::string("R1\0", 3));
+  size_t l1 = prova::linea_prova().size(), l2 = prova::treno_prova_testo().size();
+  size_t secondo = 50199 + 104 + l1, terzo = secondo + 104 + l2;
+  EXPECT_EQ(byte.size(), terzo + 104 + 18);
+  EXPECT_TRUE(fs::status(pacchetto).permissions() ==
+              (fs::status(pacchetto).permissions() | fs::perms::owner_exec))
+      << "the package can be run";
+
+  auto elenco = prova::scenario({"list", pacchetto});
+  ASSERT_EQ(elenco.stato, 0) << elenco.errori;
+  auto riga = [](size_t offset, size_t size, const std::string& nome) {
+    char testo[200];
+    std::snprintf(testo, sizeof testo, "%10zu%11zu  %s\n", offset, size, nome.c_str());
+    return std::string(testo);
+  };
+  EXPECT_EQ(elenco.uscita, "route: Valle\ntrain: R1\nfiles: 3\n    offset       size  name\n" +
+                               riga(50199, l1, "Valle_linea.txt") +
+                               riga(secondo, l2, "Valle_R1-.txt") +
+                               riga(terzo, 18, "Valle_R1_scheda_treno.txt"));
+
+  Cartella destinazione;
+  std::string dir = destinazione / "nuova";
+  auto estratto = prova::scenario({"extract", pacchetto, dir});
+  ASSERT_EQ(estratto.stato, 0) << estratto.errori;
+  EXPECT_EQ(estratto.uscita, "") << "no output on success";
+  EXPECT_EQ(
+      prova::elenco(dir),
+      (std::vector<std::string>{"Valle_R1-.txt", "Valle_R1_scheda_treno.txt", "Valle_linea.txt"}));
+  for (const auto& f : {s.linea, s.treno, s.scheda}) {
+    EXPECT_EQ(prova::leggi(dir + "/" + fs::path(f).filename().string()), prova::leggi(f))
+        << "extract gives back the bytes of " << f;
+  }
+}
+
+TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
+  Scenario s;
+  Cartella fuori;
+  auto esito = impacchetta(fuori / "p", {s.scheda});
+  EXPECT_EQ(esito.stato, 0);
+  EXPECT_NE(esito.errori.find("\"Valle_linea.txt\""), std::string::npos) << esito.errori;
+  EXPECT_NE(esito.errori.find("\"Valle_R1-.txt\""), std::string::npos) << esito.errori;
+}
+
+struct Rifiuto {
+  std::string caso;
+  std::function<std::vector<std::string>(const Cartella&)> prepara;  // the pack arguments
+  std::string offende;                                               // what the message must name
+};
+
+TEST(Pack, RefusesAndNamesTheOffendingFile) {
+  std::vector<Rifiuto> rifiuti = {
+      {"a name a folder cannot hold",
+       [](const Cartella& c) {
+         prova::scrivi(c / "a:b.txt", "x");
+         return std::vector<std::string>{c / "a:b.txt"};
+       },
+       "a:b.txt"},
+      {"a device name",
+       [](const Cartella& c) {
+         prova::scrivi(c / "CON.txt", "x");
+         return std::vector<std::string>{c / "CON.txt"};
+       },
+       "CON.txt"},
+      {"not a plain file",
+       [](const Cartella& c) {
+         fs::create_directory(c / "cartella");
+         return std::vector<std::string>{c / "cartella"};
+       },
+       "cartella"},
+      {"a missing file", [](const Cartella& c) { return std::vector<std::string>{c / "manca"}; },
+       "manca"},
+      {"an empty file",
+       [](const Cartella& c) {
+         prova::scrivi(c / "vuoto.txt", "");
+         return std::vector<std::string>{c / "vuoto.txt"};
+       },
+       "vuoto.txt"},
+      {"two files with one name",
+       [](const Cartella& c) {
+         fs::create_directory(c / "a");
+         fs::create_directory(c / "b");
+         prova::scrivi(c / "a/doc.txt", "1");
+         prova::scrivi(c / "b/doc.txt", "2");
+         return std::vector<std::string>{c / "a/doc.txt", c / "b/doc.txt"};
+       },
+       "b/doc.txt"},
+      {"two names that differ only in case",
+       [](const Cartella& c) {
+         prova::scrivi(c / "Doc.txt", "1");
+         prova::scrivi(c / "doc.txt", "2");
+         return std::vector<std::string>{c / "Doc.txt", c / "doc.txt"};
+       },
+       "doc.txt"},
+      {"a stub too large",
+       [](const Cartella& c) {
+         prova::scrivi(c / "grande", std::string(49999, 'x'));
+         prova::scrivi(c / "doc.txt", "1");
+         return std::vector<std::string>{"--stub", c / "grande", c / "doc.txt"};
+       },
+       "grande"},
+  };
+  for (const auto& r : rifiuti) {
+    SCOPED_TRACE(r.caso);
+    Cartella c;
+    auto argomenti = r.prepara(c);
+    auto esito = impacchetta(c / "uscita", argomenti);
+    EXPECT_EQ(esito.stato, 1) << esito.errori;
+    EXPECT_NE(esito.errori.find(r.offende), std::string::npos)
+        << "the message names the offending file: " << esito.errori;
+    EXPECT_FALSE(prova::esiste(c / "uscita")) << "nothing is written";
+  }
+  Scenario s;
+  auto esito = prova::scenario(
+      {"pack", "-o", s.cartella / "p", "--route", "Val/le", "--train", "R1", s.linea});
+  EXPECT_EQ(esito.stato, 1);
+  EXPECT_NE(esito.errori.find("route name \"Val/le\""), std::string::npos) << esito.errori;
+}
+
+// A tool installed as bin/scenario finds the package programs beside it or
+// in lib/scenario; Windows is the default target.
+TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
+  Scenario s;
+  Cartella radice;
+  fs::create_directories(radice / "bin");
+  fs::create_directories(radice / "lib/scenario");
+  fs::copy_file(SCENARIO_PATH, radice / "bin/scenario");
+  prova::scrivi(radice / "lib/scenario/pacchetto.exe", "MZ windows program");
+  prova::scrivi(radice / "bin/pacchetto", "linux program");
+  for (const std::string target : {"windows", "linux"}) {
+    SCOPED_TRACE(target);
+    std::vector<std::string> argomenti = {"pack",    "-o", radice / target, "--route", "Valle",
+                                          "--train", "R1", s.linea,         s.treno};
+    if (target == "linux") argomenti.insert(argomenti.begin() + 1, {"--target", "linux"});
+    auto esito = prova::esegui(radice / "bin/scenario", argomenti);
+    ASSERT_EQ(esito.stato, 0) << esito.errori;
+    std::string inizio = prova::leggi(radice / target).substr(0, 6);
+    EXPECT_EQ(inizio, target == "windows" ? "MZ win" : "linux ");
+  }
+  fs::remove(radice / "lib/scenario/pacchetto.exe");
+  if (prova::esiste(PACCHETTO_WINDOWS_ALBERO)) GTEST_SKIP() << "a Windows build exists";
+  auto esito = prova::esegui(radice / "bin/scenario", {"pack", "-o", radice / "p", "--route",
+                                                       "Valle", "--train", "R1", s.linea});
+  EXPECT_EQ(esito.stato, 1);
+  EXPECT_NE(esito.errori.find("--target linux"), std::string::npos)
+      << "a missing Windows program suggests packing for Linux: " << esito.errori;
+}
+
+TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
+  Scenario s;
+  Cartella prefisso;
+  auto installa =
+      prova::esegui(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefisso.percorso()});
+  ASSERT_EQ(installa.stato, 0) << installa.uscita << installa.errori;
+  auto esito = prova::esegui(prefisso / "bin/scenario",
+                             {"pack", "--target", "linux", "-o", s.cartella / "p", "--route",
+                              "Valle", "--train", "R1", s.linea, s.treno});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  EXPECT_NE(esito.uscita.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.uscita;
+  if (prova::esiste(PACCHETTO_WINDOWS_ALBERO)) {
+    EXPECT_TRUE(prova::esiste(prefisso / "lib/scenario/pacchetto.exe"));
+  }
+}
+
+// Damaged packages, each cut or spoilt by hand from a good one, with the
+// offset where the container breaks.
+TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
+  Scenario s;
+  std::string buono_file = s.cartella / "buono";
+  ASSERT_EQ(impacchetta(buono_file, {s.linea, s.scheda}).stato, 0);
+  const std::string buono = prova::leggi(buono_file);
+  const size_t secondo = 50199 + 104 + prova::linea_prova().size();
+  struct Danno {
+    std::string caso;
+    std::string byte;
+    size_t offset;
+  };
+  std::string lunghezza_zero = buono;
+  lunghezza_zero.replace(secondo + 100, 4, std::string(4, '\0'));
+  std::string nome_insicuro = buono;
+  nome_insicuro.replace(secondo, 7, std::string("..\\evil", 7));
+  std::vector<Danno> danni = {
+      {"cut inside the names", buono.substr(0, 50050), 50050},
+      {"cut inside the last record's content", buono.substr(0, buono.size() - 1), secondo},
+      {"a content length of 0", lunghezza_zero, secondo},
+      {"a name that is not a plain file name", nome_insicuro, secondo},
+      {"a few bytes after the last record", buono + "xyz", buono.size()},
+  };
+  for (const auto& d : danni) {
+    SCOPED_TRACE(d.caso);
+    Cartella c;
+    prova::scrivi(c / "p", d.byte);
+    std::string atteso = "damaged package at offset " + std::to_string(d.offset);
+    auto elenco = prova::scenario({"list", c / "p"});
+    EXPECT_EQ(elenco.stato, 1);
+    EXPECT_NE(elenco.errori.find(atteso), std::string::npos) << elenco.errori;
+    auto estratto = prova::scenario({"extract", c / "p", c / "fuori"});
+    EXPECT_EQ(estratto.stato, 1);
+    EXPECT_NE(estratto.errori.find(atteso), std::string::npos) << estratto.errori;
+    EXPECT_FALSE(prova::esiste(c / "fuori")) << "a damaged package writes nothing";
+  }
+}
+
+TEST(Extract, NeverHarmsWhatItCannotReplace) {
+  Scenario s;
+  std::string pacchetto = s.cartella / "p";
+  ASSERT_EQ(impacchetta(pacchetto, {s.linea, s.scheda}).stato, 0);
+  Cartella c;
+  fs::create_directory(c / "Valle_R1_scheda_treno.txt");
+  prova::scrivi(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
+  auto esito = prova::scenario({"extract", pacchetto, c.percorso()});
+  EXPECT_EQ(esito.stato, 1);
+  EXPECT_NE(esito.errori.find("Valle_R1_scheda_treno.txt"), std::string::npos) << esito.errori;
+  EXPECT_EQ(prova::leggi(c / "Valle_R1_scheda_treno.txt/dentro"), "kept");
+}
+
+}  // namespace
