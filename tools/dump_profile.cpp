@@ -78,7 +78,10 @@ int class_of(double rate) {
 std::string number(double v, const char* format = "%.3f") {
   char text[64];
   std::snprintf(text, sizeof text, format, v);
-  return text;
+  std::string shown = text;
+  // A value that rounds to zero is shown without a sign.
+  if (shown[0] == '-' && shown.find_first_not_of("-0.") == std::string::npos) shown.erase(0, 1);
+  return shown;
 }
 
 struct TagCounts {

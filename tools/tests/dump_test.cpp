@@ -1,0 +1,205 @@
+// scenario dump: compiled files of known bytes, decoded into text and JSON.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/tests/strumenti_aiuti.h"
+
+using prova::Cartella;
+
+namespace {
+
+std::string b(std::initializer_list<int> valori) {
+  std::string s;
+  for (int v : valori) s += static_cast<char>(v);
+  return s;
+}
+
+std::string zeri(size_t n) { return std::string(n, '\0'); }
+
+// A station table: the first station of the sample line "stazione, 0, 8,
+// 300, 0, 0, 0, 1,1,0, 4,1,1, 1, 10,53, 0, VERONA P.N.", one sign board and
+// the settings of records 81 to 86, all laid out by hand.
+std::string tabella_stazioni() {
+  std::string t = zeri(34);  // record 0
+  t += b({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0, 0, 0, 0, 0, 0x0b, 0x00}) +
+       "VERONA P.N." +
+       b({0x01, 0, 0x01, 0, 0x04, 0, 0x01, 0, 0x01, 0, 0x00, 0x01, 0x00, 0x00, 0x0c, 0x99, 0, 0});
+  for (int r = 2; r <= 79; ++r) t += zeri(34);
+  t += zeri(14) + b({7, 0}) + "(PONTE)" + zeri(18);                           // 80
+  t += b({0, 0, 0, 0, 0, 0xb4, 0xbd, 0x01, 0x00, 0x01, 0, 0, 0}) + zeri(21);  // 81
+  t += zeri(34) + zeri(34);                                                   // 82, 83
+  t += b({0, 120, 0, 0, 0, 0x20, 0xc5, 0x01, 0x00, 6, 0, 0, 0}) + zeri(21);   // 84
+  t += b({0, 1, 0, 0, 0}) + zeri(9) + b({14, 0}) + "Verona_Bologna" + b({0x54, 0x53}) + zeri(12) +
+       b({0x39, 0x30, 0, 0});  // 85
+  t += b({0, 0xd0, 0x07, 0, 0, 0x80, 0xb5, 0x01, 0x00, 9, 0, 0, 0, 0, 6, 0}) + "IR2255" +
+       b({0xc8, 0, 0, 0, 10, 0, 52, 0, 45, 0}) + zeri(8);  // 86
+  return t;
+}
+
+// 50 track cells: speed limit 200 km/h, gradient 0 and adhesion 100 in cells
+// 0 to 46; the marks and code in cell 1; a station mark; the sample's signal
+// in cell 42 with its first approach code; two speed boards.
+std::string celle() {
+  std::string c;
+  for (int i = 0; i < 50; ++i) {
+    std::string cella = zeri(15);
+    if (i < 47) cella.replace(12, 3, b({0x28, 0x64, 0x64}));
+    c += cella;
+  }
+  auto metti = [&](int i, const std::string& testa) { c.replace(15 * i, testa.size(), testa); };
+  metti(1, b({0, 0x52, 0x54, 0xc8, 0x05}));
+  metti(5, b({0x0a, 0x01, 0x00}));
+  metti(27, b({0x06, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0x00, 0x00}));
+  metti(30, b({0x06, 0x71, 0x0b, 0xd6, 0x0b, 0xa0, 0x0c, 0x16, 0x00}));
+  metti(40, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51}));
+  metti(42, b({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00}));
+  return c;
+}
+
+// A ground plan of the points 0 to 4: (0, 0) and (0, 1) as integers, (0, 2)
+// as doubles, the last two empty.
+std::string profilo() {
+  return b({2, 0, 0, 0, 2, 0, 0, 0, 5, 0}) + zeri(8) + zeri(4) +
+         b({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}) + zeri(4);
+}
+
+struct File {
+  Cartella cartella;
+  std::string sim = cartella / "V_T.sim";
+  std::string dat = cartella / "V_T.dat";
+  std::string linea = cartella / "V_linea.dat";
+  File() {
+    prova::scrivi(sim, tabella_stazioni());
+    prova::scrivi(dat, celle());
+    prova::scrivi(linea, profilo());
+  }
+};
+
+void contiene(const std::string& testo, const std::string& riga) {
+  EXPECT_NE(testo.find(riga), std::string::npos) << "expected the line\n"
+                                                 << riga << "\nin\n"
+                                                 << testo;
+}
+
+TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
+  File f;
+  auto esito = prova::scenario({"dump", f.sim});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  for (const char* riga :
+       {"stations: 1\n",
+        "  record 1: \"VERONA P.N.\", tipo 8, posizione 0 m, zone -300 to 300 m, orario 39180 "
+        "(10:53:00)\n",
+        "    dato_4 0, dato_5 0, dato_6 0, dato_7 1, dato_8 1, dato_9 0, dato_10 4, dato_11 1, "
+        "dato_12 1, dato_13 1\n",
+        "sign boards: 1\n  record 80: \"(PONTE)\"\n",
+        "  record 81: from 0 m, chainage 114100 m, direction 1 (falling)\n",
+        "make-up and line (record 84): braked mass 120 %, line length 116000 m, cars 6\n",
+        "backgrounds (record 85): sfondo uno 1, sfondo tre 0, sfondo due 0; route "
+        "\"Verona_Bologna\"; mark 21332; competition code 12345\n",
+        "repetition of signals (record 86): from 2000 m to 112000 m, 9 codes; train "
+        "\"IR2255\"; sand 200; clock 10:52:45\n"}) {
+    contiene(esito.uscita, riga);
+  }
+  auto json = nlohmann::json::parse(prova::scenario({"dump", "--json", f.sim}).uscita);
+  const auto& t = json["files"][0]["content"];
+  EXPECT_EQ(t["stations"][0]["inizio_zona"], -300);
+  EXPECT_EQ(t["stations"][0]["time"], "10:53:00");
+  EXPECT_EQ(t["clock"]["time"], "10:52:45");
+  EXPECT_EQ(t["mark"], 21332);
+  EXPECT_EQ(t["chainages"][0]["chainage_m"], 114100);
+}
+
+TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
+  File f;
+  auto esito = prova::scenario({"dump", f.sim, f.dat});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  for (const char* riga :
+       {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
+        "  cell 5: fermata: station record 1 \"VERONA P.N.\"\n",
+        "  cell 27 (1300 m): indicatore_vmax: a 115/115 km/h, b 120/120 km/h, c 130/130 km/h; "
+        "stripes 0/0\n",
+        "  cell 30 (1450 m): indicatore_vmax: a 145/145 km/h, b 150/150 km/h, c 160/160 km/h; "
+        "stripes 2/2\n",
+        "  cell 42 (2050 m): segnale: s1/d1 4/2, s2/d2 1/1, s3/d3 1/1, rapp 0, sx*3+dx 8 "
+        "(approach codes 81 to 84), tempo 0\n",
+        "approach codes:\n  cell 40: 81 (sx*3+dx 8, step 1)\n",
+        "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
+        "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
+        "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
+    contiene(esito.uscita, riga);
+  }
+  auto json = nlohmann::json::parse(prova::scenario({"dump", "--json", f.dat}).uscita);
+  const auto& c = json["files"][0]["content"]["cells"];
+  EXPECT_EQ(c[42]["kind"], "segnale");
+  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["s"], 4);
+  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["d"], 2);
+  EXPECT_EQ(c[42]["decoded"]["sx3_dx"], 8);
+  EXPECT_EQ(c[30]["decoded"]["a"]["left_kmh"], 145);
+  EXPECT_EQ(c[30]["decoded"]["stripes_left"], 2);
+  EXPECT_EQ(c[40]["codice_avvicinamento"], 81);
+  EXPECT_EQ(c[10]["speed_limit_kmh"], 200);
+  EXPECT_EQ(c[10]["gradient"], 0);
+}
+
+TEST(Dump, DecodesTheGroundPlanAsASummaryOrOneRowPerMetre) {
+  File f;
+  auto esito = prova::scenario({"dump", f.linea});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  contiene(esito.uscita, "ground plan: points 0 to 4 (5 points, one per metre)\n");
+  contiene(esito.uscita, "  values: 4 integers, 2 doubles, 4 empty (from point 3)\n");
+  contiene(esito.uscita, "  last point computed: 2 at (0.000, 2.000), heading 0.000 degrees\n");
+  auto csv = prova::scenario({"dump", "--csv", f.linea});
+  EXPECT_EQ(csv.uscita,
+            "distance_m,x,y,heading_deg,curvature_per_m\n"
+            "0,0.000000,0.000000,0.000000,0.000000000\n"
+            "1,0.000000,1.000000,0.000000,0.000000000\n"
+            "2,0.000000,2.000000,0.000000,0.000000000\n");
+  auto celle = prova::scenario({"dump", "--csv", f.dat});
+  contiene(celle.uscita,
+           "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n"
+           "0,0,libero,200,0,100,0\n");
+  contiene(celle.uscita, "2100,42,segnale,200,0,100,0\n");
+  contiene(celle.uscita, "2450,49,libero,0,-100,0,0\n");
+}
+
+TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
+  Cartella c;
+  struct Caso {
+    std::string nome;
+    std::string byte;
+    std::string motivo;
+  } casi[] = {
+      {"V_T.sim", tabella_stazioni().substr(0, 2900), "cut short inside record 84"},
+      {"V_T.sim", tabella_stazioni() + "x", "1 bytes after the 87 records"},
+      {"V_T.dat", celle() + "x", "751 bytes: the track cells take 15 bytes each"},
+      {"V_linea.dat", b({7, 0}), "unknown type code 7 at offset 0"},
+      {"V_linea.dat", b({5, 0, 1, 2}), "cut short inside the value at offset 0"},
+      {"V_linea.dat", b({2, 0, 1, 0}), "1 values"},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.motivo);
+    prova::scrivi(c / caso.nome, caso.byte);
+    auto esito = prova::scenario({"dump", c / caso.nome});
+    EXPECT_EQ(esito.stato, 1);
+    EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
+  }
+}
+
+TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
+  Cartella c;
+  prova::scrivi_scenario(c.percorso(), prova::linea_prova(), prova::treno_prova_testo());
+  ASSERT_EQ(prova::scenario({"pack", "--target", "linux", "-o", c / "pacchetto", "--route", "Valle",
+                             "--train", "R1", c / "Valle_linea.txt", c / "Valle_R1-.txt"})
+                .stato,
+            0);
+  auto esito = prova::scenario({"dump", c / "pacchetto"});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_linea.dat (profile) ==\n");
+  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_R1.sim (stations) ==\n");
+  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_R1.dat (cells) ==\n");
+  contiene(esito.uscita, "fermata: station record 2 \"VALLE\"\n");
+  contiene(esito.uscita, "    1000 to 1800 m: right, class 3");
+}
+
+}  // namespace
