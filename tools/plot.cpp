@@ -159,12 +159,14 @@ class Picture {
       svg_.close_group();
       return;
     }
+    turn_towards_the_end(n);
     double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
     for (size_t k = 0; k < n; ++k) {
-      xmin = std::min(xmin, line_.plan[k].first);
-      xmax = std::max(xmax, line_.plan[k].first);
-      ymin = std::min(ymin, line_.plan[k].second);
-      ymax = std::max(ymax, line_.plan[k].second);
+      auto [x, y] = turned(k);
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
+      ymin = std::min(ymin, y);
+      ymax = std::max(ymax, y);
     }
     scale_ = 0.9 * std::min(plot_width / std::max(xmax - xmin, 1.0),
                             plan_height / std::max(ymax - ymin, 1.0));
@@ -195,9 +197,16 @@ class Picture {
     for (const auto& s : line_.stations) {
       auto [x, y] = on_plan(s.position);
       svg_.circle(x, y, 4.5, "class=\"station\" fill=\"#1f4e9a\" stroke=\"white\"");
+      // Above right of the station, else below right, above left, below left.
       double w = text_width(s.name, 11);
-      if (labels.take(x + 7, y - 11, w, 13)) {
-        svg_.text(x + 7, y - 1, s.name, "class=\"station-name\" font-size=\"11\" fill=\"#1f4e9a\"");
+      const double places[4][2] = {{7, -3}, {7, 14}, {-7 - w, -3}, {-7 - w, 14}};
+      for (const auto& place : places) {
+        double lx = x + place[0], ly = y + place[1];
+        if (lx < left || lx + w > left + plot_width) continue;
+        if (labels.take(lx, ly - 10, w, 13)) {
+          svg_.text(lx, ly, s.name, "class=\"station-name\" font-size=\"11\" fill=\"#1f4e9a\"");
+          break;
+        }
       }
     }
     plan_distance_marks(labels);
@@ -206,11 +215,29 @@ class Picture {
     svg_.close_group();
   }
 
+  // The plan is turned so that the line runs from its start on the left to
+  // its end on the right and fills the wide panel; a line that comes back
+  // near its start keeps the starting heading upwards.
+  void turn_towards_the_end(size_t n) {
+    double dx = line_.plan[n - 1].first - line_.plan[0].first;
+    double dy = line_.plan[n - 1].second - line_.plan[0].second;
+    if (std::hypot(dx, dy) < 0.1 * static_cast<double>(n)) return;
+    double angle = std::atan2(dy, dx);
+    cos_ = std::cos(angle);
+    sin_ = std::sin(angle);
+  }
+
+  std::pair<double, double> turned(size_t k) const {
+    double x = line_.plan[k].first - line_.plan[0].first;
+    double y = line_.plan[k].second - line_.plan[0].second;
+    return {x * cos_ + y * sin_, -x * sin_ + y * cos_};
+  }
+
   std::pair<double, double> on_plan(int64_t position) const {
     int64_t k = std::clamp<int64_t>(position, 0, static_cast<int64_t>(plan_points_) - 1);
-    const auto& p = line_.plan[static_cast<size_t>(k)];
-    return {left + plot_width / 2 + (p.first - cx_) * scale_,
-            plan_top + plan_height / 2 - (p.second - cy_) * scale_};
+    auto [x, y] = turned(static_cast<size_t>(k));
+    return {left + plot_width / 2 + (x - cx_) * scale_,
+            plan_top + plan_height / 2 - (y - cy_) * scale_};
   }
 
   void plan_distance_marks(LabelSpace& labels) {
@@ -442,6 +469,7 @@ class Picture {
   Svg svg_;
   int64_t length_ = 0;
   double scale_ = 1, cx_ = 0, cy_ = 0;
+  double cos_ = 1, sin_ = 0;  // the turn of the plan; none: the start heads upwards
   size_t plan_points_ = 0;
 };
 
