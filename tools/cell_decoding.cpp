@@ -118,6 +118,6 @@ nlohmann::json placed_json(const tratto& c, const StationTable* stations) {
 }
 
 std::string approach_words(uint8_t code) {
-  return std::to_string(code) + " (sx*3+dx " + std::to_string(code / 10) + ", step " +
+  return std::to_string(code) + " (code " + std::to_string(code / 10) + ", step " +
          std::to_string(code % 10) + ")";
 }

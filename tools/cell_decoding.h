@@ -26,6 +26,7 @@ inline int gradient(const tratto& cell) { return cell.pendenza - 100; }
 std::string placed_words(const tratto& cell, const StationTable* stations);
 nlohmann::json placed_json(const tratto& cell, const StationTable* stations);
 
-// An approach code: the signal's or station's code (tens) and the step, 1 to
-// 4, counted back from the signal in 100 m steps (units).
+// An approach code: the code of the signal (sx * 3 + dx) or of the station (8)
+// in the tens, and the step, 1 to 4, counted back from it in 100 m steps, in
+// the units.
 std::string approach_words(uint8_t code);

@@ -9,16 +9,26 @@
 
 namespace {
 
-// Where a placed thing stands: cell c holds the things placed at about
-// 50 (c - 1) m, abatement points those at 50 c m.
+// Where a placed thing stands: cell c holds the signals, boards and slowdown
+// points placed at about 50 (c - 1) m, the pre-warning marks and abatement
+// points at about 50 c m.
 std::string place_of(const tratto& c, size_t index) {
   int64_t cell = static_cast<int64_t>(index);
-  if (c.tipo >= segnale && c.tipo <= indicatore_vmax) return std::to_string(50 * (cell - 1)) + " m";
-  if (c.tipo == cartello_indicatore) return std::to_string(50 * (cell - 1)) + " m";
-  if (c.tipo == abbattimento || c.tipo == abbattimento_senza_valore) {
-    return std::to_string(50 * cell) + " m";
+  switch (c.tipo) {
+    case segnale:
+    case fine_rallentamento:
+    case inizio_rallentamento:
+    case avviso_rallentamento:
+    case indicatore_vmax:
+    case cartello_indicatore:
+      return std::to_string(50 * (cell - 1)) + " m";
+    case preavviso_rallentamento:
+    case abbattimento:
+    case abbattimento_senza_valore:
+      return std::to_string(50 * cell) + " m";
+    default:
+      return {};
   }
-  return {};
 }
 
 void runs(std::ostream& out, const char* what, const std::vector<tratto>& cells,

@@ -123,7 +123,7 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
         "stripes 2/2\n",
         "  cell 42 (2050 m): segnale: s1/d1 4/2, s2/d2 1/1, s3/d3 1/1, rapp 0, sx*3+dx 8 "
         "(approach codes 81 to 84), tempo 0\n",
-        "approach codes:\n  cell 40: 81 (sx*3+dx 8, step 1)\n",
+        "approach codes:\n  cell 40: 81 (code 8, step 1)\n",
         "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
         "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
         "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {

@@ -184,10 +184,15 @@ TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
     std::string inizio = prova::leggi(radice / target).substr(0, 6);
     EXPECT_EQ(inizio, target == "windows" ? "MZ win" : "linux ");
   }
-  fs::remove(radice / "lib/scenario/pacchetto.exe");
+}
+
+TEST(Pack, WithoutAWindowsProgramSuggestsPackingForLinux) {
   if (prova::esiste(PACCHETTO_WINDOWS_ALBERO)) GTEST_SKIP() << "a Windows build exists";
-  auto esito = prova::esegui(radice / "bin/scenario", {"pack", "-o", radice / "p", "--route",
-                                                       "Valle", "--train", "R1", s.linea});
+  Scenario s;
+  Cartella radice;
+  fs::copy_file(SCENARIO_PATH, radice / "scenario");
+  auto esito = prova::esegui(radice / "scenario", {"pack", "-o", radice / "p", "--route", "Valle",
+                                                   "--train", "R1", s.linea});
   EXPECT_EQ(esito.stato, 1);
   EXPECT_NE(esito.errori.find("--target linux"), std::string::npos)
       << "a missing Windows program suggests packing for Linux: " << esito.errori;
@@ -206,6 +211,13 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
   EXPECT_NE(esito.uscita.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.uscita;
   if (prova::esiste(PACCHETTO_WINDOWS_ALBERO)) {
     EXPECT_TRUE(prova::esiste(prefisso / "lib/scenario/pacchetto.exe"));
+    auto windows =
+        prova::esegui(prefisso / "bin/scenario", {"pack", "-o", s.cartella / "p.exe", "--route",
+                                                  "Valle", "--train", "R1", s.linea, s.treno});
+    ASSERT_EQ(windows.stato, 0) << windows.errori;
+    EXPECT_NE(windows.uscita.find(prefisso / "lib/scenario/pacchetto.exe"), std::string::npos)
+        << "Windows is the default target: " << windows.uscita;
+    EXPECT_EQ(prova::leggi(s.cartella / "p.exe").substr(0, 2), "MZ");
   }
 }
 
