@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/aiuti.h"
 #include "tests/linea_lunga.h"
 #include "tests/pacchetto_prova.h"
 
@@ -209,6 +210,9 @@ TEST(CattiviIngressi, NomiNonSicuriFermanoIlPacchettoPrimaDiScrivere) {
                                 "LPT9", std::string(100, 'y')}) {
     casi.push_back({"file", file, n});
   }
+  // A carried file under the package's own name would replace the program.
+  casi.push_back({"file", file, "pacchetto_prova"});
+  casi.push_back({"file", file, "PACCHETTO_PROVA"});
   for (const Caso& c : casi) {
     Pacchetto p = pacchetto_base();
     p.altera = [c](std::string& byte) {
@@ -415,6 +419,26 @@ TEST(CattiviIngressi, CartelleEFileDiSolaLetturaDiTraverso) {
     casi.push_back({"a read-only carried file in the way", p, {1, 1253, {linea_txt, treno_txt}}});
   }
   for (const Caso& c : casi) esegui_e_verifica(c.pacchetto, c.atteso, c.nome);
+}
+
+TEST(CattiviIngressi, UnCollegamentoSimbolicoNonPortaFuoriDallaCartella) {
+  // A link under a compiled file's name pointing outside the folder: the
+  // package refuses to write through it, and the file it points to is kept.
+  CartellaTemporanea altrove;
+  const std::string bersaglio = altrove.file("bersaglio.dat");
+  scrivi_file(bersaglio, "fuori dal recinto");
+  Pacchetto p = pacchetto_base();
+  // The shell takes the package's path, added last, as $0: move it first.
+  std::vector<std::string> comando = {
+      "sh", "-c", "ln -s \"$0\" \"$(dirname \"$1\")/" + dat + "\" && exec \"$1\"", bersaglio};
+  Esecuzione e =
+      esegui_in_cartella(p, costruisci_pacchetto(p, programma_pacchetto()), p.nome_file, comando);
+  EXPECT_EQ(e.errori, "Attendere\n Errore n. 1253\n");
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(leggi_file(bersaglio), "fuori dal recinto")
+      << "the file outside the folder was changed";
+  EXPECT_TRUE(e.dopo.count(linea_dat) && e.dopo.count(sim))
+      << "the compiled files before the link are written";
 }
 
 TEST(CattiviIngressi, UnaCartellaPienaDiFileVecchi) {
