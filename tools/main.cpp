@@ -2,18 +2,15 @@
 // subcommands.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <map>
 
 #include "tools/commands.h"
 #include "tools/failure.h"
 
 namespace {
 
-const std::map<std::string, Target> targets = {{"windows", Target::windows},
-                                               {"linux", Target::linux}};
-
 struct Options {
   PackOptions pack;
+  std::string target = "windows";
   std::string package;
   std::string folder;
   CompileOptions compile;
@@ -29,8 +26,8 @@ void define(CLI::App& app, Options& o) {
   pack->add_option("-o,--output", o.pack.output, "The package to write")->required();
   pack->add_option("--route", o.pack.route, "The route name")->required();
   pack->add_option("--train", o.pack.train, "The train name")->required();
-  pack->add_option("--target", o.pack.target, "windows (the default) or linux")
-      ->transform(CLI::CheckedTransformer(targets, CLI::ignore_case));
+  pack->add_option("--target", o.target, "windows (the default) or linux")
+      ->check(CLI::IsMember({"windows", "linux"}));
   pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
   pack->add_option("files", o.pack.files, "The files to carry")->required();
 
@@ -72,7 +69,10 @@ void define(CLI::App& app, Options& o) {
 }
 
 int run(CLI::App& app, Options& o) {
-  if (app.got_subcommand("pack")) return run_pack(o.pack);
+  if (app.got_subcommand("pack")) {
+    o.pack.target = o.target == "linux" ? Target::linux : Target::windows;
+    return run_pack(o.pack);
+  }
   if (app.got_subcommand("list")) return run_list(o.package);
   if (app.got_subcommand("extract")) return run_extract(o.package, o.folder);
   if (app.got_subcommand("compile")) {
@@ -92,7 +92,7 @@ int run(CLI::App& app, Options& o) {
   }
   for (auto* sub : app.get_subcommands({})) {
     if (sub->get_name() == o.help_topic) {
-      std::cout << sub->help();
+      std::cout << sub->help(app.get_name());
       return exit_clean;
     }
   }
@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
   app.require_subcommand(1);
+  app.footer(
+      "\"scenario help COMMAND\" or \"scenario COMMAND --help\" shows a subcommand's options.");
   Options options;
   define(app, options);
   try {
