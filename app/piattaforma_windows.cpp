@@ -106,12 +106,22 @@ std::string percorso_modulo() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+// The program's entry point. It starts here rather than in the C runtime's
+// start-up code, which would take a fifth of the size budget for what the
+// program does not use: it reads no command line and no environment, and has
+// no global objects to construct or destroy (scripts/test-windows checks
+// this). The runtime DLL initialises itself when it is loaded, so its memory
+// and file functions work as usual.
+extern "C" void __stdcall ingresso_pacchetto() {
   // Before anything else: DLLs loaded from now on come from the system
   // folder only, so that a DLL planted beside a downloaded package is never
   // loaded.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   SetProcessDPIAware();
-  PiattaformaWindows piattaforma;
-  return avvia_pacchetto(piattaforma, percorso_modulo());
+  int stato;
+  {
+    PiattaformaWindows piattaforma;
+    stato = avvia_pacchetto(piattaforma, percorso_modulo());
+  }
+  ExitProcess(static_cast<UINT>(stato));
 }

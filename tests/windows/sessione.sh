@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs inside the virtual display of scripts/test-windows, which sets the
+# environment: a fresh Windows session under wine, then the checks.
+set -euo pipefail
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+echo "-- a fresh wine prefix in $WINEPREFIX"
+wineboot -i
+wineserver -w
+# One virtual desktop, drawn by wine itself with its frames and captions, at
+# 120 dots per inch, where the window's sizes in twips come out as whole
+# pixels.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600 /f >/dev/null
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null
+wineserver -w
+# Wine's own TrueType faces, for the captions' buttons and the dialog texts.
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+
+# The session stays up while the checks run: otherwise wine's desktop would
+# start inside the first check and hold on to that check's output pipes.
+wineserver -p
+wine "$PACCHETTO_SONDA" resta </dev/null >/dev/null 2>&1 &
+
+echo "-- the error stop as a person sees it"
+"$PROVE_LINUX/tests/prove" --gtest_filter='FermataWindows.*' --gtest_brief=1
+
+echo "-- every end-to-end run of the suite repeated as a Windows package"
+# The suite's own binary in parallel shards; each shard's report goes to a
+# file, shown when the shard fails.
+shards=$(nproc)
+registri=$(mktemp -d)
+pids=()
+for ((i = 0; i < shards; i++)); do
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+    "$PROVE_LINUX/tests/prove" --gtest_filter='-FermataWindows.*' --gtest_brief=1 \
+    >"$registri/$i.txt" 2>&1 &
+  pids+=($!)
+done
+falliti=0
+for ((i = 0; i < shards; i++)); do
+  if ! wait "${pids[$i]}"; then
+    falliti=$((falliti + 1))
+    cat "$registri/$i.txt"
+  fi
+done
+rm -rf "$registri"
+if [ "$falliti" -ne 0 ]; then
+  echo "$falliti of $shards shards of the suite failed under the comparison"
+  exit 1
+fi
+echo "the whole suite passed with every end-to-end run repeated under wine"
