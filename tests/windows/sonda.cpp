@@ -235,8 +235,7 @@ int main(int argc, char** argv) {
     GetDesktopWindow();
     Sleep(INFINITE);
   }
-  std::fprintf(
-      stderr,
-      "usage: sonda guarda TITLE [SECONDS] | premi-ok TITLE | esegui PROGRAM | resta\n");
+  std::fprintf(stderr,
+               "usage: sonda guarda TITLE [SECONDS] | premi-ok TITLE | esegui PROGRAM | resta\n");
   return 3;
 }
