@@ -40,10 +40,9 @@ struct Scenario {
   std::string percorso;
   std::string treno;
   std::vector<contenitore::FileDaTrasportare> file;
-  std::string cartella;   // where the package runs
-  std::string pacchetto;  // the package file in it
-  // What a run leaves in the folder besides the package: name -> bytes.
-  std::map<std::string, std::string> uscite;
+  std::string cartella;                       // where the package runs
+  std::string pacchetto;                      // the package file in it
+  std::map<std::string, std::string> uscite;  // what a run writes: name -> bytes
   std::vector<double> tempi_pacchetto;
   std::vector<double> tempi_pavimento;
   long picco_kib = 0;
@@ -168,13 +167,16 @@ void corsa_pacchetto(benchmark::State& stato, Scenario* s) {
     s->tempi_pacchetto.push_back(m.secondi);
     s->picco_kib = std::max(s->picco_kib, m.picco_kib);
   }
+  // Everything the run wrote: every carried file as extracted (the readers
+  // delete the descriptions afterwards) and what the folder holds now.
   s->uscite.clear();
-  uint64_t totale = 0;
+  for (const auto& f : s->file) s->uscite[f.nome] = f.contenuto;
   for (const auto& voce : fs::directory_iterator(s->cartella)) {
     if (voce.path() == s->pacchetto) continue;
     s->uscite[voce.path().filename().string()] = leggi(voce.path());
-    totale += voce.file_size();
   }
+  uint64_t totale = 0;
+  for (const auto& [nome, byte] : s->uscite) totale += byte.size();
   stato.counters["byte_scritti"] = double(totale);
   stato.counters["picco_memoria"] = double(s->picco_kib) * 1024;
 }
