@@ -287,6 +287,11 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
   ASSERT_EQ(visto["dpi"], "120") << "the checks run at 120 dots per inch";
   EXPECT_EQ(visto["attesa_area"], "350x224");
   EXPECT_EQ(visto["attesa_cornice"], "fissa") << "the waiting window cannot be resized";
+  int x = 0, y = 0, l = 0, a = 0, lx = 0, ly = 0, ll = 0, la = 0;
+  ASSERT_EQ(std::sscanf(visto["attesa_finestra"].c_str(), "%d,%d,%dx%d", &x, &y, &l, &a), 4);
+  ASSERT_EQ(std::sscanf(visto["area_lavoro"].c_str(), "%d,%d,%dx%d", &lx, &ly, &ll, &la), 4);
+  EXPECT_LE(std::abs((2 * x + l) - (2 * lx + ll)), 1) << "the waiting window is centred across";
+  EXPECT_LE(std::abs((2 * y + a) - (2 * ly + la)), 1) << "the waiting window is centred down";
   EXPECT_EQ(visto["attesa_dietro"], "si") << "the message box belongs to the waiting window";
   EXPECT_EQ(visto["attesa_figli"], "1") << "the waiting window holds the label only";
   EXPECT_EQ(visto["etichetta_classe"], "Static");
@@ -298,9 +303,7 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
   // The picture of the README, when asked for: the waiting window with the
   // message box in front of it, and a margin of desktop around.
   const char* schermata = std::getenv("PACCHETTO_SCHERMATA");
-  int x = 0, y = 0, l = 0, a = 0;
-  if (schermata != nullptr && *schermata != '\0' &&
-      std::sscanf(visto["attesa_finestra"].c_str(), "%d,%d,%dx%d", &x, &y, &l, &a) == 4) {
+  if (schermata != nullptr && *schermata != '\0') {
     const int margine = 24;
     std::string ritaglio = std::to_string(l + 2 * margine) + "x" + std::to_string(a + 2 * margine) +
                            "+" + std::to_string(std::max(0, x - margine)) + "+" +

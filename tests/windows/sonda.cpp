@@ -109,6 +109,10 @@ void riferisci_attesa(HWND finestra, HWND box) {
   GetWindowRect(finestra, &fuori);
   std::printf("attesa_finestra=%ld,%ld,%ldx%ld\n", fuori.left, fuori.top, fuori.right - fuori.left,
               fuori.bottom - fuori.top);
+  RECT lavoro{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &lavoro, 0);
+  std::printf("area_lavoro=%ld,%ld,%ldx%ld\n", lavoro.left, lavoro.top, lavoro.right - lavoro.left,
+              lavoro.bottom - lavoro.top);
   RECT area{};
   GetClientRect(finestra, &area);
   std::printf("attesa_area=%ldx%ld\n", area.right - area.left, area.bottom - area.top);
