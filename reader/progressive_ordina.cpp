@@ -1,7 +1,7 @@
 // Puts the three chainage definitions of records 81, 82 and 83 into the order
 // the simulator reads them in.
-#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "model/form1.h"
 
@@ -35,10 +35,14 @@ void Form1::progressive_ordina() {
   } else {
     // Greatest start first; on equal starts below it "uno" before "due"
     // before "tre". Two definitions sharing the greatest start fit no order.
+    // A three-element insertion sort: stable, and far smaller in the package
+    // program than the library's.
     std::array<Progressiva, 3> per_inizio = {uno, due, tre};
-    std::stable_sort(
-        per_inizio.begin(), per_inizio.end(),
-        [](const Progressiva& a, const Progressiva& b) { return a.inizio > b.inizio; });
+    for (size_t i = 1; i < per_inizio.size(); ++i) {
+      for (size_t k = i; k > 0 && per_inizio[k - 1].inizio < per_inizio[k].inizio; --k) {
+        std::swap(per_inizio[k - 1], per_inizio[k]);
+      }
+    }
     if (per_inizio[0].inizio != per_inizio[1].inizio) ordine = per_inizio;
   }
 
