@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/file_sistema.h"
+#include "model/file_sistema_os.h"
 
 namespace file_sistema {
 
@@ -37,65 +38,35 @@ bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
   return ok;
 }
 
-FileNuovo::~FileNuovo() { abbandona(); }
+namespace os {
 
-void FileNuovo::abbandona() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  if (!temporaneo_.empty()) {
-    unlink(temporaneo_.c_str());
-    temporaneo_.clear();
-  }
-}
-
-bool FileNuovo::apri(const std::string& percorso) {
-  abbandona();
-  guasto_ = false;
-  destinazione_ = percorso;
+bool sostituibile(const std::string& percorso) {
   struct stat st;
-  if (lstat(percorso.c_str(), &st) == 0) {
-    // Only a regular file that its owner may write is replaced.
-    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return false;
-  }
-  for (int tentativo = 0; tentativo < 100; ++tentativo) {
-    std::string nome = percorso + ".~" + std::to_string(getpid()) + "." + std::to_string(tentativo);
-    int fd = open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-      close(fd);
-      unlink(nome.c_str());
-      return false;
-    }
-    temporaneo_ = nome;
-    return true;
-  }
-  return false;
+  if (lstat(percorso.c_str(), &st) != 0) return errno == ENOENT;
+  // Only a regular file that its owner may write is replaced.
+  return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
 }
 
-bool FileNuovo::scrivi(const void* dati, size_t n) {
-  if (file_ == nullptr || guasto_) return false;
-  if (n > 0 && std::fwrite(dati, 1, n, file_) != n) guasto_ = true;
-  return !guasto_;
+Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
+  int fd = open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return errno == EEXIST ? Creazione::esiste_gia : Creazione::fallito;
+  file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+    unlink(percorso.c_str());
+    return Creazione::fallito;
+  }
+  return Creazione::creato;
 }
 
-bool FileNuovo::conferma() {
-  if (file_ == nullptr) return false;
-  bool ok = !guasto_ && std::fflush(file_) == 0;
-  ok = (std::fclose(file_) == 0) && ok;
-  file_ = nullptr;
-  if (ok) ok = rename(temporaneo_.c_str(), destinazione_.c_str()) == 0;
-  if (ok) {
-    temporaneo_.clear();
-  } else {
-    abbandona();
-  }
-  return ok;
+bool sincronizza(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool rinomina_sopra(const std::string& da, const std::string& a) {
+  return rename(da.c_str(), a.c_str()) == 0;
 }
+
+unsigned identita_processo() { return static_cast<unsigned>(getpid()); }
+
+}  // namespace os
 
 }  // namespace file_sistema

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/file_sistema.h"
+#include "model/file_sistema_os.h"
 
 namespace file_sistema {
 
@@ -14,7 +15,7 @@ namespace {
 
 // A plain file that may be replaced: not a folder, not a link or junction,
 // not read-only.
-bool sostituibile(DWORD attributi) {
+bool sostituibile_attributi(DWORD attributi) {
   return (attributi &
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)) == 0;
 }
@@ -52,79 +53,54 @@ bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
   return ok;
 }
 
-FileNuovo::~FileNuovo() { abbandona(); }
+namespace os {
 
-void FileNuovo::abbandona() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-  if (!temporaneo_.empty()) {
-    DeleteFileA(temporaneo_.c_str());
-    temporaneo_.clear();
-  }
-}
-
-bool FileNuovo::apri(const std::string& percorso) {
-  abbandona();
-  guasto_ = false;
-  destinazione_ = percorso;
+bool sostituibile(const std::string& percorso) {
   DWORD attributi = GetFileAttributesA(percorso.c_str());
-  if (attributi != INVALID_FILE_ATTRIBUTES && !sostituibile(attributi)) return false;
-  const std::string pid = std::to_string(static_cast<unsigned>(GetCurrentProcessId()));
-  for (unsigned tentativo = 0; tentativo < 100; ++tentativo) {
-    std::string nome = percorso + ".~" + pid + "." + std::to_string(tentativo);
-    HANDLE h = CreateFileA(nome.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      DWORD causa = GetLastError();
-      if (causa == ERROR_FILE_EXISTS || causa == ERROR_ALREADY_EXISTS) continue;
-      return false;
-    }
-    // The handle goes to the C runtime, which buffers the writes and closes
-    // it with the stream.
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-      CloseHandle(h);
-      DeleteFileA(nome.c_str());
-      return false;
-    }
-    file_ = _fdopen(fd, "wb");
-    if (file_ == nullptr) {
-      _close(fd);
-      DeleteFileA(nome.c_str());
-      return false;
-    }
-    temporaneo_ = nome;
-    return true;
+  if (attributi == INVALID_FILE_ATTRIBUTES) {
+    DWORD causa = GetLastError();
+    return causa == ERROR_FILE_NOT_FOUND || causa == ERROR_PATH_NOT_FOUND;
   }
-  return false;
+  return sostituibile_attributi(attributi);
 }
 
-bool FileNuovo::scrivi(const void* dati, size_t n) {
-  if (file_ == nullptr || guasto_) return false;
-  if (n > 0 && std::fwrite(dati, 1, n, file_) != n) guasto_ = true;
-  return !guasto_;
+Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
+  HANDLE h = CreateFileA(percorso.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD causa = GetLastError();
+    return (causa == ERROR_FILE_EXISTS || causa == ERROR_ALREADY_EXISTS) ? Creazione::esiste_gia
+                                                                         : Creazione::fallito;
+  }
+  // The handle goes to the C runtime, which buffers the writes and closes it
+  // with the stream.
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    DeleteFileA(percorso.c_str());
+    return Creazione::fallito;
+  }
+  file = _fdopen(fd, "wb");
+  if (file == nullptr) {
+    _close(fd);
+    DeleteFileA(percorso.c_str());
+    return Creazione::fallito;
+  }
+  return Creazione::creato;
 }
 
-bool FileNuovo::conferma() {
-  if (file_ == nullptr) return false;
-  // The bytes reach the disk before the name moves, so the target is either
-  // the old file or the whole new one.
-  bool ok = !guasto_ && std::fflush(file_) == 0 &&
-            FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)))) != 0;
-  ok = (std::fclose(file_) == 0) && ok;
-  file_ = nullptr;
-  if (ok) {
-    ok = MoveFileExA(temporaneo_.c_str(), destinazione_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  }
-  if (ok) {
-    temporaneo_.clear();
-  } else {
-    abbandona();
-  }
-  return ok;
+bool sincronizza(std::FILE* file) {
+  return std::fflush(file) == 0 &&
+         FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
 }
+
+bool rinomina_sopra(const std::string& da, const std::string& a) {
+  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         0;
+}
+
+unsigned identita_processo() { return static_cast<unsigned>(GetCurrentProcessId()); }
+
+}  // namespace os
 
 }  // namespace file_sistema

@@ -1,0 +1,68 @@
+// Replacing a file through a temporary file in the same folder: shared by the
+// system faces, which provide the primitives of model/file_sistema_os.h.
+#include "model/file_sistema.h"
+
+#include <cstdio>
+#include <string>
+
+#include "model/file_sistema_os.h"
+
+namespace file_sistema {
+
+FileNuovo::~FileNuovo() { abbandona(); }
+
+void FileNuovo::abbandona() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temporaneo_.empty()) {
+    cancella(temporaneo_);
+    temporaneo_.clear();
+  }
+}
+
+bool FileNuovo::apri(const std::string& percorso) {
+  abbandona();
+  guasto_ = false;
+  destinazione_ = percorso;
+  if (!os::sostituibile(percorso)) return false;
+  const std::string processo = std::to_string(os::identita_processo());
+  for (unsigned tentativo = 0; tentativo < 100; ++tentativo) {
+    std::string nome = percorso + ".~" + processo + "." + std::to_string(tentativo);
+    switch (os::crea_esclusivo(nome, file_)) {
+      case os::Creazione::creato:
+        temporaneo_ = nome;
+        return true;
+      case os::Creazione::esiste_gia:
+        continue;
+      case os::Creazione::fallito:
+        return false;
+    }
+  }
+  return false;
+}
+
+bool FileNuovo::scrivi(const void* dati, size_t n) {
+  if (file_ == nullptr || guasto_) return false;
+  if (n > 0 && std::fwrite(dati, 1, n, file_) != n) guasto_ = true;
+  return !guasto_;
+}
+
+bool FileNuovo::conferma() {
+  if (file_ == nullptr) return false;
+  // The bytes reach the disk before the name moves, so the target is either
+  // the old file or the whole new one.
+  bool ok = !guasto_ && os::sincronizza(file_);
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (ok) ok = os::rinomina_sopra(temporaneo_, destinazione_);
+  if (ok) {
+    temporaneo_.clear();
+  } else {
+    abbandona();
+  }
+  return ok;
+}
+
+}  // namespace file_sistema

@@ -1,0 +1,27 @@
+// What each system's face of the file primitives provides to the shared
+// replacement logic of FileNuovo.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace file_sistema::os {
+
+// True when nothing of that name exists, or a regular file that may be
+// replaced: not a folder, not a link, not read-only.
+bool sostituibile(const std::string& percorso);
+
+enum class Creazione { creato, esiste_gia, fallito };
+// Creates the file only if no entry of that name exists, open for writing.
+Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file);
+
+// Pushes the stream's bytes through to the disk.
+bool sincronizza(std::FILE* file);
+
+// Renames da over a, replacing a if it exists.
+bool rinomina_sopra(const std::string& da, const std::string& a);
+
+// A number that tells this process from others writing in the same folder.
+unsigned identita_processo();
+
+}  // namespace file_sistema::os
