@@ -151,7 +151,6 @@ class Form1 {
 
  private:
   // ---- Line reader internals (reader/) ----
-  // (declarations of the line reader's own steps go here)
   // What the body loop of the line file leaves to its end steps.
   struct StatoCorpoLinea {
     int64_t riempimento = 0;  // the next cell whose gradient is still to be written
@@ -181,7 +180,6 @@ class Form1 {
   void esegui_trappola(LettoreCampi& lettore);
 
   // ---- Train reader internals (reader/) ----
-  // (declarations of the train reader's own steps go here)
   struct LetturaTreno;  // one reading of the train description: reader/lettura_treno.h
   struct ProfiloTreno;  // a speed-limit or adhesion step profile being laid
   Esito treno_leggi_chiave(LetturaTreno& lettura);
@@ -203,7 +201,4 @@ class Form1 {
   Esito treno_fine_anticipata(LetturaTreno& lettura, int32_t posizione);
   Esito treno_uscita(LetturaTreno& lettura, int32_t codice);
   Esito treno_trappola(LetturaTreno& lettura);
-
-  // ---- Track cell check internals (compile/) ----
-  // (declarations of the checks' own steps go here)
 };
