@@ -29,7 +29,8 @@ bool FileNuovo::apri(const std::string& percorso) {
   if (!os::sostituibile(percorso)) return false;
   const std::string processo = std::to_string(os::identita_processo());
   for (unsigned tentativo = 0; tentativo < 100; ++tentativo) {
-    std::string nome = percorso + ".~" + processo + "." + std::to_string(tentativo);
+    std::string nome = percorso;
+    nome.append(".~").append(processo).append(".").append(std::to_string(tentativo));
     switch (os::crea_esclusivo(nome, file_)) {
       case os::Creazione::creato:
         temporaneo_ = nome;

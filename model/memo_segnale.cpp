@@ -25,7 +25,7 @@ void Form1::memo_segnale(int32_t posizione, int32_t& sx, int32_t& s1, int32_t& s
   c->tempo_segnale = sx == 2 ? bassi_8(tempo) : 0;
   for (int q = 1; q <= 4; ++q) {
     // Approach cells before the first cell are skipped.
-    tratto* avvicinamento = cella(tratti, ultimo_tratto, indice - 2 * q);
+    tratto* avvicinamento = cella(tratti, ultimo_tratto, indice - int64_t{2} * q);
     if (avvicinamento != nullptr) avvicinamento->codice_avvicinamento = bassi_8(aspetto * 10 + q);
   }
 }
