@@ -1,45 +1,58 @@
 #include "model/caratteri.h"
 
-unsigned char minuscola(unsigned char c) {
+#include <array>
+
+namespace {
+
+// Windows-1252 case pairs: the ASCII letters, the accented letters from 0xC0
+// (0xD7, the multiplication sign, has none) and four letters of the 0x80 block.
+constexpr unsigned char minuscola_di(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
   switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+      return 0x9A;
+    case 0x8C:
+      return 0x9C;
+    case 0x8E:
+      return 0x9E;
+    case 0x9F:
+      return 0xFF;
+    default:
+      return c;
   }
 }
 
-static bool uguale_a_inizio(std::string_view campo, size_t da, std::string_view parola,
-                            bool ignora_maiuscole) {
-  for (size_t i = 0; i < parola.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(campo[da + i]);
-    unsigned char b = static_cast<unsigned char>(parola[i]);
-    if (ignora_maiuscole) {
-      a = minuscola(a);
-      b = minuscola(b);
-    }
-    if (a != b) return false;
-  }
-  return true;
-}
+// Looked up rather than computed: every field of a description is searched
+// for several keywords.
+constexpr std::array<unsigned char, 256> minuscole = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned c = 0; c < 256; ++c) t[c] = minuscola_di(static_cast<unsigned char>(c));
+  return t;
+}();
 
-static bool cerca(std::string_view campo, std::string_view parola, bool ignora_maiuscole) {
+unsigned char piega(char c) { return minuscole[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
+unsigned char minuscola(unsigned char c) { return minuscole[c]; }
+
+bool contiene(std::string_view campo, std::string_view parola) {
+  if (parola.empty()) return true;
   if (parola.size() > campo.size()) return false;
-  for (size_t da = 0; da + parola.size() <= campo.size(); ++da) {
-    if (uguale_a_inizio(campo, da, parola, ignora_maiuscole)) return true;
+  const unsigned char prima = piega(parola[0]);
+  const size_t ultimo_inizio = campo.size() - parola.size();
+  for (size_t da = 0; da <= ultimo_inizio; ++da) {
+    if (piega(campo[da]) != prima) continue;
+    size_t i = 1;
+    while (i < parola.size() && piega(campo[da + i]) == piega(parola[i])) ++i;
+    if (i == parola.size()) return true;
   }
   return false;
 }
 
-bool contiene(std::string_view campo, std::string_view parola) {
-  return cerca(campo, parola, true);
-}
-
 bool contiene_esatto(std::string_view campo, std::string_view parola) {
-  return cerca(campo, parola, false);
+  return campo.find(parola) != std::string_view::npos;
 }
 
 std::string in_minuscolo(std::string_view testo) {
