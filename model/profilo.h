@@ -3,12 +3,13 @@
 // The plan is built strictly in order, so the tag of every element follows
 // from its index and from how far the plan has been built: points 0 and 1 are
 // 16-bit integers, the computed points are doubles, the rest are empty. The
-// coordinates are kept as plain doubles.
+// coordinates are kept as plain doubles; those of points not yet computed are
+// never read, so the arrays are not cleared when the plan is created.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class Profilo {
  public:
@@ -36,6 +37,7 @@ class Profilo {
     ++prossimo_;
   }
 
+  // REQUIRES: k < prossimo().
   double x(int32_t k) const { return x_[static_cast<size_t>(k)]; }
   double y(int32_t k) const { return y_[static_cast<size_t>(k)]; }
   Tag tag(int32_t k) const {
@@ -47,6 +49,7 @@ class Profilo {
   bool esiste_ = false;
   int32_t ultimo_ = -1;
   int32_t prossimo_ = 0;
-  std::vector<double> x_;
-  std::vector<double> y_;
+  std::unique_ptr<double[]> coordinate_;
+  double* x_ = nullptr;
+  double* y_ = nullptr;
 };

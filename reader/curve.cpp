@@ -1,9 +1,6 @@
 // Curve lines of the line description: a straight lead-in up to the curve's
 // position, then the curve itself, laid into the ground plan point by point.
-//
-// The simulator's own plan must match bit for bit, so the operations below
-// keep their order and are never contracted into fused multiply-adds (the
-// core is built with -ffp-contract=off).
+// The points themselves are laid by reader/profilo_linea.h.
 #include <array>
 #include <string_view>
 
@@ -31,22 +28,6 @@ constexpr std::array<Classe, 6> classi = {{
 constexpr int64_t punti_massimi = 1000000;
 
 }  // namespace
-
-void punto_dritto(Profilo& profilo) {
-  const int32_t k = profilo.prossimo();
-  const double dx = profilo.x(k - 1) - profilo.x(k - 2);
-  const double dy = profilo.y(k - 1) - profilo.y(k - 2);
-  profilo.aggiungi(profilo.x(k - 1) + dx, profilo.y(k - 1) + dy);
-}
-
-void punto_curvo(Profilo& profilo, double c) {
-  const int32_t k = profilo.prossimo();
-  const double dx = profilo.x(k - 1) - profilo.x(k - 2);
-  const double dy = profilo.y(k - 1) - profilo.y(k - 2);
-  const double x = profilo.x(k - 1) + (dx + c * dy);
-  const double y = profilo.y(k - 1) + (dy - c * dx);
-  profilo.aggiungi(x, y);
-}
 
 // "curva" with a class digit and, for a left-hand curve, an "s"; then the
 // position p and the length l. Points p + 1 to p + l are curved; a curve
