@@ -28,14 +28,18 @@ class Scrittore {
     byte(b, 4);
   }
   void f64(double v) {
+    uint8_t b[8];
+    metti_f64(b, v);
+    byte(b, 8);
+  }
+  // The 8 bytes of v, little-endian, at p.
+  static void metti_f64(uint8_t* p, double v) {
     if constexpr (std::endian::native == std::endian::little) {
-      byte(&v, 8);
+      std::memcpy(p, &v, 8);
     } else {
       uint64_t u;
       std::memcpy(&u, &v, 8);
-      uint8_t b[8];
-      for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(u >> (8 * i));
-      byte(b, 8);
+      for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
     }
   }
   // A text: unsigned 16-bit length, then its bytes.
@@ -43,6 +47,19 @@ class Scrittore {
     u16(static_cast<uint16_t>(t.size()));
     byte(t.data(), t.size());
   }
+  // The largest run that spazio() hands out.
+  static constexpr size_t capienza = 65536;
+
+  // Room for the next n bytes in the buffer, which is written out first if
+  // they do not fit; the caller fills all n. For long runs of fields laid
+  // out in place. REQUIRES: n <= capienza.
+  uint8_t* spazio(size_t n) {
+    if (n > sizeof buffer_ - usati_) svuota();
+    uint8_t* p = buffer_ + usati_;
+    usati_ += n;
+    return p;
+  }
+
   // A field that fits in the buffer is a plain copy, kept inline even when
   // building for size: the ground plan alone is millions of fields.
   [[gnu::always_inline]] void byte(const void* dati, size_t n) {
@@ -79,7 +96,7 @@ class Scrittore {
 
  private:
   file_sistema::FileNuovo& file_;
-  uint8_t buffer_[65536];
+  uint8_t buffer_[capienza];
   size_t usati_ = 0;
   bool ok_ = true;
 };

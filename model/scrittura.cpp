@@ -1,5 +1,7 @@
 // The writers of the three compiled files. Each streams its table through one
 // buffer, field after field, little-endian, with nothing around the table.
+#include <cstring>
+
 #include "model/form1.h"
 #include "model/numeri.h"
 #include "model/scrittore.h"
@@ -14,10 +16,36 @@ void scrivi_testo(Scrittore& s, const std::string& testo) {
   s.byte(testo.data(), n);
 }
 
-void scrivi_coordinata(Scrittore& s, Profilo::Tag tag, double valore) {
-  s.u16(tag);
-  if (tag == Profilo::intero) s.i16(bassi_16(static_cast<int64_t>(valore)));
-  if (tag == Profilo::reale) s.f64(valore);
+// One coordinate of every point, from metre 0 to the last: a 16-bit type code,
+// then the value that the code announces. Points 0 and 1 are integers, the
+// computed points doubles, the points beyond them empty. The computed and
+// the empty runs are laid out in place, a block at a time: together they are
+// millions of fields.
+template <class Coordinata>
+void scrivi_serie(Scrittore& s, const Profilo& profilo, Coordinata coordinata) {
+  const int32_t fine = profilo.ultimo_punto() + 1;
+  const int32_t calcolati = profilo.prossimo();
+  int32_t k = 0;
+  for (; k < calcolati && k < 2; ++k) {
+    s.u16(Profilo::intero);
+    s.i16(bassi_16(static_cast<int64_t>(coordinata(k))));
+  }
+  constexpr int32_t per_blocco = 4096;
+  while (k < calcolati) {
+    const int32_t n = calcolati - k < per_blocco ? calcolati - k : per_blocco;
+    uint8_t* p = s.spazio(size_t{10} * static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i, ++k, p += 10) {
+      p[0] = Profilo::reale;
+      p[1] = 0;
+      Scrittore::metti_f64(p + 2, coordinata(k));
+    }
+  }
+  while (k < fine) {
+    const int32_t n = fine - k < per_blocco ? fine - k : per_blocco;
+    std::memset(s.spazio(size_t{2} * static_cast<size_t>(n)), Profilo::vuoto,
+                size_t{2} * static_cast<size_t>(n));
+    k += n;
+  }
 }
 
 }  // namespace
@@ -25,9 +53,8 @@ void scrivi_coordinata(Scrittore& s, Profilo::Tag tag, double valore) {
 // All first coordinates from metre 0 to the last point, then all second ones.
 bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
   Scrittore s(file);
-  const int32_t ultimo = profilo.ultimo_punto();
-  for (int32_t k = 0; k <= ultimo; ++k) scrivi_coordinata(s, profilo.tag(k), profilo.x(k));
-  for (int32_t k = 0; k <= ultimo; ++k) scrivi_coordinata(s, profilo.tag(k), profilo.y(k));
+  scrivi_serie(s, profilo, [this](int32_t k) { return profilo.x(k); });
+  scrivi_serie(s, profilo, [this](int32_t k) { return profilo.y(k); });
   return s.svuota();
 }
 

@@ -119,6 +119,29 @@ TEST_F(Scrittura, IlPianoDiUnaLineaDi116000Metri) {
   EXPECT_EQ(seconda.substr(0, 18), b({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0,
                                       0, 0, 0, 0, 0, 0, 0x40}));
   EXPECT_EQ(seconda.substr(seconda.size() - 4), std::string(4, '\0'));
+  // Every computed second coordinate in place, across every buffer refill:
+  // point k starts at 8 + 10 (k - 2) and holds 05 00 and the double k.
+  for (int32_t k = 2; k <= ultimo - 2; ++k) {
+    const size_t da = 8 + 10 * static_cast<size_t>(k - 2);
+    const double v = k;
+    std::string atteso = b({0x05, 0x00});
+    atteso.append(reinterpret_cast<const char*>(&v), 8);
+    ASSERT_EQ(seconda.substr(da, 10), atteso) << "point " << k;
+  }
+}
+
+TEST_F(Scrittura, UnPianoAppenaIniziatoHaUnaLungaCodaDiElementiVuoti) {
+  // 5 points reached out of 40001: each series is 2 integers (4 bytes each),
+  // 3 doubles (10 bytes each) and 39996 empty elements (2 bytes each).
+  s.form.profilo.crea(40000);
+  s.form.profilo.avvia();
+  for (int k = 2; k < 5; ++k) s.form.profilo.aggiungi(k, -k);
+  const std::string file = scrivi(&Form1::scrivi_profilo);
+  const size_t serie = 8 + 30 + 2 * 39996;
+  ASSERT_EQ(file.size(), 2 * serie);
+  EXPECT_EQ(file.substr(38, serie - 38), std::string(serie - 38, '\0'));
+  EXPECT_EQ(file.substr(serie, 4), b({0x02, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(file.substr(serie + 38), std::string(serie - 38, '\0'));
 }
 
 }  // namespace
