@@ -52,9 +52,12 @@ bool FileNuovo::scrivi(const void* dati, size_t n) {
 
 bool FileNuovo::conferma() {
   if (file_ == nullptr) return false;
-  // The bytes reach the disk before the name moves, so the target is either
-  // the old file or the whole new one.
-  bool ok = !guasto_ && os::sincronizza(file_);
+  // The name moves only once every byte has been handed to the system, so a
+  // reader finds either the old file or the whole new one. The file is not
+  // forced to the disk first: that would cost more than the compile of a long
+  // line, and after a power cut the package, which carries every source,
+  // writes everything again.
+  bool ok = !guasto_;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok) ok = os::rinomina_sopra(temporaneo_, destinazione_);

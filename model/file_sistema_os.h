@@ -15,9 +15,6 @@ enum class Creazione { creato, esiste_gia, fallito };
 // Creates the file only if no entry of that name exists, open for writing.
 Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file);
 
-// Pushes the stream's bytes through to the disk.
-bool sincronizza(std::FILE* file);
-
 // Renames da over a, replacing a if it exists.
 bool rinomina_sopra(const std::string& da, const std::string& a);
 

@@ -59,8 +59,6 @@ Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
   return Creazione::creato;
 }
 
-bool sincronizza(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
-
 bool rinomina_sopra(const std::string& da, const std::string& a) {
   return rename(da.c_str(), a.c_str()) == 0;
 }

@@ -89,14 +89,8 @@ Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
   return Creazione::creato;
 }
 
-bool sincronizza(std::FILE* file) {
-  return std::fflush(file) == 0 &&
-         FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
-}
-
 bool rinomina_sopra(const std::string& da, const std::string& a) {
-  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         0;
+  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 unsigned identita_processo() { return static_cast<unsigned>(GetCurrentProcessId()); }
