@@ -1,8 +1,13 @@
 // Benchmark of the package program on two scenarios: the sample, and a
 // generated line of 1,000,000 m dense with curves, boards, signals, stations
 // and slowdowns. For each, one benchmark runs the real package in its folder
-// (process start included) and one writes the same files, byte for byte, with
-// plain buffered writes to the same disk: the floor no compiler can beat.
+// (process start included), and three floors write the same files to the same
+// disk with plain buffered writes, the floor no compiler can beat:
+//   pavimento           the same bytes, from this process
+//   pavimento_processo  the same number of bytes from a process of its own
+//                       (bench/pavimento), process start included
+//   pavimento_durevole  the same, each file synced to the disk and renamed
+//                       into place, as the package program replaces a file
 //
 // banco [--breve] [benchmark flags]
 //   --breve  one run of each, for scripts/test: it only shows that the
@@ -45,6 +50,8 @@ struct Scenario {
   std::map<std::string, std::string> uscite;  // what a run writes: name -> bytes
   std::vector<double> tempi_pacchetto;
   std::vector<double> tempi_pavimento;
+  std::vector<double> tempi_processo;
+  std::vector<double> tempi_durevole;
   long picco_kib = 0;
 };
 
@@ -121,18 +128,20 @@ struct Misura {
   int stato = -1;
 };
 
-// Runs the package through misura_figlio and reads back its line.
-Misura esegui(const Scenario& s) {
+// Runs a program through misura_figlio and reads back its line.
+Misura esegui(std::vector<std::string> comando) {
   int tubo[2];
   if (pipe(tubo) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t azioni;
   posix_spawn_file_actions_init(&azioni);
   posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
   posix_spawn_file_actions_addclose(&azioni, tubo[0]);
-  std::string misuratore = MISURA_FIGLIO_PATH;
-  char* argv[] = {misuratore.data(), const_cast<char*>(s.pacchetto.c_str()), nullptr};
+  comando.insert(comando.begin(), MISURA_FIGLIO_PATH);
+  std::vector<char*> argv;
+  for (std::string& parola : comando) argv.push_back(parola.data());
+  argv.push_back(nullptr);
   pid_t pid;
-  int errore = posix_spawn(&pid, argv[0], &azioni, nullptr, argv, environ);
+  int errore = posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&azioni);
   close(tubo[1]);
   if (errore != 0) {
@@ -158,7 +167,7 @@ Misura esegui(const Scenario& s) {
 void corsa_pacchetto(benchmark::State& stato, Scenario* s) {
   for (auto _ : stato) {
     svuota_cartella(*s);
-    Misura m = esegui(*s);
+    Misura m = esegui({s->pacchetto});
     if (m.stato != 0) {
       stato.SkipWithError(("the package ended with status " + std::to_string(m.stato)).c_str());
       return;
@@ -209,24 +218,57 @@ void pavimento(benchmark::State& stato, Scenario* s) {
   }
 }
 
+// The same number of bytes in the same files, written by bench/pavimento.
+void pavimento_processo(benchmark::State& stato, Scenario* s, bool durevole) {
+  if (s->uscite.empty()) {
+    stato.SkipWithError("the package run must come first");
+    return;
+  }
+  std::vector<std::string> comando = {PAVIMENTO_PATH};
+  if (durevole) comando.push_back("--durevole");
+  comando.push_back(s->cartella);
+  for (const auto& [nome, byte] : s->uscite) {
+    comando.push_back(nome);
+    comando.push_back(std::to_string(byte.size()));
+  }
+  for (auto _ : stato) {
+    svuota_cartella(*s);
+    Misura m = esegui(comando);
+    if (m.stato != 0) {
+      stato.SkipWithError("the floor process failed");
+      return;
+    }
+    stato.SetIterationTime(m.secondi);
+    (durevole ? s->tempi_durevole : s->tempi_processo).push_back(m.secondi);
+  }
+}
+
 double mediana(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
+double rapporto(double a, double b) { return b > 0 ? a / b : 0.0; }
+
 void riassunto(const std::vector<Scenario*>& scenari) {
-  std::printf("\n%-14s %12s %12s %8s %14s %12s\n", "scenario", "package ms", "floor ms", "ratio",
-              "peak memory", "bytes out");
+  std::printf("\nmedian times in ms; ratio = package / floor\n");
+  std::printf("%-14s %9s %15s %15s %15s %12s %10s\n", "scenario", "package", "floor (ratio)",
+              "process (ratio)", "durable (ratio)", "peak memory", "bytes out");
   for (const Scenario* s : scenari) {
-    double p = mediana(s->tempi_pacchetto) * 1e3;
-    double f = mediana(s->tempi_pavimento) * 1e3;
+    const double p = mediana(s->tempi_pacchetto) * 1e3;
+    const double f = mediana(s->tempi_pavimento) * 1e3;
+    const double fp = mediana(s->tempi_processo) * 1e3;
+    const double fd = mediana(s->tempi_durevole) * 1e3;
     uint64_t byte = 0;
     for (const auto& [nome, b] : s->uscite) byte += b.size();
-    std::printf("%-14s %12.2f %12.2f %8.2f %11.2f MB %12llu\n", s->nome.c_str(), p, f,
-                f > 0 ? p / f : 0.0, double(s->picco_kib) * 1024 / 1e6,
-                static_cast<unsigned long long>(byte));
+    std::printf("%-14s %9.2f %7.2f (%5.2f) %7.2f (%5.2f) %7.2f (%5.2f) %9.2f MB %10llu\n",
+                s->nome.c_str(), p, f, rapporto(p, f), fp, rapporto(p, fp), fd, rapporto(p, fd),
+                double(s->picco_kib) * 1024 / 1e6, static_cast<unsigned long long>(byte));
   }
+  std::printf(
+      "floor: the same bytes from this process; process: the same number of bytes from a\n"
+      "process of its own, start included; durable: the same, each file synced and renamed\n");
   // The ground plan of the longest line as plain doubles: 2 x 1,007,001 x 8.
   const double piano = 2.0 * 1007001 * 8;
   for (const Scenario* s : scenari) {
@@ -270,6 +312,13 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(giri)
         ->Unit(benchmark::kMillisecond);
+    for (bool durevole : {false, true}) {
+      const std::string nome = durevole ? "pavimento_durevole/" : "pavimento_processo/";
+      benchmark::RegisterBenchmark((nome + s->nome).c_str(), pavimento_processo, s, durevole)
+          ->UseManualTime()
+          ->Iterations(giri)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -277,7 +326,10 @@ int main(int argc, char** argv) {
   bool completo = true;
   for (Scenario* s : scenari) {
     fs::remove_all(s->cartella);
-    if (s->tempi_pacchetto.empty() || s->tempi_pavimento.empty()) completo = false;
+    if (s->tempi_pacchetto.empty() || s->tempi_pavimento.empty() || s->tempi_processo.empty() ||
+        s->tempi_durevole.empty()) {
+      completo = false;
+    }
   }
   return completo ? 0 : 1;
 }
