@@ -65,8 +65,8 @@ struct FileDaTrasportare {
 // Builds a package: the program, zero padding, the two names and the files.
 // False, with errore filled, for a program of 49,999 bytes or more, a name
 // that nome_valido refuses, an empty file, or a file of 2^31 bytes or more.
-bool scrivi_pacchetto(std::string_view programma, std::string_view percorso,
-                      std::string_view treno, const std::vector<FileDaTrasportare>& file,
-                      std::string& pacchetto, std::string* errore);
+bool scrivi_pacchetto(std::string_view programma, std::string_view percorso, std::string_view treno,
+                      const std::vector<FileDaTrasportare>& file, std::string& pacchetto,
+                      std::string* errore);
 
 }  // namespace contenitore

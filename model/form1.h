@@ -47,8 +47,8 @@ enum class Esito : uint8_t {
 // Numbers of our own besides the recorded faults.
 constexpr int32_t errore_contrassegno = 1250;
 constexpr int32_t errore_codice_gara = 1251;
-constexpr int32_t errore_pacchetto = 1252;   // damaged or unsafe container
-constexpr int32_t errore_scrittura = 1253;   // a file cannot be created or written
+constexpr int32_t errore_pacchetto = 1252;  // damaged or unsafe container
+constexpr int32_t errore_scrittura = 1253;  // a file cannot be created or written
 
 // Fixed marks and code constants, shared with the program that loads the
 // compiled files.

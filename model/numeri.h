@@ -26,9 +26,7 @@ inline bool arrotonda_16(double v, int16_t& risultato) {
 inline int16_t bassi_16(int64_t v) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
 }
-inline uint8_t bassi_8(int64_t v) {
-  return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFFu);
-}
+inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFFu); }
 
 // The cell of a placed thing at position p: round(p / 50 + 1), in double
 // precision. Always fits, since p is a 32-bit value.

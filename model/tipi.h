@@ -58,16 +58,14 @@ enum tipo_tratto : uint8_t {
 };
 
 // A cell is free when nothing is placed in it, or only a mountain marker.
-inline bool libera(const tratto& cella) {
-  return cella.tipo == libero || cella.tipo == montagna;
-}
+inline bool libera(const tratto& cella) { return cella.tipo == libero || cella.tipo == montagna; }
 
 // Reserved records of tabella_stazioni.
 constexpr int numero_record = 87;
-constexpr int record_cartelli = 80;       // sign-board texts, from 80 downwards
+constexpr int record_cartelli = 80;  // sign-board texts, from 80 downwards
 constexpr int record_progressiva_tre = 81;
 constexpr int record_progressiva_due = 82;
 constexpr int record_progressiva_uno = 83;
-constexpr int record_treno_linea = 84;    // braked mass, line length, cars
-constexpr int record_sfondi = 85;         // backgrounds, route name, mark, code
-constexpr int record_ripetizione = 86;    // signal repetition, train name, sand, clock
+constexpr int record_treno_linea = 84;  // braked mass, line length, cars
+constexpr int record_sfondi = 85;       // backgrounds, route name, mark, code
+constexpr int record_ripetizione = 86;  // signal repetition, train name, sand, clock

@@ -43,7 +43,8 @@ bool esiste_file(const std::string& percorso) {
 
 std::vector<std::string> elenco(const std::string& cartella) {
   std::vector<std::string> nomi;
-  for (auto& voce : fs::directory_iterator(cartella)) nomi.push_back(voce.path().filename().string());
+  for (auto& voce : fs::directory_iterator(cartella))
+    nomi.push_back(voce.path().filename().string());
   std::sort(nomi.begin(), nomi.end());
   return nomi;
 }
