@@ -11,6 +11,24 @@ TEST(Caratteri, ConfrontaSenzaMaiuscoleInWindows1252) {
   EXPECT_FALSE(contiene_esatto("Tre progressiva", "tre"));
 }
 
+TEST(Caratteri, CoppieDiMaiuscoleEMinuscole) {
+  struct Caso {
+    unsigned char maiuscola, minuscola;
+  } casi[] = {{'A', 'a'},   {'Z', 'z'},   {0xC0, 0xE0}, {0xDE, 0xFE},
+              {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
+  for (const Caso& c : casi) {
+    const std::string grande(1, static_cast<char>(c.maiuscola));
+    const std::string piccola(1, static_cast<char>(c.minuscola));
+    SCOPED_TRACE(static_cast<int>(c.maiuscola));
+    EXPECT_TRUE(contiene(grande, piccola));
+    EXPECT_TRUE(contiene(piccola, grande));
+    EXPECT_EQ(in_minuscolo(grande), piccola);
+    EXPECT_EQ(in_minuscolo(piccola), piccola);
+  }
+  // Characters without a pair, the lower-case letters among them, stay.
+  EXPECT_EQ(in_minuscolo("\xD7\xF7\x9A\xFF\x80\x8D\x9D"), "\xD7\xF7\x9A\xFF\x80\x8D\x9D");
+}
+
 TEST(Caratteri, TrovaLaParolaInOgniPuntoDelCampo) {
   struct Caso {
     const char* campo;

@@ -265,6 +265,35 @@ TEST_F(ControlliTratti, WalkAndSignalSearchStopAtTheLastCell) {
   attendi_errore(13, 3000, "8th cell after the start in cell 52");
 }
 
+TEST_F(ControlliTratti, SignalSearchAfterAnEndNearTheLastCellEndsThere) {
+  struct Caso {
+    const char* nome;
+    std::initializer_list<int> segnali;
+    std::initializer_list<int> occupate;
+    std::initializer_list<int> abbattimenti;
+  } casi[] = {
+      {"signal in the last cell, 8 cells after the end", {60}, {}, {41, 35, 28, 59}},
+      {"signal in the cell before the last", {59}, {}, {41, 35, 28, 58}},
+      {"signal in the last cell, the cell in front taken", {60}, {59}, {41, 35, 28, 58}},
+      {"no signal up to the last cell: nothing beyond it is read", {}, {}, {41, 35, 28}},
+  };
+  for (const auto& c : casi) {
+    // The array's spare room behind the last cell holds signals: a search
+    // that read past cell 60 would find one and place an abatement in it.
+    form.tratti.assign(65, tratto{});
+    for (size_t i = 61; i < 65; ++i) form.tratti[i].tipo = segnale;
+    form.tratti.resize(61);
+    form.ultimo_tratto = 60;
+    // Start in cell 46 (rule B: 41, 35 and 28), end in cell 52: the walk
+    // places nothing, and e + 12 = 64 lies beyond the last cell.
+    rallentamento(46, 52, 60);
+    for (int s : c.segnali) metti(s, segnale, 42);
+    for (int i : c.occupate) metti(i, indicatore_vmax, 2929);
+    attendi_abbattimenti(c.abbattimenti, c.nome);
+    EXPECT_EQ(form.codice_errore, 0) << c.nome;
+  }
+}
+
 TEST_F(ControlliTratti, PassVisitsCells1ToThirdLast) {
   struct Caso {
     const char* nome;

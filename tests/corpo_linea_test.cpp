@@ -358,6 +358,52 @@ TEST_F(CorpoLinea, TheEightyFirstSignBoardIs26) {
   EXPECT_FALSE(linea_presente());
 }
 
+TEST_F(CorpoLinea, TheEightyFirstSignBoardMeetsTheOtherChecksFirst) {
+  // N = 340: positions up to 16900 pass the position check.
+  struct Caso {
+    int32_t posizione;
+    int32_t errore;
+  };
+  const Caso casi[] = {
+      {7900, 6},    // the cell of the 80th board, 159
+      {16901, 15},  // beyond the far end
+      {-76, 15},    // a cell below 0
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.posizione);
+    std::string righe;
+    for (int i = 0; i < 80; ++i) {
+      righe +=
+          "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
+    }
+    righe += "cartello_indicatore, " + std::to_string(caso.posizione) + ", T80\r\n";
+    ScenarioProva s;
+    s.descrizioni(linea_con(10000, righe), treno_minimo);
+    s.form.memorizza_dati();
+    EXPECT_EQ(s.form.codice_errore, caso.errore);
+    EXPECT_EQ(s.form.valore_errato, caso.posizione);
+    EXPECT_EQ(s.form.tabella_stazioni[0].nome, "") << "record 0 stays cleared";
+    EXPECT_EQ(s.form.tratti[159].valore_1, 1) << "the 80th board keeps its cell";
+  }
+}
+
+TEST_F(CorpoLinea, SignBoardBelowTheFirstCellEndsTheLineFileEarly) {
+  // -76 gives cell -1. As beyond the far end, the gradient line after it is
+  // never read, the end steps still run and the train file is still read.
+  leggi(linea_con(116000, "cartello_indicatore, -76, X\r\npendenza, 100, 9\r\n"), treno_minimo, 1);
+  EXPECT_EQ(form.codice_errore, 15);
+  EXPECT_EQ(form.valore_errato, -76);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 4);
+  EXPECT_EQ(form.indice_cartello, 80) << "no record taken";
+  EXPECT_EQ(record(80).nome, "");
+  EXPECT_EQ(cella(0).pendenza, 100);
+  EXPECT_EQ(cella(2457).pendenza, 100);
+  EXPECT_EQ(cella(2458).pendenza, 0);
+  EXPECT_EQ(form.profilo.prossimo(), 122999);
+  EXPECT_FALSE(linea_presente());
+  EXPECT_FALSE(treno_presente()) << "the train file is read";
+}
+
 // ---- The position check and the end of the line file ----
 
 TEST_F(CorpoLinea, PositionCheckAtTheFarEnd) {

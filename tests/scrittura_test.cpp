@@ -69,6 +69,21 @@ TEST_F(Scrittura, LaPrimaStazioneDellEsempioOccupa45Byte) {
   EXPECT_EQ(record_86.substr(22), std::string(18, '\0'));
 }
 
+TEST_F(Scrittura, UnNomeOltre65535ByteTieneSoloIPrimi65535) {
+  const std::string primi(65535, 'a');
+  for (const std::string resto : {"", "b", "bcdefgh"}) {
+    SCOPED_TRACE(resto.size());
+    s.form.tabella_stazioni[1].nome = primi + resto;
+    s.form.tabella_stazioni[1].dato_7 = 7;
+    const std::string file = scrivi(&Form1::scrivi_stazioni);
+    ASSERT_EQ(file.size(), 87u * 34 + 65535);
+    const std::string record_1 =
+        std::string(14, '\0') + b({0xff, 0xff}) + primi + b({0x07, 0x00}) + std::string(16, '\0');
+    EXPECT_TRUE(file.substr(34, record_1.size()) == record_1) << "length 65535 and the first bytes";
+    EXPECT_EQ(file.substr(34 + record_1.size(), 34), std::string(34, '\0')) << "record 2 follows";
+  }
+}
+
 TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
   s.form.tratti.assign(2461, tratto{});
   tratto& c = s.form.tratti[42];

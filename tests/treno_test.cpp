@@ -350,6 +350,18 @@ TEST_F(TrenoDopoLinea, ValueMissingAtTheEndOfTheTrainFileRecords25AndDeletesIt) 
   EXPECT_EQ(form.luogo_errore.campo.riga, 4);
 }
 
+TEST_F(TrenoDopoLinea, SpeedWithoutCodeRecords25AndDeletesBothDescriptions) {
+  // 1278 km/h has no one-byte code: the tail that writes it fails.
+  leggi("", "[generale]\r\nvelocita, 0, 1278\r\nsabbia, 7\r\n[fine]\r\n");
+  EXPECT_EQ(form.codice_errore, 25);
+  EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 2) << "the line of the speed";
+  EXPECT_EQ(form.tabella_stazioni[86].dato_7, 7) << "the file was read to its end";
+  EXPECT_EQ(form.tratti[0].velocita_limite, 0) << "no cell gets the speed";
+  EXPECT_FALSE(esiste(form.percorso_linea_txt()));
+  EXPECT_FALSE(esiste(form.percorso_treno_txt()));
+}
+
 TEST_F(TrenoDopoLinea, Error15OfTheLineFileEndsTheTrainFileAtItsFirstSignal) {
   leggi("[indicazioni]\r\nindicatori_vmax, 20000, 145, 150, 160, 2, 145, 150, 160, 2\r\n",
         "[generale]\r\nnumero vetture, 4\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
