@@ -41,7 +41,9 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
     const bool montagna = contiene(campo, "montagna");
     const bool indicatori = contiene(campo, "indicatori_v");
     const bool cartello = contiene(campo, "indicat") && contiene(campo, "cartello");
-    if (ha_parole_generali(campo)) {
+    // Only the authoring tools listen, and this test costs more than the
+    // others together: the package program skips it.
+    if (osservatore != nullptr && ha_parole_generali(campo)) {
       avvisa(Avviso::generale_fuori_sezione, Sorgente::linea, dove, campo);
     }
     if (!(pendenza || curva || montagna || indicatori || cartello)) {
