@@ -197,6 +197,15 @@ TEST_F(Stazioni, ErrorExitsKeepWhatWasReadAndRunNoTail) {
        2,
        "INDIETRO",
        25},
+      // The zone starts at -4,294,966,600, stored as its low 32 bits (696):
+      // the spacing test takes the start as worked out, not as stored.
+      {"zone start below -2^31 before its predecessor",
+       {stazione_riga(0, 25, 0), stazione_riga(-2147483000, 8, 2147483600, 0, 0, "LONTANA")},
+       22,
+       -2147483000,
+       2,
+       "LONTANA",
+       8},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
