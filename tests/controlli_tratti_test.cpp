@@ -196,13 +196,17 @@ TEST_F(ControlliTratti, WalkWithoutRoomGives13AndPlacesNoMoreMarks) {
   attendi_errore(13, 650, "8th cell after the start and both its neighbours taken");
 }
 
+// Signals and taken cells after a slowdown's end, and the abatements that
+// the checks must leave in the end.
+struct CasoSegnali {
+  const char* nome;
+  std::initializer_list<int> segnali;
+  std::initializer_list<int> occupate;
+  std::initializer_list<int> abbattimenti;
+};
+
 TEST_F(ControlliTratti, FirstSignalAfterASlowSlowdownsEnd) {
-  struct Caso {
-    const char* nome;
-    std::initializer_list<int> segnali;
-    std::initializer_list<int> occupate;
-    std::initializer_list<int> abbattimenti;
-  } casi[] = {
+  const CasoSegnali casi[] = {
       {"signal 12 cells after the end", {22}, {}, {21}},
       {"signal 13 cells after the end", {23}, {}, {}},
       {"only the first signal", {13, 16}, {}, {12}},
@@ -266,12 +270,7 @@ TEST_F(ControlliTratti, WalkAndSignalSearchStopAtTheLastCell) {
 }
 
 TEST_F(ControlliTratti, SignalSearchAfterAnEndNearTheLastCellEndsThere) {
-  struct Caso {
-    const char* nome;
-    std::initializer_list<int> segnali;
-    std::initializer_list<int> occupate;
-    std::initializer_list<int> abbattimenti;
-  } casi[] = {
+  const CasoSegnali casi[] = {
       {"signal in the last cell, 8 cells after the end", {60}, {}, {41, 35, 28, 59}},
       {"signal in the cell before the last", {59}, {}, {41, 35, 28, 58}},
       {"signal in the last cell, the cell in front taken", {60}, {59}, {41, 35, 28, 58}},
