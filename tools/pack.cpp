@@ -40,6 +40,25 @@ contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
   return {name, std::move(bytes)};
 }
 
+bool same_name_ignoring_ascii_case(const std::string& a, const std::string& b) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
+  }
+  return true;
+}
+
+// Extracting a file of the package's own name would replace the running
+// program, so the package program refuses such a package as unsafe. It
+// compares as a Windows folder does, ignoring the case of ASCII letters.
+void refuse_own_name(const std::string& path, const std::string& name, const std::string& package) {
+  std::string own = fs::path(package).filename().string();
+  if (!same_name_ignoring_ascii_case(name, own)) return;
+  throw ToolError(path + ": the name \"" + name + "\" is the package's own name \"" + own +
+                  "\": the package program would refuse the package rather than replace itself");
+}
+
 void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
                   const std::string& expected, const std::string& what) {
   for (const auto& file : files) {
@@ -66,6 +85,7 @@ int run_pack(const PackOptions& options) {
   std::map<std::string, std::string> seen;  // name in lower case -> path
   for (const auto& path : options.files) {
     auto file = read_carried_file(path);
+    refuse_own_name(path, file.nome, options.output);
     // Windows folders ignore case: two such names would land in one file.
     auto [place, fresh] = seen.emplace(in_minuscolo(file.nome), path);
     if (!fresh) {

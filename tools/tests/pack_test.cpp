@@ -87,12 +87,24 @@ TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   EXPECT_EQ(esito.stato, 0);
   EXPECT_NE(esito.errori.find("\"Valle_linea.txt\""), std::string::npos) << esito.errori;
   EXPECT_NE(esito.errori.find("\"Valle_R1-.txt\""), std::string::npos) << esito.errori;
+
+  // Found on Windows, whose folders ignore case, but not on Linux.
+  prova::scrivi(fuori / "valle_linea.txt", prova::linea_prova());
+  prova::scrivi(fuori / "VALLE_R1-.txt", prova::treno_prova_testo());
+  auto in_maiuscolo =
+      impacchetta(fuori / "q", {fuori / "valle_linea.txt", fuori / "VALLE_R1-.txt"});
+  EXPECT_EQ(in_maiuscolo.stato, 0) << in_maiuscolo.errori;
+  for (const std::string nome : {"valle_linea.txt", "VALLE_R1-.txt"}) {
+    EXPECT_NE(in_maiuscolo.errori.find("\"" + nome + "\" differs in case"), std::string::npos)
+        << in_maiuscolo.errori;
+  }
 }
 
 struct Rifiuto {
   std::string caso;
   std::function<std::vector<std::string>(const Cartella&)> prepara;  // the pack arguments
   std::string offende;                                               // what the message must name
+  std::string uscita = "uscita";                                     // the package, in the folder
 };
 
 TEST(Pack, RefusesAndNamesTheOffendingFile) {
@@ -139,6 +151,33 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
          return std::vector<std::string>{c / "Doc.txt", c / "doc.txt"};
        },
        "doc.txt"},
+      {"a name over 99 bytes",
+       [](const Cartella& c) {
+         prova::scrivi(c / (std::string(96, 'x') + ".txt"), "x");
+         return std::vector<std::string>{c / (std::string(96, 'x') + ".txt")};
+       },
+       std::string(96, 'x') + ".txt\" cannot be carried: is longer than 99 bytes"},
+      {"a name with a control character",
+       [](const Cartella& c) {
+         prova::scrivi(c / "a\tb.txt", "x");
+         return std::vector<std::string>{c / "a\tb.txt"};
+       },
+       "a\tb.txt\" cannot be carried: holds a control character"},
+      // Extracted, it would replace the running package program.
+      {"the package's own name in another case",
+       [](const Cartella& c) {
+         fs::create_directory(c / "sub");
+         prova::scrivi(c / "sub/USCITA", "x");
+         return std::vector<std::string>{c / "sub/USCITA"};
+       },
+       "sub/USCITA: the name \"USCITA\" is the package's own name \"uscita\""},
+      {"the package's own name with its extension",
+       [](const Cartella& c) {
+         fs::create_directory(c / "out");
+         prova::scrivi(c / "VALLE.EXE", "x");
+         return std::vector<std::string>{c / "VALLE.EXE"};
+       },
+       "\"VALLE.EXE\" is the package's own name \"Valle.exe\"", "out/Valle.exe"},
       {"a stub too large",
        [](const Cartella& c) {
          prova::scrivi(c / "grande", std::string(49999, 'x'));
@@ -151,17 +190,32 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
     SCOPED_TRACE(r.caso);
     Cartella c;
     auto argomenti = r.prepara(c);
-    auto esito = impacchetta(c / "uscita", argomenti);
+    auto esito = impacchetta(c / r.uscita, argomenti);
     EXPECT_EQ(esito.stato, 1) << esito.errori;
     EXPECT_NE(esito.errori.find(r.offende), std::string::npos)
         << "the message names the offending file: " << esito.errori;
-    EXPECT_FALSE(prova::esiste(c / "uscita")) << "nothing is written";
+    EXPECT_FALSE(prova::esiste(c / r.uscita)) << "nothing is written";
   }
-  Scenario s;
-  auto esito = prova::scenario(
-      {"pack", "-o", s.cartella / "p", "--route", "Val/le", "--train", "R1", s.linea});
-  EXPECT_EQ(esito.stato, 1);
-  EXPECT_NE(esito.errori.find("route name \"Val/le\""), std::string::npos) << esito.errori;
+  struct NomeRifiutato {
+    std::string percorso, treno;
+    std::string offende;  // what the message must say
+  };
+  const std::string lungo(100, 'R');
+  std::vector<NomeRifiutato> nomi = {
+      {"Val/le", "R1", "route name \"Val/le\""},
+      {"Valle", "R:1", "train name \"R:1\" cannot be used: holds a character"},
+      {"Valle", lungo, "train name \"" + lungo + "\" cannot be used: is longer than 99 bytes"},
+      {"Val\x01le", "R1", "route name \"Val\x01le\" cannot be used: holds a control character"},
+  };
+  for (const auto& n : nomi) {
+    SCOPED_TRACE(n.offende);
+    Scenario s;
+    auto esito = prova::scenario(
+        {"pack", "-o", s.cartella / "p", "--route", n.percorso, "--train", n.treno, s.linea});
+    EXPECT_EQ(esito.stato, 1);
+    EXPECT_NE(esito.errori.find(n.offende), std::string::npos) << esito.errori;
+    EXPECT_FALSE(prova::esiste(s.cartella / "p")) << "nothing is written";
+  }
 }
 
 // A tool installed as bin/scenario finds the package programs beside it or
