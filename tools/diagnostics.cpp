@@ -119,6 +119,9 @@ class Diagnoser {
     d.message = message_for(number, position, where, field);
     if (error_has_position(number)) d.position_m = position;
     errors_.push_back(d);
+    // The track cell checks run on descriptions read to their end: the line
+    // they point at ended nothing.
+    if (place.sorgente == Sorgente::controlli) return;
     fault_source_ = source;
     fault_line_ = d.line;
   }
@@ -186,6 +189,9 @@ class Diagnoser {
       case 12:
         return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
       case 13:
+        if (slowdown_without_end(form_, cell)) {
+          return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
+        }
         return find_line(
             train_, "rallentamento", [&](int64_t p) { return cella_di(p) < cell; }, true);
       default:

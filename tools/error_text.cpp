@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/caratteri.h"
+#include "model/celle.h"
 #include "model/form1.h"
 #include "model/numeri.h"
 #include "tools/kinds.h"
@@ -42,6 +43,16 @@ std::string beyond_cells(const Form1& form, std::string_view keyword, int64_t po
 }
 
 }  // namespace
+
+bool slowdown_without_end(const Form1& form, int64_t cell) {
+  const int64_t last = ultima_cella(form.tratti, form.ultimo_tratto);
+  if (cell < 0 || cell > last) return false;
+  if (form.tratti[static_cast<size_t>(cell)].tipo != inizio_rallentamento) return false;
+  for (int64_t c = cell + 1; c <= last; ++c) {
+    if (form.tratti[static_cast<size_t>(c)].tipo == fine_rallentamento) return false;
+  }
+  return true;
+}
 
 bool error_has_position(int number) {
   switch (number) {
@@ -95,7 +106,9 @@ std::string error_meaning(int number) {
     case 12:
       return "no free cell for an abatement point before the start of a slowdown";
     case 13:
-      return "no free cell for an abatement point inside or after a slow slowdown";
+      return "no free cell for an abatement point inside or after a slow slowdown, or a "
+             "slowdown whose end was lost (too short, negative, or under a station's stopping "
+             "point)";
     case 15:
       return "a position lies beyond the track cells";
     case 16:
@@ -173,6 +186,14 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
              "): the three cells tried at 250 to 350, 550 to 650 or 900 to 1,000 m before it "
              "are all taken";
     case 13:
+      if (slowdown_without_end(form, p / 50)) {
+        return "the slowdown that starts in track cell " + std::to_string(p / 50) + " (at about " +
+               metres(p - 50) +
+               ") has no end after it: its length is too short (under 50 m its start can take "
+               "its end's cell) or negative, or a station listed after it put its stopping "
+               "point (the cell before the zone's end) on its end; give the slowdown a length "
+               "of 50 m or more, or move the station";
+      }
       return "no free cell for an abatement point at track cell " + std::to_string(p / 50) + " (" +
              metres(p) +
              "), inside the slow slowdown or in front of the first signal "

@@ -14,6 +14,10 @@ std::string error_meaning(int number);
 // fault (valore_errato).
 bool error_has_position(int number);
 
+// True when the track cell holds a slowdown's start and no slowdown's end
+// follows it: the track cell checks record 13 at such a start.
+bool slowdown_without_end(const Form1& form, int64_t cell);
+
 // The message for a recorded fault, made concrete with what the model holds
 // after the compile (the cell and what already holds it). position is the
 // recorded position (valore_errato); keyword the keyword field of the line at

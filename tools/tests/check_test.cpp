@@ -47,6 +47,12 @@ TEST(Check, CleanScenarioPrintsNothingAndExitsZero) {
   EXPECT_EQ(esito.uscita, "") << "a clean scenario gives no output";
 }
 
+TEST(Check, TheBundledSampleIsClean) {
+  auto esito = prova::scenario({"check", CAMPIONE_PATH});
+  EXPECT_EQ(esito.stato, 0) << esito.errori;
+  EXPECT_EQ(esito.uscita + esito.errori, "") << "the sample gives neither faults nor warnings";
+}
+
 struct CasoGuasto {
   int numero;
   std::string linea;  // whole line description; empty: none
@@ -54,6 +60,7 @@ struct CasoGuasto {
   bool nel_treno;     // the fault is reported in the train description
   int riga;           // 0: the fault concerns the whole file
   int colonna;
+  std::string dice = "";  // part of the message, where one number has two meanings
 };
 
 // One faulty scenario per error number that a description can cause, with
@@ -95,7 +102,12 @@ std::vector<CasoGuasto> casi_guasto() {
       {12, L + tabellone(4750) + tabellone(4700) + tabellone(4650),
        T + "rallentamento, 5000, 120, 500, 0, 0, 0\r\n", true, 4, 16},
       {13, L + tabellone(5350) + tabellone(5400) + tabellone(5450),
-       T + "rallentamento, 5000, 60, 1000, 0, 0, 0\r\n", true, 4, 16},
+       T + "rallentamento, 5000, 60, 1000, 0, 0, 0\r\n", true, 4, 16, "no free cell"},
+      // A slowdown whose end is lost: its start takes the end's cell, or a
+      // station's stopping point does.
+      {13, L, T + "rallentamento, 3050, 60, 0, 0, 0, 0\r\n", true, 4, 16, "has no end after it"},
+      {13, L, T + "rallentamento, 3000, 120, 500, 0, 0, 0\r\n" + stazione(3400, 12, 400), true, 4,
+       16, "has no end after it"},
       {15, L + "pendenza, 11901, 0\r\n", T, false, 4, 11},
       {16, L, T + segnale_a(2050) + segnale_a(2050), true, 5, 10},
       {17, L, T + segnale_a(3800) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
@@ -134,6 +146,23 @@ TEST(Check, FindsEachFaultAndTheFieldThatCausedIt) {
     EXPECT_EQ(file.substr(file.size() - atteso.size()), atteso) << "the description at fault";
     EXPECT_EQ(guasto.value("line", 0), caso.riga) << "the line of the field at fault";
     EXPECT_EQ(guasto.value("column", 0), caso.colonna) << "the column of the field at fault";
+    EXPECT_NE(guasto["message"].get<std::string>().find(caso.dice), std::string::npos)
+        << guasto["message"];
+  }
+}
+
+TEST(Check, TrackCellFaultsLeaveNoLineUnread) {
+  for (auto caso : casi_guasto()) {
+    if (caso.numero < 11 || caso.numero > 13) continue;
+    SCOPED_TRACE("error " + std::to_string(caso.numero) + " " + caso.dice);
+    caso.treno += "[fine]\r\n";
+    Cartella cartella;
+    prova::scrivi_scenario(cartella.percorso(), caso.linea, caso.treno);
+    auto documento = controlla(cartella, 1);
+    for (const auto& d : documento["diagnostics"]) {
+      EXPECT_NE(d["kind"].get<std::string>(), "lines-unread")
+          << "the checks run after both descriptions were read";
+    }
   }
 }
 
@@ -169,7 +198,8 @@ struct CasoAvviso {
   std::string linea;
   std::string treno;
   bool nel_treno;
-  int riga;  // 0: about the whole file
+  int riga;               // 0: about the whole file
+  std::string dice = "";  // part of the message, where it tells two cases apart
 };
 
 // Each thing that the readers pass over silently, shown as a warning at its
@@ -190,8 +220,12 @@ std::vector<CasoAvviso> casi_avviso() {
       {"gradient-out-of-order", L + "pendenza, 2000, 5\r\npendenza, 1000, 3\r\n", T, false, 5},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
       {"profile-not-from-zero", L, "[generale]\r\nvelocita, 1000, 120\r\naderenza, 0, 100\r\n",
-       true, 2},
-      {"profile-missing", L, "[generale]\r\nvelocita, 0, 120\r\n", true, 0},
+       true, 2, "speed-limit"},
+      // 26 m is the first position whose line does not cover the first cell.
+      {"profile-not-from-zero", L, "[generale]\r\nvelocita, 0, 120\r\naderenza, 26, 100\r\n", true,
+       3, "adhesion"},
+      {"profile-missing", L, "[generale]\r\nvelocita, 0, 120\r\n", true, 0, "adhesion"},
+      {"profile-missing", L, "[generale]\r\naderenza, 0, 100\r\n", true, 0, "speed-limit"},
       {"station-beyond-line", L,
        T + "stazione, 5500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, FUORI\r\n", true, 4},
   };
@@ -207,6 +241,7 @@ TEST(Check, WarnsAboutWhatTheReadersPassOver) {
     bool trovato = false;
     for (const auto& d : documento["diagnostics"]) {
       if (d["kind"] != caso.tipo) continue;
+      if (d["message"].get<std::string>().find(caso.dice) == std::string::npos) continue;
       trovato = true;
       EXPECT_EQ(d["severity"], "warning");
       std::string file = d["file"];
@@ -214,18 +249,20 @@ TEST(Check, WarnsAboutWhatTheReadersPassOver) {
       EXPECT_EQ(file.substr(file.size() - atteso.size()), atteso);
       EXPECT_EQ(d.value("line", 0), caso.riga) << "the line the warning points at";
     }
-    EXPECT_TRUE(trovato) << "expected a warning of kind " << caso.tipo << " in "
-                         << documento.dump(1);
+    EXPECT_TRUE(trovato) << "expected a warning of kind " << caso.tipo << " saying \"" << caso.dice
+                         << "\" in " << documento.dump(1);
   }
 }
 
+// A profile whose first line stands at 25 m still covers the first cell.
 TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
   Cartella cartella;
   prova::scrivi_scenario(cartella.percorso(),
                          linea_base +
                              "\r\n[pendenze]\r\npendenza, 0, 0, 7\r\n"
                              "- a comment, with a comma\r\n[fine]\r\n",
-                         treno_base + "[stazioni]\r\n\r\n[fine]\r\n");
+                         "[generale]\r\nvelocita,  25,  120\r\naderenza,  25,  100\r\n"
+                         "[stazioni]\r\n\r\n[fine]\r\n");
   auto documento = controlla(cartella, 0);
   EXPECT_EQ(documento["warnings"], 0) << documento.dump(1);
   EXPECT_TRUE(documento["clean"].get<bool>());
