@@ -202,4 +202,33 @@ TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
   contiene(esito.uscita, "    1000 to 1800 m: right, class 3");
 }
 
+// The bundled sample packed, run, and decoded: the counts follow from its
+// descriptions (a 128,000 m line, 20 curves, 20 stations, a signal at 800 m).
+TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
+  Cartella c;
+  std::vector<std::string> argomenti = {
+      "pack",    "--target",         "linux",   "-o",   c / "Arvena_Colmaggio",
+      "--route", "Arvena_Colmaggio", "--train", "R3417"};
+  for (const auto& nome : prova::elenco(CAMPIONE_PATH)) {
+    argomenti.push_back(std::string(CAMPIONE_PATH) + "/" + nome);
+  }
+  auto imballo = prova::scenario(argomenti);
+  ASSERT_EQ(imballo.stato, 0) << imballo.errori;
+  EXPECT_EQ(imballo.errori, "") << "both descriptions are carried";
+  auto corsa = prova::esegui(c / "Arvena_Colmaggio", {});
+  ASSERT_EQ(corsa.stato, 0) << corsa.errori;
+
+  auto esito =
+      prova::scenario({"dump", c / "Arvena_Colmaggio_linea.dat", c / "Arvena_Colmaggio_R3417.sim",
+                       c / "Arvena_Colmaggio_R3417.dat"});
+  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  contiene(esito.uscita, "ground plan: points 0 to 135000 (135001 points, one per metre)\n");
+  contiene(esito.uscita, "  curves: 20\n");
+  contiene(esito.uscita, "stations: 20\n");
+  contiene(esito.uscita, "track cells 0 to 2700 (2701 cells of 50 m)\n");
+  contiene(esito.uscita,
+           "  cell 17 (800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, rapp 0, sx*3+dx 7 "
+           "(approach codes 71 to 74), tempo 0\n");
+}
+
 }  // namespace
