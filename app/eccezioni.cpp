@@ -1,10 +1,12 @@
 // The package program is built without exceptions, yet the standard library's
-// own archive throws: its allocation and its checks (a string too long, a
-// position out of range) raise exceptions, and linking them statically brings
-// in the unwinder, type information, the demangler and a formatted printer,
-// three times the whole program. Here they end the process instead, as the
-// inline parts of the library already do when exceptions are off; a program
-// that runs out of memory or breaks a library precondition has nothing left to
+// compiled part throws: its allocation and its checks (a string too long, a
+// position out of range) raise exceptions. On Windows, linking them statically
+// brings in the unwinder, type information, the demangler and a formatted
+// printer, three times the whole program; on Linux they are all the program
+// would need of the shared C++ library, whose loading takes longer than the
+// compile of a short line. Here they end the process instead, as the inline
+// parts of the library already do when exceptions are off; a program that
+// runs out of memory or breaks a library precondition has nothing left to
 // save.
 #include <cstdlib>
 #include <new>
