@@ -40,6 +40,33 @@ class Profilo {
   // REQUIRES: k < prossimo().
   double x(int32_t k) const { return x_[static_cast<size_t>(k)]; }
   double y(int32_t k) const { return y_[static_cast<size_t>(k)]; }
+  // The first and the second coordinates of points 0 to prossimo() - 1.
+  const double* xs() const { return x_; }
+  const double* ys() const { return y_; }
+
+  // Computes the points from prossimo() to fine and advances past fine;
+  // nothing when fine is below prossimo(). Each point comes from the two
+  // before it: passo(x2, y2, x1, y1, x, y) sets (x, y) from the point before
+  // the last, (x2, y2), and the last, (x1, y1), which are carried along
+  // rather than read back. REQUIRES: prossimo() >= 2, fine <= ultimo_punto().
+  template <class Passo>
+  void estendi(int32_t fine, Passo passo) {
+    if (fine < prossimo_) return;
+    size_t k = static_cast<size_t>(prossimo_);
+    double x2 = x_[k - 2], y2 = y_[k - 2], x1 = x_[k - 1], y1 = y_[k - 1];
+    for (; k <= static_cast<size_t>(fine); ++k) {
+      double x, y;
+      passo(x2, y2, x1, y1, x, y);
+      x_[k] = x;
+      y_[k] = y;
+      x2 = x1;
+      y2 = y1;
+      x1 = x;
+      y1 = y;
+    }
+    prossimo_ = fine + 1;
+  }
+
   Tag tag(int32_t k) const {
     if (k >= prossimo_) return vuoto;
     return k < 2 ? intero : reale;

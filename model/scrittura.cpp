@@ -21,24 +21,24 @@ void scrivi_testo(Scrittore& s, const std::string& testo) {
 // computed points doubles, the points beyond them empty. The computed and
 // the empty runs are laid out in place, a block at a time: together they are
 // millions of fields.
-template <class Coordinata>
-void scrivi_serie(Scrittore& s, const Profilo& profilo, Coordinata coordinata) {
+void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata) {
   const int32_t fine = profilo.ultimo_punto() + 1;
   const int32_t calcolati = profilo.prossimo();
   int32_t k = 0;
   for (; k < calcolati && k < 2; ++k) {
     s.u16(Profilo::intero);
-    s.i16(bassi_16(static_cast<int64_t>(coordinata(k))));
+    s.i16(bassi_16(static_cast<int64_t>(coordinata[k])));
   }
   constexpr int32_t per_blocco = 4096;
+  constexpr uint8_t codice_reale[2] = {Profilo::reale, 0};
   while (k < calcolati) {
     const int32_t n = calcolati - k < per_blocco ? calcolati - k : per_blocco;
     uint8_t* p = s.spazio(size_t{10} * static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i, ++k, p += 10) {
-      p[0] = Profilo::reale;
-      p[1] = 0;
-      Scrittore::metti_f64(p + 2, coordinata(k));
+    for (const double* v = coordinata + k; v != coordinata + k + n; ++v, p += 10) {
+      std::memcpy(p, codice_reale, 2);
+      Scrittore::metti_f64(p + 2, *v);
     }
+    k += n;
   }
   while (k < fine) {
     const int32_t n = fine - k < per_blocco ? fine - k : per_blocco;
@@ -53,8 +53,8 @@ void scrivi_serie(Scrittore& s, const Profilo& profilo, Coordinata coordinata) {
 // All first coordinates from metre 0 to the last point, then all second ones.
 bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
   Scrittore s(file);
-  scrivi_serie(s, profilo, [this](int32_t k) { return profilo.x(k); });
-  scrivi_serie(s, profilo, [this](int32_t k) { return profilo.y(k); });
+  scrivi_serie(s, profilo, profilo.xs());
+  scrivi_serie(s, profilo, profilo.ys());
   return s.svuota();
 }
 

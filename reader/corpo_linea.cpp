@@ -120,7 +120,7 @@ bool Form1::completa_linea(StatoCorpoLinea& stato) {
     ++stato.riempimento;
   } while (stato.riempimento < int64_t{ultimo_tratto} - 2);
   if (profilo_attivo != 0 && profilo.esiste()) {
-    while (profilo.prossimo() <= int64_t{profilo.ultimo_punto()} - 2) punto_dritto(profilo);
+    profilo.estendi(profilo.ultimo_punto() - 2, PassoDritto{});
   }
   return true;
 }

@@ -1,6 +1,7 @@
 // Curve lines of the line description: a straight lead-in up to the curve's
 // position, then the curve itself, laid into the ground plan point by point.
 // The points themselves are laid by reader/profilo_linea.h.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -26,6 +27,17 @@ constexpr std::array<Classe, 6> classi = {{
 
 // Points beyond this cannot be laid by a curve line.
 constexpr int64_t punti_massimi = 1000000;
+
+// Lays the points from the next one to fine with passo. False when they
+// would run past the millionth point: the points up to it are laid (or the
+// next one alone, when the plan is already past it).
+template <class Passo>
+bool posa_fino_a(Profilo& profilo, int64_t fine, Passo passo) {
+  if (profilo.prossimo() > fine) return true;
+  const int64_t ultimo = std::min(fine, std::max<int64_t>(punti_massimi, profilo.prossimo()));
+  profilo.estendi(static_cast<int32_t>(ultimo), passo);
+  return profilo.prossimo() <= punti_massimi;
+}
 
 }  // namespace
 
@@ -53,14 +65,8 @@ Esito Form1::leggi_curva(LettoreCampi& lettore, PosizioneCampo dove) {
   if (contiene(campo, "s")) c = -c;
 
   if (p < profilo.prossimo()) avvisa(Avviso::curva_sovrapposta, Sorgente::linea, dove, campo);
-  while (profilo.prossimo() <= p) {
-    punto_dritto(profilo);
-    if (profilo.prossimo() > punti_massimi) return uscita_linea(103, dove);
-  }
-  const int64_t fine = int64_t{p} + l;
-  while (profilo.prossimo() <= fine && profilo.prossimo() <= profilo.ultimo_punto()) {
-    punto_curvo(profilo, c);
-    if (profilo.prossimo() > punti_massimi) return uscita_linea(103, dove);
-  }
+  if (!posa_fino_a(profilo, p, PassoDritto{})) return uscita_linea(103, dove);
+  const int64_t fine = std::min<int64_t>(int64_t{p} + l, profilo.ultimo_punto());
+  if (!posa_fino_a(profilo, fine, PassoCurvo{c})) return uscita_linea(103, dove);
   return Esito::fatto;
 }

@@ -6,26 +6,27 @@
 
 // The simulator's own plan must match bit for bit, so the operations below
 // keep their order and are never contracted into fused multiply-adds (the
-// core is built with -ffp-contract=off). Inline: a long line has a million
-// points.
+// core is built with -ffp-contract=off). Profilo::estendi lays them a run at
+// a time: a long line has a million points.
 
-// Appends the next point on the straight: the last step repeated.
-// REQUIRES: prossimo() from 2 to ultimo_punto().
-inline void punto_dritto(Profilo& profilo) {
-  const int32_t k = profilo.prossimo();
-  const double dx = profilo.x(k - 1) - profilo.x(k - 2);
-  const double dy = profilo.y(k - 1) - profilo.y(k - 2);
-  profilo.aggiungi(profilo.x(k - 1) + dx, profilo.y(k - 1) + dy);
-}
+// The next point on the straight: the last step repeated.
+struct PassoDritto {
+  void operator()(double x2, double y2, double x1, double y1, double& x, double& y) const {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    x = x1 + dx;
+    y = y1 + dy;
+  }
+};
 
-// Appends the next point on a curve of turn rate c (radians per metre, below
-// 0 for a left-hand curve): the last step turned by about c.
-// REQUIRES: prossimo() from 2 to ultimo_punto().
-inline void punto_curvo(Profilo& profilo, double c) {
-  const int32_t k = profilo.prossimo();
-  const double dx = profilo.x(k - 1) - profilo.x(k - 2);
-  const double dy = profilo.y(k - 1) - profilo.y(k - 2);
-  const double x = profilo.x(k - 1) + (dx + c * dy);
-  const double y = profilo.y(k - 1) + (dy - c * dx);
-  profilo.aggiungi(x, y);
-}
+// The next point on a curve of turn rate c (radians per metre, below 0 for a
+// left-hand curve): the last step turned by about c.
+struct PassoCurvo {
+  double c;
+  void operator()(double x2, double y2, double x1, double y1, double& x, double& y) const {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    x = x1 + (dx + c * dy);
+    y = y1 + (dy - c * dx);
+  }
+};
