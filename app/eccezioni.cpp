@@ -32,7 +32,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-// The library's failed checks.
+// The library's failed checks, under the names its compiled part calls.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 namespace std {
 void __throw_bad_exception() { abort(); }
 void __throw_bad_alloc() { abort(); }
@@ -50,3 +51,4 @@ void __throw_range_error(const char*) { abort(); }
 void __throw_overflow_error(const char*) { abort(); }
 void __throw_underflow_error(const char*) { abort(); }
 }  // namespace std
+// NOLINTEND(bugprone-reserved-identifier)
