@@ -138,6 +138,7 @@ Misura esegui(std::vector<std::string> comando) {
   posix_spawn_file_actions_addclose(&azioni, tubo[0]);
   comando.insert(comando.begin(), MISURA_FIGLIO_PATH);
   std::vector<char*> argv;
+  argv.reserve(comando.size() + 1);
   for (std::string& parola : comando) argv.push_back(parola.data());
   argv.push_back(nullptr);
   pid_t pid;
@@ -278,9 +279,7 @@ void riassunto(const std::vector<Scenario*>& scenari) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int banco(int argc, char** argv) {
   bool breve = false;
   std::vector<char*> argomenti;
   for (int i = 0; i < argc; ++i) {
@@ -332,4 +331,15 @@ int main(int argc, char** argv) {
     }
   }
   return completo ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return banco(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "banco: %s\n", e.what());
+    return 1;
+  }
 }

@@ -31,7 +31,7 @@ class Scrittura : public ::testing::Test {
 };
 
 TEST_F(Scrittura, LaTabellaStazioniVuotaE87RecordDi34ByteAZero) {
-  EXPECT_EQ(scrivi(&Form1::scrivi_stazioni), std::string(87 * 34, '\0'))
+  EXPECT_EQ(scrivi(&Form1::scrivi_stazioni), std::string(size_t{87} * 34, '\0'))
       << "a cleared record is 34 zero bytes";
 }
 
@@ -103,7 +103,7 @@ TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
   EXPECT_EQ(file.substr(630, 15), b({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00, 0x00,
                                      0x00, 0x00, 0x28, 0x64, 0x64}));
   EXPECT_EQ(file.substr(615, 15), std::string(15, '\0'));
-  EXPECT_EQ(file.substr(15 * 2460, 15),
+  EXPECT_EQ(file.substr(size_t{15} * 2460, 15),
             b({0x00, 0xfe, 0xff, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0}))
       << "the last cell, with -2 in two's complement";
 }

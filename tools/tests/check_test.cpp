@@ -33,7 +33,7 @@ std::string ripeti(const std::string& riga, int volte, int passo, int primo) {
   std::string testo;
   for (int i = 0; i < volte; ++i) {
     std::string r = riga;
-    r.replace(r.find("@"), 1, std::to_string(primo + i * passo));
+    r.replace(r.find('@'), 1, std::to_string(primo + i * passo));
     testo += r;
   }
   return testo;

@@ -47,7 +47,9 @@ std::string celle() {
     if (i < 47) cella.replace(12, 3, b({0x28, 0x64, 0x64}));
     c += cella;
   }
-  auto metti = [&](int i, const std::string& testa) { c.replace(15 * i, testa.size(), testa); };
+  auto metti = [&](int i, const std::string& testa) {
+    c.replace(size_t{15} * static_cast<size_t>(i), testa.size(), testa);
+  };
   metti(1, b({0, 0x52, 0x54, 0xc8, 0x05}));
   metti(5, b({0x0a, 0x01, 0x00}));
   metti(27, b({0x06, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0x00, 0x00}));
