@@ -190,11 +190,7 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
 
 TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
   Cartella c;
-  prova::scrivi_scenario(c.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  ASSERT_EQ(prova::scenario({"pack", "--target", "linux", "-o", c / "pacchetto", "--route", "Valle",
-                             "--train", "R1", c / "Valle_linea.txt", c / "Valle_R1-.txt"})
-                .stato,
-            0);
+  ASSERT_EQ(prova::impacchetta_prova(c.percorso(), "pacchetto"), 0);
   auto esito = prova::scenario({"dump", c / "pacchetto"});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_linea.dat (profile) ==\n");

@@ -207,11 +207,7 @@ TEST(Plot, DrawsTheGroundPlanAndTheStripsAgainstTheDistance) {
 
 TEST(Plot, DrawsAPackageToStandardOutput) {
   Cartella c;
-  prova::scrivi_scenario(c.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  ASSERT_EQ(prova::scenario({"pack", "--target", "linux", "-o", c / "p", "--route", "Valle",
-                             "--train", "R1", c / "Valle_linea.txt", c / "Valle_R1-.txt"})
-                .stato,
-            0);
+  ASSERT_EQ(prova::impacchetta_prova(c.percorso(), "p"), 0);
   auto esito = prova::scenario({"plot", c / "p"});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   Figura f(esito.uscita);

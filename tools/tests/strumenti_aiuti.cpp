@@ -156,4 +156,13 @@ void scrivi_scenario(const std::string& cartella, const std::string& linea,
   if (!treno.empty()) scrivi(cartella + "/" + percorso + "_" + treno_prova + "-.txt", treno);
 }
 
+int impacchetta_prova(const std::string& cartella, const std::string& nome) {
+  scrivi_scenario(cartella, linea_prova(), treno_prova_testo());
+  const std::string radice = cartella + "/" + percorso_prova;
+  return scenario({"pack", "--target", "linux", "-o", cartella + "/" + nome, "--route",
+                   percorso_prova, "--train", treno_prova, radice + "_linea.txt",
+                   radice + "_" + treno_prova + "-.txt"})
+      .stato;
+}
+
 }  // namespace prova

@@ -49,5 +49,8 @@ std::string treno_prova_testo();
 // Writes the two descriptions (and a driver document) into a folder.
 void scrivi_scenario(const std::string& cartella, const std::string& linea,
                      const std::string& treno);
+// Writes the small clean scenario into cartella and packs its two
+// descriptions for Linux as cartella/nome. The exit status of pack.
+int impacchetta_prova(const std::string& cartella, const std::string& nome);
 
 }  // namespace prova
