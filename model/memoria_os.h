@@ -5,10 +5,13 @@
 
 namespace memoria::os {
 
-// Asks the system to back the bytes from inizio with large pages where it
-// offers them on request. A hint for an array that is filled once from start
-// to end: a fault per large page instead of one per small page. Does nothing
-// where the system has no such request.
-void chiedi_pagine_grandi(void* inizio, size_t byte);
+// A block of byte bytes for an array that is filled once from start to end,
+// or nullptr when there is no room. Where the system offers large pages on
+// request, the block starts on one and each whole large page inside it is
+// backed by one: a fault per large page instead of one per small page.
+void* riserva_blocco(size_t byte);
+
+// Gives back a block of riserva_blocco (nullptr does nothing).
+void libera_blocco(void* blocco);
 
 }  // namespace memoria::os

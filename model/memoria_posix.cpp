@@ -1,24 +1,26 @@
 #include <sys/mman.h>
 
-#include <cstdint>
+#include <cstdlib>
 
 #include "model/memoria_os.h"
 
 namespace memoria::os {
 
-void chiedi_pagine_grandi(void* inizio, size_t byte) {
+void* riserva_blocco(size_t byte) {
 #ifdef MADV_HUGEPAGE
-  // The request covers whole small pages; the system uses large ones only
-  // where they fit inside.
-  constexpr uintptr_t pagina = 4096;
-  const uintptr_t base = reinterpret_cast<uintptr_t>(inizio);
-  const uintptr_t da = (base + pagina - 1) & ~(pagina - 1);
-  const uintptr_t a = (base + byte) & ~(pagina - 1);
-  if (a > da) madvise(static_cast<char*>(inizio) + (da - base), a - da, MADV_HUGEPAGE);
-#else
-  (void)inizio;
-  (void)byte;
+  constexpr size_t pagina_grande = size_t{2} << 20;
+  if (byte >= pagina_grande) {
+    void* blocco = nullptr;
+    if (posix_memalign(&blocco, pagina_grande, byte) != 0) return nullptr;
+    // Only the whole large pages: the tail stays in small pages, so that the
+    // memory in use is no more than the block.
+    madvise(blocco, byte & ~(pagina_grande - 1), MADV_HUGEPAGE);
+    return blocco;
+  }
 #endif
+  return std::malloc(byte);
 }
+
+void libera_blocco(void* blocco) { std::free(blocco); }
 
 }  // namespace memoria::os

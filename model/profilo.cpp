@@ -1,6 +1,10 @@
 #include "model/profilo.h"
 
+#include <cstdlib>
+
 #include "model/memoria_os.h"
+
+void Profilo::Libera::operator()(double* blocco) const { memoria::os::libera_blocco(blocco); }
 
 void Profilo::crea(int32_t ultimo) {
   esiste_ = true;
@@ -9,8 +13,8 @@ void Profilo::crea(int32_t ultimo) {
   // One block: the first coordinates, then the second ones.
   const size_t punti = static_cast<size_t>(ultimo) + 1;
   coordinate_.reset();
-  coordinate_ = std::make_unique_for_overwrite<double[]>(2 * punti);
-  memoria::os::chiedi_pagine_grandi(coordinate_.get(), 2 * punti * sizeof(double));
+  coordinate_.reset(static_cast<double*>(memoria::os::riserva_blocco(2 * punti * sizeof(double))));
+  if (coordinate_ == nullptr) std::abort();  // as any allocation of the program that fails
   x_ = coordinate_.get();
   y_ = coordinate_.get() + punti;
 }

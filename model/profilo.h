@@ -76,7 +76,10 @@ class Profilo {
   bool esiste_ = false;
   int32_t ultimo_ = -1;
   int32_t prossimo_ = 0;
-  std::unique_ptr<double[]> coordinate_;
+  struct Libera {
+    void operator()(double* blocco) const;
+  };
+  std::unique_ptr<double[], Libera> coordinate_;
   double* x_ = nullptr;
   double* y_ = nullptr;
 };
