@@ -34,6 +34,9 @@ bool FileNuovo::apri(const std::string& percorso) {
     switch (os::crea_esclusivo(nome, file_)) {
       case os::Creazione::creato:
         temporaneo_ = nome;
+        // Whoever writes here hands over large blocks of their own: a second
+        // buffer would only split them into more system calls.
+        std::setvbuf(file_, nullptr, _IONBF, 0);
         return true;
       case os::Creazione::esiste_gia:
         continue;

@@ -50,6 +50,9 @@ class Scrittore {
   // The largest run that spazio() hands out.
   static constexpr size_t capienza = 65536;
 
+  // The room left in the buffer before it must be written out.
+  size_t posto() const { return sizeof buffer_ - usati_; }
+
   // Room for the next n bytes in the buffer, which is written out first if
   // they do not fit; the caller fills all n. For long runs of fields laid
   // out in place. REQUIRES: n <= capienza.

@@ -16,11 +16,20 @@ void scrivi_testo(Scrittore& s, const std::string& testo) {
   s.byte(testo.data(), n);
 }
 
+// How many fields of the given width go into the buffer's room, at most
+// quanti: the buffer is written out first when not one fits, so that it goes
+// to the file full.
+int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
+  if (s.posto() < larghezza) s.svuota();
+  const size_t entrano = s.posto() / larghezza;
+  return entrano < static_cast<size_t>(quanti) ? static_cast<int32_t>(entrano) : quanti;
+}
+
 // One coordinate of every point, from metre 0 to the last: a 16-bit type code,
 // then the value that the code announces. Points 0 and 1 are integers, the
 // computed points doubles, the points beyond them empty. The computed and
-// the empty runs are laid out in place, a block at a time: together they are
-// millions of fields.
+// the empty runs are laid out in place, as many fields at a time as the
+// buffer holds: together they are millions of fields.
 void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata) {
   const int32_t fine = profilo.ultimo_punto() + 1;
   const int32_t calcolati = profilo.prossimo();
@@ -29,10 +38,9 @@ void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata
     s.u16(Profilo::intero);
     s.i16(bassi_16(static_cast<int64_t>(coordinata[k])));
   }
-  constexpr int32_t per_blocco = 4096;
   constexpr uint8_t codice_reale[2] = {Profilo::reale, 0};
   while (k < calcolati) {
-    const int32_t n = calcolati - k < per_blocco ? calcolati - k : per_blocco;
+    const int32_t n = campi_nel_posto(s, 10, calcolati - k);
     uint8_t* p = s.spazio(size_t{10} * static_cast<size_t>(n));
     for (const double* v = coordinata + k; v != coordinata + k + n; ++v, p += 10) {
       std::memcpy(p, codice_reale, 2);
@@ -41,7 +49,7 @@ void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata
     k += n;
   }
   while (k < fine) {
-    const int32_t n = fine - k < per_blocco ? fine - k : per_blocco;
+    const int32_t n = campi_nel_posto(s, 2, fine - k);
     std::memset(s.spazio(size_t{2} * static_cast<size_t>(n)), Profilo::vuoto,
                 size_t{2} * static_cast<size_t>(n));
     k += n;
