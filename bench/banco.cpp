@@ -4,10 +4,11 @@
 // (process start included), and three floors write the same files to the same
 // disk with plain buffered writes, the floor no compiler can beat:
 //   pavimento           the same bytes, from this process
-//   pavimento_processo  the same number of bytes from a process of its own
-//                       (bench/pavimento), process start included
+//   (process)           the same number of bytes from a process of its own
+//                       (bench/pavimento), process start included, run
+//                       after each run of the package
 //   pavimento_durevole  the same, each file synced to the disk and renamed
-//                       into place, as the package program replaces a file
+//                       into place, as a durable installer would
 //
 // banco [--breve] [benchmark flags]
 //   --breve  one run of each, for scripts/test: it only shows that the
@@ -165,7 +166,42 @@ Misura esegui(std::vector<std::string> comando) {
   return m;
 }
 
+// One untimed run of the package, which also warms the disk cache: what it
+// writes, every carried file as extracted (the readers delete the
+// descriptions afterwards) and what the folder holds at the end, is what
+// the floors write.
+void raccogli_uscite(Scenario& s) {
+  svuota_cartella(s);
+  Misura m = esegui({s.pacchetto});
+  if (m.stato != 0) {
+    throw std::runtime_error("the package " + s.nome + " ended with status " +
+                             std::to_string(m.stato));
+  }
+  s.uscite.clear();
+  for (const auto& f : s.file) s.uscite[f.nome] = f.contenuto;
+  for (const auto& voce : fs::directory_iterator(s.cartella)) {
+    if (voce.path() == s.pacchetto) continue;
+    s.uscite[voce.path().filename().string()] = leggi(voce.path());
+  }
+}
+
+// The command of bench/pavimento that writes as many bytes as the package.
+std::vector<std::string> comando_pavimento(const Scenario& s, bool durevole) {
+  std::vector<std::string> comando = {PAVIMENTO_PATH};
+  if (durevole) comando.push_back("--durevole");
+  comando.push_back(s.cartella);
+  for (const auto& [nome, byte] : s.uscite) {
+    comando.push_back(nome);
+    comando.push_back(std::to_string(byte.size()));
+  }
+  return comando;
+}
+
+// Each package run is followed by a run of the floor process on the same
+// disk, so that both see the machine in the same state and their ratio does
+// not drift with it.
 void corsa_pacchetto(benchmark::State& stato, Scenario* s) {
+  const std::vector<std::string> pavimento = comando_pavimento(*s, false);
   for (auto _ : stato) {
     svuota_cartella(*s);
     Misura m = esegui({s->pacchetto});
@@ -176,14 +212,13 @@ void corsa_pacchetto(benchmark::State& stato, Scenario* s) {
     stato.SetIterationTime(m.secondi);
     s->tempi_pacchetto.push_back(m.secondi);
     s->picco_kib = std::max(s->picco_kib, m.picco_kib);
-  }
-  // Everything the run wrote: every carried file as extracted (the readers
-  // delete the descriptions afterwards) and what the folder holds now.
-  s->uscite.clear();
-  for (const auto& f : s->file) s->uscite[f.nome] = f.contenuto;
-  for (const auto& voce : fs::directory_iterator(s->cartella)) {
-    if (voce.path() == s->pacchetto) continue;
-    s->uscite[voce.path().filename().string()] = leggi(voce.path());
+    svuota_cartella(*s);
+    Misura f = esegui(pavimento);
+    if (f.stato != 0) {
+      stato.SkipWithError("the floor process failed");
+      return;
+    }
+    s->tempi_processo.push_back(f.secondi);
   }
   uint64_t totale = 0;
   for (const auto& [nome, byte] : s->uscite) totale += byte.size();
@@ -193,10 +228,6 @@ void corsa_pacchetto(benchmark::State& stato, Scenario* s) {
 
 // The same files with the same bytes, through a 64 KiB stdio buffer.
 void pavimento(benchmark::State& stato, Scenario* s) {
-  if (s->uscite.empty()) {
-    stato.SkipWithError("the package run must come first");
-    return;
-  }
   static char buffer[65536];
   for (auto _ : stato) {
     svuota_cartella(*s);
@@ -219,19 +250,10 @@ void pavimento(benchmark::State& stato, Scenario* s) {
   }
 }
 
-// The same number of bytes in the same files, written by bench/pavimento.
-void pavimento_processo(benchmark::State& stato, Scenario* s, bool durevole) {
-  if (s->uscite.empty()) {
-    stato.SkipWithError("the package run must come first");
-    return;
-  }
-  std::vector<std::string> comando = {PAVIMENTO_PATH};
-  if (durevole) comando.push_back("--durevole");
-  comando.push_back(s->cartella);
-  for (const auto& [nome, byte] : s->uscite) {
-    comando.push_back(nome);
-    comando.push_back(std::to_string(byte.size()));
-  }
+// The same number of bytes in the same files, each synced and renamed into
+// place by bench/pavimento: what a durable installer would pay.
+void pavimento_durevole(benchmark::State& stato, Scenario* s) {
+  const std::vector<std::string> comando = comando_pavimento(*s, true);
   for (auto _ : stato) {
     svuota_cartella(*s);
     Misura m = esegui(comando);
@@ -240,7 +262,7 @@ void pavimento_processo(benchmark::State& stato, Scenario* s, bool durevole) {
       return;
     }
     stato.SetIterationTime(m.secondi);
-    (durevole ? s->tempi_durevole : s->tempi_processo).push_back(m.secondi);
+    s->tempi_durevole.push_back(m.secondi);
   }
 }
 
@@ -302,6 +324,7 @@ int banco(int argc, char** argv) {
   }
   for (Scenario* s : scenari) {
     prepara(*s);
+    raccogli_uscite(*s);
     const int giri = breve ? 1 : (s == &piccolo ? 40 : 10);
     benchmark::RegisterBenchmark(("pacchetto/" + s->nome).c_str(), corsa_pacchetto, s)
         ->UseManualTime()
@@ -311,13 +334,10 @@ int banco(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(giri)
         ->Unit(benchmark::kMillisecond);
-    for (bool durevole : {false, true}) {
-      const std::string nome = durevole ? "pavimento_durevole/" : "pavimento_processo/";
-      benchmark::RegisterBenchmark((nome + s->nome).c_str(), pavimento_processo, s, durevole)
-          ->UseManualTime()
-          ->Iterations(giri)
-          ->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark(("pavimento_durevole/" + s->nome).c_str(), pavimento_durevole, s)
+        ->UseManualTime()
+        ->Iterations(giri)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
