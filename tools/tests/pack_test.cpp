@@ -107,20 +107,22 @@ struct Rifiuto {
   std::string uscita = "uscita";                                     // the package, in the folder
 };
 
+// A case that carries one file of that name (inside the folder's
+// subfolders, created first, when the name has a slash).
+std::function<std::vector<std::string>(const Cartella&)> un_file(const std::string& nome,
+                                                                 const std::string& byte = "x") {
+  return [nome, byte](const Cartella& c) {
+    const fs::path percorso = c / nome;
+    fs::create_directories(percorso.parent_path());
+    prova::scrivi(percorso.string(), byte);
+    return std::vector<std::string>{percorso.string()};
+  };
+}
+
 TEST(Pack, RefusesAndNamesTheOffendingFile) {
   std::vector<Rifiuto> rifiuti = {
-      {"a name a folder cannot hold",
-       [](const Cartella& c) {
-         prova::scrivi(c / "a:b.txt", "x");
-         return std::vector<std::string>{c / "a:b.txt"};
-       },
-       "a:b.txt"},
-      {"a device name",
-       [](const Cartella& c) {
-         prova::scrivi(c / "CON.txt", "x");
-         return std::vector<std::string>{c / "CON.txt"};
-       },
-       "CON.txt"},
+      {"a name a folder cannot hold", un_file("a:b.txt"), "a:b.txt"},
+      {"a device name", un_file("CON.txt"), "CON.txt"},
       {"not a plain file",
        [](const Cartella& c) {
          fs::create_directory(c / "cartella");
@@ -129,12 +131,7 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
        "cartella"},
       {"a missing file", [](const Cartella& c) { return std::vector<std::string>{c / "manca"}; },
        "manca"},
-      {"an empty file",
-       [](const Cartella& c) {
-         prova::scrivi(c / "vuoto.txt", "");
-         return std::vector<std::string>{c / "vuoto.txt"};
-       },
-       "vuoto.txt"},
+      {"an empty file", un_file("vuoto.txt", ""), "vuoto.txt"},
       {"two files with one name",
        [](const Cartella& c) {
          fs::create_directory(c / "a");
@@ -151,32 +148,14 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
          return std::vector<std::string>{c / "Doc.txt", c / "doc.txt"};
        },
        "doc.txt"},
-      {"a name over 99 bytes",
-       [](const Cartella& c) {
-         prova::scrivi(c / (std::string(96, 'x') + ".txt"), "x");
-         return std::vector<std::string>{c / (std::string(96, 'x') + ".txt")};
-       },
+      {"a name over 99 bytes", un_file(std::string(96, 'x') + ".txt"),
        std::string(96, 'x') + ".txt\" cannot be carried: is longer than 99 bytes"},
-      {"a name with a control character",
-       [](const Cartella& c) {
-         prova::scrivi(c / "a\tb.txt", "x");
-         return std::vector<std::string>{c / "a\tb.txt"};
-       },
+      {"a name with a control character", un_file("a\tb.txt"),
        "a\tb.txt\" cannot be carried: holds a control character"},
       // Extracted, it would replace the running package program.
-      {"the package's own name in another case",
-       [](const Cartella& c) {
-         fs::create_directory(c / "sub");
-         prova::scrivi(c / "sub/USCITA", "x");
-         return std::vector<std::string>{c / "sub/USCITA"};
-       },
+      {"the package's own name in another case", un_file("sub/USCITA"),
        "sub/USCITA: the name \"USCITA\" is the package's own name \"uscita\""},
-      {"the package's own name with its extension",
-       [](const Cartella& c) {
-         fs::create_directory(c / "out");
-         prova::scrivi(c / "VALLE.EXE", "x");
-         return std::vector<std::string>{c / "VALLE.EXE"};
-       },
+      {"the package's own name with its extension", un_file("VALLE.EXE"),
        "\"VALLE.EXE\" is the package's own name \"Valle.exe\"", "out/Valle.exe"},
       {"a stub too large",
        [](const Cartella& c) {
