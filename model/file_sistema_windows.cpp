@@ -72,8 +72,7 @@ Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
     return (causa == ERROR_FILE_EXISTS || causa == ERROR_ALREADY_EXISTS) ? Creazione::esiste_gia
                                                                          : Creazione::fallito;
   }
-  // The handle goes to the C runtime, which buffers the writes and closes it
-  // with the stream.
+  // The handle goes to the C runtime, whose stream writes and closes it.
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
     CloseHandle(h);

@@ -57,7 +57,7 @@ class Scrittore {
   // they do not fit; the caller fills all n. For long runs of fields laid
   // out in place. REQUIRES: n <= capienza.
   uint8_t* spazio(size_t n) {
-    if (n > sizeof buffer_ - usati_) svuota();
+    if (n > posto()) svuota();
     uint8_t* p = buffer_ + usati_;
     usati_ += n;
     return p;
@@ -66,7 +66,7 @@ class Scrittore {
   // A field that fits in the buffer is a plain copy, kept inline even when
   // building for size: the ground plan alone is millions of fields.
   [[gnu::always_inline]] void byte(const void* dati, size_t n) {
-    if (n <= sizeof buffer_ - usati_) {
+    if (n <= posto()) {
       std::memcpy(buffer_ + usati_, dati, n);
       usati_ += n;
       return;
@@ -77,8 +77,8 @@ class Scrittore {
  private:
   void a_blocchi(const uint8_t* p, size_t n) {
     while (n > 0) {
-      if (usati_ == sizeof buffer_) svuota();
-      size_t k = sizeof buffer_ - usati_;
+      if (posto() == 0) svuota();
+      size_t k = posto();
       if (k > n) k = n;
       std::memcpy(buffer_ + usati_, p, k);
       usati_ += k;
