@@ -1,8 +1,11 @@
 // The compile driver: reset, read, check, mark and write the compiled files.
 #include "compile/memorizza_percorso.h"
 
+#include <optional>
+
 #include "model/file_sistema.h"
 #include "model/form1.h"
+#include "model/piano_in_scrittura.h"
 
 namespace {
 
@@ -13,6 +16,50 @@ using Scrittura = bool (Form1::*)(file_sistema::FileNuovo&) const;
 bool scrivi_compilato(const Form1& form, const std::string& percorso, Scrittura scrivi) {
   file_sistema::FileNuovo file;
   return file.apri(percorso) && (form.*scrivi)(file) && file.conferma();
+}
+
+// The compiled line file: the one the writer made while the line was read,
+// or else written now from the plan in memory.
+bool scrivi_piano(const Form1& form, PianoInScrittura& piano) {
+  if (piano.attendi()) return piano.conferma();
+  return scrivi_compilato(form, form.percorso_linea_dat(), &Form1::scrivi_profilo);
+}
+
+// The writer of the compiled line file for one run of the driver: the plan
+// tells it of its points and the error stop knows of it, until it ends.
+class PianoSeguito {
+ public:
+  explicit PianoSeguito(Form1& form)
+      : form_(form), piano_(form.profilo, form.percorso_linea_dat()) {
+    form.profilo.osserva(&piano_);
+    form.piano_in_scrittura = &piano_;
+  }
+  ~PianoSeguito() {
+    form_.profilo.osserva(nullptr);
+    form_.piano_in_scrittura = nullptr;
+  }
+  PianoSeguito(const PianoSeguito&) = delete;
+  PianoSeguito& operator=(const PianoSeguito&) = delete;
+
+  PianoInScrittura& piano() { return piano_; }
+
+ private:
+  Form1& form_;
+  PianoInScrittura piano_;
+};
+
+// The three files take their names in this order, each only once those
+// before it have: a failure leaves the files before it replaced and those
+// after it as they were. The two small ones are written while the writer of
+// the plan finishes.
+bool scrivi_i_file(const Form1& form, PianoInScrittura* piano) {
+  file_sistema::FileNuovo stazioni;
+  file_sistema::FileNuovo celle;
+  const bool stazioni_pronte = stazioni.apri(form.percorso_sim()) && form.scrivi_stazioni(stazioni);
+  const bool celle_pronte =
+      stazioni_pronte && celle.apri(form.percorso_dat()) && form.scrivi_tratti(celle);
+  if (piano != nullptr && !scrivi_piano(form, *piano)) return false;
+  return stazioni_pronte && stazioni.conferma() && celle_pronte && celle.conferma();
 }
 
 }  // namespace
@@ -47,7 +94,12 @@ void Form1::memorizza_percorso(const int32_t& j) {
   tratti.clear();
   profilo.elimina();
 
+  // The ground plan goes to its file while the rest is read and checked.
+  std::optional<PianoSeguito> piano;
+  if (j != 0) piano.emplace(*this);
   memorizza_dati();
+  profilo.osserva(nullptr);
+  if (piano) piano->piano().completo(profilo.prossimo());
 
   // Without track cells there is nothing to check, mark or write: the fault
   // the reader recorded is shown (104 when it recorded none).
@@ -60,9 +112,7 @@ void Form1::memorizza_percorso(const int32_t& j) {
 
   if (!pianta_segni_e_codici(*this)) return;
 
-  if ((j != 0 && !scrivi_compilato(*this, percorso_linea_dat(), &Form1::scrivi_profilo)) ||
-      !scrivi_compilato(*this, percorso_sim(), &Form1::scrivi_stazioni) ||
-      !scrivi_compilato(*this, percorso_dat(), &Form1::scrivi_tratti)) {
+  if (!scrivi_i_file(*this, piano ? &piano->piano() : nullptr)) {
     errore(errore_scrittura);
     return;
   }

@@ -53,6 +53,12 @@ bool FileNuovo::scrivi(const void* dati, size_t n) {
   return !guasto_;
 }
 
+bool FileNuovo::scrivi_a(uint64_t posizione, const void* dati, size_t n) {
+  if (file_ == nullptr || guasto_) return false;
+  if (n > 0 && !os::scrivi_a(file_, posizione, dati, n)) guasto_ = true;
+  return !guasto_;
+}
+
 bool FileNuovo::conferma() {
   if (file_ == nullptr) return false;
   // The name moves only once every byte has been handed to the system, so a

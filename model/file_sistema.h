@@ -37,13 +37,17 @@ class FileNuovo {
   // created.
   bool apri(const std::string& percorso);
   bool scrivi(const void* dati, size_t n);
+  // Writes n bytes at byte posizione of the file, wherever the last write
+  // ended; the bytes between stay zero until written. Only for a file
+  // written this way throughout. False once any write has failed.
+  bool scrivi_a(uint64_t posizione, const void* dati, size_t n);
   // Flushes, closes and renames over the target. False on any failure, in
   // which case the target is as it was.
   bool conferma();
-
- private:
+  // Drops the temporary file; the target stays as it was.
   void abbandona();
 
+ private:
   std::FILE* file_ = nullptr;
   std::string destinazione_;
   std::string temporaneo_;

@@ -2,6 +2,8 @@
 // replacement logic of FileNuovo.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +16,10 @@ bool sostituibile(const std::string& percorso);
 enum class Creazione { creato, esiste_gia, fallito };
 // Creates the file only if no entry of that name exists, open for writing.
 Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file);
+
+// Writes all n bytes at byte posizione of the file, leaving its stream's
+// position alone.
+bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n);
 
 // Renames da over a, replacing a if it exists.
 bool rinomina_sopra(const std::string& da, const std::string& a);

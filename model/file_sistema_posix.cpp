@@ -27,14 +27,25 @@ bool cancella(const std::string& percorso) { return unlink(percorso.c_str()) == 
 bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
   struct stat st;
   if (stat(percorso.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::FILE* f = std::fopen(percorso.c_str(), "rb");
-  if (f == nullptr) return false;
-  contenuto.clear();
-  char blocco[65536];
-  size_t n;
-  while ((n = std::fread(blocco, 1, sizeof blocco, f)) > 0) contenuto.append(blocco, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  const int fd = open(percorso.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // The size asks for one read of the whole file and one more that finds its
+  // end; a file that has grown meanwhile is read to its end all the same.
+  size_t letti = 0;
+  contenuto.resize(ok ? static_cast<size_t>(st.st_size) + 1 : 0);
+  while (ok) {
+    if (letti == contenuto.size()) contenuto.resize(2 * contenuto.size() + 65536);
+    const ssize_t n = read(fd, contenuto.data() + letti, contenuto.size() - letti);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    letti += static_cast<size_t>(n);
+  }
+  contenuto.resize(letti);
+  close(fd);
   return ok;
 }
 
@@ -57,6 +68,20 @@ Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
     return Creazione::fallito;
   }
   return Creazione::creato;
+}
+
+bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n) {
+  const int fd = fileno(file);
+  const char* p = static_cast<const char*>(dati);
+  while (n > 0) {
+    const ssize_t scritti = pwrite(fd, p, n, static_cast<off_t>(posizione));
+    if (scritti < 0 && errno == EINTR) continue;
+    if (scritti <= 0) return false;
+    p += scritti;
+    n -= static_cast<size_t>(scritti);
+    posizione += static_cast<uint64_t>(scritti);
+  }
+  return true;
 }
 
 bool rinomina_sopra(const std::string& da, const std::string& a) {

@@ -40,15 +40,22 @@ bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
   HANDLE file = CreateFileA(percorso.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = GetFileType(file) == FILE_TYPE_DISK;
-  contenuto.clear();
-  char blocco[65536];
+  LARGE_INTEGER dimensione;
+  bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &dimensione) != 0;
+  // The size asks for one read of the whole file and one more that finds its
+  // end; a file that has grown meanwhile is read to its end all the same.
+  size_t letti = 0;
+  contenuto.resize(ok ? static_cast<size_t>(dimensione.QuadPart) + 1 : 0);
   while (ok) {
-    DWORD letti = 0;
-    ok = ReadFile(file, blocco, sizeof blocco, &letti, nullptr) != 0;
-    if (!ok || letti == 0) break;
-    contenuto.append(blocco, letti);
+    if (letti == contenuto.size()) contenuto.resize(2 * contenuto.size() + 65536);
+    const size_t resto = contenuto.size() - letti;
+    const DWORD chiesti = resto < 0x40000000 ? static_cast<DWORD>(resto) : 0x40000000;
+    DWORD n = 0;
+    ok = ReadFile(file, contenuto.data() + letti, chiesti, &n, nullptr) != 0;
+    if (!ok || n == 0) break;
+    letti += n;
   }
+  contenuto.resize(letti);
   CloseHandle(file);
   return ok;
 }
@@ -86,6 +93,26 @@ Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
     return Creazione::fallito;
   }
   return Creazione::creato;
+}
+
+bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const char* p = static_cast<const char*>(dati);
+  while (n > 0) {
+    // The position goes with each write; the handle is not an overlapped one,
+    // so the write ends before WriteFile returns.
+    OVERLAPPED dove = {};
+    dove.Offset = static_cast<DWORD>(posizione);
+    dove.OffsetHigh = static_cast<DWORD>(posizione >> 32);
+    const DWORD blocco = n < 0x40000000 ? static_cast<DWORD>(n) : 0x40000000;
+    DWORD scritti = 0;
+    if (WriteFile(h, p, blocco, &scritti, &dove) == 0 || scritti == 0) return false;
+    p += scritti;
+    n -= scritti;
+    posizione += scritti;
+  }
+  return true;
 }
 
 bool rinomina_sopra(const std::string& da, const std::string& a) {

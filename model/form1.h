@@ -25,6 +25,7 @@ struct Indice;
 namespace file_sistema {
 class FileNuovo;
 }
+class PianoInScrittura;
 
 // Which part of the compile recorded the fault in codice_errore.
 enum class Sorgente : uint8_t { nessuna, linea, treno, controlli };
@@ -90,6 +91,10 @@ class Form1 {
   // The station-table record that the next sign board takes (80 downwards).
   int32_t indice_cartello = record_cartelli;
   LuogoErrore luogo_errore;
+  // The compiled line file being written beside the reading, while the
+  // driver runs. The error stop ends the process, so it drops this first:
+  // no temporary file stays behind.
+  PianoInScrittura* piano_in_scrittura = nullptr;
   // Who hears what the readers pass over (the authoring tools); none in the
   // package program.
   Osservatore* osservatore = nullptr;

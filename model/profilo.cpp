@@ -34,4 +34,5 @@ void Profilo::avvia() {
   x_[1] = 0.0;
   y_[1] = 1.0;
   prossimo_ = 2;
+  annuncia();
 }

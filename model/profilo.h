@@ -7,6 +7,7 @@
 // never read, so the arrays are not cleared when the plan is created.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,21 @@ class Profilo {
  public:
   // Type codes of a tagged value in the compiled line file.
   enum Tag : uint16_t { vuoto = 0, intero = 2, reale = 5 };
+
+  // Told of the points as they become final, so that another thread may read
+  // them while the plan is still being built (the compiled line file is
+  // written that way). A final point is never written again.
+  class Osservatore {
+   public:
+    // Points 0 to n - 1 are final.
+    virtual void pronti(int32_t n) = 0;
+
+   protected:
+    ~Osservatore() = default;
+  };
+  // Tells o of every point from now on (nullptr: nobody). REQUIRES: the plan
+  // is neither created anew nor freed while it is observed.
+  void osserva(Osservatore* o) { osservatore_ = o; }
 
   // Creates the plan anew with the points 0 to ultimo, every element empty.
   // REQUIRES: ultimo >= 0.
@@ -35,6 +51,7 @@ class Profilo {
     x_[static_cast<size_t>(prossimo_)] = x;
     y_[static_cast<size_t>(prossimo_)] = y;
     ++prossimo_;
+    annuncia();
   }
 
   // REQUIRES: k < prossimo().
@@ -49,22 +66,28 @@ class Profilo {
   // before it: passo(x2, y2, x1, y1, x, y) sets (x, y) from the point before
   // the last, (x2, y2), and the last, (x1, y1), which are carried along
   // rather than read back. REQUIRES: prossimo() >= 2, fine <= ultimo_punto().
+  // A long run is announced a block at a time, so that an observer can
+  // follow it.
   template <class Passo>
   void estendi(int32_t fine, Passo passo) {
     if (fine < prossimo_) return;
     size_t k = static_cast<size_t>(prossimo_);
     double x2 = x_[k - 2], y2 = y_[k - 2], x1 = x_[k - 1], y1 = y_[k - 1];
-    for (; k <= static_cast<size_t>(fine); ++k) {
-      double x, y;
-      passo(x2, y2, x1, y1, x, y);
-      x_[k] = x;
-      y_[k] = y;
-      x2 = x1;
-      y2 = y1;
-      x1 = x;
-      y1 = y;
+    while (k <= static_cast<size_t>(fine)) {
+      const size_t fine_blocco = std::min(static_cast<size_t>(fine) + 1, k + punti_per_annuncio);
+      for (; k < fine_blocco; ++k) {
+        double x, y;
+        passo(x2, y2, x1, y1, x, y);
+        x_[k] = x;
+        y_[k] = y;
+        x2 = x1;
+        y2 = y1;
+        x1 = x;
+        y1 = y;
+      }
+      prossimo_ = static_cast<int32_t>(k);
+      annuncia();
     }
-    prossimo_ = fine + 1;
   }
 
   Tag tag(int32_t k) const {
@@ -73,6 +96,12 @@ class Profilo {
   }
 
  private:
+  static constexpr size_t punti_per_annuncio = 8192;
+
+  void annuncia() {
+    if (osservatore_ != nullptr) osservatore_->pronti(prossimo_);
+  }
+
   bool esiste_ = false;
   int32_t ultimo_ = -1;
   int32_t prossimo_ = 0;
@@ -82,4 +111,5 @@ class Profilo {
   std::unique_ptr<double[], Libera> coordinate_;
   double* x_ = nullptr;
   double* y_ = nullptr;
+  Osservatore* osservatore_ = nullptr;
 };

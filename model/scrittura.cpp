@@ -2,6 +2,7 @@
 // buffer, field after field, little-endian, with nothing around the table.
 #include <cstring>
 
+#include "model/campi_piano.h"
 #include "model/form1.h"
 #include "model/numeri.h"
 #include "model/scrittore.h"
@@ -25,33 +26,23 @@ int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
   return entrano < static_cast<size_t>(quanti) ? static_cast<int32_t>(entrano) : quanti;
 }
 
-// One coordinate of every point, from metre 0 to the last: a 16-bit type code,
-// then the value that the code announces. Points 0 and 1 are integers, the
-// computed points doubles, the points beyond them empty. The computed and
-// the empty runs are laid out in place, as many fields at a time as the
-// buffer holds: together they are millions of fields.
+// One coordinate of every point, laid out in place as many fields at a time
+// as the buffer holds: together they are millions of fields.
 void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata) {
+  using campi_piano::posizione;
   const int32_t fine = profilo.ultimo_punto() + 1;
   const int32_t calcolati = profilo.prossimo();
   int32_t k = 0;
-  for (; k < calcolati && k < 2; ++k) {
-    s.u16(Profilo::intero);
-    s.i16(bassi_16(static_cast<int64_t>(coordinata[k])));
-  }
-  constexpr uint8_t codice_reale[2] = {Profilo::reale, 0};
   while (k < calcolati) {
-    const int32_t n = campi_nel_posto(s, 10, calcolati - k);
-    uint8_t* p = s.spazio(size_t{10} * static_cast<size_t>(n));
-    for (const double* v = coordinata + k; v != coordinata + k + n; ++v, p += 10) {
-      std::memcpy(p, codice_reale, 2);
-      Scrittore::metti_f64(p + 2, *v);
-    }
+    const int32_t n = campi_nel_posto(s, campi_piano::larghezza_reale, calcolati - k);
+    const size_t byte = posizione(k + n, calcolati) - posizione(k, calcolati);
+    campi_piano::metti_calcolati(s.spazio(byte), coordinata, k, k + n);
     k += n;
   }
   while (k < fine) {
-    const int32_t n = campi_nel_posto(s, 2, fine - k);
-    std::memset(s.spazio(size_t{2} * static_cast<size_t>(n)), Profilo::vuoto,
-                size_t{2} * static_cast<size_t>(n));
+    const int32_t n = campi_nel_posto(s, campi_piano::larghezza_vuoto, fine - k);
+    const size_t byte = campi_piano::larghezza_vuoto * static_cast<size_t>(n);
+    std::memset(s.spazio(byte), Profilo::vuoto, byte);
     k += n;
   }
 }

@@ -182,16 +182,21 @@ TEST(PacchettoE2e, IlPrimoMetroOccupatoFermaSenzaFileCompilati) {
       {"a speed board with only second values", "indicatori_vmax, 0, 0, 5, 0, 0, 0, 0, 0, 0",
        " Errore n. 1251"},
   };
-  for (const Caso& c : casi) {
-    Pacchetto p = esempio("[generale]\r\nlunghezza percorso, 116000\r\n[cartelli]\r\n" +
-                          std::string(c.riga) + "\r\n[fine]\r\n");
-    Esecuzione e = esegui_pacchetto(p);
-    EXPECT_EQ(e.stato, 1) << c.cosa;
-    EXPECT_EQ(e.errori, "Attendere\n" + std::string(c.messaggio) + "\n") << c.cosa;
-    EXPECT_EQ(e.dopo, (std::map<std::string, std::string>{
-                          {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
-                          {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}}))
-        << c.cosa << ": the descriptions are read and gone, no compiled file is written";
+  // A line of 300 km has its plan written while it is read: the stop drops
+  // that file too.
+  for (const char* lunghezza : {"116000", "300000"}) {
+    for (const Caso& c : casi) {
+      Pacchetto p = esempio("[generale]\r\nlunghezza percorso, " + std::string(lunghezza) +
+                            "\r\n[cartelli]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n");
+      Esecuzione e = esegui_pacchetto(p);
+      EXPECT_EQ(e.stato, 1) << c.cosa << ", " << lunghezza << " m";
+      EXPECT_EQ(e.errori, "Attendere\n" + std::string(c.messaggio) + "\n") << c.cosa;
+      EXPECT_EQ(e.dopo, (std::map<std::string, std::string>{
+                            {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
+                            {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}}))
+          << c.cosa << ", " << lunghezza
+          << " m: the descriptions are read and gone, no compiled file is written";
+    }
   }
 }
 

@@ -1,0 +1,138 @@
+#include "model/piano_in_scrittura.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "model/campi_piano.h"
+#include "model/memoria_os.h"
+
+namespace {
+
+constexpr size_t byte_per_blocco = size_t{512} << 10;
+constexpr int32_t punti_per_blocco =
+    static_cast<int32_t>(byte_per_blocco / campi_piano::larghezza_reale);
+
+}  // namespace
+
+PianoInScrittura::PianoInScrittura(const Profilo& profilo, std::string percorso,
+                                   int32_t punti_minimi)
+    : profilo_(profilo), percorso_(std::move(percorso)), punti_minimi_(punti_minimi) {}
+
+PianoInScrittura::~PianoInScrittura() { abbandona(); }
+
+void PianoInScrittura::abbandona() {
+  if (!finito_.load()) completo(-1);
+  filo_.attendi();
+  file_.abbandona();
+}
+
+void PianoInScrittura::avvia_lavoro(void* piano) {
+  static_cast<PianoInScrittura*>(piano)->lavora();
+}
+
+void PianoInScrittura::avvia_preparazione(void* piano) {
+  static_cast<PianoInScrittura*>(piano)->prepara_memoria();
+}
+
+// The writer starts with the plan, when its size is known; a short plan is
+// written afterwards, at a cost below that of starting threads.
+void PianoInScrittura::avvia_se_conviene() {
+  deciso_ = true;
+  if (profilo_.ultimo_punto() + 1 < punti_minimi_ || !sveglia_.pronta()) return;
+  buffer_.reset(new uint8_t[byte_per_blocco]);
+  avviato_ = filo_.avvia(&PianoInScrittura::avvia_lavoro, this);
+}
+
+// Both sides of the wait follow one pattern: each first stores its own flag
+// or count, then reads the other's, so that one of them always sees the other
+// and the writer is never left asleep with work to do.
+void PianoInScrittura::pronti(int32_t n) {
+  if (!deciso_) avvia_se_conviene();
+  if (!avviato_) return;
+  pronti_.store(n);
+  if (n >= soglia_.load() && in_attesa_.load() && in_attesa_.exchange(false)) sveglia_.suona();
+}
+
+void PianoInScrittura::completo(int32_t calcolati) {
+  calcolati_ = calcolati;
+  finito_.store(true);
+  if (in_attesa_.exchange(false)) sveglia_.suona();
+}
+
+bool PianoInScrittura::attendi() {
+  filo_.attendi();
+  return avviato_ && riuscito_;
+}
+
+int32_t PianoInScrittura::aspetta(int32_t almeno) {
+  for (;;) {
+    int32_t n = pronti_.load();
+    if (n >= almeno || finito_.load()) return n;
+    soglia_.store(almeno);
+    in_attesa_.store(true);
+    n = pronti_.load();
+    if (n >= almeno || finito_.load()) {
+      in_attesa_.store(false);  // a wake-up already sent only makes a later wait return early
+      return n;
+    }
+    sveglia_.aspetta();
+  }
+}
+
+void PianoInScrittura::lavora() {
+  if (!preparatore_.avvia(&PianoInScrittura::avvia_preparazione, this)) prepara_memoria();
+  scrivi_piano();
+  preparatore_.attendi();
+}
+
+void PianoInScrittura::scrivi_piano() {
+  const int32_t punti = profilo_.ultimo_punto() + 1;
+  const int32_t attesi = punti - 2;  // a line read to its end
+  if (attesi < 2 || !file_.apri(percorso_)) return;
+  const uint64_t inizio_seconda = campi_piano::lunghezza_serie(attesi, punti);
+
+  int32_t fatti = 0;
+  while (fatti < attesi) {
+    const int32_t fino = std::min(aspetta(std::min(fatti + punti_per_blocco, attesi)), attesi);
+    if (fino <= fatti) break;  // the plan ended before the expected point
+    const int32_t a = std::min(fino, fatti + punti_per_blocco);
+    if (!scrivi_punti(fatti, a, attesi, inizio_seconda)) return;
+    fatti = a;
+  }
+  while (!finito_.load()) aspetta(punti + 1);
+  if (calcolati_ != attesi || fatti != attesi) return;
+  riuscito_ = scrivi_vuoti(attesi, punti, attesi, inizio_seconda);
+}
+
+// The plan's memory is backed ahead of the reader, which then lays points
+// without stopping at each new page: the writer has nothing to write yet.
+void PianoInScrittura::prepara_memoria() {
+  constexpr size_t passo = (size_t{2} << 20) / sizeof(double);
+  const size_t tutti = static_cast<size_t>(profilo_.ultimo_punto()) + 1;
+  for (size_t k = 0; k < tutti; k += passo) {
+    const size_t n = std::min(passo, tutti - k);
+    memoria::os::prepara(profilo_.xs() + k, n * sizeof(double));
+    memoria::os::prepara(profilo_.ys() + k, n * sizeof(double));
+  }
+}
+
+bool PianoInScrittura::scrivi_punti(int32_t da, int32_t a, int32_t calcolati,
+                                    uint64_t inizio_seconda) {
+  const uint64_t dove = campi_piano::posizione(da, calcolati);
+  const size_t byte = campi_piano::posizione(a, calcolati) - dove;
+  campi_piano::metti_calcolati(buffer_.get(), profilo_.xs(), da, a);
+  if (!file_.scrivi_a(dove, buffer_.get(), byte)) return false;
+  campi_piano::metti_calcolati(buffer_.get(), profilo_.ys(), da, a);
+  return file_.scrivi_a(inizio_seconda + dove, buffer_.get(), byte);
+}
+
+bool PianoInScrittura::scrivi_vuoti(int32_t da, int32_t punti, int32_t calcolati,
+                                    uint64_t inizio_seconda) {
+  const uint64_t dove = campi_piano::posizione(da, calcolati);
+  const size_t byte = campi_piano::lunghezza_serie(calcolati, punti) - dove;
+  if (byte > byte_per_blocco) return false;
+  std::memset(buffer_.get(), Profilo::vuoto, byte);
+  return file_.scrivi_a(dove, buffer_.get(), byte) &&
+         file_.scrivi_a(inizio_seconda + dove, buffer_.get(), byte);
+}

@@ -1,0 +1,70 @@
+// The fields of a ground plan series, against bytes worked out by hand.
+#include "model/campi_piano.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string b(std::initializer_list<int> byte) {
+  std::string s;
+  for (int v : byte) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+TEST(CampiPiano, PosizioniNellaSerie) {
+  struct Caso {
+    int32_t k, calcolati;
+    uint64_t posizione;
+  } casi[] = {
+      // Nothing computed: empty fields of 2 bytes.
+      {0, 0, 0},
+      {3, 0, 6},
+      // Integers of 4 bytes, then doubles of 10, then empty fields.
+      {1, 5, 4},
+      {2, 5, 8},
+      {5, 5, 38},
+      {7, 5, 42},
+      {1007000, 1006999, 8 + 10 * uint64_t{1006997} + 2},
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(campi_piano::posizione(c.k, c.calcolati), c.posizione)
+        << "point " << c.k << " of " << c.calcolati << " computed";
+  }
+  EXPECT_EQ(campi_piano::lunghezza_serie(5, 8), 8u + 30 + 6);
+}
+
+TEST(CampiPiano, InteriERealiCampoPerCampo) {
+  // Points 0 and 1 as 16-bit integers (type 2), the others as doubles
+  // (type 5): 1.0, 2.0, -0.5, 0.1 and 3.0.
+  const std::vector<double> v = {-3.7, 1.0, 1.0, 2.0, -0.5, 0.1, 3.0};
+  const std::string interi = b({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
+  const std::string reali[] = {b({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
+                               b({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
+                               b({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
+                               b({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
+                               b({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
+  struct Caso {
+    int32_t da, a;
+    std::string atteso;
+  } casi[] = {
+      {0, 7, interi + reali[0] + reali[1] + reali[2] + reali[3] + reali[4]},
+      {2, 6, reali[0] + reali[1] + reali[2] + reali[3]},  // four at once
+      {3, 7, reali[1] + reali[2] + reali[3] + reali[4]},
+      {1, 4, b({2, 0, 1, 0}) + reali[0] + reali[1]},
+      {6, 7, reali[4]},
+      {4, 4, ""},
+  };
+  for (const Caso& c : casi) {
+    std::string campi(c.atteso.size() + 8, '\x77');
+    campi_piano::metti_calcolati(reinterpret_cast<uint8_t*>(campi.data()), v.data(), c.da, c.a);
+    EXPECT_EQ(campi.substr(0, c.atteso.size()), c.atteso) << "points " << c.da << " to " << c.a;
+    EXPECT_EQ(campi.substr(c.atteso.size()), std::string(8, '\x77'))
+        << "points " << c.da << " to " << c.a << ": nothing is laid beyond the fields";
+  }
+}
+
+}  // namespace

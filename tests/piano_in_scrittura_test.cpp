@@ -1,0 +1,192 @@
+// The compiled line file written while the plan is built: the same bytes as
+// the writer that runs after the reading, or else nothing left behind.
+#include "model/piano_in_scrittura.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/file_sistema.h"
+#include "model/form1.h"
+#include "reader/profilo_linea.h"
+#include "tests/aiuti.h"
+#include "tests/linea_lunga.h"
+
+namespace {
+
+std::string b(std::initializer_list<int> byte) {
+  std::string s;
+  for (int v : byte) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+// What Form1::scrivi_profilo lays out for the plan of form as it stands.
+std::string in_sequenza(const ScenarioProva& s) {
+  const std::string percorso = s.cartella.file("in_sequenza.bin");
+  file_sistema::FileNuovo file;
+  EXPECT_TRUE(file.apri(percorso));
+  EXPECT_TRUE(s.form.scrivi_profilo(file));
+  EXPECT_TRUE(file.conferma());
+  std::string byte = leggi_file(percorso);
+  std::remove(percorso.c_str());
+  return byte;
+}
+
+class Piano : public ::testing::Test {
+ protected:
+  // A writer that starts whatever the size of the plan.
+  PianoInScrittura& piano(int32_t punti_minimi = 0) {
+    piano_.emplace(s.form.profilo, destinazione, punti_minimi);
+    s.form.profilo.osserva(&*piano_);
+    return *piano_;
+  }
+  void chiudi() {
+    s.form.profilo.osserva(nullptr);
+    piano_.reset();
+  }
+  ~Piano() override { s.form.profilo.osserva(nullptr); }
+
+  ScenarioProva s;
+  const std::string destinazione = s.cartella.file("Linea_linea.dat");
+  std::optional<PianoInScrittura> piano_;
+};
+
+TEST_F(Piano, UnPianoLettoFinoInFondoVaNelFileMentreCresce) {
+  PianoInScrittura& p = piano();
+  Profilo& profilo = s.form.profilo;
+  profilo.crea(5);
+  profilo.avvia();
+  profilo.estendi(3, PassoDritto{});  // (0, 2) and (0, 3); points 4 and 5 stay empty
+  p.completo(profilo.prossimo());
+  ASSERT_TRUE(p.attendi());
+  ASSERT_TRUE(p.conferma());
+  const std::string zero_reale = b({5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(leggi_file(destinazione),
+            b({2, 0, 0, 0, 2, 0, 0, 0}) + zero_reale + zero_reale + b({0, 0, 0, 0}) +
+                b({2, 0, 0, 0, 2, 0, 1, 0}) + b({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}) +
+                b({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40}) + b({0, 0, 0, 0}));
+  chiudi();
+  EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+}
+
+TEST_F(Piano, UnPianoLungoHaIByteDelloScrittoreInSequenza) {
+  PianoInScrittura& p = piano();
+  Profilo& profilo = s.form.profilo;
+  profilo.crea(300000);
+  profilo.avvia();
+  // In many steps, so that the writer catches up and waits.
+  for (int32_t k = 1; k <= 29; ++k) profilo.estendi(10000 * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
+  profilo.estendi(299998, PassoDritto{});
+  p.completo(profilo.prossimo());
+  ASSERT_TRUE(p.attendi());
+  ASSERT_TRUE(p.conferma());
+  const std::string file = leggi_file(destinazione);
+  EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{299997} + 4));
+  EXPECT_TRUE(file == in_sequenza(s)) << "the two writers lay different bytes";
+}
+
+TEST_F(Piano, UnPianoFinitoAltroveNonSiScriveELasciaTuttoComEra) {
+  struct Caso {
+    const char* cosa;
+    int32_t fine;  // the last point computed; -1: the plan is never started
+  } casi[] = {
+      {"the plan ends early (an error exit)", 150000},
+      {"a curve runs to the last point", 300000},
+      {"no plan is started", -1},
+  };
+  for (const Caso& c : casi) {
+    scrivi_file(destinazione, "il file di prima");
+    PianoInScrittura& p = piano();
+    Profilo& profilo = s.form.profilo;
+    profilo.crea(300000);
+    if (c.fine >= 0) {
+      profilo.avvia();
+      profilo.estendi(c.fine, PassoCurvo{0.0004});
+    }
+    p.completo(profilo.prossimo());
+    EXPECT_FALSE(p.attendi()) << c.cosa << ": the usual writer is left to lay it";
+    chiudi();
+    EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"})
+        << c.cosa << ": no temporary file stays";
+    EXPECT_EQ(leggi_file(destinazione), "il file di prima") << c.cosa;
+  }
+}
+
+TEST_F(Piano, AbbandonatoAMetaNonLasciaNulla) {
+  scrivi_file(destinazione, "il file di prima");
+  PianoInScrittura& p = piano();
+  Profilo& profilo = s.form.profilo;
+  profilo.crea(300000);
+  profilo.avvia();
+  profilo.estendi(200000, PassoDritto{});
+  p.abbandona();  // as the error stop does, before the plan is complete
+  profilo.estendi(299998, PassoDritto{});
+  chiudi();
+  EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+  EXPECT_EQ(leggi_file(destinazione), "il file di prima");
+}
+
+TEST_F(Piano, UnPianoCortoOUnaDestinazioneRifiutataSonoLasciatiAlloScrittoreInSequenza) {
+  {
+    PianoInScrittura& p = piano(PianoInScrittura::punti_minimi_abituali);
+    s.form.profilo.crea(PianoInScrittura::punti_minimi_abituali - 2);
+    s.form.profilo.avvia();
+    s.form.profilo.estendi(PianoInScrittura::punti_minimi_abituali - 4, PassoDritto{});
+    p.completo(s.form.profilo.prossimo());
+    EXPECT_FALSE(p.attendi()) << "a short plan starts no writer";
+    chiudi();
+    EXPECT_TRUE(elenco(s.cartella.percorso()).empty());
+  }
+  {
+    std::filesystem::create_directory(destinazione);
+    PianoInScrittura& p = piano();
+    s.form.profilo.crea(1000);
+    s.form.profilo.avvia();
+    s.form.profilo.estendi(998, PassoDritto{});
+    p.completo(s.form.profilo.prossimo());
+    EXPECT_FALSE(p.attendi()) << "a folder is not replaced";
+    chiudi();
+    EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+  }
+}
+
+// Through the driver: a long line is written beside its reading; when the
+// plan ends otherwise the usual writer lays it. Either way the file holds
+// the bytes the usual writer lays.
+TEST(PianoNelDriver, LaLineaLungaHaIByteDelloScrittoreInSequenza) {
+  const DescrizioniGenerate d = genera_linea_lunga(300);
+  struct Caso {
+    const char* cosa;
+    std::string prima_delle_pendenze;
+    std::vector<std::string> fermate;
+    std::vector<std::string> cartella;
+  } casi[] = {
+      {"read to its end", "", {}, {"Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
+      {"a curve without a class digit ends the plan early",
+       "curvad9, 150500, 300\r\n",
+       {" Errore n. 103"},
+       {"Lunga_T1000-.txt", "Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
+      {"a curve runs to the last point",
+       "curvad3, 299600, 20000\r\n",
+       {},
+       {"Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
+  };
+  for (const Caso& c : casi) {
+    std::string linea = d.linea;
+    linea.insert(linea.find("[pendenze]"), c.prima_delle_pendenze);
+    ScenarioProva s("Lunga", "T1000");
+    s.descrizioni(linea, d.treno);
+    s.form.memorizza_percorso(1);
+    EXPECT_EQ(s.piattaforma.fermate, c.fermate) << c.cosa;
+    const std::string file = leggi_file(s.form.percorso_linea_dat());
+    EXPECT_EQ(file.substr(0, 8), b({2, 0, 0, 0, 2, 0, 0, 0})) << c.cosa;
+    EXPECT_TRUE(file == in_sequenza(s)) << c.cosa << ": the two writers lay different bytes";
+    EXPECT_EQ(elenco(s.cartella.percorso()), c.cartella) << c.cosa << ": no temporary file stays";
+  }
+}
+
+}  // namespace
