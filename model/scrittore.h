@@ -4,13 +4,14 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "model/file_sistema.h"
 
 class Scrittore {
  public:
-  explicit Scrittore(file_sistema::FileNuovo& file) : file_(file) {}
+  explicit Scrittore(file_sistema::FileNuovo& file) : file_(file), buffer_(new uint8_t[capienza]) {}
   ~Scrittore() { svuota(); }
   Scrittore(const Scrittore&) = delete;
   Scrittore& operator=(const Scrittore&) = delete;
@@ -47,18 +48,20 @@ class Scrittore {
     u16(static_cast<uint16_t>(t.size()));
     byte(t.data(), t.size());
   }
-  // The largest run that spazio() hands out.
-  static constexpr size_t capienza = 65536;
+  // The size of the buffer, and the largest run that spazio() hands out.
+  // Every write to a file costs the system a fixed toll besides its bytes:
+  // a megabyte in four writes instead of sixteen is written sooner.
+  static constexpr size_t capienza = size_t{256} << 10;
 
   // The room left in the buffer before it must be written out.
-  size_t posto() const { return sizeof buffer_ - usati_; }
+  size_t posto() const { return capienza - usati_; }
 
   // Room for the next n bytes in the buffer, which is written out first if
   // they do not fit; the caller fills all n. For long runs of fields laid
   // out in place. REQUIRES: n <= capienza.
   uint8_t* spazio(size_t n) {
     if (n > posto()) svuota();
-    uint8_t* p = buffer_ + usati_;
+    uint8_t* p = buffer_.get() + usati_;
     usati_ += n;
     return p;
   }
@@ -67,7 +70,7 @@ class Scrittore {
   // building for size: the ground plan alone is millions of fields.
   [[gnu::always_inline]] void byte(const void* dati, size_t n) {
     if (n <= posto()) {
-      std::memcpy(buffer_ + usati_, dati, n);
+      std::memcpy(buffer_.get() + usati_, dati, n);
       usati_ += n;
       return;
     }
@@ -80,7 +83,7 @@ class Scrittore {
       if (posto() == 0) svuota();
       size_t k = posto();
       if (k > n) k = n;
-      std::memcpy(buffer_ + usati_, p, k);
+      std::memcpy(buffer_.get() + usati_, p, k);
       usati_ += k;
       p += k;
       n -= k;
@@ -91,7 +94,7 @@ class Scrittore {
   // Writes out what the buffer holds. False once any write has failed.
   bool svuota() {
     if (usati_ > 0) {
-      if (!file_.scrivi(buffer_, usati_)) ok_ = false;
+      if (!file_.scrivi(buffer_.get(), usati_)) ok_ = false;
       usati_ = 0;
     }
     return ok_;
@@ -99,7 +102,7 @@ class Scrittore {
 
  private:
   file_sistema::FileNuovo& file_;
-  uint8_t buffer_[capienza];
+  std::unique_ptr<uint8_t[]> buffer_;
   size_t usati_ = 0;
   bool ok_ = true;
 };
