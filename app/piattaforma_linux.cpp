@@ -1,5 +1,6 @@
 // Linux face of the package program: the waiting window and the error stop
 // are lines on standard error, and the executable is found through /proc.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <string>
@@ -38,9 +39,21 @@ std::string percorso_eseguibile() {
   return percorso;
 }
 
+// The program lives for a moment and its large blocks follow one another:
+// the package, the line description, the ground plan, the write buffers.
+// Kept on the heap and never given back, the pages one step frees are taken
+// by the next one without new faults; each new page costs more than its
+// bytes take to write.
+void tieni_la_memoria() {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 1 << 20);
+}
+
 }  // namespace
 
 int main() {
+  tieni_la_memoria();
   PiattaformaLinux piattaforma;
   return avvia_pacchetto(piattaforma, percorso_eseguibile());
 }
