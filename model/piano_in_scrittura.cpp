@@ -39,25 +39,23 @@ void PianoInScrittura::avvia_preparazione(void* piano) {
 // written afterwards, at a cost below that of starting threads.
 void PianoInScrittura::avvia_se_conviene() {
   deciso_ = true;
-  if (profilo_.ultimo_punto() + 1 < punti_minimi_ || !sveglia_.pronta()) return;
+  if (profilo_.ultimo_punto() + 1 < punti_minimi_ || !attesa_.pronta()) return;
   buffer_.reset(new uint8_t[byte_per_blocco]);
   avviato_ = filo_.avvia(&PianoInScrittura::avvia_lavoro, this);
 }
 
-// Both sides of the wait follow one pattern: each first stores its own flag
-// or count, then reads the other's, so that one of them always sees the other
-// and the writer is never left asleep with work to do.
 void PianoInScrittura::pronti(int32_t n) {
   if (!deciso_) avvia_se_conviene();
   if (!avviato_) return;
   pronti_.store(n);
-  if (n >= soglia_.load() && in_attesa_.load() && in_attesa_.exchange(false)) sveglia_.suona();
+  // The writer is woken for a whole block, not for every run the reader lays.
+  if (n >= soglia_.load()) attesa_.avvisa();
 }
 
 void PianoInScrittura::completo(int32_t calcolati) {
   calcolati_ = calcolati;
   finito_.store(true);
-  if (in_attesa_.exchange(false)) sveglia_.suona();
+  attesa_.avvisa();
 }
 
 bool PianoInScrittura::attendi() {
@@ -66,18 +64,13 @@ bool PianoInScrittura::attendi() {
 }
 
 int32_t PianoInScrittura::aspetta(int32_t almeno) {
-  for (;;) {
-    int32_t n = pronti_.load();
-    if (n >= almeno || finito_.load()) return n;
-    soglia_.store(almeno);
-    in_attesa_.store(true);
+  soglia_.store(almeno);
+  int32_t n = 0;
+  attesa_.finche([&] {
     n = pronti_.load();
-    if (n >= almeno || finito_.load()) {
-      in_attesa_.store(false);  // a wake-up already sent only makes a later wait return early
-      return n;
-    }
-    sveglia_.aspetta();
-  }
+    return n >= almeno || finito_.load();
+  });
+  return n;
 }
 
 void PianoInScrittura::lavora() {

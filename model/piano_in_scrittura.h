@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "model/attesa.h"
 #include "model/file_sistema.h"
 #include "model/filo_os.h"
 #include "model/profilo.h"
@@ -70,7 +71,7 @@ class PianoInScrittura final : public Profilo::Osservatore {
   const Profilo& profilo_;
   const std::string percorso_;
   file_sistema::FileNuovo file_;
-  filo::os::Sveglia sveglia_;
+  Attesa attesa_;
   filo::os::Filo filo_;
   filo::os::Filo preparatore_;
   const int32_t punti_minimi_;
@@ -79,8 +80,7 @@ class PianoInScrittura final : public Profilo::Osservatore {
   bool riuscito_ = false;
 
   std::atomic<int32_t> pronti_{0};
-  std::atomic<int32_t> soglia_{0};
-  std::atomic<bool> in_attesa_{false};
+  std::atomic<int32_t> soglia_{0};  // the count the writer waits for
   std::atomic<bool> finito_{false};
   int32_t calcolati_ = -1;  // written before finito_, read after it
 
