@@ -325,7 +325,7 @@ int banco(int argc, char** argv) {
   for (Scenario* s : scenari) {
     prepara(*s);
     raccogli_uscite(*s);
-    const int giri = breve ? 1 : (s == &piccolo ? 40 : 10);
+    const int giri = breve ? 1 : (s == &piccolo ? 40 : 30);
     benchmark::RegisterBenchmark(("pacchetto/" + s->nome).c_str(), corsa_pacchetto, s)
         ->UseManualTime()
         ->Iterations(giri)

@@ -17,13 +17,20 @@ constexpr int32_t punti_per_blocco =
 
 PianoInScrittura::PianoInScrittura(const Profilo& profilo, std::string percorso,
                                    int32_t punti_minimi)
-    : profilo_(profilo), percorso_(std::move(percorso)), punti_minimi_(punti_minimi) {}
+    : profilo_(profilo), percorso_(std::move(percorso)), punti_minimi_(punti_minimi) {
+  // Both threads start now and wait for the plan: a new thread may take a
+  // while to run, and the memory is to be ready from the first point on.
+  if (!attesa_.pronta() || !inizio_.pronta()) return;
+  avviato_ = filo_.avvia(&PianoInScrittura::avvia_lavoro, this);
+  if (avviato_) preparatore_.avvia(&PianoInScrittura::avvia_preparazione, this);
+}
 
 PianoInScrittura::~PianoInScrittura() { abbandona(); }
 
 void PianoInScrittura::abbandona() {
   if (!finito_.load()) completo(-1);
   filo_.attendi();
+  preparatore_.attendi();
   file_.abbandona();
 }
 
@@ -32,30 +39,36 @@ void PianoInScrittura::avvia_lavoro(void* piano) {
 }
 
 void PianoInScrittura::avvia_preparazione(void* piano) {
-  static_cast<PianoInScrittura*>(piano)->prepara_memoria();
+  PianoInScrittura* p = static_cast<PianoInScrittura*>(piano);
+  p->inizio_.finche([p] { return p->iniziato_.load() || p->finito_.load(); });
+  if (p->da_scrivere()) p->prepara_memoria();
 }
 
-// The writer starts with the plan, when its size is known; a short plan is
-// written afterwards, at a cost below that of starting threads.
-void PianoInScrittura::avvia_se_conviene() {
-  deciso_ = true;
-  if (profilo_.ultimo_punto() + 1 < punti_minimi_ || !attesa_.pronta()) return;
-  buffer_.reset(new uint8_t[byte_per_blocco]);
-  avviato_ = filo_.avvia(&PianoInScrittura::avvia_lavoro, this);
-}
-
+// The first call comes from avvia(): the plan has started, and its size is
+// known to the two threads.
 void PianoInScrittura::pronti(int32_t n) {
-  if (!deciso_) avvia_se_conviene();
   if (!avviato_) return;
   pronti_.store(n);
+  if (!iniziato_.load()) {
+    iniziato_.store(true);
+    inizio_.avvisa();
+    attesa_.avvisa();
+  }
   // The writer is woken for a whole block, not for every run the reader lays.
   if (n >= soglia_.load()) attesa_.avvisa();
+}
+
+// A plan shorter than punti_minimi_ is left to the usual writer: it takes
+// less time to write than a thread to start writing it.
+bool PianoInScrittura::da_scrivere() const {
+  return iniziato_.load() && profilo_.ultimo_punto() + 1 >= punti_minimi_;
 }
 
 void PianoInScrittura::completo(int32_t calcolati) {
   calcolati_ = calcolati;
   finito_.store(true);
   attesa_.avvisa();
+  inizio_.avvisa();
 }
 
 bool PianoInScrittura::attendi() {
@@ -74,12 +87,9 @@ int32_t PianoInScrittura::aspetta(int32_t almeno) {
 }
 
 void PianoInScrittura::lavora() {
-  if (!preparatore_.avvia(&PianoInScrittura::avvia_preparazione, this)) prepara_memoria();
-  scrivi_piano();
-  preparatore_.attendi();
-}
-
-void PianoInScrittura::scrivi_piano() {
+  attesa_.finche([this] { return iniziato_.load() || finito_.load(); });
+  if (!da_scrivere()) return;
+  buffer_.reset(new uint8_t[byte_per_blocco]);
   const int32_t punti = profilo_.ultimo_punto() + 1;
   const int32_t attesi = punti - 2;  // a line read to its end
   if (attesi < 2 || !file_.apri(percorso_)) return;
@@ -99,7 +109,7 @@ void PianoInScrittura::scrivi_piano() {
 }
 
 // The plan's memory is backed ahead of the reader, which then lays points
-// without stopping at each new page: the writer has nothing to write yet.
+// without stopping at each new page.
 void PianoInScrittura::prepara_memoria() {
   constexpr size_t passo = (size_t{2} << 20) / sizeof(double);
   const size_t tutti = static_cast<size_t>(profilo_.ultimo_punto()) + 1;

@@ -26,7 +26,7 @@ class PianoInScrittura final : public Profilo::Osservatore {
   static constexpr int32_t punti_minimi_abituali = 262144;
 
   // A writer for the plan of profilo, into a new file that is to replace
-  // percorso. It starts when the plan does, if the plan has at least
+  // percorso. It writes once the plan starts, if the plan has at least
   // punti_minimi points; a shorter plan is left to Form1::scrivi_profilo.
   PianoInScrittura(const Profilo& profilo, std::string percorso,
                    int32_t punti_minimi = punti_minimi_abituali);
@@ -35,7 +35,7 @@ class PianoInScrittura final : public Profilo::Osservatore {
   PianoInScrittura(const PianoInScrittura&) = delete;
   PianoInScrittura& operator=(const PianoInScrittura&) = delete;
 
-  // From the thread that builds the plan; the first call starts the writer.
+  // From the thread that builds the plan.
   void pronti(int32_t n) override;
 
   // The plan is final, its first calcolati points computed; the writer
@@ -59,9 +59,8 @@ class PianoInScrittura final : public Profilo::Osservatore {
   static void avvia_lavoro(void* piano);
   void lavora();
   static void avvia_preparazione(void* piano);
-  void avvia_se_conviene();
+  bool da_scrivere() const;
   void prepara_memoria();
-  void scrivi_piano();
   bool scrivi_punti(int32_t da, int32_t a, int32_t calcolati, uint64_t inizio_seconda);
   bool scrivi_vuoti(int32_t da, int32_t punti, int32_t calcolati, uint64_t inizio_seconda);
   // Waits until at least almeno points are final or the plan is complete;
@@ -71,17 +70,18 @@ class PianoInScrittura final : public Profilo::Osservatore {
   const Profilo& profilo_;
   const std::string percorso_;
   file_sistema::FileNuovo file_;
-  Attesa attesa_;
+  Attesa attesa_;  // the writer waits for points
+  Attesa inizio_;  // the preparer waits for the plan to start
   filo::os::Filo filo_;
   filo::os::Filo preparatore_;
   const int32_t punti_minimi_;
-  bool deciso_ = false;   // whether to start has been decided (the builder's thread)
-  bool avviato_ = false;  // the writer was started (the builder's thread)
+  bool avviato_ = false;  // the writer's thread was started
   bool riuscito_ = false;
 
   std::atomic<int32_t> pronti_{0};
   std::atomic<int32_t> soglia_{0};  // the count the writer waits for
   std::atomic<bool> finito_{false};
+  std::atomic<bool> iniziato_{false};
   int32_t calcolati_ = -1;  // written before finito_, read after it
 
   std::unique_ptr<uint8_t[]> buffer_;
