@@ -11,6 +11,9 @@ namespace memoria::os {
 // backed by one: a fault per large page instead of one per small page.
 void* riserva_blocco(size_t byte);
 
+// Whether prepara() does anything on this system.
+bool prepara_qualcosa();
+
 // Asks the system to back byte bytes from inizio with memory now, rather
 // than at the first write of each page; the contents stay as they are. For
 // a thread with time to spare ahead of the one that fills the block. Does

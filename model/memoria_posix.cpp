@@ -23,6 +23,14 @@ void* riserva_blocco(size_t byte) {
   return std::malloc(byte);
 }
 
+bool prepara_qualcosa() {
+#ifdef MADV_POPULATE_WRITE
+  return true;
+#else
+  return false;
+#endif
+}
+
 void prepara(const void* inizio, size_t byte) {
 #ifdef MADV_POPULATE_WRITE
   // From the start of the page that holds inizio.

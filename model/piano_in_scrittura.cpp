@@ -22,7 +22,9 @@ PianoInScrittura::PianoInScrittura(const Profilo& profilo, std::string percorso,
   // while to run, and the memory is to be ready from the first point on.
   if (!attesa_.pronta() || !inizio_.pronta()) return;
   avviato_ = filo_.avvia(&PianoInScrittura::avvia_lavoro, this);
-  if (avviato_) preparatore_.avvia(&PianoInScrittura::avvia_preparazione, this);
+  if (avviato_ && memoria::os::prepara_qualcosa()) {
+    preparatore_.avvia(&PianoInScrittura::avvia_preparazione, this);
+  }
 }
 
 PianoInScrittura::~PianoInScrittura() { abbandona(); }

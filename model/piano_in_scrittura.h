@@ -6,7 +6,9 @@
 // second series starts depends on how many points end up computed, which is
 // known only at the end; the writer takes the count of a line read to its
 // end (every point but the last two) and, should the plan end otherwise,
-// says so, and the file is then written again the usual way.
+// says so, and the file is then written again the usual way. A thread of its
+// own backs the plan's memory ahead of the reader meanwhile, so that the
+// reader does not stop at every new page.
 #pragma once
 
 #include <atomic>
@@ -26,8 +28,9 @@ class PianoInScrittura final : public Profilo::Osservatore {
   static constexpr int32_t punti_minimi_abituali = 262144;
 
   // A writer for the plan of profilo, into a new file that is to replace
-  // percorso. It writes once the plan starts, if the plan has at least
-  // punti_minimi points; a shorter plan is left to Form1::scrivi_profilo.
+  // percorso. Its threads start now and wait for the plan; they work if the
+  // plan has at least punti_minimi points, and a shorter plan is left to
+  // Form1::scrivi_profilo.
   PianoInScrittura(const Profilo& profilo, std::string percorso,
                    int32_t punti_minimi = punti_minimi_abituali);
   // Stops the writer; the new file is dropped unless confirmed.
