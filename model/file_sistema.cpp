@@ -59,6 +59,10 @@ bool FileNuovo::scrivi_a(uint64_t posizione, const void* dati, size_t n) {
   return !guasto_;
 }
 
+void FileNuovo::riserva(uint64_t byte) {
+  if (file_ != nullptr && !guasto_) os::riserva(file_, byte);
+}
+
 bool FileNuovo::conferma() {
   if (file_ == nullptr) return false;
   // The name moves only once every byte has been handed to the system, so a

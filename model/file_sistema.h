@@ -41,6 +41,10 @@ class FileNuovo {
   // ended; the bytes between stay zero until written. Only for a file
   // written this way throughout. False once any write has failed.
   bool scrivi_a(uint64_t posizione, const void* dati, size_t n);
+  // Asks the system to set aside byte bytes for the file at once, as its
+  // size, where it can: a file written at its places in any order then
+  // takes less work to fill. Nothing is lost when it cannot.
+  void riserva(uint64_t byte);
   // Flushes, closes and renames over the target. False on any failure, in
   // which case the target is as it was.
   bool conferma();

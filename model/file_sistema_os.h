@@ -21,6 +21,10 @@ Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file);
 // position alone.
 bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n);
 
+// Sets aside byte bytes for the file as its size, where the system can do
+// it without writing them. False when it could not.
+bool riserva(std::FILE* file, uint64_t byte);
+
 // Renames da over a, replacing a if it exists.
 bool rinomina_sopra(const std::string& da, const std::string& a);
 

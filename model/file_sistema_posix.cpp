@@ -84,6 +84,18 @@ bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n) {
   return true;
 }
 
+bool riserva(std::FILE* file, uint64_t byte) {
+#ifdef __linux__
+  // The blocks are taken, not written; a file system without the call says
+  // so and the file grows as it is written.
+  return fallocate(fileno(file), 0, 0, static_cast<off_t>(byte)) == 0;
+#else
+  (void)file;
+  (void)byte;
+  return false;
+#endif
+}
+
 bool rinomina_sopra(const std::string& da, const std::string& a) {
   return rename(da.c_str(), a.c_str()) == 0;
 }

@@ -115,6 +115,9 @@ bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n) {
   return true;
 }
 
+// The file grows as it is written.
+bool riserva(std::FILE*, uint64_t) { return false; }
+
 bool rinomina_sopra(const std::string& da, const std::string& a) {
   return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }

@@ -96,6 +96,7 @@ void PianoInScrittura::lavora() {
   const int32_t attesi = punti - 2;  // a line read to its end
   if (attesi < 2 || !file_.apri(percorso_)) return;
   const uint64_t inizio_seconda = campi_piano::lunghezza_serie(attesi, punti);
+  file_.riserva(2 * inizio_seconda);
 
   int32_t fatti = 0;
   while (fatti < attesi) {
