@@ -51,6 +51,7 @@ void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata
 
 // All first coordinates from metre 0 to the last point, then all second ones.
 bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
+  file.riserva(2 * campi_piano::lunghezza_serie(profilo.prossimo(), profilo.ultimo_punto() + 1));
   Scrittore s(file);
   scrivi_serie(s, profilo, profilo.xs());
   scrivi_serie(s, profilo, profilo.ys());
