@@ -38,7 +38,7 @@ void Form1::memo_montagna(int32_t& inizio, int32_t& fine, int32_t& tipo) {
   // first cell written.
   const int64_t prima = std::max<int64_t>(indice_di(inizio), 0);
   const int64_t ultima = std::min<int64_t>(
-      static_cast<int64_t>(std::nearbyint(static_cast<double>(fine) / 50.0 - 1.0)),
+      static_cast<int64_t>(al_intero_vicino(static_cast<double>(fine) / 50.0 - 1.0)),
       ultima_cella(tratti, ultimo_tratto));
   for (int64_t i = prima, conta = 1; i <= ultima; ++i, ++conta) {
     tratto& c = tratti[static_cast<size_t>(i)];

@@ -2,13 +2,21 @@
 // with a half going to the even neighbour, and narrowing to a field's width.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+// v rounded to the nearest whole number, a half to the even neighbour, as
+// nearbyint in the default rounding mode, which the program never changes.
+// Adding and taking away 2^52 leaves that number for |v| < 2^52, since the
+// sum has no fraction bits left; larger values are whole already, and a value
+// that is not a number stays as it is. Only the sign of a zero result may
+// differ from nearbyint's, and every caller turns the result into a whole
+// number. Written out so that the package program needs no maths library.
+double al_intero_vicino(double v);
 
 // Rounds v to the nearest whole number, a half to the even neighbour. Returns
 // false when v is not finite or the result does not fit 32 signed bits.
 inline bool arrotonda_32(double v, int32_t& risultato) {
-  double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+  double r = al_intero_vicino(v);
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
   risultato = static_cast<int32_t>(r);
   return true;
@@ -16,7 +24,7 @@ inline bool arrotonda_32(double v, int32_t& risultato) {
 
 // Same for a signed 16-bit result.
 inline bool arrotonda_16(double v, int16_t& risultato) {
-  double r = std::nearbyint(v);
+  double r = al_intero_vicino(v);
   if (!(r >= -32768.0 && r <= 32767.0)) return false;
   risultato = static_cast<int16_t>(r);
   return true;
@@ -31,10 +39,10 @@ inline uint8_t bassi_8(int64_t v) { return static_cast<uint8_t>(static_cast<uint
 // The cell of a placed thing at position p: round(p / 50 + 1), in double
 // precision. Always fits, since p is a 32-bit value.
 inline int64_t cella_di(int64_t p) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<double>(p) / 50.0 + 1.0));
+  return static_cast<int64_t>(al_intero_vicino(static_cast<double>(p) / 50.0 + 1.0));
 }
 
 // round(p / 50), used by abatement points, gradients and zone ends.
 inline int64_t indice_di(int64_t p) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<double>(p) / 50.0));
+  return static_cast<int64_t>(al_intero_vicino(static_cast<double>(p) / 50.0));
 }

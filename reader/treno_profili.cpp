@@ -1,6 +1,5 @@
 // The train's speed limit and the adhesion along the line: two step profiles
 // laid into the cells from left to right.
-#include <cmath>
 
 #include "model/form1.h"
 #include "model/numeri.h"
@@ -49,7 +48,7 @@ bool Form1::treno_scrivi_profilo(ProfiloTreno& profilo) {
   const int64_t k = profilo.riempimento;
   double codice = static_cast<double>(bassi_8(profilo.in_vigore));
   if (profilo.codice_di_velocita) {
-    codice = std::nearbyint(static_cast<double>(profilo.in_vigore) / 5.0);
+    codice = al_intero_vicino(static_cast<double>(profilo.in_vigore) / 5.0);
   }
   if (k < 0 || k >= static_cast<int64_t>(tratti.size()) || codice < 0 || codice > 255) {
     guasto = true;

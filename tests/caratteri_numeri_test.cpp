@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "model/caratteri.h"
 #include "model/numeri.h"
 
@@ -57,4 +62,56 @@ TEST(Numeri, CellaDiUnaPosizioneArrotondaAlPari) {
   } casi[] = {{0, 1},   {24, 1},    {25, 2},    {50, 2},    {75, 2},
               {125, 4}, {2025, 42}, {2075, 42}, {2100, 43}, {2125, 44}};
   for (auto c : casi) EXPECT_EQ(cella_di(c.p), c.cella) << "position " << c.p;
+}
+
+// The whole number nearest, a half to the even neighbour, as the maths
+// library's nearbyint in the default rounding mode gives it; only the sign of
+// a zero result may differ.
+TEST(Numeri, AlInteroVicinoComeNearbyint) {
+  const double due_alla_52 = 4503599627370496.0;
+  std::vector<double> valori = {0.0,
+                                -0.0,
+                                0.5,
+                                1.5,
+                                2.5,
+                                -0.5,
+                                -1.5,
+                                -2.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                2.4999999999999996,
+                                1e15 + 0.5,
+                                1e15 + 1.5,
+                                due_alla_52 - 0.5,
+                                due_alla_52 - 1.5,
+                                -(due_alla_52 - 0.5),
+                                due_alla_52,
+                                due_alla_52 + 1,
+                                2 * due_alla_52 + 2,
+                                -2 * due_alla_52,
+                                1e300,
+                                -1e300,
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                2147483647.5,
+                                -2147483648.5,
+                                12.5,
+                                13.5};
+  // And a spread of values of every size, from a fixed sequence.
+  uint64_t stato = 0x9e3779b97f4a7c15u;
+  for (int i = 0; i < 200000; ++i) {
+    stato = stato * 6364136223846793005u + 1442695040888963407u;
+    const double frazione = static_cast<double>(stato >> 11) / 9007199254740992.0;
+    const double scala = std::ldexp(1.0, static_cast<int>((stato >> 3) % 64) - 8);
+    valori.push_back((stato & 1 ? -1 : 1) * frazione * scala);
+    valori.push_back(std::floor(valori.back()) + 0.5);  // an exact half
+  }
+  for (double v : valori) {
+    const double atteso = std::nearbyint(v);
+    const double r = al_intero_vicino(v);
+    EXPECT_TRUE(r == atteso || (std::isnan(r) && std::isnan(atteso))) << std::hexfloat << v;
+  }
+  EXPECT_TRUE(std::isnan(al_intero_vicino(std::numeric_limits<double>::quiet_NaN())));
 }
