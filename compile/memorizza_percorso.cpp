@@ -43,6 +43,12 @@ class PianoSeguito {
 
   PianoInScrittura& piano() { return piano_; }
 
+  // The reading is over and the plan final: the plan tells no more.
+  void letto() {
+    form_.profilo.osserva(nullptr);
+    piano_.completo(form_.profilo.prossimo());
+  }
+
  private:
   Form1& form_;
   PianoInScrittura piano_;
@@ -98,8 +104,7 @@ void Form1::memorizza_percorso(const int32_t& j) {
   std::optional<PianoSeguito> piano;
   if (j != 0) piano.emplace(*this);
   memorizza_dati();
-  profilo.osserva(nullptr);
-  if (piano) piano->piano().completo(profilo.prossimo());
+  if (piano) piano->letto();
 
   // Without track cells there is nothing to check, mark or write: the fault
   // the reader recorded is shown (104 when it recorded none).

@@ -75,7 +75,7 @@ void PianoInScrittura::completo(int32_t calcolati) {
 
 bool PianoInScrittura::attendi() {
   filo_.attendi();
-  return avviato_ && riuscito_;
+  return riuscito_;
 }
 
 int32_t PianoInScrittura::aspetta(int32_t almeno) {
@@ -106,7 +106,7 @@ void PianoInScrittura::lavora() {
     if (!scrivi_punti(fatti, a, attesi, inizio_seconda)) return;
     fatti = a;
   }
-  while (!finito_.load()) aspetta(punti + 1);
+  aspetta(punti + 1);  // no plan has that many points: waits for its end
   if (calcolati_ != attesi || fatti != attesi) return;
   riuscito_ = scrivi_vuoti(attesi, punti, attesi, inizio_seconda);
 }

@@ -1,6 +1,5 @@
 // The train's speed limit and the adhesion along the line: two step profiles
 // laid into the cells from left to right.
-
 #include "model/form1.h"
 #include "model/numeri.h"
 #include "reader/lettura_treno.h"

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "model/file_sistema.h"
+
 namespace fs = std::filesystem;
 
 CartellaTemporanea::CartellaTemporanea() {
@@ -49,6 +51,12 @@ std::vector<std::string> elenco(const std::string& cartella) {
   return nomi;
 }
 
+std::string byte_da(std::initializer_list<int> valori) {
+  std::string s;
+  for (int v : valori) s.push_back(static_cast<char>(v));
+  return s;
+}
+
 ScenarioProva::ScenarioProva(const std::string& percorso, const std::string& treno)
     : form(piattaforma, cartella.percorso()) {
   form.nome_percorso = percorso;
@@ -58,4 +66,16 @@ ScenarioProva::ScenarioProva(const std::string& percorso, const std::string& tre
 void ScenarioProva::descrizioni(const std::string& linea, const std::string& treno) {
   if (!linea.empty()) scrivi_file(form.percorso_linea_txt(), linea);
   if (!treno.empty()) scrivi_file(form.percorso_treno_txt(), treno);
+}
+
+std::string ScenarioProva::scritto_da(bool (Form1::*scrittura)(file_sistema::FileNuovo&)
+                                          const) const {
+  const std::string percorso = cartella.file("scritto_da.bin");
+  file_sistema::FileNuovo file;
+  if (!file.apri(percorso) || !(form.*scrittura)(file) || !file.conferma()) {
+    throw std::runtime_error("the writer failed");
+  }
+  std::string byte = leggi_file(percorso);
+  fs::remove(percorso);
+  return byte;
 }

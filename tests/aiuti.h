@@ -2,6 +2,7 @@
 // error stop, and small file helpers.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ std::string leggi_file(const std::string& percorso);
 bool esiste_file(const std::string& percorso);
 // The names of the entries of a folder, sorted.
 std::vector<std::string> elenco(const std::string& cartella);
+// Bytes given by their values, for layouts worked out by hand.
+std::string byte_da(std::initializer_list<int> valori);
 
 // A Form1 over a temporary folder with a recording platform, for tests that
 // drive the readers and the driver directly.
@@ -52,4 +55,7 @@ struct ScenarioProva {
   // Writes the two descriptions into the folder under the names the readers
   // look for; an empty text writes no file.
   void descrizioni(const std::string& linea, const std::string& treno);
+  // The bytes that one of form's writers lays for its table as it stands
+  // (through a file of the folder, removed again).
+  std::string scritto_da(bool (Form1::*scrittura)(file_sistema::FileNuovo&) const) const;
 };

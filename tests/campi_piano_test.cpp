@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/aiuti.h"
 
-std::string b(std::initializer_list<int> byte) {
-  std::string s;
-  for (int v : byte) s.push_back(static_cast<char>(v));
-  return s;
-}
+namespace {
 
 TEST(CampiPiano, PosizioniNellaSerie) {
   struct Caso {
@@ -41,12 +37,12 @@ TEST(CampiPiano, InteriERealiCampoPerCampo) {
   // Points 0 and 1 as 16-bit integers (type 2), the others as doubles
   // (type 5): 1.0, 2.0, -0.5, 0.1 and 3.0.
   const std::vector<double> v = {-3.7, 1.0, 1.0, 2.0, -0.5, 0.1, 3.0};
-  const std::string interi = b({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
-  const std::string reali[] = {b({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
-                               b({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
-                               b({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
-                               b({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
-                               b({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
+  const std::string interi = byte_da({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
+  const std::string reali[] = {byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
+                               byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
+                               byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
+                               byte_da({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
+                               byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
   struct Caso {
     int32_t da, a;
     std::string atteso;
@@ -54,7 +50,7 @@ TEST(CampiPiano, InteriERealiCampoPerCampo) {
       {0, 7, interi + reali[0] + reali[1] + reali[2] + reali[3] + reali[4]},
       {2, 6, reali[0] + reali[1] + reali[2] + reali[3]},  // four at once
       {3, 7, reali[1] + reali[2] + reali[3] + reali[4]},
-      {1, 4, b({2, 0, 1, 0}) + reali[0] + reali[1]},
+      {1, 4, byte_da({2, 0, 1, 0}) + reali[0] + reali[1]},
       {6, 7, reali[4]},
       {4, 4, ""},
   };

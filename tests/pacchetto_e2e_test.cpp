@@ -29,12 +29,6 @@ Pacchetto esempio(const std::string& descrizione_linea = linea) {
   return p;
 }
 
-std::string b(std::initializer_list<int> byte) {
-  std::string s;
-  for (int v : byte) s.push_back(static_cast<char>(v));
-  return s;
-}
-
 TEST(PacchettoE2e, IlProgrammaDelPacchettoStaDavantiAlContenuto) {
   EXPECT_LT(programma_pacchetto().size(), 49999u)
       << "the package program must end before the route name field at offset 49,999";
@@ -56,8 +50,9 @@ TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
   // Record 85 follows 85 records of 34 bytes: background 1, the route name,
   // the mark 21332 (0x5354) and the weighted code 13410 (0x3462).
   EXPECT_EQ(sim.substr(85 * 34, 48),
-            b({0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0e, 0x00}) + "Verona_Bologna" +
-                b({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x62, 0x34, 0x00, 0x00}));
+            byte_da({0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0e, 0x00}) +
+                "Verona_Bologna" +
+                byte_da({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x62, 0x34, 0x00, 0x00}));
 }
 
 TEST(PacchettoE2e, UnFileEsistentePiuLungoESostituitoPerIntero) {

@@ -4,37 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "model/file_sistema.h"
 #include "model/form1.h"
 #include "reader/profilo_linea.h"
 #include "tests/aiuti.h"
 #include "tests/linea_lunga.h"
 
 namespace {
-
-std::string b(std::initializer_list<int> byte) {
-  std::string s;
-  for (int v : byte) s.push_back(static_cast<char>(v));
-  return s;
-}
-
-// What Form1::scrivi_profilo lays out for the plan of form as it stands.
-std::string in_sequenza(const ScenarioProva& s) {
-  const std::string percorso = s.cartella.file("in_sequenza.bin");
-  file_sistema::FileNuovo file;
-  EXPECT_TRUE(file.apri(percorso));
-  EXPECT_TRUE(s.form.scrivi_profilo(file));
-  EXPECT_TRUE(file.conferma());
-  std::string byte = leggi_file(percorso);
-  std::remove(percorso.c_str());
-  return byte;
-}
 
 class Piano : public ::testing::Test {
  protected:
@@ -64,11 +44,11 @@ TEST_F(Piano, UnPianoLettoFinoInFondoVaNelFileMentreCresce) {
   p.completo(profilo.prossimo());
   ASSERT_TRUE(p.attendi());
   ASSERT_TRUE(p.conferma());
-  const std::string zero_reale = b({5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const std::string zero_reale = byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(leggi_file(destinazione),
-            b({2, 0, 0, 0, 2, 0, 0, 0}) + zero_reale + zero_reale + b({0, 0, 0, 0}) +
-                b({2, 0, 0, 0, 2, 0, 1, 0}) + b({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}) +
-                b({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40}) + b({0, 0, 0, 0}));
+            byte_da({2, 0, 0, 0, 2, 0, 0, 0}) + zero_reale + zero_reale + byte_da({0, 0, 0, 0}) +
+                byte_da({2, 0, 0, 0, 2, 0, 1, 0}) + byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}) +
+                byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40}) + byte_da({0, 0, 0, 0}));
   chiudi();
   EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
 }
@@ -86,7 +66,8 @@ TEST_F(Piano, UnPianoLungoHaIByteDelloScrittoreInSequenza) {
   ASSERT_TRUE(p.conferma());
   const std::string file = leggi_file(destinazione);
   EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{299997} + 4));
-  EXPECT_TRUE(file == in_sequenza(s)) << "the two writers lay different bytes";
+  EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
+      << "the two writers lay different bytes";
 }
 
 TEST_F(Piano, UnPianoFinitoAltroveNonSiScriveELasciaTuttoComEra) {
@@ -183,8 +164,9 @@ TEST(PianoNelDriver, LaLineaLungaHaIByteDelloScrittoreInSequenza) {
     s.form.memorizza_percorso(1);
     EXPECT_EQ(s.piattaforma.fermate, c.fermate) << c.cosa;
     const std::string file = leggi_file(s.form.percorso_linea_dat());
-    EXPECT_EQ(file.substr(0, 8), b({2, 0, 0, 0, 2, 0, 0, 0})) << c.cosa;
-    EXPECT_TRUE(file == in_sequenza(s)) << c.cosa << ": the two writers lay different bytes";
+    EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0})) << c.cosa;
+    EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
+        << c.cosa << ": the two writers lay different bytes";
     EXPECT_EQ(elenco(s.cartella.percorso()), c.cartella) << c.cosa << ": no temporary file stays";
   }
 }
