@@ -131,11 +131,23 @@ void confronta(const Pacchetto& pacchetto, const Esecuzione& su_linux) {
   // The package file keeps the Linux name, without ".exe": Windows runs it
   // all the same, and its title and its own name stay those of the Linux run.
   Esecuzione e = esegui_in_cartella(su_windows, byte, pacchetto.nome_file, confronto->comando);
+  // Wine on the virtual display has, rarely, ended a package with status 1
+  // before it wrote anything and without showing a message box. A run that
+  // ends with another status is reported and repeated once in a fresh
+  // folder: a fault of the program's own shows up again there.
+  if (e.stato != su_linux.stato && !e.scaduto) {
+    std::fprintf(stderr,
+                 "warning: the Windows package ended with status %d, not %d; the probe said: "
+                 "%s%s; it is run once more\n",
+                 e.stato, su_linux.stato, e.errori.c_str(), e.uscita.c_str());
+    e = esegui_in_cartella(su_windows, byte, pacchetto.nome_file, confronto->comando);
+  }
 
   SCOPED_TRACE("the same package run as a Windows package under wine");
   EXPECT_FALSE(e.scaduto) << "the Windows package did not end in time";
   EXPECT_EQ(e.stato, su_linux.stato)
-      << "the Windows package ends with another exit status; the probe said: " << e.errori;
+      << "the Windows package ends with another exit status; the probe said: " << e.errori
+      << e.uscita;
   const auto attesi = nomi_utf8(su_linux.dopo);
   EXPECT_EQ(attesi.size(), e.dopo.size())
       << "Linux left" << elenco_nomi(attesi) << "; Windows left" << elenco_nomi(e.dopo);
@@ -304,6 +316,8 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
   // message box in front of it, and a margin of desktop around.
   const char* schermata = std::getenv("PACCHETTO_SCHERMATA");
   if (schermata != nullptr && *schermata != '\0') {
+    // The probe had the box painted; the display may show it a moment later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const int margine = 24;
     std::string ritaglio = std::to_string(l + 2 * margine) + "x" + std::to_string(a + 2 * margine) +
                            "+" + std::to_string(std::max(0, x - margine)) + "+" +

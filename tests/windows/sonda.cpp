@@ -148,6 +148,10 @@ int guarda(const char* titolo, int secondi) {
     std::printf("messaggio=(nessuno)\n");
     return 2;
   }
+  // Found as soon as it exists, the box may not be painted yet: it is
+  // painted now, texts and button included, before anybody looks at it.
+  RedrawWindow(box, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   HDC schermo = GetDC(nullptr);
   std::printf("dpi=%d\n", GetDeviceCaps(schermo, LOGPIXELSY));
   ReleaseDC(nullptr, schermo);
@@ -182,13 +186,18 @@ std::string percorso_windows(std::string percorso) {
 struct MessaggiDi {
   DWORD processo;
   HWND trovata;
+  bool finestra;  // a visible window of the process that is not a message box
 };
 
 BOOL CALLBACK cerca_messaggio_di(HWND w, LPARAM dati) {
   auto* r = reinterpret_cast<MessaggiDi*>(dati);
   DWORD processo = 0;
   GetWindowThreadProcessId(w, &processo);
-  if (processo != r->processo || !IsWindowVisible(w) || classe(w) != "#32770") return TRUE;
+  if (processo != r->processo || !IsWindowVisible(w)) return TRUE;
+  if (classe(w) != "#32770") {
+    r->finestra = true;
+    return TRUE;
+  }
   r->trovata = w;
   return FALSE;
 }
@@ -204,9 +213,11 @@ int esegui(const char* programma) {
     std::fprintf(stderr, "cannot start %s (error %lu)\n", percorso.c_str(), GetLastError());
     return 3;
   }
+  bool finestra_vista = false;
   while (WaitForSingleObject(processo.hProcess, 50) == WAIT_TIMEOUT) {
-    MessaggiDi r{processo.dwProcessId, nullptr};
+    MessaggiDi r{processo.dwProcessId, nullptr, false};
     EnumWindows(cerca_messaggio_di, reinterpret_cast<LPARAM>(&r));
+    finestra_vista = finestra_vista || r.finestra;
     if (r.trovata == nullptr) continue;
     std::printf("titolo=%s\n", testo(r.trovata).c_str());
     riferisci_messaggio(r.trovata);
@@ -220,6 +231,12 @@ int esegui(const char* programma) {
   }
   DWORD stato = 0;
   GetExitCodeProcess(processo.hProcess, &stato);
+  // For the reports of a run that went wrong: the whole exit status, which
+  // the Linux side sees only in its low byte, and whether the waiting window
+  // was ever seen.
+  std::printf("stato=0x%08lx\nfinestra=%s\n", static_cast<unsigned long>(stato),
+              finestra_vista ? "vista" : "mai vista");
+  std::fflush(stdout);
   CloseHandle(processo.hThread);
   CloseHandle(processo.hProcess);
   return static_cast<int>(stato);
