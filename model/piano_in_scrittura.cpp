@@ -98,9 +98,13 @@ void PianoInScrittura::lavora() {
   const uint64_t inizio_seconda = campi_piano::lunghezza_serie(attesi, punti);
   file_.riserva(2 * inizio_seconda);
 
+  // Whatever points are final go out at once, a block at most: waiting for
+  // a whole block would cost, each time the writer catches up with the
+  // reader, the time the system takes to wake it, which here is often more
+  // than a block takes to read.
   int32_t fatti = 0;
   while (fatti < attesi) {
-    const int32_t fino = std::min(aspetta(std::min(fatti + punti_per_blocco, attesi)), attesi);
+    const int32_t fino = std::min(aspetta(fatti + 1), attesi);
     if (fino <= fatti) break;  // the plan ended before the expected point
     const int32_t a = std::min(fino, fatti + punti_per_blocco);
     if (!scrivi_punti(fatti, a, attesi, inizio_seconda)) return;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/form1.h"
@@ -58,8 +60,12 @@ TEST_F(Piano, UnPianoLungoHaIByteDelloScrittoreInSequenza) {
   Profilo& profilo = s.form.profilo;
   profilo.crea(300000);
   profilo.avvia();
-  // In many steps, so that the writer catches up and waits.
-  for (int32_t k = 1; k <= 29; ++k) profilo.estendi(10000 * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
+  // In many steps with pauses, so that the writer catches up, waits, and
+  // writes the few points that each step makes final, not a whole block.
+  for (int32_t k = 1; k <= 29; ++k) {
+    profilo.estendi(10000 * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   profilo.estendi(299998, PassoDritto{});
   p.completo(profilo.prossimo());
   ASSERT_TRUE(p.attendi());
