@@ -47,6 +47,16 @@ void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata
   }
 }
 
+// A track cell takes 15 bytes. A long line has tens of thousands of cells,
+// and each is laid in place at once rather than field by field.
+constexpr size_t larghezza_tratto = 15;
+
+void metti_i16(uint8_t* p, int16_t v) {
+  const auto u = static_cast<uint16_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+}
+
 }  // namespace
 
 // All first coordinates from metre 0 to the last point, then all second ones.
@@ -84,17 +94,18 @@ bool Form1::scrivi_stazioni(file_sistema::FileNuovo& file) const {
 bool Form1::scrivi_tratti(file_sistema::FileNuovo& file) const {
   Scrittore s(file);
   for (const tratto& c : tratti) {
-    s.u8(c.tipo);
-    s.i16(c.valore_1);
-    s.i16(c.valore_2);
-    s.i16(c.valore_3);
-    s.i16(c.valore_4);
-    s.u8(c.tempo_segnale);
-    s.u8(c.codice_avvicinamento);
-    s.u8(c.tipo_montagna);
-    s.u8(c.velocita_limite);
-    s.u8(c.pendenza);
-    s.u8(c.aderenza);
+    uint8_t* p = s.spazio(larghezza_tratto);
+    p[0] = c.tipo;
+    metti_i16(p + 1, c.valore_1);
+    metti_i16(p + 3, c.valore_2);
+    metti_i16(p + 5, c.valore_3);
+    metti_i16(p + 7, c.valore_4);
+    p[9] = c.tempo_segnale;
+    p[10] = c.codice_avvicinamento;
+    p[11] = c.tipo_montagna;
+    p[12] = c.velocita_limite;
+    p[13] = c.pendenza;
+    p[14] = c.aderenza;
   }
   return s.svuota();
 }

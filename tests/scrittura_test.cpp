@@ -92,6 +92,31 @@ TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
       << "the last cell, with -2 in two's complement";
 }
 
+// Every field of a cell at its own offset, in the cell that starts 4 bytes
+// before the end of the first 256 KiB of a 1,000 km line's 20,000 cells.
+TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
+  s.form.tratti.assign(20000, tratto{});
+  tratto& c = s.form.tratti[17476];
+  c.tipo = 0x01;
+  c.valore_1 = 0x1234;
+  c.valore_2 = -3;
+  c.valore_3 = 0x5678;
+  c.valore_4 = 0x7abc;
+  c.tempo_segnale = 0x21;
+  c.codice_avvicinamento = 0x32;
+  c.tipo_montagna = 0x43;
+  c.velocita_limite = 0x54;
+  c.pendenza = 0x65;
+  c.aderenza = 0x76;
+
+  const std::string file = s.scritto_da(&Form1::scrivi_tratti);
+  EXPECT_EQ(file.size(), 300000u);
+  EXPECT_EQ(file.substr(262140, 15), byte_da({0x01, 0x34, 0x12, 0xfd, 0xff, 0x78, 0x56, 0xbc, 0x7a,
+                                              0x21, 0x32, 0x43, 0x54, 0x65, 0x76}));
+  EXPECT_EQ(file.substr(262125, 15), std::string(15, '\0'));
+  EXPECT_EQ(file.substr(262155, 15), std::string(15, '\0'));
+}
+
 TEST_F(Scrittura, UnPianoPiccoloConOgniTipoDiValore) {
   // Points 0 to 4: 0 and 1 integers, 2 a double, 3 and 4 never reached.
   s.form.profilo.crea(4);
