@@ -96,18 +96,17 @@ TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
 // before the end of the first 256 KiB of a 1,000 km line's 20,000 cells.
 TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
   s.form.tratti.assign(20000, tratto{});
-  tratto& c = s.form.tratti[17476];
-  c.tipo = 0x01;
-  c.valore_1 = 0x1234;
-  c.valore_2 = -3;
-  c.valore_3 = 0x5678;
-  c.valore_4 = 0x7abc;
-  c.tempo_segnale = 0x21;
-  c.codice_avvicinamento = 0x32;
-  c.tipo_montagna = 0x43;
-  c.velocita_limite = 0x54;
-  c.pendenza = 0x65;
-  c.aderenza = 0x76;
+  s.form.tratti[17476] = tratto{.tipo = 0x01,
+                                .valore_1 = 0x1234,
+                                .valore_2 = -3,
+                                .valore_3 = 0x5678,
+                                .valore_4 = 0x7abc,
+                                .tempo_segnale = 0x21,
+                                .codice_avvicinamento = 0x32,
+                                .tipo_montagna = 0x43,
+                                .velocita_limite = 0x54,
+                                .pendenza = 0x65,
+                                .aderenza = 0x76};
 
   const std::string file = s.scritto_da(&Form1::scrivi_tratti);
   EXPECT_EQ(file.size(), 300000u);

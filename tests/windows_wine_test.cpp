@@ -219,6 +219,7 @@ TEST(ConfrontoWindows, OgniEsecuzioneSiRipeteSottoWine) {
 
 pid_t lancia(const std::vector<std::string>& argv) {
   std::vector<char*> a;
+  a.reserve(argv.size() + 1);
   for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
   a.push_back(nullptr);
   pid_t pid = -1;
