@@ -2,6 +2,7 @@
 #include "compile/memorizza_percorso.h"
 
 #include <optional>
+#include <utility>
 
 #include "model/file_sistema.h"
 #include "model/form1.h"
@@ -26,32 +27,42 @@ bool scrivi_piano(const Form1& form, PianoInScrittura& piano) {
 }
 
 // The writer of the compiled line file for one run of the driver: the plan
-// tells it of its points and the error stop knows of it, until it ends.
+// tells it of its points and the error stop knows of it, until it ends. It
+// is the one the form holds ready, or else one of its own.
 class PianoSeguito {
  public:
-  explicit PianoSeguito(Form1& form)
-      : form_(form), piano_(form.profilo, form.percorso_linea_dat()) {
-    form.profilo.osserva(&piano_);
-    form.piano_in_scrittura = &piano_;
+  explicit PianoSeguito(Form1& form) : form_(form) {
+    if (form.piano_pronto != nullptr) {
+      piano_ = std::exchange(form.piano_pronto, nullptr);
+      piano_->destina(form.percorso_linea_dat());
+    } else {
+      piano_ = &proprio_.emplace(form.profilo, form.percorso_linea_dat());
+    }
+    form.profilo.osserva(piano_);
+    form.piano_in_scrittura = piano_;
   }
+  // The writer ends with the driver's run, whoever made it: a file that it
+  // did not get to confirm goes with it.
   ~PianoSeguito() {
     form_.profilo.osserva(nullptr);
     form_.piano_in_scrittura = nullptr;
+    piano_->abbandona();
   }
   PianoSeguito(const PianoSeguito&) = delete;
   PianoSeguito& operator=(const PianoSeguito&) = delete;
 
-  PianoInScrittura& piano() { return piano_; }
+  PianoInScrittura& piano() { return *piano_; }
 
   // The reading is over and the plan final: the plan tells no more.
   void letto() {
     form_.profilo.osserva(nullptr);
-    piano_.completo(form_.profilo.prossimo());
+    piano_->completo(form_.profilo.prossimo());
   }
 
  private:
   Form1& form_;
-  PianoInScrittura piano_;
+  std::optional<PianoInScrittura> proprio_;
+  PianoInScrittura* piano_ = nullptr;
 };
 
 // The three files take their names in this order, each only once those

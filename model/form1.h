@@ -95,6 +95,9 @@ class Form1 {
   // driver runs. The error stop ends the process, so it drops this first:
   // no temporary file stays behind.
   PianoInScrittura* piano_in_scrittura = nullptr;
+  // A writer whose threads were started before the route's name was known,
+  // for the next run of the driver; without one the driver starts its own.
+  PianoInScrittura* piano_pronto = nullptr;
   // Who hears what the readers pass over (the authoring tools); none in the
   // package program.
   Osservatore* osservatore = nullptr;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/attesa.h"
 #include "model/file_sistema.h"
@@ -37,6 +38,10 @@ class PianoInScrittura final : public Profilo::Osservatore {
   ~PianoInScrittura();
   PianoInScrittura(const PianoInScrittura&) = delete;
   PianoInScrittura& operator=(const PianoInScrittura&) = delete;
+
+  // Where the new file goes, for a writer made before the route's name was
+  // known. REQUIRES: the plan has not started.
+  void destina(std::string percorso) { percorso_ = std::move(percorso); }
 
   // From the thread that builds the plan.
   void pronti(int32_t n) override;
@@ -71,7 +76,7 @@ class PianoInScrittura final : public Profilo::Osservatore {
   int32_t aspetta(int32_t almeno);
 
   const Profilo& profilo_;
-  const std::string percorso_;
+  std::string percorso_;  // read by the writer once the plan has started
   file_sistema::FileNuovo file_;
   Attesa attesa_;  // the writer waits for points
   Attesa inizio_;  // the preparer waits for the plan to start

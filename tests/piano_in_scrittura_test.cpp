@@ -76,6 +76,26 @@ TEST_F(Piano, UnPianoLungoHaIByteDelloScrittoreInSequenza) {
       << "the two writers lay different bytes";
 }
 
+// The package program starts the writer before it knows the route's name,
+// and names the file when the driver starts.
+TEST_F(Piano, UnoScrittoreAvviatoSenzaNomeScriveDoveGliSiDiceDopo) {
+  piano_.emplace(s.form.profilo, std::string());
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // its threads wait meanwhile
+  piano_->destina(destinazione);
+  s.form.profilo.osserva(&*piano_);
+  Profilo& profilo = s.form.profilo;
+  profilo.crea(300000);
+  profilo.avvia();
+  profilo.estendi(299998, PassoCurvo{0.0004});
+  piano_->completo(profilo.prossimo());
+  ASSERT_TRUE(piano_->attendi());
+  ASSERT_TRUE(piano_->conferma());
+  EXPECT_TRUE(leggi_file(destinazione) == s.scritto_da(&Form1::scrivi_profilo))
+      << "the two writers lay different bytes";
+  chiudi();
+  EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+}
+
 TEST_F(Piano, UnPianoFinitoAltroveNonSiScriveELasciaTuttoComEra) {
   struct Caso {
     const char* cosa;
@@ -162,18 +182,30 @@ TEST(PianoNelDriver, LaLineaLungaHaIByteDelloScrittoreInSequenza) {
        {},
        {"Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
   };
-  for (const Caso& c : casi) {
-    std::string linea = d.linea;
-    linea.insert(linea.find("[pendenze]"), c.prima_delle_pendenze);
-    ScenarioProva s("Lunga", "T1000");
-    s.descrizioni(linea, d.treno);
-    s.form.memorizza_percorso(1);
-    EXPECT_EQ(s.piattaforma.fermate, c.fermate) << c.cosa;
-    const std::string file = leggi_file(s.form.percorso_linea_dat());
-    EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0})) << c.cosa;
-    EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
-        << c.cosa << ": the two writers lay different bytes";
-    EXPECT_EQ(elenco(s.cartella.percorso()), c.cartella) << c.cosa << ": no temporary file stays";
+  // The driver's own writer, and one started ahead as the package program
+  // does, before the route's name is known.
+  for (const bool pronto : {false, true}) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.cosa) + (pronto ? ", a writer started ahead" : ""));
+      std::string linea = d.linea;
+      linea.insert(linea.find("[pendenze]"), c.prima_delle_pendenze);
+      ScenarioProva s("Lunga", "T1000");
+      s.descrizioni(linea, d.treno);
+      std::optional<PianoInScrittura> avviato;
+      if (pronto) s.form.piano_pronto = &avviato.emplace(s.form.profilo, std::string());
+      s.form.memorizza_percorso(1);
+      EXPECT_EQ(s.piattaforma.fermate, c.fermate);
+      const std::string file = leggi_file(s.form.percorso_linea_dat());
+      EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0}));
+      EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
+          << "the two writers lay different bytes";
+      EXPECT_EQ(elenco(s.cartella.percorso()), c.cartella) << "no temporary file stays";
+      if (pronto) {
+        EXPECT_EQ(s.form.piano_pronto, nullptr) << "the driver takes the writer started ahead";
+        EXPECT_EQ(avviato->attendi(), c.fermate.empty() && c.prima_delle_pendenze.empty())
+            << "the writer started ahead wrote the file of a line read to its end";
+      }
+    }
   }
 }
 
