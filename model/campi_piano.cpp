@@ -48,10 +48,9 @@ void metti_quattro_reali(uint8_t* p, const double* v) {
 void metti_calcolati(uint8_t* p, const double* coordinata, int32_t da, int32_t a) {
   int32_t k = da;
   for (; k < a && k < 2; ++k, p += larghezza_intero) {
-    const uint16_t valore = static_cast<uint16_t>(bassi_16(static_cast<int64_t>(coordinata[k])));
-    const uint8_t campo[4] = {Profilo::intero, 0, static_cast<uint8_t>(valore),
-                              static_cast<uint8_t>(valore >> 8)};
-    std::memcpy(p, campo, larghezza_intero);
+    Scrittore::metti_u16(p, Profilo::intero);
+    Scrittore::metti_u16(p + 2,
+                         static_cast<uint16_t>(bassi_16(static_cast<int64_t>(coordinata[k]))));
   }
   if constexpr (std::endian::native == std::endian::little) {
     for (; a - k >= 4; k += 4, p += 4 * larghezza_reale) metti_quattro_reali(p, coordinata + k);

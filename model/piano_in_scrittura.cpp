@@ -56,7 +56,8 @@ void PianoInScrittura::pronti(int32_t n) {
     inizio_.avvisa();
     attesa_.avvisa();
   }
-  // The writer is woken for a whole block, not for every run the reader lays.
+  // The writer is woken only when it waits for these points; at the end it
+  // waits for the plan's end alone, which completo() tells it.
   if (n >= soglia_.load()) attesa_.avvisa();
 }
 

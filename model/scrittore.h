@@ -18,7 +18,8 @@ class Scrittore {
 
   void u8(uint8_t v) { byte(&v, 1); }
   void u16(uint16_t v) {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    uint8_t b[2];
+    metti_u16(b, v);
     byte(b, 2);
   }
   void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
@@ -32,6 +33,11 @@ class Scrittore {
     uint8_t b[8];
     metti_f64(b, v);
     byte(b, 8);
+  }
+  // The 2 bytes of v, little-endian, at p.
+  static void metti_u16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
   }
   // The 8 bytes of v, little-endian, at p.
   static void metti_f64(uint8_t* p, double v) {

@@ -51,11 +51,7 @@ void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata
 // and each is laid in place at once rather than field by field.
 constexpr size_t larghezza_tratto = 15;
 
-void metti_i16(uint8_t* p, int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-}
+void metti_i16(uint8_t* p, int16_t v) { Scrittore::metti_u16(p, static_cast<uint16_t>(v)); }
 
 }  // namespace
 
