@@ -86,6 +86,9 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   // time. Its file's name is known once the package has been read.
   PianoInScrittura piano(form.profilo, std::string());
   form.piano_pronto = &piano;
+  // The program writes the plan out and ends: a plan that the writer takes
+  // by its runs need not be laid in memory too.
+  form.profilo.rimanda_i_punti(true);
   osservata.mostra_attesa(form.titolo);
 
   // The whole container is checked before anything is written.

@@ -20,9 +20,11 @@ bool scrivi_compilato(const Form1& form, const std::string& percorso, Scrittura 
 }
 
 // The compiled line file: the one the writer made while the line was read,
-// or else written now from the plan in memory.
-bool scrivi_piano(const Form1& form, PianoInScrittura& piano) {
+// or else written now from the plan in memory, its points laid first if the
+// plan kept only its runs.
+bool scrivi_piano(Form1& form, PianoInScrittura& piano) {
   if (piano.attendi()) return piano.conferma();
+  form.profilo.posa_i_punti();
   return scrivi_compilato(form, form.percorso_linea_dat(), &Form1::scrivi_profilo);
 }
 
@@ -69,7 +71,7 @@ class PianoSeguito {
 // before it have: a failure leaves the files before it replaced and those
 // after it as they were. The two small ones are written while the writer of
 // the plan finishes.
-bool scrivi_i_file(const Form1& form, PianoInScrittura* piano) {
+bool scrivi_i_file(Form1& form, PianoInScrittura* piano) {
   file_sistema::FileNuovo stazioni;
   file_sistema::FileNuovo celle;
   const bool stazioni_pronte = stazioni.apri(form.percorso_sim()) && form.scrivi_stazioni(stazioni);

@@ -11,16 +11,12 @@ namespace memoria::os {
 // backed by one: a fault per large page instead of one per small page.
 void* riserva_blocco(size_t byte);
 
-// Whether prepara() does anything on this system.
-bool prepara_qualcosa();
-
-// Asks the system to back byte bytes from inizio with memory now, rather
-// than at the first write of each page; the contents stay as they are. For
-// a thread with time to spare ahead of the one that fills the block. Does
-// nothing where the system offers no such request.
-void prepara(const void* inizio, size_t byte);
-
 // Gives back a block of riserva_blocco (nullptr does nothing).
 void libera_blocco(void* blocco);
+
+// The deleter of a std::unique_ptr that holds a block of riserva_blocco.
+struct LiberaBlocco {
+  void operator()(void* blocco) const { libera_blocco(blocco); }
+};
 
 }  // namespace memoria::os

@@ -1,7 +1,5 @@
 #include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 
 #include "model/memoria_os.h"
@@ -21,28 +19,6 @@ void* riserva_blocco(size_t byte) {
   }
 #endif
   return std::malloc(byte);
-}
-
-bool prepara_qualcosa() {
-#ifdef MADV_POPULATE_WRITE
-  return true;
-#else
-  return false;
-#endif
-}
-
-void prepara(const void* inizio, size_t byte) {
-#ifdef MADV_POPULATE_WRITE
-  // From the start of the page that holds inizio.
-  const size_t pagina = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t scarto = reinterpret_cast<uintptr_t>(inizio) & (pagina - 1);
-  char* da = const_cast<char*>(static_cast<const char*>(inizio)) - scarto;
-  // A failure (an older system) only leaves the pages to their first write.
-  madvise(da, byte + scarto, MADV_POPULATE_WRITE);
-#else
-  (void)inizio;
-  (void)byte;
-#endif
 }
 
 void libera_blocco(void* blocco) { std::free(blocco); }

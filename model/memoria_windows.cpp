@@ -7,12 +7,6 @@ namespace memoria::os {
 // Large pages on Windows need a privilege that a driver's account lacks.
 void* riserva_blocco(size_t byte) { return std::malloc(byte); }
 
-// Windows backs a page of the plan when it is first written: the program
-// asks no sooner there.
-bool prepara_qualcosa() { return false; }
-
-void prepara(const void*, size_t) {}
-
 void libera_blocco(void* blocco) { std::free(blocco); }
 
 }  // namespace memoria::os

@@ -1,14 +1,18 @@
-// The compiled line file written on a second thread while the line is still
-// being read: the ground plan is the bulk of what a package writes, and its
-// points are final as soon as they are laid.
+// The compiled line file written while the line is still being read: the
+// ground plan is the bulk of what a package writes, and its points are final
+// as soon as they are laid.
 //
-// Each point's field goes to its place in both series at once. Where the
-// second series starts depends on how many points end up computed, which is
-// known only at the end; the writer takes the count of a line read to its
-// end (every point but the last two) and, should the plan end otherwise,
-// says so, and the file is then written again the usual way. A thread of its
-// own backs the plan's memory ahead of the reader meanwhile, so that the
-// reader does not stop at every new page.
+// The writer takes the plan by its runs (model/passi_piano.h), which the
+// reader hands over as it reads them. Two threads of its own follow: one
+// lays the points from the runs straight into their fields, block by block
+// in a ring of buffers, and the other writes each block to its place in both
+// series. So the reader only reads, and the points are never laid in
+// memory as doubles, unless the plan is asked for them.
+//
+// Where the second series starts depends on how many points end up
+// computed, which is known only at the end; the writer takes the count of a
+// line read to its end (every point but the last two) and, should the plan
+// end otherwise, says so, and the file is then written again the usual way.
 #pragma once
 
 #include <atomic>
@@ -20,6 +24,7 @@
 #include "model/attesa.h"
 #include "model/file_sistema.h"
 #include "model/filo_os.h"
+#include "model/memoria_os.h"
 #include "model/profilo.h"
 
 class PianoInScrittura final : public Profilo::Osservatore {
@@ -29,8 +34,8 @@ class PianoInScrittura final : public Profilo::Osservatore {
   static constexpr int32_t punti_minimi_abituali = 262144;
 
   // A writer for the plan of profilo, into a new file that is to replace
-  // percorso. Its threads start now and wait for the plan; they work if the
-  // plan has at least punti_minimi points, and a shorter plan is left to
+  // percorso. Its threads start now and wait for the plan; they follow it if
+  // it has at least punti_minimi points, and a shorter plan is left to
   // Form1::scrivi_profilo.
   PianoInScrittura(const Profilo& profilo, std::string percorso,
                    int32_t punti_minimi = punti_minimi_abituali);
@@ -44,6 +49,7 @@ class PianoInScrittura final : public Profilo::Osservatore {
   void destina(std::string percorso) { percorso_ = std::move(percorso); }
 
   // From the thread that builds the plan.
+  bool segue_le_tappe(int32_t punti) override;
   void pronti(int32_t n) override;
 
   // The plan is final, its first calcolati points computed; the writer
@@ -64,33 +70,55 @@ class PianoInScrittura final : public Profilo::Osservatore {
   void abbandona();
 
  private:
-  static void avvia_lavoro(void* piano);
-  void lavora();
-  static void avvia_preparazione(void* piano);
-  bool da_scrivere() const;
-  void prepara_memoria();
-  bool scrivi_punti(int32_t da, int32_t a, int32_t calcolati, uint64_t inizio_seconda);
-  bool scrivi_vuoti(int32_t da, int32_t punti, int32_t calcolati, uint64_t inizio_seconda);
-  // Waits until at least almeno points are final or the plan is complete;
-  // returns how many are final.
-  int32_t aspetta(int32_t almeno);
+  static void avvia_scrittura(void* piano);
+  static void avvia_posa(void* piano);
+  void scrivi();
+  void posa();
+  // Lays the fields of points da to a - 1 from the runs, into the block of
+  // da; false when the plan ended before a.
+  bool posa_blocco(int32_t da, int32_t a);
+  // The plan ended other than a line read to its end, or was dropped:
+  // the posing thread has nothing more to do.
+  bool fermo() const { return finito_.load() && calcolati_ != punti_ - 2; }
+  // Either thread waits for the plan to start or to be dropped; true when
+  // it follows the plan.
+  bool aspetta_inizio(Attesa& attesa);
+  // The posing thread waits until at least almeno points are given by the
+  // runs, or the plan is over; returns how many are.
+  int32_t aspetta_tappe(int32_t almeno);
+  // The writer waits until at least almeno points are laid in the ring, or
+  // the posing thread has ended; returns how many are.
+  int32_t aspetta_posati(int32_t almeno);
+  // The place in the ring of the block of point da: the fields of the first
+  // series, then those of the second.
+  uint8_t* blocco(int32_t da) const;
 
   const Profilo& profilo_;
   std::string percorso_;  // read by the writer once the plan has started
   file_sistema::FileNuovo file_;
-  Attesa attesa_;  // the writer waits for points
-  Attesa inizio_;  // the preparer waits for the plan to start
-  filo::os::Filo filo_;
-  filo::os::Filo preparatore_;
+  Attesa attesa_scrittura_;  // the writer waits for blocks, and for the plan's end
+  Attesa attesa_posa_;       // the posing thread waits for runs and for room
+  filo::os::Filo scrittura_;
+  filo::os::Filo posa_;
   const int32_t punti_minimi_;
-  bool avviato_ = false;  // the writer's thread was started
+  bool avviato_ = false;  // both threads were started
   bool riuscito_ = false;
-
-  std::atomic<int32_t> pronti_{0};
-  std::atomic<int32_t> soglia_{0};  // the count the writer waits for
-  std::atomic<bool> finito_{false};
-  std::atomic<bool> iniziato_{false};
+  bool segue_ = false;      // written before iniziato_, read after it
+  int32_t punti_ = 0;       // likewise
   int32_t calcolati_ = -1;  // written before finito_, read after it
 
-  std::unique_ptr<uint8_t[]> buffer_;
+  std::atomic<int32_t> pronti_{0};        // points given by the runs so far
+  std::atomic<int32_t> soglia_{0};        // the count the posing thread waits for
+  std::atomic<int32_t> posati_{0};        // points laid in the ring, whole blocks
+  std::atomic<int32_t> scritti_{0};       // points written out, their room free
+  std::atomic<bool> posa_finita_{false};  // after the plan's end
+  std::atomic<bool> scrittura_finita_{false};
+  std::atomic<bool> finito_{false};
+  std::atomic<bool> iniziato_{false};
+
+  std::unique_ptr<uint8_t[], memoria::os::LiberaBlocco> giro_;  // the ring of blocks
+  // The posing thread's own: the last two points laid, and the run of the
+  // next point.
+  UltimiDue ultimi_;
+  size_t tappa_ = 0;
 };

@@ -2,15 +2,22 @@
 //
 // The plan is built strictly in order, so the tag of every element follows
 // from its index and from how far the plan has been built: points 0 and 1 are
-// 16-bit integers, the computed points are doubles, the rest are empty. The
+// 16-bit integers, the computed points doubles, the rest are empty. The
 // coordinates are kept as plain doubles; those of points not yet computed are
 // never read, so the arrays are not cleared when the plan is created.
+//
+// An observer that writes the plan out may take it by its runs instead
+// (model/passi_piano.h): the plan then also keeps the list of its runs, and,
+// when its points are put off, lays them in memory only if asked.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#include "model/memoria_os.h"
+#include "model/passi_piano.h"
 
 class Profilo {
  public:
@@ -22,7 +29,11 @@ class Profilo {
   // written that way). A final point is never written again.
   class Osservatore {
    public:
-    // Points 0 to n - 1 are final.
+    // The plan of punti points starts: true when the observer takes it by
+    // its runs (tappe()).
+    virtual bool segue_le_tappe(int32_t punti) = 0;
+    // Points 0 to n - 1 are final; of a plan followed by its runs, the runs
+    // that lay them are in tappe().
     virtual void pronti(int32_t n) = 0;
 
    protected:
@@ -42,11 +53,25 @@ class Profilo {
   // to compute is 2.
   void avvia();
 
+  // From the next plan on, a plan that its observer follows by its runs lays
+  // no points in memory until posa_i_punti(): for a program that writes the
+  // plan out and never reads it. A plan that nobody follows is laid as ever.
+  void rimanda_i_punti(bool si) { rimanda_ = si; }
+  // Whether the points computed so far are in memory (x(), y(), xs(), ys()).
+  bool punti_posati() const { return !rinviati_; }
+  // Lays in memory the points that were put off, from the runs.
+  void posa_i_punti();
+
+  // The runs laid so far, in order, while an observer follows the plan by
+  // its runs: the first starts at point 2, each one after the one before.
+  const Tappa* tappe() const { return tappe_.get(); }
+
   int32_t ultimo_punto() const { return ultimo_; }
   // The next point to compute (k); 0 before avvia().
   int32_t prossimo() const { return prossimo_; }
 
-  // Stores point prossimo() and advances. REQUIRES: prossimo() <= ultimo_punto().
+  // Stores point prossimo() and advances. REQUIRES: prossimo() <= ultimo_punto(),
+  // the plan is followed by nobody.
   void aggiungi(double x, double y) {
     x_[static_cast<size_t>(prossimo_)] = x;
     y_[static_cast<size_t>(prossimo_)] = y;
@@ -66,29 +91,12 @@ class Profilo {
   // before it: passo(x2, y2, x1, y1, x, y) sets (x, y) from the point before
   // the last, (x2, y2), and the last, (x1, y1), which are carried along
   // rather than read back. REQUIRES: prossimo() >= 2, fine <= ultimo_punto().
-  // A long run is announced a block at a time, so that an observer can
-  // follow it.
+  // The run is told to the observer once it is laid.
   template <class Passo>
   void estendi(int32_t fine, Passo passo) {
-    if (fine < prossimo_) return;
-    size_t k = static_cast<size_t>(prossimo_);
-    double x2 = x_[k - 2], y2 = y_[k - 2], x1 = x_[k - 1], y1 = y_[k - 1];
-    while (k <= static_cast<size_t>(fine)) {
-      const size_t fine_blocco = std::min(static_cast<size_t>(fine) + 1, k + punti_per_annuncio);
-      for (; k < fine_blocco; ++k) {
-        double x, y;
-        passo(x2, y2, x1, y1, x, y);
-        x_[k] = x;
-        y_[k] = y;
-        x2 = x1;
-        y2 = y1;
-        x1 = x;
-        y1 = y;
-      }
-      prossimo_ = static_cast<int32_t>(k);
-      annuncia();
-    }
+    estendi(passo.tappa(fine));
   }
+  void estendi(const Tappa& tappa);
 
   Tag tag(int32_t k) const {
     if (k >= prossimo_) return vuoto;
@@ -96,19 +104,22 @@ class Profilo {
   }
 
  private:
-  static constexpr size_t punti_per_annuncio = 8192;
-
   void annuncia() {
     if (osservatore_ != nullptr) osservatore_->pronti(prossimo_);
   }
+  // Lays the points of tappa from prossimo() on; prossimo() stays.
+  void posa(const Tappa& tappa);
+  // Points 0 and 1, (0, 0) and (0, 1).
+  void posa_i_primi();
 
   bool esiste_ = false;
+  bool rimanda_ = false;
+  bool rinviati_ = false;  // this plan's points are put off
   int32_t ultimo_ = -1;
   int32_t prossimo_ = 0;
-  struct Libera {
-    void operator()(double* blocco) const;
-  };
-  std::unique_ptr<double[], Libera> coordinate_;
+  std::unique_ptr<double[], memoria::os::LiberaBlocco> coordinate_;
+  std::unique_ptr<Tappa[]> tappe_;  // while an observer follows the runs
+  size_t tappe_posate_ = 0;
   double* x_ = nullptr;
   double* y_ = nullptr;
   Osservatore* osservatore_ = nullptr;

@@ -6,7 +6,7 @@
 #include "model/form1.h"
 #include "model/numeri.h"
 #include "reader/parole_linea.h"
-#include "reader/profilo_linea.h"
+#include "model/passi_piano.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Curve lines of the line description: a straight lead-in up to the curve's
 // position, then the curve itself, laid into the ground plan point by point.
-// The points themselves are laid by reader/profilo_linea.h.
+// The points themselves are laid by model/passi_piano.h.
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "model/caratteri.h"
 #include "model/form1.h"
-#include "reader/profilo_linea.h"
+#include "model/passi_piano.h"
 
 namespace {
 

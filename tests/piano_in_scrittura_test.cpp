@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/form1.h"
-#include "reader/profilo_linea.h"
+#include "model/passi_piano.h"
 #include "tests/aiuti.h"
 #include "tests/linea_lunga.h"
 
@@ -56,22 +56,27 @@ TEST_F(Piano, UnPianoLettoFinoInFondoVaNelFileMentreCresce) {
 }
 
 TEST_F(Piano, UnPianoLungoHaIByteDelloScrittoreInSequenza) {
+  // The longest plan, kept by its runs alone as the package program keeps
+  // it: its blocks go round the writer's ring more than once.
+  s.form.profilo.rimanda_i_punti(true);
   PianoInScrittura& p = piano();
   Profilo& profilo = s.form.profilo;
-  profilo.crea(300000);
+  profilo.crea(1007000);
   profilo.avvia();
-  // In many steps with pauses, so that the writer catches up, waits, and
-  // writes the few points that each step makes final, not a whole block.
+  // In many steps with pauses, so that the writer catches up and waits for
+  // the runs in the middle of a block.
   for (int32_t k = 1; k <= 29; ++k) {
-    profilo.estendi(10000 * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
+    profilo.estendi(34483 * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  profilo.estendi(299998, PassoDritto{});
+  profilo.estendi(1006998, PassoDritto{});
   p.completo(profilo.prossimo());
   ASSERT_TRUE(p.attendi());
   ASSERT_TRUE(p.conferma());
+  EXPECT_FALSE(profilo.punti_posati()) << "the writer needed no point in memory";
   const std::string file = leggi_file(destinazione);
-  EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{299997} + 4));
+  EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{1006997} + 4));
+  profilo.posa_i_punti();
   EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
       << "the two writers lay different bytes";
 }
@@ -183,7 +188,7 @@ TEST(PianoNelDriver, LaLineaLungaHaIByteDelloScrittoreInSequenza) {
        {"Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
   };
   // The driver's own writer, and one started ahead as the package program
-  // does, before the route's name is known.
+  // does, before the route's name is known, with the plan's points put off.
   for (const bool pronto : {false, true}) {
     for (const Caso& c : casi) {
       SCOPED_TRACE(std::string(c.cosa) + (pronto ? ", a writer started ahead" : ""));
@@ -192,10 +197,18 @@ TEST(PianoNelDriver, LaLineaLungaHaIByteDelloScrittoreInSequenza) {
       ScenarioProva s("Lunga", "T1000");
       s.descrizioni(linea, d.treno);
       std::optional<PianoInScrittura> avviato;
-      if (pronto) s.form.piano_pronto = &avviato.emplace(s.form.profilo, std::string());
+      if (pronto) {
+        s.form.piano_pronto = &avviato.emplace(s.form.profilo, std::string());
+        s.form.profilo.rimanda_i_punti(true);
+      }
       s.form.memorizza_percorso(1);
       EXPECT_EQ(s.piattaforma.fermate, c.fermate);
       const std::string file = leggi_file(s.form.percorso_linea_dat());
+      if (pronto) {
+        EXPECT_EQ(s.form.profilo.punti_posati(), !c.prima_delle_pendenze.empty())
+            << "the points are laid in memory only for the usual writer";
+        s.form.profilo.posa_i_punti();
+      }
       EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0}));
       EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
           << "the two writers lay different bytes";

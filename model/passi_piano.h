@@ -1,0 +1,82 @@
+// The ground plan is built metre by metre: each new point follows from the
+// last step of the line, the difference of the two points before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The simulator's own plan must match bit for bit, so the operations below
+// keep their order and are never contracted into fused multiply-adds (the
+// core is built with -ffp-contract=off). Profilo::estendi lays them a run at
+// a time: a long line has a million points.
+
+// A run of the plan laid with one step, up to and including point fine:
+// straight on, or curved with turn rate c. The plan's points follow from its
+// runs alone, so a plan may be kept, and written, as its runs.
+struct Tappa {
+  int32_t fine;
+  int32_t curva;  // 0: straight on; otherwise curved
+  double c;
+};
+
+// The next point on the straight: the last step repeated.
+struct PassoDritto {
+  void operator()(double x2, double y2, double x1, double y1, double& x, double& y) const {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    x = x1 + dx;
+    y = y1 + dy;
+  }
+  Tappa tappa(int32_t fine) const { return {fine, 0, 0.0}; }
+};
+
+// The next point on a curve of turn rate c (radians per metre, below 0 for a
+// left-hand curve): the last step turned by about c.
+struct PassoCurvo {
+  double c;
+  void operator()(double x2, double y2, double x1, double y1, double& x, double& y) const {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    x = x1 + (dx + c * dy);
+    y = y1 + (dy - c * dx);
+  }
+  Tappa tappa(int32_t fine) const { return {fine, 1, c}; }
+};
+
+// The last two points of a plan being laid, carried along rather than read
+// back: each step needs only them.
+struct UltimiDue {
+  double x2 = 0.0, y2 = 0.0, x1 = 0.0, y1 = 1.0;  // points 0 and 1
+
+  // Lays the points da to a - 1 with passo, handing each to metti(k, x, y).
+  // The points and the step are copied into locals first: metti stores
+  // bytes, which might alias anything in memory, and the recurrence is to
+  // stay in registers.
+  template <class Passo, class Metti>
+  void posa(const Passo& passo, size_t da, size_t a, Metti&& metti) {
+    const Passo p = passo;
+    double px2 = x2, py2 = y2, px1 = x1, py1 = y1;
+    for (size_t k = da; k < a; ++k) {
+      double x, y;
+      p(px2, py2, px1, py1, x, y);
+      metti(k, x, y);
+      px2 = px1;
+      py2 = py1;
+      px1 = x;
+      py1 = y;
+    }
+    x2 = px2;
+    y2 = py2;
+    x1 = px1;
+    y1 = py1;
+  }
+  // The same with the step of tappa.
+  template <class Metti>
+  void posa(const Tappa& tappa, size_t da, size_t a, Metti&& metti) {
+    if (tappa.curva != 0) {
+      posa(PassoCurvo{tappa.c}, da, a, metti);
+    } else {
+      posa(PassoDritto{}, da, a, metti);
+    }
+  }
+};
