@@ -71,7 +71,7 @@ class Profilo {
   int32_t prossimo() const { return prossimo_; }
 
   // Stores point prossimo() and advances. REQUIRES: prossimo() <= ultimo_punto(),
-  // the plan is followed by nobody.
+  // no observer follows the plan by its runs.
   void aggiungi(double x, double y) {
     x_[static_cast<size_t>(prossimo_)] = x;
     y_[static_cast<size_t>(prossimo_)] = y;
@@ -79,10 +79,11 @@ class Profilo {
     annuncia();
   }
 
-  // REQUIRES: k < prossimo().
+  // REQUIRES: k < prossimo(), punti_posati().
   double x(int32_t k) const { return x_[static_cast<size_t>(k)]; }
   double y(int32_t k) const { return y_[static_cast<size_t>(k)]; }
-  // The first and the second coordinates of points 0 to prossimo() - 1.
+  // The first and the second coordinates of points 0 to prossimo() - 1, once
+  // laid (punti_posati()).
   const double* xs() const { return x_; }
   const double* ys() const { return y_; }
 

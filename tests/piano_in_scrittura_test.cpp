@@ -55,30 +55,45 @@ TEST_F(Piano, UnPianoLettoFinoInFondoVaNelFileMentreCresce) {
   EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
 }
 
-TEST_F(Piano, UnPianoLungoHaIByteDelloScrittoreInSequenza) {
-  // The longest plan, kept by its runs alone as the package program keeps
-  // it: its blocks go round the writer's ring more than once.
-  s.form.profilo.rimanda_i_punti(true);
-  PianoInScrittura& p = piano();
-  Profilo& profilo = s.form.profilo;
-  profilo.crea(1007000);
-  profilo.avvia();
-  // In many steps with pauses, so that the writer catches up and waits for
-  // the runs in the middle of a block.
-  for (int32_t k = 1; k <= 29; ++k) {
-    profilo.estendi(34483 * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// The longest plan, kept by its runs alone as the package program keeps it:
+// its blocks go round the writer's ring more than once.
+TEST(PianoLungo, HaIByteDelloScrittoreInSequenza) {
+  struct Caso {
+    const char* cosa;
+    int32_t passi;  // runs before the last straight
+    int pausa_ms;
+  } casi[] = {
+      // The writer catches up and waits for the runs in the middle of a block.
+      {"in many runs with pauses", 29, 2},
+      // The posing thread runs ahead of the writer and waits for room.
+      {"in one run", 1, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.cosa);
+    ScenarioProva s;
+    const std::string destinazione = s.cartella.file("Linea_linea.dat");
+    Profilo& profilo = s.form.profilo;
+    profilo.rimanda_i_punti(true);
+    PianoInScrittura p(profilo, destinazione, 0);
+    profilo.osserva(&p);
+    profilo.crea(1007000);
+    profilo.avvia();
+    for (int32_t k = 1; k <= c.passi; ++k) {
+      profilo.estendi(1000000 / c.passi * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.pausa_ms));
+    }
+    profilo.estendi(1006998, PassoDritto{});
+    p.completo(profilo.prossimo());
+    ASSERT_TRUE(p.attendi());
+    ASSERT_TRUE(p.conferma());
+    profilo.osserva(nullptr);
+    EXPECT_FALSE(profilo.punti_posati()) << "the writer needed no point in memory";
+    const std::string file = leggi_file(destinazione);
+    EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{1006997} + 4));
+    profilo.posa_i_punti();
+    EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
+        << "the two writers lay different bytes";
   }
-  profilo.estendi(1006998, PassoDritto{});
-  p.completo(profilo.prossimo());
-  ASSERT_TRUE(p.attendi());
-  ASSERT_TRUE(p.conferma());
-  EXPECT_FALSE(profilo.punti_posati()) << "the writer needed no point in memory";
-  const std::string file = leggi_file(destinazione);
-  EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{1006997} + 4));
-  profilo.posa_i_punti();
-  EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
-      << "the two writers lay different bytes";
 }
 
 // The package program starts the writer before it knows the route's name,
