@@ -43,10 +43,15 @@ struct PassoCurvo {
   Tappa tappa(int32_t fine) const { return {fine, 1, c}; }
 };
 
+// Every plan starts with points 0 and 1 at (0, 0) and (0, 1): their first
+// and their second coordinates.
+constexpr double primi_x[2] = {0.0, 0.0};
+constexpr double primi_y[2] = {0.0, 1.0};
+
 // The last two points of a plan being laid, carried along rather than read
 // back: each step needs only them.
 struct UltimiDue {
-  double x2 = 0.0, y2 = 0.0, x1 = 0.0, y1 = 1.0;  // points 0 and 1
+  double x2 = primi_x[0], y2 = primi_y[0], x1 = primi_x[1], y1 = primi_y[1];  // points 0 and 1
 
   // Lays the points da to a - 1 with passo, handing each to metti(k, x, y).
   // The points and the step are copied into locals first: metti stores

@@ -130,13 +130,11 @@ bool PianoInScrittura::posa_blocco(int32_t da, int32_t a) {
   uint8_t* py = px + byte_per_serie;
   int32_t k = da;
   if (k == 0) {
-    // Points 0 and 1: the integers (0, 0) and (0, 1), code 2 then the value.
-    constexpr uint8_t interi_x[8] = {Profilo::intero, 0, 0, 0, Profilo::intero, 0, 0, 0};
-    constexpr uint8_t interi_y[8] = {Profilo::intero, 0, 0, 0, Profilo::intero, 0, 1, 0};
-    std::memcpy(px, interi_x, sizeof interi_x);
-    std::memcpy(py, interi_y, sizeof interi_y);
-    px += sizeof interi_x;
-    py += sizeof interi_y;
+    // Points 0 and 1, integers, laid as the usual writer lays them.
+    campi_piano::metti_calcolati(px, primi_x, 0, 2);
+    campi_piano::metti_calcolati(py, primi_y, 0, 2);
+    px += 2 * campi_piano::larghezza_intero;
+    py += 2 * campi_piano::larghezza_intero;
     k = 2;  // a block holds more than two points
   }
   // Each field at its place from the block's first real, so that the

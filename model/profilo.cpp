@@ -43,10 +43,10 @@ void Profilo::avvia() {
 }
 
 void Profilo::posa_i_primi() {
-  x_[0] = 0.0;
-  y_[0] = 0.0;
-  x_[1] = 0.0;
-  y_[1] = 1.0;
+  x_[0] = primi_x[0];
+  y_[0] = primi_y[0];
+  x_[1] = primi_x[1];
+  y_[1] = primi_y[1];
 }
 
 void Profilo::estendi(const Tappa& tappa) {

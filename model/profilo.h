@@ -11,7 +11,6 @@
 // when its points are put off, lays them in memory only if asked.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
