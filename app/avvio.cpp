@@ -3,7 +3,6 @@
 #include "app/contenitore.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
-#include "model/piano_in_scrittura.h"
 
 namespace {
 
@@ -80,15 +79,6 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   PiattaformaOsservata osservata(piattaforma);
   const std::string nome = nome_di(percorso_eseguibile);
   Form1 form(osservata, cartella_di(percorso_eseguibile), senza_estensione(nome));
-  // The writer of the compiled line file starts its threads first of all: a
-  // new thread may take milliseconds before it runs, on a busy or virtual
-  // machine, and reading the package and extracting its files give it that
-  // time. Its file's name is known once the package has been read.
-  PianoInScrittura piano(form.profilo, std::string());
-  form.piano_pronto = &piano;
-  // The program writes the plan out and ends: a plan that the writer takes
-  // by its runs need not be laid in memory too.
-  form.profilo.rimanda_i_punti(true);
   osservata.mostra_attesa(form.titolo);
 
   // The whole container is checked before anything is written.

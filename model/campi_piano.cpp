@@ -47,18 +47,19 @@ void metti_quattro_reali(uint8_t* p, const double* v) {
 
 void metti_calcolati(uint8_t* p, const double* coordinata, int32_t da, int32_t a) {
   int32_t k = da;
-  for (; k < a && k < 2; ++k, p += larghezza_intero) {
+  for (; k < a && k < 2; ++k, ++coordinata, p += larghezza_intero) {
     Scrittore::metti_u16(p, Profilo::intero);
-    Scrittore::metti_u16(p + 2,
-                         static_cast<uint16_t>(bassi_16(static_cast<int64_t>(coordinata[k]))));
+    Scrittore::metti_u16(p + 2, static_cast<uint16_t>(bassi_16(static_cast<int64_t>(*coordinata))));
   }
   if constexpr (std::endian::native == std::endian::little) {
-    for (; a - k >= 4; k += 4, p += 4 * larghezza_reale) metti_quattro_reali(p, coordinata + k);
+    for (; a - k >= 4; k += 4, coordinata += 4, p += 4 * larghezza_reale) {
+      metti_quattro_reali(p, coordinata);
+    }
   }
   constexpr uint8_t codice_reale[2] = {Profilo::reale, 0};
-  for (; k < a; ++k, p += larghezza_reale) {
+  for (; k < a; ++k, ++coordinata, p += larghezza_reale) {
     std::memcpy(p, codice_reale, 2);
-    Scrittore::metti_f64(p + 2, coordinata[k]);
+    Scrittore::metti_f64(p + 2, *coordinata);
   }
 }
 

@@ -23,7 +23,8 @@ inline uint64_t lunghezza_serie(int32_t calcolati, int32_t punti) {
 }
 
 // Lays the fields of the computed points da to a - 1 at p, which has room for
-// posizione(a) - posizione(da) bytes. REQUIRES: a <= calcolati.
+// posizione(a) - posizione(da) bytes; coordinata[i] is the coordinate of
+// point da + i. REQUIRES: a <= calcolati.
 void metti_calcolati(uint8_t* p, const double* coordinata, int32_t da, int32_t a);
 
 }  // namespace campi_piano

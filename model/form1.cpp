@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "model/file_sistema.h"
-#include "model/piano_in_scrittura.h"
 
 Form1::Form1(Piattaforma& piattaforma_, std::string cartella_, std::string titolo_)
     : piattaforma(piattaforma_), cartella(std::move(cartella_)), titolo(std::move(titolo_)) {}
@@ -24,7 +23,4 @@ std::string Form1::percorso_dat() const {
   return file_sistema::unisci(cartella, nome_percorso + "_" + nome_treno + ".dat");
 }
 
-void Form1::errore(const std::string& a) {
-  if (piano_in_scrittura != nullptr) piano_in_scrittura->abbandona();
-  piattaforma.ferma(" Errore n. " + a, titolo);
-}
+void Form1::errore(const std::string& a) { piattaforma.ferma(" Errore n. " + a, titolo); }

@@ -15,9 +15,9 @@
 
 #include "model/osservatore.h"
 #include "model/piattaforma.h"
+#include "model/posizione_campo.h"
 #include "model/profilo.h"
 #include "model/tipi.h"
-#include "reader/lettore_campi.h"
 
 namespace contenitore {
 struct Indice;
@@ -25,7 +25,7 @@ struct Indice;
 namespace file_sistema {
 class FileNuovo;
 }
-class PianoInScrittura;
+class LettoreCampi;
 
 // Which part of the compile recorded the fault in codice_errore.
 enum class Sorgente : uint8_t { nessuna, linea, treno, controlli };
@@ -91,13 +91,6 @@ class Form1 {
   // The station-table record that the next sign board takes (80 downwards).
   int32_t indice_cartello = record_cartelli;
   LuogoErrore luogo_errore;
-  // The compiled line file being written beside the reading, while the
-  // driver runs. The error stop ends the process, so it drops this first:
-  // no temporary file stays behind.
-  PianoInScrittura* piano_in_scrittura = nullptr;
-  // A writer whose threads were started before the route's name was known,
-  // for the next run of the driver; without one the driver starts its own.
-  PianoInScrittura* piano_pronto = nullptr;
   // Who hears what the readers pass over (the authoring tools); none in the
   // package program.
   Osservatore* osservatore = nullptr;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "reader/lettore_campi.h"
+#include "model/posizione_campo.h"
 
 enum class Sorgente : uint8_t;
 

@@ -7,8 +7,8 @@
 
 // The simulator's own plan must match bit for bit, so the operations below
 // keep their order and are never contracted into fused multiply-adds (the
-// core is built with -ffp-contract=off). Profilo::estendi lays them a run at
-// a time: a long line has a million points.
+// core is built with -ffp-contract=off). CamminoPiano lays them a run at a
+// time: a long line has a million points.
 
 // A run of the plan laid with one step, up to and including point fine:
 // straight on, or curved with turn rate c. The plan's points follow from its

@@ -1,4 +1,6 @@
-// Little-endian writer that streams through one buffer into a file.
+// Little-endian writer that streams through one buffer into a file: at the
+// file's end, or from a place of its own in a file that is written at its
+// places throughout.
 #pragma once
 
 #include <bit>
@@ -12,6 +14,9 @@
 class Scrittore {
  public:
   explicit Scrittore(file_sistema::FileNuovo& file) : file_(file), buffer_(new uint8_t[capienza]) {}
+  // Writes from byte posizione of the file on.
+  Scrittore(file_sistema::FileNuovo& file, uint64_t posizione)
+      : file_(file), buffer_(new uint8_t[capienza]), a_posto_(true), posizione_(posizione) {}
   ~Scrittore() { svuota(); }
   Scrittore(const Scrittore&) = delete;
   Scrittore& operator=(const Scrittore&) = delete;
@@ -100,7 +105,10 @@ class Scrittore {
   // Writes out what the buffer holds. False once any write has failed.
   bool svuota() {
     if (usati_ > 0) {
-      if (!file_.scrivi(buffer_.get(), usati_)) ok_ = false;
+      const bool scritto = a_posto_ ? file_.scrivi_a(posizione_, buffer_.get(), usati_)
+                                    : file_.scrivi(buffer_.get(), usati_);
+      if (!scritto) ok_ = false;
+      posizione_ += usati_;
       usati_ = 0;
     }
     return ok_;
@@ -111,4 +119,6 @@ class Scrittore {
   std::unique_ptr<uint8_t[]> buffer_;
   size_t usati_ = 0;
   bool ok_ = true;
+  bool a_posto_ = false;    // written at posizione_ rather than at the end
+  uint64_t posizione_ = 0;  // where the buffer goes when written out
 };

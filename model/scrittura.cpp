@@ -1,6 +1,8 @@
-// The writers of the three compiled files. Each streams its table through one
-// buffer, field after field, little-endian, with nothing around the table.
+// The writers of the three compiled files. Each streams its table through a
+// buffer (the plan through one for each series), field after field,
+// little-endian, with nothing around the table.
 #include <cstring>
+#include <memory>
 
 #include "model/campi_piano.h"
 #include "model/form1.h"
@@ -26,24 +28,30 @@ int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
   return entrano < static_cast<size_t>(quanti) ? static_cast<int32_t>(entrano) : quanti;
 }
 
-// One coordinate of every point, laid out in place as many fields at a time
-// as the buffer holds: together they are millions of fields.
-void scrivi_serie(Scrittore& s, const Profilo& profilo, const double* coordinata) {
+// Points are laid from the plan's runs this many at a time, into two small
+// arrays that stay in the processor's cache while their fields are laid.
+constexpr int32_t punti_per_passata = 4096;
+
+// The fields of the points da to da + n - 1, whose coordinates are in
+// coordinata, laid into s as the buffer's room allows.
+void metti_punti(Scrittore& s, const double* coordinata, int32_t da, int32_t n, int32_t calcolati) {
   using campi_piano::posizione;
-  const int32_t fine = profilo.ultimo_punto() + 1;
-  const int32_t calcolati = profilo.prossimo();
-  int32_t k = 0;
-  while (k < calcolati) {
-    const int32_t n = campi_nel_posto(s, campi_piano::larghezza_reale, calcolati - k);
-    const size_t byte = posizione(k + n, calcolati) - posizione(k, calcolati);
-    campi_piano::metti_calcolati(s.spazio(byte), coordinata, k, k + n);
-    k += n;
+  for (int32_t fatti = 0; fatti < n;) {
+    const int32_t k = da + fatti;
+    const int32_t m = campi_nel_posto(s, campi_piano::larghezza_reale, n - fatti);
+    const size_t byte = posizione(k + m, calcolati) - posizione(k, calcolati);
+    campi_piano::metti_calcolati(s.spazio(byte), coordinata + fatti, k, k + m);
+    fatti += m;
   }
-  while (k < fine) {
-    const int32_t n = campi_nel_posto(s, campi_piano::larghezza_vuoto, fine - k);
+}
+
+// The empty fields of the points beyond the computed ones.
+void metti_vuoti(Scrittore& s, int32_t quanti) {
+  while (quanti > 0) {
+    const int32_t n = campi_nel_posto(s, campi_piano::larghezza_vuoto, quanti);
     const size_t byte = campi_piano::larghezza_vuoto * static_cast<size_t>(n);
     std::memset(s.spazio(byte), Profilo::vuoto, byte);
-    k += n;
+    quanti -= n;
   }
 }
 
@@ -56,12 +64,29 @@ void metti_i16(uint8_t* p, int16_t v) { Scrittore::metti_u16(p, static_cast<uint
 }  // namespace
 
 // All first coordinates from metre 0 to the last point, then all second ones.
+// The length of a series follows from the counts of points alone, so both
+// are written in one walk over the plan's runs, each through a buffer of its
+// own at its place in the file.
 bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
-  file.riserva(2 * campi_piano::lunghezza_serie(profilo.prossimo(), profilo.ultimo_punto() + 1));
-  Scrittore s(file);
-  scrivi_serie(s, profilo, profilo.xs());
-  scrivi_serie(s, profilo, profilo.ys());
-  return s.svuota();
+  const int32_t calcolati = profilo.prossimo();
+  const int32_t punti = profilo.ultimo_punto() + 1;
+  const uint64_t serie = campi_piano::lunghezza_serie(calcolati, punti);
+  file.riserva(2 * serie);
+  Scrittore sx(file, 0);
+  Scrittore sy(file, serie);
+  std::unique_ptr<double[]> x(new double[punti_per_passata]);
+  std::unique_ptr<double[]> y(new double[punti_per_passata]);
+  CamminoPiano cammino(profilo);
+  int32_t k = 0;
+  while (const int32_t n = cammino.avanti(x.get(), y.get(), punti_per_passata)) {
+    metti_punti(sx, x.get(), k, n, calcolati);
+    metti_punti(sy, y.get(), k, n, calcolati);
+    k += n;
+  }
+  metti_vuoti(sx, punti - calcolati);
+  metti_vuoti(sy, punti - calcolati);
+  const bool x_scritte = sx.svuota();
+  return sy.svuota() && x_scritte;
 }
 
 bool Form1::scrivi_stazioni(file_sistema::FileNuovo& file) const {

@@ -4,6 +4,7 @@
 #include "model/celle.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "reader/lettore_campi.h"
 
 namespace {
 

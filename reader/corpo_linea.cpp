@@ -5,8 +5,9 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
-#include "reader/parole_linea.h"
 #include "model/passi_piano.h"
+#include "reader/lettore_campi.h"
+#include "reader/parole_linea.h"
 
 namespace {
 

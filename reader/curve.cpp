@@ -8,6 +8,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/passi_piano.h"
+#include "reader/lettore_campi.h"
 
 namespace {
 

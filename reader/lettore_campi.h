@@ -13,11 +13,7 @@
 #include <string>
 #include <string_view>
 
-// Where a field starts in its description, counted from 1; 0 for none.
-struct PosizioneCampo {
-  int32_t riga = 0;
-  int32_t colonna = 0;
-};
+#include "model/posizione_campo.h"
 
 class LettoreCampi {
  public:

@@ -3,6 +3,7 @@
 #include "model/caratteri.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
+#include "reader/lettore_campi.h"
 
 namespace {
 

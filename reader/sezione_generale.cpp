@@ -4,6 +4,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
 
 namespace {

@@ -56,7 +56,8 @@ TEST(CampiPiano, InteriERealiCampoPerCampo) {
   };
   for (const Caso& c : casi) {
     std::string campi(c.atteso.size() + 8, '\x77');
-    campi_piano::metti_calcolati(reinterpret_cast<uint8_t*>(campi.data()), v.data(), c.da, c.a);
+    campi_piano::metti_calcolati(reinterpret_cast<uint8_t*>(campi.data()), v.data() + c.da, c.da,
+                                 c.a);
     EXPECT_EQ(campi.substr(0, c.atteso.size()), c.atteso) << "points " << c.da << " to " << c.a;
     EXPECT_EQ(campi.substr(c.atteso.size()), std::string(8, '\x77'))
         << "points " << c.da << " to " << c.a << ": nothing is laid beyond the fields";

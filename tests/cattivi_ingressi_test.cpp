@@ -18,6 +18,7 @@
 #include "tests/aiuti.h"
 #include "tests/linea_lunga.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/plan_reference.h"
 
 namespace {
 
@@ -262,13 +263,14 @@ TEST(CattiviIngressi, DescrizioniEnormi) {
     // Points 0 to 1,007,000, the last two empty; cells 0 to 20,140.
     if (e.dopo.count(linea_dat)) {
       EXPECT_EQ(e.dopo.at(linea_dat).size(), 20u * 1007000 - 36);
-      // The package program writes the plan from its runs alone; the usual
-      // writer lays the same bytes from the points laid in memory.
+      // The runs of the plan, as the reader lays them, give the bytes of the
+      // plain reference.
       ScenarioProva s("Linea", "T1");
       s.descrizioni(d.linea, d.treno);
       s.form.memorizza_percorso(1);
-      EXPECT_TRUE(e.dopo.at(linea_dat) == s.scritto_da(&Form1::scrivi_profilo))
-          << "the package program's line file differs from the usual writer's";
+      EXPECT_TRUE(e.dopo.at(linea_dat) ==
+                  reference_plan_file(s.form.profilo.tappe(), s.form.profilo.ultimo_punto()))
+          << "the package program's line file differs from the plain reference";
     }
     if (e.dopo.count(dat)) {
       EXPECT_EQ(e.dopo.at(dat).size(), 15u * 20141);

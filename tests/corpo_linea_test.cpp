@@ -98,10 +98,11 @@ TEST_F(CorpoLinea, GradientOutOfOrderIsTold) {
 std::string punti_diversi(const Profilo& piano,
                           const std::vector<std::pair<double, double>>& atteso,
                           const std::vector<int32_t>& punti) {
+  const PuntiPiano laid = punti_del_piano(piano);
   for (int32_t k : punti) {
     const auto [x, y] = atteso.at(static_cast<size_t>(k));
-    if (std::bit_cast<uint64_t>(piano.x(k)) != std::bit_cast<uint64_t>(x) ||
-        std::bit_cast<uint64_t>(piano.y(k)) != std::bit_cast<uint64_t>(y)) {
+    if (std::bit_cast<uint64_t>(laid.x.at(static_cast<size_t>(k))) != std::bit_cast<uint64_t>(x) ||
+        std::bit_cast<uint64_t>(laid.y.at(static_cast<size_t>(k))) != std::bit_cast<uint64_t>(y)) {
       return "point " + std::to_string(k) + " is not bit for bit the one the formulas give";
     }
   }
@@ -113,20 +114,22 @@ TEST_F(CorpoLinea, TheSampleFirstCurve) {
   ASSERT_EQ(form.codice_errore, 0);
   const Profilo& piano = form.profilo;
   ASSERT_TRUE(piano.esiste());
+  const PuntiPiano punti = punti_del_piano(piano);
+  ASSERT_EQ(punti.x.size(), 11999u);
   EXPECT_EQ(piano.tag(0), Profilo::intero);
   EXPECT_EQ(piano.tag(1), Profilo::intero);
-  EXPECT_EQ(piano.x(1), 0.0);
-  EXPECT_EQ(piano.y(1), 1.0);
-  for (int32_t k = 2; k <= 1250; ++k) {
-    ASSERT_EQ(piano.x(k), 0.0) << "point " << k << " lies on the y axis";
-    ASSERT_EQ(piano.y(k), k) << "point " << k;
-    ASSERT_EQ(piano.tag(k), Profilo::reale);
+  EXPECT_EQ(punti.x[1], 0.0);
+  EXPECT_EQ(punti.y[1], 1.0);
+  for (size_t k = 2; k <= 1250; ++k) {
+    ASSERT_EQ(punti.x[k], 0.0) << "point " << k << " lies on the y axis";
+    ASSERT_EQ(punti.y[k], static_cast<double>(k)) << "point " << k;
+    ASSERT_EQ(piano.tag(static_cast<int32_t>(k)), Profilo::reale);
   }
   // The first curved point, by hand: (0 + (0 + (-0.0004) * 1), 1250 + (1 - c * 0)).
-  EXPECT_EQ(std::bit_cast<uint64_t>(piano.x(1251)), std::bit_cast<uint64_t>(-0.0004));
-  EXPECT_EQ(std::bit_cast<uint64_t>(piano.y(1251)), std::bit_cast<uint64_t>(1251.0));
-  EXPECT_NEAR(piano.x(2500), -306.304, 0.0005);
-  EXPECT_NEAR(piano.y(2500), 2448.561, 0.0005);
+  EXPECT_EQ(std::bit_cast<uint64_t>(punti.x[1251]), std::bit_cast<uint64_t>(-0.0004));
+  EXPECT_EQ(std::bit_cast<uint64_t>(punti.y[1251]), std::bit_cast<uint64_t>(1251.0));
+  EXPECT_NEAR(punti.x[2500], -306.304, 0.0005);
+  EXPECT_NEAR(punti.y[2500], 2448.561, 0.0005);
 
   const auto atteso = piano_atteso(12000, {{1250, 1250, -0.0004}});
   EXPECT_EQ(punti_diversi(piano, atteso, {1252, 1300, 2000, 2499, 2500, 2501, 7000, 11998}), "");
@@ -150,8 +153,9 @@ TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
       10000, {{100, 100, -0.0002}, {300, 200, 0.002}, {450, 100, 0.001}, {100, 50, 0.0001}});
   EXPECT_EQ(punti_diversi(form.profilo, atteso, {101, 150, 200, 301, 500, 501, 550, 551, 9998}),
             "");
-  EXPECT_LT(form.profilo.x(150), 0.0) << "\"curvaS2\" turns left";
-  EXPECT_GT(form.profilo.x(500), 0.0) << "\"curvad5\" turns right";
+  const PuntiPiano punti = punti_del_piano(form.profilo);
+  EXPECT_LT(punti.x.at(150), 0.0) << "\"curvaS2\" turns left";
+  EXPECT_GT(punti.x.at(500), 0.0) << "\"curvad5\" turns right";
   EXPECT_EQ(ascoltatore.testi(Avviso::curva_sovrapposta),
             (std::vector<std::string>{"CURVA4", "curva1"}));
 }

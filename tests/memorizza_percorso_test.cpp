@@ -10,6 +10,8 @@
 
 #include "model/form1.h"
 #include "tests/aiuti.h"
+#include "tests/linea_lunga.h"
+#include "tests/plan_reference.h"
 
 namespace {
 
@@ -161,3 +163,40 @@ TEST_F(Driver, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
 }
 
 }  // namespace
+
+// A long line through the driver, read to its end or ended otherwise: the
+// line file holds the plain reference's bytes of the plan read, and no
+// temporary file stays.
+TEST(DriverLongLine, ThePlanFileHasThePlainReferenceBytes) {
+  const DescrizioniGenerate d = genera_linea_lunga(300);
+  struct Case {
+    const char* what;
+    std::string before_gradients;
+    std::vector<std::string> stops;
+    std::vector<std::string> folder;
+  } cases[] = {
+      {"read to its end", "", {}, {"Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
+      {"a curve without a class digit ends the plan early",
+       "curvad9, 150500, 300\r\n",
+       {" Errore n. 103"},
+       {"Lunga_T1000-.txt", "Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
+      {"a curve runs to the last point",
+       "curvad3, 299600, 20000\r\n",
+       {},
+       {"Lunga_T1000.dat", "Lunga_T1000.sim", "Lunga_linea.dat"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string line = d.linea;
+    line.insert(line.find("[pendenze]"), c.before_gradients);
+    ScenarioProva s("Lunga", "T1000");
+    s.descrizioni(line, d.treno);
+    s.form.memorizza_percorso(1);
+    EXPECT_EQ(s.piattaforma.fermate, c.stops);
+    const std::string file = leggi_file(s.form.percorso_linea_dat());
+    EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_TRUE(file == reference_plan_file(s.form.profilo.tappe(), s.form.profilo.ultimo_punto()))
+        << "the line file holds other bytes than the reference";
+    EXPECT_EQ(elenco(s.cartella.percorso()), c.folder) << "no temporary file stays";
+  }
+}

@@ -1,6 +1,5 @@
-// The ground plan kept by its runs for an observer that writes it out: the
-// runs as the reader laid them, and, once asked for, the very points that a
-// plan laid as it grows holds.
+// The ground plan is kept as its runs: the runs as the reader laid them, and
+// the points laid from them bit for bit as the step formulas give them.
 #include "model/profilo.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/plan_reference.h"
+
 namespace {
-
-// An observer that takes the plan by its runs and keeps the counts told.
-class Seguace final : public Profilo::Osservatore {
- public:
-  explicit Seguace(bool segue) : segue_(segue) {}
-  bool segue_le_tappe(int32_t) override { return segue_; }
-  void pronti(int32_t n) override { annunci.push_back(n); }
-  std::vector<int32_t> annunci;
-
- private:
-  bool segue_;
-};
 
 // Straights and curves either way, a run of one point, and a run that asks
 // for nothing new.
-void posa_le_tappe(Profilo& p) {
+void lay_runs(Profilo& p) {
   p.crea(60000);
   p.avvia();
   p.estendi(999, PassoDritto{});
@@ -36,59 +25,72 @@ void posa_le_tappe(Profilo& p) {
   p.estendi(59998, PassoDritto{});
 }
 
-uint64_t bit_di(double v) { return std::bit_cast<uint64_t>(v); }
+const std::vector<Tappa> expected_runs = {
+    {999, 0, 0.0}, {21000, 1, 0.003}, {21001, 1, -0.0001}, {40000, 1, -0.002}, {59998, 0, 0.0}};
 
-TEST(Profilo, UnPianoTenutoPerTappeLeElencaEPosaGliStessiPuntiBitPerBit) {
-  Profilo atteso;
-  posa_le_tappe(atteso);
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
-  Seguace seguace(true);
+TEST(Profilo, KeepsItsRunsAndItsTags) {
   Profilo p;
-  p.rimanda_i_punti(true);
-  p.osserva(&seguace);
-  posa_le_tappe(p);
-  p.osserva(nullptr);
-
-  EXPECT_FALSE(p.punti_posati());
+  lay_runs(p);
   EXPECT_EQ(p.prossimo(), 59999);
+  EXPECT_EQ(p.tag(0), Profilo::intero);
+  EXPECT_EQ(p.tag(1), Profilo::intero);
+  EXPECT_EQ(p.tag(2), Profilo::reale);
   EXPECT_EQ(p.tag(59998), Profilo::reale);
   EXPECT_EQ(p.tag(59999), Profilo::vuoto);
-  const Tappa attese[] = {
-      {999, 0, 0.0}, {21000, 1, 0.003}, {21001, 1, -0.0001}, {40000, 1, -0.002}, {59998, 0, 0.0}};
-  for (size_t t = 0; t < std::size(attese); ++t) {
-    EXPECT_EQ(p.tappe()[t].fine, attese[t].fine) << "run " << t;
-    EXPECT_EQ(p.tappe()[t].curva, attese[t].curva) << "run " << t;
-    EXPECT_EQ(p.tappe()[t].c, attese[t].c) << "run " << t;
+  ASSERT_EQ(p.tappe().size(), expected_runs.size());
+  for (size_t t = 0; t < expected_runs.size(); ++t) {
+    EXPECT_EQ(p.tappe()[t].fine, expected_runs[t].fine) << "run " << t;
+    EXPECT_EQ(p.tappe()[t].curva, expected_runs[t].curva) << "run " << t;
+    EXPECT_EQ(p.tappe()[t].c, expected_runs[t].c) << "run " << t;
   }
-  EXPECT_EQ(seguace.annunci, (std::vector<int32_t>{2, 1000, 21001, 21002, 40001, 59999}))
-      << "each run is told whole";
 
-  p.posa_i_punti();
-  EXPECT_TRUE(p.punti_posati());
-  for (int32_t k = 0; k < atteso.prossimo(); ++k) {
-    ASSERT_EQ(bit_di(p.x(k)), bit_di(atteso.x(k))) << "point " << k;
-    ASSERT_EQ(bit_di(p.y(k)), bit_di(atteso.y(k))) << "point " << k;
+  p.crea(100);
+  EXPECT_TRUE(p.tappe().empty()) << "a plan created anew has no runs";
+  EXPECT_EQ(p.prossimo(), 0);
+  EXPECT_EQ(p.tag(0), Profilo::vuoto) << "points 0 and 1 come with avvia()";
+}
+
+// The points, however many a stretch of the walk takes: stretches that end
+// inside a run, on its last point, or hold many runs.
+TEST(Profilo, ItsPointsAreTheFormulasBitForBitInStretchesOfAnySize) {
+  Profilo p;
+  lay_runs(p);
+  std::vector<double> x, y;
+  reference_points(expected_runs, x, y);
+  ASSERT_EQ(x.size(), 59999u);
+
+  const PuntiPiano all = punti_del_piano(p);
+  ASSERT_EQ(all.x.size(), x.size());
+  for (const int32_t stretch : {1, 3, 1000, 4096, 59999, 70000}) {
+    SCOPED_TRACE("stretches of " + std::to_string(stretch) + " points");
+    CamminoPiano walk(p);
+    std::vector<double> wx(static_cast<size_t>(stretch)), wy(static_cast<size_t>(stretch));
+    size_t k = 0;
+    while (const int32_t n = walk.avanti(wx.data(), wy.data(), stretch)) {
+      ASSERT_LE(n, stretch);
+      for (int32_t i = 0; i < n; ++i, ++k) {
+        ASSERT_LT(k, x.size()) << "the walk goes beyond the computed points";
+        ASSERT_EQ(bits(wx[static_cast<size_t>(i)]), bits(x[k])) << "x of point " << k;
+        ASSERT_EQ(bits(wy[static_cast<size_t>(i)]), bits(y[k])) << "y of point " << k;
+      }
+    }
+    EXPECT_EQ(k, x.size()) << "every computed point is walked";
+  }
+  for (size_t k = 0; k < x.size(); ++k) {
+    ASSERT_EQ(bits(all.x[k]), bits(x[k])) << "x of point " << k;
+    ASSERT_EQ(bits(all.y[k]), bits(y[k])) << "y of point " << k;
   }
 }
 
-TEST(Profilo, UnPianoSeguitoSenzaRinvioOSenzaSeguacePosaIPuntiMentreCresce) {
-  Profilo atteso;
-  posa_le_tappe(atteso);
-  for (const bool segue : {true, false}) {
-    SCOPED_TRACE(segue ? "followed by its runs" : "not followed");
-    Seguace seguace(segue);
-    Profilo p;
-    p.rimanda_i_punti(!segue);  // put off only when followed
-    p.osserva(&seguace);
-    posa_le_tappe(p);
-    p.osserva(nullptr);
-    EXPECT_TRUE(p.punti_posati());
-    EXPECT_EQ(p.tappe() != nullptr, segue);
-    for (int32_t k = 0; k < atteso.prossimo(); ++k) {
-      ASSERT_EQ(bit_di(p.x(k)), bit_di(atteso.x(k))) << "point " << k;
-      ASSERT_EQ(bit_di(p.y(k)), bit_di(atteso.y(k))) << "point " << k;
-    }
-  }
+TEST(Profilo, APlanNotStartedHasNoPoints) {
+  Profilo p;
+  EXPECT_TRUE(punti_del_piano(p).x.empty());
+  p.crea(10);
+  EXPECT_TRUE(punti_del_piano(p).x.empty());
+  p.avvia();
+  EXPECT_EQ(punti_del_piano(p).y, (std::vector<double>{0.0, 1.0}));
 }
 
 }  // namespace

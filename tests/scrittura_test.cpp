@@ -6,6 +6,7 @@
 
 #include "model/form1.h"
 #include "tests/aiuti.h"
+#include "tests/plan_reference.h"
 
 namespace {
 
@@ -118,9 +119,10 @@ TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
 
 TEST_F(Scrittura, UnPianoPiccoloConOgniTipoDiValore) {
   // Points 0 to 4: 0 and 1 integers, 2 a double, 3 and 4 never reached.
+  // Point 2 is the step (0, 1) turned by -1.5: (0 + (0 - 1.5 * 1), 1 + (1 + 1.5 * 0)).
   s.form.profilo.crea(4);
   s.form.profilo.avvia();
-  s.form.profilo.aggiungi(-1.5, 2.0);
+  s.form.profilo.estendi(2, PassoCurvo{-1.5});
   const std::string meta_x =
       byte_da({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
                0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0xbf, 0x00, 0x00, 0x00, 0x00});
@@ -135,7 +137,7 @@ TEST_F(Scrittura, IlPianoDiUnaLineaDi116000Metri) {
   const int32_t ultimo = 123000;
   s.form.profilo.crea(ultimo);
   s.form.profilo.avvia();
-  for (int32_t k = 2; k <= ultimo - 2; ++k) s.form.profilo.aggiungi(0.0, k);
+  s.form.profilo.estendi(ultimo - 2, PassoDritto{});  // point k at (0, k)
   const std::string file = s.scritto_da(&Form1::scrivi_profilo);
   ASSERT_EQ(file.size(), 2459964u) << "20 x 123000 - 36 bytes with the last two points empty";
   EXPECT_EQ(file.substr(0, 18), byte_da({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00,
@@ -160,7 +162,7 @@ TEST_F(Scrittura, UnPianoAppenaIniziatoHaUnaLungaCodaDiElementiVuoti) {
   // 3 doubles (10 bytes each) and 39996 empty elements (2 bytes each).
   s.form.profilo.crea(40000);
   s.form.profilo.avvia();
-  for (int k = 2; k < 5; ++k) s.form.profilo.aggiungi(k, -k);
+  s.form.profilo.estendi(4, PassoDritto{});
   const std::string file = s.scritto_da(&Form1::scrivi_profilo);
   const size_t serie = 8 + 30 + 2 * 39996;
   ASSERT_EQ(file.size(), 2 * serie);
@@ -170,3 +172,37 @@ TEST_F(Scrittura, UnPianoAppenaIniziatoHaUnaLungaCodaDiElementiVuoti) {
 }
 
 }  // namespace
+
+// The plan file as the plain reference lays it, for plans of every shape up
+// to the longest: runs that end in the middle of the writer's stretches and
+// buffers, a plan that ends early, a curve to the last point.
+TEST(ScritturaPiano, EveryPlanHasThePlainReferenceBytes) {
+  struct Case {
+    const char* what;
+    int32_t last_point;
+    int32_t curves;  // curved runs before the last straight
+    int32_t end;     // the last point computed; -1: the plan is never started
+  } cases[] = {
+      {"the longest plan, read to its end, in many runs", 1007000, 29, 1006998},
+      {"the longest plan in one run", 1007000, 0, 1006998},
+      {"a plan that ends early, as after an error exit", 300000, 7, 150000},
+      {"a curve runs to the last point", 300000, 3, 300000},
+      {"a plan that holds only points 0 and 1", 300, 0, 1},
+      {"a plan never started", 300, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScenarioProva s;
+    Profilo& plan = s.form.profilo;
+    plan.crea(c.last_point);
+    if (c.end >= 0) plan.avvia();
+    for (int32_t k = 1; k <= c.curves; ++k) {
+      plan.estendi(c.end / (c.curves + 1) * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
+    }
+    if (c.end >= 2) plan.estendi(c.end, PassoDritto{});
+    const std::string file = s.scritto_da(&Form1::scrivi_profilo);
+    const std::string expected = reference_plan_file(plan.tappe(), c.last_point, c.end >= 0);
+    ASSERT_EQ(file.size(), expected.size());
+    EXPECT_TRUE(file == expected) << "the writer lays other bytes than the reference";
+  }
+}

@@ -479,9 +479,8 @@ Line line_of(const Form1& form) {
       utf8_from_1252(form.nome_percorso) + " \xE2\x80\x94 train " + utf8_from_1252(form.nome_treno);
   line.length = form.tabella_stazioni[record_treno_linea].fine_zona;
   if (line.length <= 0) line.length = 50 * static_cast<int64_t>(form.tratti.size()) - 7000;
-  for (int32_t k = 0; form.profilo.esiste() && k < form.profilo.prossimo(); ++k) {
-    line.plan.push_back({form.profilo.x(k), form.profilo.y(k)});
-  }
+  const PuntiPiano points = punti_del_piano(form.profilo);
+  for (size_t k = 0; k < points.x.size(); ++k) line.plan.push_back({points.x[k], points.y[k]});
   line.cells = &form.tratti;
   for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
