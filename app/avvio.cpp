@@ -88,7 +88,7 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   if (percorso_eseguibile.empty() || !file_sistema::leggi_tutto(percorso_eseguibile, pacchetto) ||
       !contenitore::leggi_indice(pacchetto, indice, guasto) ||
       sostituirebbe_il_programma(indice, nome)) {
-    form.errore(errore_pacchetto);
+    form.errore(Errore::pacchetto_guasto);
     return 1;
   }
 

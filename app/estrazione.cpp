@@ -25,7 +25,7 @@ bool Form1::sc_recupera_file(std::string_view pacchetto, const contenitore::Indi
     if (!scrivi_trasportato(file_sistema::unisci(cartella, trasportato.nome),
                             pacchetto.data() + trasportato.inizio_contenuto,
                             trasportato.lunghezza)) {
-      errore(errore_scrittura);
+      errore(Errore::scrittura_fallita);
       return false;
     }
   }

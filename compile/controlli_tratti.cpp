@@ -45,8 +45,8 @@ class Controlli {
 
   void abbassa(int64_t i) { t(i).valore_1 = form_.minimo(velocita_abbattimento, t(i).valore_1); }
 
-  void errore(int32_t numero, int64_t indice) {
-    form_.codice_errore = numero;
+  void errore(Errore numero, int64_t indice) {
+    form_.codice_errore = numero_di(numero);
     form_.valore_errato = static_cast<int32_t>(indice * 50);
     form_.luogo_errore = {Sorgente::controlli, {}};
   }
@@ -67,7 +67,7 @@ class Controlli {
       } else if (t(s - 2).tipo == abbattimento) {
         abbassa(s - 2);
       } else {
-        errore(11, s);
+        errore(Errore::nessuna_cella_davanti_al_segnale, s);
       }
     }
   }
@@ -84,7 +84,7 @@ class Controlli {
       if (d <= limite) {
         piazza(i - d);
       } else {
-        errore(12, i);
+        errore(Errore::nessuna_cella_prima_del_rallentamento, i);
       }
     }
   }
@@ -98,7 +98,7 @@ class Controlli {
     int64_t conta = 0;
     for (;;) {
       if (m >= ultima_) {
-        errore(13, i);
+        errore(Errore::nessuna_cella_nel_rallentamento, i);
         return false;
       }
       ++m;
@@ -115,7 +115,7 @@ class Controlli {
           conta = -1;
         } else {
           // The count passes 8 and no further mark is placed in this slowdown.
-          errore(13, m);
+          errore(Errore::nessuna_cella_nel_rallentamento, m);
         }
       }
       if (t(m).tipo == fine_rallentamento) {
@@ -134,7 +134,7 @@ class Controlli {
         return true;
       }
     }
-    errore(13, i);
+    errore(Errore::nessuna_cella_nel_rallentamento, i);
     return false;
   }
 
@@ -149,7 +149,7 @@ class Controlli {
       } else if (libera(q - 2)) {
         piazza(q - 2);
       } else {
-        errore(13, e);
+        errore(Errore::nessuna_cella_nel_rallentamento, e);
       }
       return;
     }

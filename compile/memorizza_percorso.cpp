@@ -32,13 +32,13 @@ bool pianta_segni_e_codici(Form1& form) {
   stazione& record_segni = form.tabella_stazioni[record_sfondi];
   tratto& cella_segni = form.tratti[1];
   if (record_segni.dato_7 != 0 || cella_segni.valore_1 != 0) {
-    form.errore(errore_contrassegno);
+    form.errore(Errore::contrassegno_occupato);
     return false;
   }
   record_segni.dato_7 = contrassegno_stazioni;
   cella_segni.valore_1 = contrassegno_tratti;
   if (record_segni.orario != 0 || cella_segni.valore_2 != 0) {
-    form.errore(errore_codice_gara);
+    form.errore(Errore::codice_gara_occupato);
     return false;
   }
   record_segni.orario = form.codice_gara_st();
@@ -63,7 +63,7 @@ void Form1::memorizza_percorso(const int32_t& j) {
   // Without track cells there is nothing to check, mark or write: the fault
   // the reader recorded is shown (104 when it recorded none).
   if (tratti.size() < 2) {
-    errore(codice_errore != 0 ? codice_errore : 104);
+    errore(codice_errore != 0 ? codice_errore : numero_di(Errore::lunghezza_assente));
     return;
   }
 
@@ -72,7 +72,7 @@ void Form1::memorizza_percorso(const int32_t& j) {
   if (!pianta_segni_e_codici(*this)) return;
 
   if (!scrivi_i_file(*this)) {
-    errore(errore_scrittura);
+    errore(Errore::scrittura_fallita);
     return;
   }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/errori.h"
 #include "model/osservatore.h"
 #include "model/piattaforma.h"
 #include "model/posizione_campo.h"
@@ -44,12 +45,6 @@ enum class Esito : uint8_t {
   uscita,           // error exit: codice_errore is set, the call returns
   trappola,         // the failure state is set: the trap runs
 };
-
-// Numbers of our own besides the recorded faults.
-constexpr int32_t errore_contrassegno = 1250;
-constexpr int32_t errore_codice_gara = 1251;
-constexpr int32_t errore_pacchetto = 1252;  // damaged or unsafe container
-constexpr int32_t errore_scrittura = 1253;  // a file cannot be created or written
 
 // Fixed marks and code constants, shared with the program that loads the
 // compiled files.
@@ -117,6 +112,7 @@ class Form1 {
   // returns: callers return at once after it.
   void errore(const std::string& a);
   void errore(int32_t numero) { errore(std::to_string(numero)); }
+  void errore(Errore numero) { errore(numero_di(numero)); }
 
   // ---- Recorders (model/) ----
   void memo_segnale(int32_t posizione, int32_t& sx, int32_t& s1, int32_t& s2, int32_t& s3,
@@ -174,7 +170,7 @@ class Form1 {
   bool completa_linea(StatoCorpoLinea& stato);
   // Error 15 for a position beyond the track cells: true when p is refused.
   bool oltre_i_tratti(int64_t p, PosizioneCampo dove);
-  Esito uscita_linea(int32_t numero, PosizioneCampo dove);
+  Esito uscita_linea(Errore numero, PosizioneCampo dove);
   Esito trappola_linea(const LettoreCampi& lettore, PosizioneCampo dove);
   // The failure trap of the whole call: closes, deletes both descriptions
   // where they still exist and records 25.
@@ -200,6 +196,6 @@ class Form1 {
   Esito treno_dopo_registrazione(LetturaTreno& lettura, int32_t posizione);
   void treno_fine_lettura(LetturaTreno& lettura);
   Esito treno_fine_anticipata(LetturaTreno& lettura, int32_t posizione);
-  Esito treno_uscita(LetturaTreno& lettura, int32_t codice);
+  Esito treno_uscita(LetturaTreno& lettura, Errore codice);
   Esito treno_trappola(LetturaTreno& lettura);
 };

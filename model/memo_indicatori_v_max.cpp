@@ -22,7 +22,7 @@ void Form1::memo_indicatori_v_max(int32_t posizione, int32_t& vas, int32_t& vbs,
                                   int32_t& strisced) {
   tratto* c = cella(tratti, ultimo_tratto, cella_di(posizione));
   if (!libera(c)) {
-    codice_errore = 21;
+    codice_errore = numero_di(Errore::indicatore_vmax_su_cella_occupata);
     return;
   }
   c->tipo = indicatore_vmax;

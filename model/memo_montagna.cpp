@@ -21,7 +21,7 @@ constexpr int32_t tipo_seguito = 3;
 void Form1::memo_montagna(int32_t& inizio, int32_t& fine, int32_t& tipo) {
   // The list holds 80 stretches: one more is refused before anything changes.
   if (numero_montagne < 0 || numero_montagne >= massimo_montagne) {
-    codice_errore = 27;
+    codice_errore = numero_di(Errore::troppe_montagne);
     return;
   }
   const bool segni = tipo > soglia_segni;

@@ -20,18 +20,18 @@ void Form1::memo_rallentamento(int32_t x, int32_t& v, int32_t& l, int32_t& f_tt,
   tratto* avviso =
       con_avviso ? cella(tratti, ultimo_tratto, cella_di(x - distanza_avviso)) : nullptr;
   if (con_avviso && !libera(avviso)) {
-    codice_errore = 17;
+    codice_errore = numero_di(Errore::avviso_su_cella_occupata);
     return;
   }
   if (!con_avviso) f_ta = 0;
   tratto* inizio = cella(tratti, ultimo_tratto, cella_di(x));
   if (!libera(inizio)) {
-    codice_errore = 18;
+    codice_errore = numero_di(Errore::inizio_rallentamento_su_cella_occupata);
     return;
   }
   tratto* fine = cella(tratti, ultimo_tratto, cella_di(int64_t{x} + l));
   if (!libera(fine)) {
-    codice_errore = 19;
+    codice_errore = numero_di(Errore::fine_rallentamento_su_cella_occupata);
     return;
   }
 
@@ -59,7 +59,7 @@ void Form1::memo_rallentamento(int32_t x, int32_t& v, int32_t& l, int32_t& f_tt,
   for (int q = 0; q < 4; ++q) {
     preavviso[q] = cella(tratti, ultimo_tratto, p - q);
     if (!libera(preavviso[q])) {
-      codice_errore = 20;
+      codice_errore = numero_di(Errore::preavviso_su_cella_occupata);
       return;
     }
   }

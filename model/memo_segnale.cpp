@@ -11,7 +11,7 @@ void Form1::memo_segnale(int32_t posizione, int32_t& sx, int32_t& s1, int32_t& s
   tratto* c = cella(tratti, ultimo_tratto, indice);
   // A signal before the first cell is refused like one on a taken cell.
   if (!libera(c)) {
-    codice_errore = 16;
+    codice_errore = numero_di(Errore::segnale_su_cella_occupata);
     return;
   }
   c->tipo = segnale;

@@ -26,7 +26,7 @@ Esito Form1::leggi_indicatori_v_max(LettoreCampi& lettore, PosizioneCampo dove) 
   if (guasto) return trappola_linea(lettore, dove);  // a value beyond 16 bits
   if (codice_errore > 0) {
     valore_errato = posizione;
-    return uscita_linea(codice_errore, dove);
+    return uscita_linea(static_cast<Errore>(codice_errore), dove);
   }
   return Esito::fatto;
 }
@@ -41,14 +41,15 @@ Esito Form1::leggi_cartello(LettoreCampi& lettore, PosizioneCampo dove) {
   tratto* c = cella(tratti, ultimo_tratto, cella_di(p));
   if (c == nullptr) {
     // Before the start of the line: no cell there, as beyond its far end.
-    codice_errore = 15;
+    codice_errore = numero_di(Errore::oltre_i_tratti);
     valore_errato = p;
     luogo_errore = {Sorgente::linea, dove};
     return Esito::fine_anticipata;
   }
   if (!libera(*c) || indice_cartello < ultimo_record_cartelli) {
     valore_errato = p;
-    return uscita_linea(libera(*c) ? 26 : 6, dove);
+    return uscita_linea(libera(*c) ? Errore::troppi_cartelli : Errore::cartello_su_cella_occupata,
+                        dove);
   }
   c->tipo = cartello_indicatore;
   c->valore_1 = bassi_16(indice_cartello);

@@ -103,7 +103,7 @@ Esito Form1::leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove) {
   if (guasto) return trappola_linea(lettore, dove);
   if (codice_errore > 0) {
     valore_errato = inizio;
-    return uscita_linea(codice_errore, dove);
+    return uscita_linea(static_cast<Errore>(codice_errore), dove);
   }
   return Esito::fatto;
 }

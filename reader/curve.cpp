@@ -62,12 +62,16 @@ Esito Form1::leggi_curva(LettoreCampi& lettore, PosizioneCampo dove) {
       break;
     }
   }
-  if (!con_classe) return uscita_linea(103, dove);
+  if (!con_classe) return uscita_linea(Errore::curva_non_posabile, dove);
   if (contiene(campo, "s")) c = -c;
 
   if (p < profilo.prossimo()) avvisa(Avviso::curva_sovrapposta, Sorgente::linea, dove, campo);
-  if (!posa_fino_a(profilo, p, PassoDritto{})) return uscita_linea(103, dove);
+  if (!posa_fino_a(profilo, p, PassoDritto{})) {
+    return uscita_linea(Errore::curva_non_posabile, dove);
+  }
   const int64_t fine = std::min<int64_t>(int64_t{p} + l, profilo.ultimo_punto());
-  if (!posa_fino_a(profilo, fine, PassoCurvo{c})) return uscita_linea(103, dove);
+  if (!posa_fino_a(profilo, fine, PassoCurvo{c})) {
+    return uscita_linea(Errore::curva_non_posabile, dove);
+  }
   return Esito::fatto;
 }

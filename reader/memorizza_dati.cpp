@@ -21,7 +21,7 @@ void Form1::memorizza_dati() {
 
   const std::string linea = percorso_linea_txt();
   if (!file_sistema::esiste(linea)) {
-    codice_errore = 101;
+    codice_errore = numero_di(Errore::linea_assente);
     luogo_errore = {Sorgente::linea, {}};
     return;
   }
@@ -38,7 +38,7 @@ void Form1::memorizza_dati() {
     if (lettore.fine()) {
       lettore.chiudi();
       file_sistema::cancella(linea);
-      codice_errore = 102;
+      codice_errore = numero_di(Errore::generale_assente);
       luogo_errore = {Sorgente::linea, {}};
       return;
     }
@@ -76,11 +76,11 @@ void Form1::esegui_trappola(LettoreCampi& lettore) {
   lettore.chiudi();
   cancella_se_esiste(percorso_linea_txt());
   cancella_se_esiste(percorso_treno_txt());
-  codice_errore = 25;
+  codice_errore = numero_di(Errore::descrizione_illeggibile);
 }
 
-Esito Form1::uscita_linea(int32_t numero, PosizioneCampo dove) {
-  codice_errore = numero;
+Esito Form1::uscita_linea(Errore numero, PosizioneCampo dove) {
+  codice_errore = numero_di(numero);
   luogo_errore = {Sorgente::linea, dove};
   return Esito::uscita;
 }
@@ -95,7 +95,7 @@ Esito Form1::trappola_linea(const LettoreCampi& lettore, PosizioneCampo dove) {
 bool Form1::oltre_i_tratti(int64_t p, PosizioneCampo dove) {
   // (p + 100) / 50 > N, in whole numbers.
   if (p + 100 <= int64_t{50} * ultimo_tratto) return false;
-  codice_errore = 15;
+  codice_errore = numero_di(Errore::oltre_i_tratti);
   valore_errato = static_cast<int32_t>(p);
   luogo_errore = {Sorgente::linea, dove};
   return true;

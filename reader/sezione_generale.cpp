@@ -83,7 +83,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     if (e_intestazione(campo)) break;
   }
   // Without a length there are no track cells for the rest of the file.
-  if (!lunghezza_letta) return uscita_linea(104, dove);
+  if (!lunghezza_letta) return uscita_linea(Errore::lunghezza_assente, dove);
   return Esito::fatto;
 }
 
@@ -94,7 +94,9 @@ Esito Form1::leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove) {
   lettore.numero(record.fine_zona);
   if (lettore.guasto()) return trappola_linea(lettore, dove);
   const int64_t lunghezza = record.fine_zona;
-  if (lunghezza < 0 || lunghezza > lunghezza_massima) return uscita_linea(1, dove);
+  if (lunghezza < 0 || lunghezza > lunghezza_massima) {
+    return uscita_linea(Errore::lunghezza_fuori_limiti, dove);
+  }
   const int64_t estensione = lunghezza + coda_linea;
   const int64_t ultimo = indice_di(estensione);
   ultimo_punto = static_cast<int32_t>(estensione);
@@ -111,14 +113,18 @@ Esito Form1::leggi_ripetizione(LettoreCampi& lettore, PosizioneCampo dove) {
   lettore.numero(record.inizio_zona);
   lettore.numero(record.fine_zona);
   if (lettore.guasto()) return trappola_linea(lettore, dove);
-  if (record.inizio_zona % 50 != 0) return uscita_linea(3, dove);
-  if (record.fine_zona % 50 != 0) return uscita_linea(4, dove);
+  if (record.inizio_zona % 50 != 0) {
+    return uscita_linea(Errore::inizio_ripetizione_non_multiplo, dove);
+  }
+  if (record.fine_zona % 50 != 0) {
+    return uscita_linea(Errore::fine_ripetizione_non_multipla, dove);
+  }
   if (contiene_esatto(campo, "4")) {
     record.posizione = 4;
   } else if (contiene_esatto(campo, "9")) {
     record.posizione = 9;
   } else {
-    return uscita_linea(5, dove);
+    return uscita_linea(Errore::ripetizione_senza_codici, dove);
   }
   if (record.fine_zona == 0) record.posizione = 0;
   return Esito::fatto;

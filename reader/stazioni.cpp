@@ -50,7 +50,7 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
   const int32_t r = lettura.stazione;
   // With 80 sign boards even record 1 holds a board's text: no station may
   // take it, and the station is refused before it overwrites the text.
-  if (r > indice_cartello) return treno_uscita(lettura, 10);
+  if (r > indice_cartello) return treno_uscita(lettura, Errore::troppe_stazioni);
   stazione& s = tabella_stazioni[static_cast<size_t>(r)];
   lettore.numero(s.posizione);
   if (guasto) return treno_trappola(lettura);
@@ -58,7 +58,7 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
   if (oltre_ultimo_tratto(p, 800, ultimo_tratto)) return treno_fine_anticipata(lettura, p);
   if (p % 50 != 0) {
     valore_errato = p;
-    return treno_uscita(lettura, 8);
+    return treno_uscita(lettura, Errore::stazione_non_multipla);
   }
   int32_t lunghezza = 0;
   lettore.numero(s.tipo);
@@ -66,7 +66,7 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
   if (guasto) return treno_trappola(lettura);
   if (lunghezza % 100 != 0) {
     valore_errato = p;
-    return treno_uscita(lettura, 9);
+    return treno_uscita(lettura, Errore::zona_stazione_non_multipla);
   }
   leggi_valori(lettore, s);
   int32_t ore = 0, minuti = 0, secondi = 0;
@@ -97,18 +97,18 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
               static_cast<uint8_t>(80 + q);
       }
     }
-    if (segno <= 1) return treno_uscita(lettura, 24);
+    if (segno <= 1) return treno_uscita(lettura, Errore::zona_vicina_all_inizio);
     // Whatever stands in the mark cell gives way to the mark.
     tratti[static_cast<size_t>(segno)].tipo = fermata;
     tratti[static_cast<size_t>(segno)].valore_1 = bassi_16(r);
   }
   if (r > 1 && zona.inizio - 350 < lettura.fine_zona_precedente) {
     valore_errato = p;
-    return treno_uscita(lettura, 22);
+    return treno_uscita(lettura, Errore::zona_troppo_vicina);
   }
   lettura.fine_zona_precedente = zona.fine;
   lettura.stazione = r + 1;
   // The next station would reach the sign-board texts.
-  if (lettura.stazione >= indice_cartello) return treno_uscita(lettura, 10);
+  if (lettura.stazione >= indice_cartello) return treno_uscita(lettura, Errore::troppe_stazioni);
   return Esito::fatto;
 }

@@ -22,7 +22,7 @@ void Form1::treno_fine_lettura(LetturaTreno& lettura) {
   for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
     const stazione& definizione = tabella_stazioni[r];
     if (definizione.inizio_zona % 50 != 0 || definizione.fine_zona % 50 != 0) {
-      codice_errore = 2;
+      codice_errore = numero_di(Errore::progressiva_non_multipla);
       luogo_errore = {Sorgente::treno, {}};
     }
   }
@@ -30,7 +30,7 @@ void Form1::treno_fine_lettura(LetturaTreno& lettura) {
 
 // A position beyond the cells: error 15, and the rest of the file is not read.
 Esito Form1::treno_fine_anticipata(LetturaTreno& lettura, int32_t posizione) {
-  codice_errore = 15;
+  codice_errore = numero_di(Errore::oltre_i_tratti);
   valore_errato = posizione;
   luogo_errore = {Sorgente::treno, lettura.dove};
   return Esito::fine_anticipata;
@@ -38,10 +38,10 @@ Esito Form1::treno_fine_anticipata(LetturaTreno& lettura, int32_t posizione) {
 
 // The error exit: the train file is closed and deleted, and the call returns
 // with no tails and no chainage test. valore_errato is the caller's to set.
-Esito Form1::treno_uscita(LetturaTreno& lettura, int32_t codice) {
+Esito Form1::treno_uscita(LetturaTreno& lettura, Errore codice) {
   lettura.lettore.chiudi();
   file_sistema::cancella(percorso_treno_txt());
-  codice_errore = codice;
+  codice_errore = numero_di(codice);
   luogo_errore = {Sorgente::treno, lettura.dove};
   return Esito::uscita;
 }

@@ -38,7 +38,7 @@ Esito Form1::treno_dopo_registrazione(LetturaTreno& lettura, int32_t posizione) 
   if (guasto) return treno_trappola(lettura);
   if (codice_errore <= 0) return Esito::fatto;
   valore_errato = posizione;
-  return treno_uscita(lettura, codice_errore);
+  return treno_uscita(lettura, static_cast<Errore>(codice_errore));
 }
 
 // An abatement point lies in cell round(p / 50), one before a signal's cell
@@ -56,7 +56,7 @@ Esito Form1::treno_abbattimento(LetturaTreno& lettura) {
   if (c == nullptr) return treno_fine_anticipata(lettura, p);
   if (!libera(*c)) {
     valore_errato = p;
-    return treno_uscita(lettura, 7);
+    return treno_uscita(lettura, Errore::abbattimento_su_cella_occupata);
   }
   if (w > 0) {
     c->tipo = abbattimento;

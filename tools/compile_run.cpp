@@ -17,7 +17,10 @@ void RecordingPlatform::ferma(const std::string& message, const std::string&) {
 
 int CompileRun::blocking_stop() const {
   for (int stop : platform.stops) {
-    if (stop == errore_contrassegno || stop == errore_codice_gara) return stop;
+    if (stop == numero_di(Errore::contrassegno_occupato) ||
+        stop == numero_di(Errore::codice_gara_occupato)) {
+      return stop;
+    }
   }
   if (outputs.empty() && !platform.stops.empty()) return platform.stops.front();
   return 0;
@@ -54,12 +57,14 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pr
 std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile) {
   auto run = compile_once(scenario, profile);
   const Form1& form = *run->form;
-  if (form.codice_errore == 15 && form.luogo_errore.sorgente == Sorgente::treno) {
+  const int32_t beyond = numero_di(Errore::oltre_i_tratti);
+  if (form.codice_errore == beyond && form.luogo_errore.sorgente == Sorgente::treno) {
     // Read the line description alone to find out whether its fault came first.
     ScenarioFolder line_only = scenario;
     line_only.train_text = "[generale]\r\n";
     auto alone = compile_once(line_only, profile);
-    if (alone->form->codice_errore == 15 && alone->form->luogo_errore.sorgente == Sorgente::linea) {
+    if (alone->form->codice_errore == beyond &&
+        alone->form->luogo_errore.sorgente == Sorgente::linea) {
       run->line_fault =
           CompileRun::EarlierFault{alone->form->luogo_errore, alone->form->valore_errato};
     }

@@ -6,6 +6,7 @@
 
 #include "model/caratteri.h"
 #include "model/numeri.h"
+#include "tools/error_table.h"
 #include "tools/error_text.h"
 #include "tools/kinds.h"
 #include "tools/source_text.h"
@@ -72,24 +73,13 @@ class Diagnoser {
 
   // Which value of the line the fault is about (0: the keyword field).
   static int faulty_value(int number) {
-    switch (number) {
-      case 5:
-      case 10:
-      case 25:
-      case 103:
-        return 0;
-      case 4:
-        return 2;
-      case 9:
-        return 3;
-      default:
-        return 1;
-    }
+    const ErrorRow* row = find_error(number);
+    return row != nullptr ? row->faulty_value : 1;
   }
 
   void fault() {
     int number = form_.codice_errore;
-    if (number == 0 && form_.tratti.empty()) number = 104;
+    if (number == 0 && form_.tratti.empty()) number = numero_di(Errore::lunghezza_assente);
     if (number == 0) return;
     LuogoErrore place = form_.luogo_errore;
     int64_t position = form_.valore_errato;
@@ -103,7 +93,9 @@ class Diagnoser {
     // The chainages are defined in the line description, though the test of
     // their values comes at the end of the train description.
     Sorgente source = place.sorgente;
-    if (number == 2 || source == Sorgente::nessuna) source = Sorgente::linea;
+    if (number == numero_di(Errore::progressiva_non_multipla) || source == Sorgente::nessuna) {
+      source = Sorgente::linea;
+    }
     if (place.sorgente == Sorgente::controlli) source = Sorgente::treno;
     const Description& where = description(source);
     PosizioneCampo field = (source == place.sorgente) ? place.campo : PosizioneCampo{};
@@ -128,8 +120,10 @@ class Diagnoser {
 
   std::string message_for(int number, int64_t position, const Description& where,
                           PosizioneCampo field) const {
-    if (number == 101) return "the line description " + where.file + " does not exist";
-    if (number == 25) {
+    if (number == numero_di(Errore::linea_assente)) {
+      return "the line description " + where.file + " does not exist";
+    }
+    if (number == numero_di(Errore::descrizione_illeggibile)) {
       if (field.riga == 0 && &where == &train_ && !train_.text) {
         return "the train description " + train_.file + " does not exist";
       }
@@ -183,12 +177,12 @@ class Diagnoser {
   // slowdown that needed the abatement point.
   PosizioneCampo checked_line(int number) const {
     const int64_t cell = form_.valore_errato / 50;
-    switch (number) {
-      case 11:
+    switch (static_cast<Errore>(number)) {
+      case Errore::nessuna_cella_davanti_al_segnale:
         return find_line(train_, "segnale", [&](int64_t p) { return cella_di(p) == cell; });
-      case 12:
+      case Errore::nessuna_cella_prima_del_rallentamento:
         return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
-      case 13:
+      case Errore::nessuna_cella_nel_rallentamento:
         if (slowdown_without_end(form_, cell)) {
           return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
         }
@@ -201,7 +195,8 @@ class Diagnoser {
 
   void blocking_stop() {
     int stop = run_.blocking_stop();
-    if (stop != errore_contrassegno && stop != errore_codice_gara) return;
+    const bool mark = stop == numero_di(Errore::contrassegno_occupato);
+    if (!mark && stop != numero_di(Errore::codice_gara_occupato)) return;
     const tratto& cell = form_.tratti.size() > 1 ? form_.tratti[1] : tratto{};
     bool line_thing = cell.tipo == indicatore_vmax || cell.tipo == cartello_indicatore;
     auto in_cell_1 = [](int64_t p) { return cella_di(p) == 1; };
@@ -218,11 +213,10 @@ class Diagnoser {
     d.severity = Severity::error;
     d.number = stop;
     d.kind = "error-" + std::to_string(stop);
-    int16_t value = stop == errore_contrassegno ? cell.valore_1 : cell.valore_2;
+    int16_t value = mark ? cell.valore_1 : cell.valore_2;
     d.message = "track cell 1 (the first metres of the line) holds " + kind_words(cell.tipo) +
-                " with a " + (stop == errore_contrassegno ? "first" : "second") + " value of " +
-                std::to_string(value) + ", where the compile plants its " +
-                (stop == errore_contrassegno ? "mark" : "code") +
+                " with a " + (mark ? "first" : "second") + " value of " + std::to_string(value) +
+                ", where the compile plants its " + (mark ? "mark" : "code") +
                 ": the package program stops with error " + std::to_string(stop) +
                 " and writes no compiled file; move the thing placed at 0 to 24 m further on";
     errors_.push_back(d);
@@ -341,13 +335,16 @@ class Diagnoser {
   void unread_lines() {
     if (fault_source_ == Sorgente::nessuna || errors_.empty()) return;
     unread_after(description(fault_source_), fault_line_, "the description ended at the fault");
-    int number = errors_.front().number;
+    // A line fault after which reading went on, or the chainage test at the
+    // end of the train description: the train description was read.
+    const ErrorRow* row = find_error(errors_.front().number);
+    const bool train_read = row != nullptr && row->outcome == Outcome::written_then_shown;
     if (train_stop_.riga > 0) {
       warn(train_, train_stop_, "train-stopped",
            "the train description stopped at this line: its first signal or slowdown line ends "
            "the reading while the line description's fault is pending");
       unread_after(train_, train_stop_.riga, "the description stopped");
-    } else if (fault_source_ == Sorgente::linea && number != 15 && number != 2 && train_.text) {
+    } else if (fault_source_ == Sorgente::linea && !train_read && train_.text) {
       warn(train_, {}, "train-unread",
            "the train description was never read, because the line description stopped at its "
            "fault");

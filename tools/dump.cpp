@@ -9,7 +9,7 @@
 
 #include "tools/commands.h"
 #include "tools/compile_run.h"
-#include "tools/error_text.h"
+#include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/json_output.h"

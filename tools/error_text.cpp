@@ -6,6 +6,7 @@
 #include "model/celle.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "tools/error_table.h"
 #include "tools/kinds.h"
 
 namespace {
@@ -54,138 +55,36 @@ bool slowdown_without_end(const Form1& form, int64_t cell) {
   return true;
 }
 
-bool error_has_position(int number) {
-  switch (number) {
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 13:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 26:
-    case 27:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string error_meaning(int number) {
-  switch (number) {
-    case 1:
-      return "the line length is greater than 1,000,000 m or below 0";
-    case 2:
-      return "a chainage definition has a start or a chainage that is not a multiple of 50 m";
-    case 3:
-      return "the start of the signal repetition is not a multiple of 50 m";
-    case 4:
-      return "the end of the signal repetition is not a multiple of 50 m";
-    case 5:
-      return "the signal repetition line names neither 4 nor 9 codes";
-    case 6:
-      return "a sign board falls on a track cell that already holds a mark";
-    case 7:
-      return "an abatement point falls on a track cell that already holds a mark";
-    case 8:
-      return "a station's position is not a multiple of 50 m";
-    case 9:
-      return "a station's zone length is not a multiple of 100 m";
-    case 10:
-      return "too many stations: the station records reach the sign-board texts";
-    case 11:
-      return "no free cell for an abatement point in front of a signal before a slowdown";
-    case 12:
-      return "no free cell for an abatement point before the start of a slowdown";
-    case 13:
-      return "no free cell for an abatement point inside or after a slow slowdown, or a "
-             "slowdown whose end was lost (too short, negative, or under a station's stopping "
-             "point)";
-    case 15:
-      return "a position lies beyond the track cells";
-    case 16:
-      return "a signal falls on a track cell that already holds a mark";
-    case 17:
-      return "a slowdown's warning point falls on a taken track cell";
-    case 18:
-      return "a slowdown's start falls on a taken track cell";
-    case 19:
-      return "a slowdown's end falls on a taken track cell";
-    case 20:
-      return "a slowdown's pre-warning cells are taken";
-    case 21:
-      return "a speed board falls on a taken track cell";
-    case 22:
-      return "a station's zone begins less than 350 m after the previous station's zone";
-    case 24:
-      return "a station's zone ends at 100 m or less from the start of the line";
-    case 25:
-      return "a description cannot be read: a value is missing, is not a number or does "
-             "not fit its field";
-    case 26:
-      return "an 81st sign board: no station-table record is left for its text";
-    case 27:
-      return "an 81st mountain stretch: at most 80 can be recorded";
-    case 101:
-      return "the line description does not exist";
-    case 102:
-      return "the line description holds no \"[generale]\"";
-    case 103:
-      return "a curve names no curvature class, or the ground plan grows beyond "
-             "1,000,000 points";
-    case 104:
-      return "the general section ended without a line length (\"lunghezza percorso\")";
-    case 1250:
-      return "track cell 1 already holds a value where the compile plants its mark";
-    case 1251:
-      return "track cell 1 already holds a value where the compile plants its code";
-    case 1252:
-      return "the package is damaged or unsafe";
-    case 1253:
-      return "a carried or compiled file cannot be created or written";
-    default:
-      return "error " + std::to_string(number);
-  }
-}
-
 std::string fault_message(const Form1& form, int number, int64_t p, std::string_view keyword) {
   const auto& length_record = form.tabella_stazioni[record_treno_linea];
-  switch (number) {
-    case 1:
+  switch (static_cast<Errore>(number)) {
+    case Errore::lunghezza_fuori_limiti:
       return "the line length " + metres(length_record.fine_zona) +
              " is refused: it must be 0 to 1,000,000 m";
-    case 6:
+    case Errore::cartello_su_cella_occupata:
       return taken_cell(form, "the sign board", p, cella_di(p));
-    case 7:
+    case Errore::abbattimento_su_cella_occupata:
       return taken_cell(form, "the abatement point", p, indice_di(p));
-    case 8:
+    case Errore::stazione_non_multipla:
       return "the station's position " + metres(p) + " is not a multiple of 50 m";
-    case 9:
+    case Errore::zona_stazione_non_multipla:
       return "the zone length of the station at " + metres(p) + " is not a multiple of 100 m";
-    case 10:
+    case Errore::troppe_stazioni:
       return "too many stations: with " + std::to_string(record_cartelli - form.indice_cartello) +
              " sign boards in the line description, at most " +
              std::to_string(form.indice_cartello - 2) + " stations fit in the station table";
-    case 11:
+    case Errore::nessuna_cella_davanti_al_segnale:
       return "no free cell for an abatement point in front of the signal in track cell " +
              std::to_string(p / 50) + " (placed at about " + metres(p - 50) +
              "), which stands up to 1,000 m before a slowdown's warning point: both cells in "
              "front of it are taken";
-    case 12:
+    case Errore::nessuna_cella_prima_del_rallentamento:
       return "no free cell for one of the three abatement points before the slowdown that "
              "starts in track cell " +
              std::to_string(p / 50) + " (at about " + metres(p - 50) +
              "): the three cells tried at 250 to 350, 550 to 650 or 900 to 1,000 m before it "
              "are all taken";
-    case 13:
+    case Errore::nessuna_cella_nel_rallentamento:
       if (slowdown_without_end(form, p / 50)) {
         return "the slowdown that starts in track cell " + std::to_string(p / 50) + " (at about " +
                metres(p - 50) +
@@ -198,37 +97,37 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
              metres(p) +
              "), inside the slow slowdown or in front of the first signal "
              "after it: that cell and its neighbours are taken";
-    case 15:
+    case Errore::oltre_i_tratti:
       return beyond_cells(form, keyword, p);
-    case 16:
+    case Errore::segnale_su_cella_occupata:
       return taken_cell(form, "the signal", p, cella_di(p));
-    case 17:
+    case Errore::avviso_su_cella_occupata:
       return taken_cell(form,
                         "the warning point (1,200 m before the slowdown at " + metres(p) + ")",
                         p - 1200, cella_di(p - 1200));
-    case 18:
+    case Errore::inizio_rallentamento_su_cella_occupata:
       return taken_cell(form, "the start of the slowdown", p, cella_di(p));
-    case 19:
+    case Errore::fine_rallentamento_su_cella_occupata:
       return "the end of the slowdown that starts at " + metres(p) +
              " falls on a taken track cell, or beyond the last one";
-    case 20:
+    case Errore::preavviso_su_cella_occupata:
       return "one of the four pre-warning cells in front of the warning point of the "
              "slowdown at " +
              metres(p) + " is taken";
-    case 21:
+    case Errore::indicatore_vmax_su_cella_occupata:
       return taken_cell(form, "the speed board", p, cella_di(p));
-    case 22:
+    case Errore::zona_troppo_vicina:
       return "the zone of the station at " + metres(p) +
              " begins less than 350 m after the end of the previous station's zone";
-    case 24:
+    case Errore::zona_vicina_all_inizio:
       return "the station's zone ends at 100 m or less from the start of the line";
-    case 26:
+    case Errore::troppi_cartelli:
       return "the sign board at " + metres(p) +
              " is one too many: 80 sign boards fill the station table";
-    case 27:
+    case Errore::troppe_montagne:
       return "the mountain stretch at " + metres(p) +
              " is one too many: at most 80 mountain stretches are recorded";
-    case 103: {
+    case Errore::curva_non_posabile: {
       for (char digit = '1'; digit <= '6'; ++digit) {
         if (keyword.find(digit) != std::string_view::npos) {
           return "the curve takes the ground plan beyond 1,000,000 points";

@@ -1,4 +1,4 @@
-// The error numbers in words, in English.
+// A recorded fault in words, in English, made concrete with the model.
 #pragma once
 
 #include <cstdint>
@@ -6,13 +6,6 @@
 #include <string_view>
 
 class Form1;
-
-// The meaning of an error number, as the error table gives it.
-std::string error_meaning(int number);
-
-// True for the numbers that record the position in metres of the line at
-// fault (valore_errato).
-bool error_has_position(int number);
 
 // True when the track cell holds a slowdown's start and no slowdown's end
 // follows it: the track cell checks record 13 at such a start.

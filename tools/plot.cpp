@@ -16,7 +16,7 @@
 #include "tools/cell_decoding.h"
 #include "tools/commands.h"
 #include "tools/compile_run.h"
-#include "tools/error_text.h"
+#include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/scenario_folder.h"
@@ -505,7 +505,7 @@ int run_plot(const PlotOptions& options) {
   auto run = compile_scenario(scenario, true);
   const Form1& form = *run->form;
   if (form.tratti.empty()) {
-    int fault = form.codice_errore != 0 ? form.codice_errore : 104;
+    int fault = form.codice_errore != 0 ? form.codice_errore : numero_di(Errore::lunghezza_assente);
     throw ToolError(options.input + ": the line compiles to no track cells: error " +
                     std::to_string(fault) + ", " + error_meaning(fault) +
                     " (scenario check tells where)");
