@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/numeri.h"
+#include "model/profilo.h"
+#include "model/scrittore.h"
+
 namespace campi_piano {
 
 constexpr size_t larghezza_intero = 4;
@@ -20,6 +24,21 @@ uint64_t posizione(int32_t k, int32_t calcolati);
 // The bytes of a series of punti points, the first calcolati computed.
 inline uint64_t lunghezza_serie(int32_t calcolati, int32_t punti) {
   return posizione(punti, calcolati);
+}
+
+// The width of the field of computed point k.
+inline size_t larghezza(int32_t k) { return k < 2 ? larghezza_intero : larghezza_reale; }
+
+// Lays the field of computed point k, whose coordinate is v, at p, which has
+// room for larghezza(k) bytes.
+[[gnu::always_inline]] inline void metti_campo(uint8_t* p, int32_t k, double v) {
+  if (k < 2) {
+    Scrittore::metti_u16(p, Profilo::intero);
+    Scrittore::metti_u16(p + 2, static_cast<uint16_t>(bassi_16(static_cast<int64_t>(v))));
+  } else {
+    Scrittore::metti_u16(p, Profilo::reale);
+    Scrittore::metti_f64(p + 2, v);
+  }
 }
 
 // Lays the fields of the computed points da to a - 1 at p, which has room for

@@ -7,7 +7,7 @@
 
 // The simulator's own plan must match bit for bit, so the operations below
 // keep their order and are never contracted into fused multiply-adds (the
-// core is built with -ffp-contract=off). CamminoPiano lays them a run at a
+// core is built with -ffp-contract=off). percorri_piano lays them a run at a
 // time: a long line has a million points.
 
 // A run of the plan laid with one step, up to and including point fine:

@@ -62,23 +62,22 @@ class Profilo {
   std::vector<Tappa> tappe_;
 };
 
-// Walks the computed points of a plan from point 0, laying them from its runs
-// a stretch at a time.
-class CamminoPiano {
- public:
-  explicit CamminoPiano(const Profilo& piano) : piano_(piano) {}
-
-  // Lays the next points, at most quanti of them, into x and y, the first and
-  // the second coordinates; returns how many were laid, 0 once every
-  // computed point has been.
-  int32_t avanti(double* x, double* y, int32_t quanti);
-
- private:
-  const Profilo& piano_;
-  int32_t prossimo_ = 0;  // the next point to lay
-  size_t tappa_ = 0;      // the run of that point, from point 2 on
-  UltimiDue ultimi_;
-};
+// Lays the computed points of the plan from its runs, in order from point 0,
+// handing each to metti(k, x, y). Whatever metti does with a point runs
+// beside the recurrence, which waits on each step's result: a writer that
+// lays each point's fields here has them at no cost of its own.
+template <class Metti>
+void percorri_piano(const Profilo& piano, Metti&& metti) {
+  const size_t primi = piano.prossimo() < 2 ? static_cast<size_t>(piano.prossimo()) : 2;
+  for (size_t k = 0; k < primi; ++k) metti(k, primi_x[k], primi_y[k]);
+  UltimiDue ultimi;
+  size_t k = 2;
+  for (const Tappa& tappa : piano.tappe()) {
+    const size_t fine = static_cast<size_t>(tappa.fine) + 1;
+    ultimi.posa(tappa, k, fine, metti);
+    k = fine;
+  }
+}
 
 // The computed points of a plan, laid in memory: for the tools that draw or
 // decode the plan, and for the tests.

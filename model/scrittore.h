@@ -70,7 +70,7 @@ class Scrittore {
   // Room for the next n bytes in the buffer, which is written out first if
   // they do not fit; the caller fills all n. For long runs of fields laid
   // out in place. REQUIRES: n <= capienza.
-  uint8_t* spazio(size_t n) {
+  [[gnu::always_inline]] uint8_t* spazio(size_t n) {
     if (n > posto()) svuota();
     uint8_t* p = buffer_.get() + usati_;
     usati_ += n;

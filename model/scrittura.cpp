@@ -2,7 +2,6 @@
 // buffer (the plan through one for each series), field after field,
 // little-endian, with nothing around the table.
 #include <cstring>
-#include <memory>
 
 #include "model/campi_piano.h"
 #include "model/form1.h"
@@ -28,22 +27,20 @@ int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
   return entrano < static_cast<size_t>(quanti) ? static_cast<int32_t>(entrano) : quanti;
 }
 
-// Points are laid from the plan's runs this many at a time, into two small
-// arrays that stay in the processor's cache while their fields are laid.
-constexpr int32_t punti_per_passata = 4096;
-
-// The fields of the points da to da + n - 1, whose coordinates are in
-// coordinata, laid into s as the buffer's room allows.
-void metti_punti(Scrittore& s, const double* coordinata, int32_t da, int32_t n, int32_t calcolati) {
-  using campi_piano::posizione;
-  for (int32_t fatti = 0; fatti < n;) {
-    const int32_t k = da + fatti;
-    const int32_t m = campi_nel_posto(s, campi_piano::larghezza_reale, n - fatti);
-    const size_t byte = posizione(k + m, calcolati) - posizione(k, calcolati);
-    campi_piano::metti_calcolati(s.spazio(byte), coordinata + fatti, k, k + m);
-    fatti += m;
+// Lays each computed point's two fields, one in the buffer of each series.
+// Kept inline in the walk even when building for size: there it costs
+// nothing beside the recurrence, while a call for each point of a million
+// would cost more than the recurrence itself.
+struct PosaCampi {
+  Scrittore& sx;
+  Scrittore& sy;
+  [[gnu::always_inline]] void operator()(size_t k, double x, double y) const {
+    const int32_t punto = static_cast<int32_t>(k);
+    const size_t larghezza = campi_piano::larghezza(punto);
+    campi_piano::metti_campo(sx.spazio(larghezza), punto, x);
+    campi_piano::metti_campo(sy.spazio(larghezza), punto, y);
   }
-}
+};
 
 // The empty fields of the points beyond the computed ones.
 void metti_vuoti(Scrittore& s, int32_t quanti) {
@@ -65,7 +62,7 @@ void metti_i16(uint8_t* p, int16_t v) { Scrittore::metti_u16(p, static_cast<uint
 
 // All first coordinates from metre 0 to the last point, then all second ones.
 // The length of a series follows from the counts of points alone, so both
-// are written in one walk over the plan's runs, each through a buffer of its
+// are laid in one walk over the plan's runs, each through a buffer of its
 // own at its place in the file.
 bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
   const int32_t calcolati = profilo.prossimo();
@@ -74,15 +71,7 @@ bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
   file.riserva(2 * serie);
   Scrittore sx(file, 0);
   Scrittore sy(file, serie);
-  std::unique_ptr<double[]> x(new double[punti_per_passata]);
-  std::unique_ptr<double[]> y(new double[punti_per_passata]);
-  CamminoPiano cammino(profilo);
-  int32_t k = 0;
-  while (const int32_t n = cammino.avanti(x.get(), y.get(), punti_per_passata)) {
-    metti_punti(sx, x.get(), k, n, calcolati);
-    metti_punti(sy, y.get(), k, n, calcolati);
-    k += n;
-  }
+  percorri_piano(profilo, PosaCampi{sx, sy});
   metti_vuoti(sx, punti - calcolati);
   metti_vuoti(sy, punti - calcolati);
   const bool x_scritte = sx.svuota();

@@ -52,32 +52,26 @@ TEST(Profilo, KeepsItsRunsAndItsTags) {
   EXPECT_EQ(p.tag(0), Profilo::vuoto) << "points 0 and 1 come with avvia()";
 }
 
-// The points, however many a stretch of the walk takes: stretches that end
-// inside a run, on its last point, or hold many runs.
-TEST(Profilo, ItsPointsAreTheFormulasBitForBitInStretchesOfAnySize) {
+// The points, walked from the runs in order, each once with its index.
+TEST(Profilo, ItsPointsAreTheFormulasBitForBit) {
   Profilo p;
   lay_runs(p);
   std::vector<double> x, y;
   reference_points(expected_runs, x, y);
   ASSERT_EQ(x.size(), 59999u);
 
+  size_t next = 0;
+  percorri_piano(p, [&](size_t k, double px, double py) {
+    ASSERT_EQ(k, next) << "the points come in order, each once";
+    ASSERT_LT(k, x.size()) << "the walk goes beyond the computed points";
+    ASSERT_EQ(bits(px), bits(x[k])) << "x of point " << k;
+    ASSERT_EQ(bits(py), bits(y[k])) << "y of point " << k;
+    ++next;
+  });
+  EXPECT_EQ(next, x.size()) << "every computed point is walked";
+
   const PuntiPiano all = punti_del_piano(p);
   ASSERT_EQ(all.x.size(), x.size());
-  for (const int32_t stretch : {1, 3, 1000, 4096, 59999, 70000}) {
-    SCOPED_TRACE("stretches of " + std::to_string(stretch) + " points");
-    CamminoPiano walk(p);
-    std::vector<double> wx(static_cast<size_t>(stretch)), wy(static_cast<size_t>(stretch));
-    size_t k = 0;
-    while (const int32_t n = walk.avanti(wx.data(), wy.data(), stretch)) {
-      ASSERT_LE(n, stretch);
-      for (int32_t i = 0; i < n; ++i, ++k) {
-        ASSERT_LT(k, x.size()) << "the walk goes beyond the computed points";
-        ASSERT_EQ(bits(wx[static_cast<size_t>(i)]), bits(x[k])) << "x of point " << k;
-        ASSERT_EQ(bits(wy[static_cast<size_t>(i)]), bits(y[k])) << "y of point " << k;
-      }
-    }
-    EXPECT_EQ(k, x.size()) << "every computed point is walked";
-  }
   for (size_t k = 0; k < x.size(); ++k) {
     ASSERT_EQ(bits(all.x[k]), bits(x[k])) << "x of point " << k;
     ASSERT_EQ(bits(all.y[k]), bits(y[k])) << "y of point " << k;
