@@ -18,6 +18,7 @@
 #include "fuzz/aiuti_fuzz.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
+#include "model/formati.h"
 
 namespace {
 
@@ -31,12 +32,14 @@ uint64_t byte_profilo(const Profilo& profilo) {
   const int64_t punti = int64_t{profilo.ultimo_punto()} + 1;
   const int64_t costruiti = profilo.prossimo();
   const int64_t interi = costruiti < 2 ? costruiti : 2;
-  return 2 * uint64_t(4 * interi + 10 * (costruiti - interi) + 2 * (punti - costruiti));
+  return 2 * uint64_t(formati::larghezza_intero * interi +
+                      formati::larghezza_reale * (costruiti - interi) +
+                      formati::larghezza_vuoto * (punti - costruiti));
 }
 
 uint64_t byte_stazioni(const Form1& form) {
   uint64_t totale = 0;
-  for (const auto& r : form.tabella_stazioni) totale += 34 + r.nome.size();
+  for (const auto& r : form.tabella_stazioni) totale += formati::larghezza_stazione + r.nome.size();
   return totale;
 }
 
@@ -76,7 +79,7 @@ void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Reci
   if ((form.tratti.empty() || fermato_ai_segni) && scritti) {
     rotto("compiled files written after a stop before writing");
   }
-  if (voci.count(dat) && uint64_t(voci[dat]) != 15 * form.tratti.size()) {
+  if (voci.count(dat) && uint64_t(voci[dat]) != formati::larghezza_tratto * form.tratti.size()) {
     rotto("track cell file of the wrong size");
   }
   if (voci.count(sim) && uint64_t(voci[sim]) != byte_stazioni(form)) {

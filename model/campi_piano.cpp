@@ -1,7 +1,10 @@
 #include "model/campi_piano.h"
 
-
 namespace campi_piano {
+
+using formati::larghezza_intero;
+using formati::larghezza_reale;
+using formati::larghezza_vuoto;
 
 uint64_t posizione(int32_t k, int32_t calcolati) {
   const uint64_t interi = static_cast<uint64_t>(calcolati < 2 ? calcolati : 2);

@@ -13,10 +13,6 @@
 
 namespace campi_piano {
 
-constexpr size_t larghezza_intero = 4;
-constexpr size_t larghezza_reale = 10;
-constexpr size_t larghezza_vuoto = 2;
-
 // Where the field of point k starts within its series, when the first
 // calcolati points are computed. REQUIRES: 0 <= k, calcolati is 0 or >= 2.
 uint64_t posizione(int32_t k, int32_t calcolati);
@@ -27,16 +23,18 @@ inline uint64_t lunghezza_serie(int32_t calcolati, int32_t punti) {
 }
 
 // The width of the field of computed point k.
-inline size_t larghezza(int32_t k) { return k < 2 ? larghezza_intero : larghezza_reale; }
+inline size_t larghezza(int32_t k) {
+  return k < 2 ? formati::larghezza_intero : formati::larghezza_reale;
+}
 
 // Lays the field of computed point k, whose coordinate is v, at p, which has
 // room for larghezza(k) bytes.
 [[gnu::always_inline]] inline void metti_campo(uint8_t* p, int32_t k, double v) {
   if (k < 2) {
-    Scrittore::metti_u16(p, Profilo::intero);
+    Scrittore::metti_u16(p, formati::intero);
     Scrittore::metti_u16(p + 2, static_cast<uint16_t>(bassi_16(static_cast<int64_t>(v))));
   } else {
-    Scrittore::metti_u16(p, Profilo::reale);
+    Scrittore::metti_u16(p, formati::reale);
     Scrittore::metti_f64(p + 2, v);
   }
 }

@@ -1,6 +1,5 @@
 #include "model/profilo.h"
 
-
 void Profilo::crea(int32_t ultimo) {
   elimina();
   esiste_ = true;

@@ -16,12 +16,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/formati.h"
 #include "model/passi_piano.h"
 
 class Profilo {
  public:
-  // Type codes of a tagged value in the compiled line file.
-  enum Tag : uint16_t { vuoto = 0, intero = 2, reale = 5 };
+  using Tag = formati::Tag;
 
   // Creates the plan anew with the points 0 to ultimo, every element empty.
   // REQUIRES: ultimo >= 0.
@@ -51,8 +51,8 @@ class Profilo {
   const std::vector<Tappa>& tappe() const { return tappe_; }
 
   Tag tag(int32_t k) const {
-    if (k >= prossimo_) return vuoto;
-    return k < 2 ? intero : reale;
+    if (k >= prossimo_) return formati::vuoto;
+    return k < 2 ? formati::intero : formati::reale;
   }
 
  private:

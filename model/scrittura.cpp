@@ -5,6 +5,7 @@
 
 #include "model/campi_piano.h"
 #include "model/form1.h"
+#include "model/formati.h"
 #include "model/numeri.h"
 #include "model/scrittore.h"
 
@@ -45,16 +46,12 @@ struct PosaCampi {
 // The empty fields of the points beyond the computed ones.
 void metti_vuoti(Scrittore& s, int32_t quanti) {
   while (quanti > 0) {
-    const int32_t n = campi_nel_posto(s, campi_piano::larghezza_vuoto, quanti);
-    const size_t byte = campi_piano::larghezza_vuoto * static_cast<size_t>(n);
-    std::memset(s.spazio(byte), Profilo::vuoto, byte);
+    const int32_t n = campi_nel_posto(s, formati::larghezza_vuoto, quanti);
+    const size_t byte = formati::larghezza_vuoto * static_cast<size_t>(n);
+    std::memset(s.spazio(byte), formati::vuoto, byte);
     quanti -= n;
   }
 }
-
-// A track cell takes 15 bytes. A long line has tens of thousands of cells,
-// and each is laid in place at once rather than field by field.
-constexpr size_t larghezza_tratto = 15;
 
 void metti_i16(uint8_t* p, int16_t v) { Scrittore::metti_u16(p, static_cast<uint16_t>(v)); }
 
@@ -101,21 +98,24 @@ bool Form1::scrivi_stazioni(file_sistema::FileNuovo& file) const {
   return s.svuota();
 }
 
+// A long line has tens of thousands of cells, and each is laid in place at
+// once rather than field by field.
 bool Form1::scrivi_tratti(file_sistema::FileNuovo& file) const {
+  namespace campo = formati::campo_tratto;
   Scrittore s(file);
   for (const tratto& c : tratti) {
-    uint8_t* p = s.spazio(larghezza_tratto);
-    p[0] = c.tipo;
-    metti_i16(p + 1, c.valore_1);
-    metti_i16(p + 3, c.valore_2);
-    metti_i16(p + 5, c.valore_3);
-    metti_i16(p + 7, c.valore_4);
-    p[9] = c.tempo_segnale;
-    p[10] = c.codice_avvicinamento;
-    p[11] = c.tipo_montagna;
-    p[12] = c.velocita_limite;
-    p[13] = c.pendenza;
-    p[14] = c.aderenza;
+    uint8_t* p = s.spazio(formati::larghezza_tratto);
+    p[campo::tipo] = c.tipo;
+    metti_i16(p + campo::valore_1, c.valore_1);
+    metti_i16(p + campo::valore_2, c.valore_2);
+    metti_i16(p + campo::valore_3, c.valore_3);
+    metti_i16(p + campo::valore_4, c.valore_4);
+    p[campo::tempo_segnale] = c.tempo_segnale;
+    p[campo::codice_avvicinamento] = c.codice_avvicinamento;
+    p[campo::tipo_montagna] = c.tipo_montagna;
+    p[campo::velocita_limite] = c.velocita_limite;
+    p[campo::pendenza] = c.pendenza;
+    p[campo::aderenza] = c.aderenza;
   }
   return s.svuota();
 }

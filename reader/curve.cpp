@@ -7,24 +7,11 @@
 
 #include "model/caratteri.h"
 #include "model/form1.h"
+#include "model/formati.h"
 #include "model/passi_piano.h"
 #include "reader/lettore_campi.h"
 
 namespace {
-
-// The class digit of a curve keyword and its turn rate, in the order tested.
-struct Classe {
-  std::string_view cifra;
-  double c;
-};
-constexpr std::array<Classe, 6> classi = {{
-    {"1", 0.0001},
-    {"2", 0.0002},
-    {"3", 0.0004},
-    {"4", 0.001},
-    {"5", 0.002},
-    {"6", 0.003},
-}};
 
 // Points beyond this cannot be laid by a curve line.
 constexpr int64_t punti_massimi = 1000000;
@@ -55,7 +42,7 @@ Esito Form1::leggi_curva(LettoreCampi& lettore, PosizioneCampo dove) {
 
   double c = 0;
   bool con_classe = false;
-  for (const Classe& classe : classi) {
+  for (const formati::ClasseCurva& classe : formati::classi_curva) {
     if (contiene(campo, classe.cifra)) {
       c = classe.c;
       con_classe = true;

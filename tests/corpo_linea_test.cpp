@@ -116,14 +116,14 @@ TEST_F(CorpoLinea, TheSampleFirstCurve) {
   ASSERT_TRUE(piano.esiste());
   const PuntiPiano punti = punti_del_piano(piano);
   ASSERT_EQ(punti.x.size(), 11999u);
-  EXPECT_EQ(piano.tag(0), Profilo::intero);
-  EXPECT_EQ(piano.tag(1), Profilo::intero);
+  EXPECT_EQ(piano.tag(0), formati::intero);
+  EXPECT_EQ(piano.tag(1), formati::intero);
   EXPECT_EQ(punti.x[1], 0.0);
   EXPECT_EQ(punti.y[1], 1.0);
   for (size_t k = 2; k <= 1250; ++k) {
     ASSERT_EQ(punti.x[k], 0.0) << "point " << k << " lies on the y axis";
     ASSERT_EQ(punti.y[k], static_cast<double>(k)) << "point " << k;
-    ASSERT_EQ(piano.tag(static_cast<int32_t>(k)), Profilo::reale);
+    ASSERT_EQ(piano.tag(static_cast<int32_t>(k)), formati::reale);
   }
   // The first curved point, by hand: (0 + (0 + (-0.0004) * 1), 1250 + (1 - c * 0)).
   EXPECT_EQ(std::bit_cast<uint64_t>(punti.x[1251]), std::bit_cast<uint64_t>(-0.0004));
@@ -135,9 +135,9 @@ TEST_F(CorpoLinea, TheSampleFirstCurve) {
   EXPECT_EQ(punti_diversi(piano, atteso, {1252, 1300, 2000, 2499, 2500, 2501, 7000, 11998}), "");
   // The tail runs straight on to E - 2; E - 1 and E stay empty.
   EXPECT_EQ(piano.prossimo(), 11999);
-  EXPECT_EQ(piano.tag(11998), Profilo::reale);
-  EXPECT_EQ(piano.tag(11999), Profilo::vuoto);
-  EXPECT_EQ(piano.tag(12000), Profilo::vuoto);
+  EXPECT_EQ(piano.tag(11998), formati::reale);
+  EXPECT_EQ(piano.tag(11999), formati::vuoto);
+  EXPECT_EQ(piano.tag(12000), formati::vuoto);
 }
 
 TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
@@ -165,7 +165,7 @@ TEST_F(CorpoLinea, ACurveBeyondTheEndOfThePlanKeepsThePointsThatExist) {
   leggi(linea_con(1000, "curvad6, 7900, 5000\r\n"), treno_minimo, 1);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.profilo.prossimo(), 8001);
-  EXPECT_EQ(form.profilo.tag(8000), Profilo::reale) << "the curve reaches point E";
+  EXPECT_EQ(form.profilo.tag(8000), formati::reale) << "the curve reaches point E";
   const auto atteso = piano_atteso(8000, {{7900, 5000, 0.003}});
   EXPECT_EQ(punti_diversi(form.profilo, atteso, {7901, 7999, 8000}), "");
 }

@@ -34,11 +34,11 @@ TEST(Profilo, KeepsItsRunsAndItsTags) {
   Profilo p;
   lay_runs(p);
   EXPECT_EQ(p.prossimo(), 59999);
-  EXPECT_EQ(p.tag(0), Profilo::intero);
-  EXPECT_EQ(p.tag(1), Profilo::intero);
-  EXPECT_EQ(p.tag(2), Profilo::reale);
-  EXPECT_EQ(p.tag(59998), Profilo::reale);
-  EXPECT_EQ(p.tag(59999), Profilo::vuoto);
+  EXPECT_EQ(p.tag(0), formati::intero);
+  EXPECT_EQ(p.tag(1), formati::intero);
+  EXPECT_EQ(p.tag(2), formati::reale);
+  EXPECT_EQ(p.tag(59998), formati::reale);
+  EXPECT_EQ(p.tag(59999), formati::vuoto);
   ASSERT_EQ(p.tappe().size(), expected_runs.size());
   for (size_t t = 0; t < expected_runs.size(); ++t) {
     EXPECT_EQ(p.tappe()[t].fine, expected_runs[t].fine) << "run " << t;
@@ -49,7 +49,7 @@ TEST(Profilo, KeepsItsRunsAndItsTags) {
   p.crea(100);
   EXPECT_TRUE(p.tappe().empty()) << "a plan created anew has no runs";
   EXPECT_EQ(p.prossimo(), 0);
-  EXPECT_EQ(p.tag(0), Profilo::vuoto) << "points 0 and 1 come with avvia()";
+  EXPECT_EQ(p.tag(0), formati::vuoto) << "points 0 and 1 come with avvia()";
 }
 
 // The points, walked from the runs in order, each once with its index.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/formati.h"
+
 namespace {
 
 // Little-endian reads that never pass the end of the bytes.
@@ -27,6 +29,15 @@ class Bounded {
     return value;
   }
   uint8_t u8() { return static_cast<uint8_t>(unsigned_value(1)); }
+  // Reads at an offset of their own, wherever the last read ended.
+  uint8_t u8_at(size_t at) {
+    pos_ = at;
+    return u8();
+  }
+  int16_t i16_at(size_t at) {
+    pos_ = at;
+    return i16();
+  }
   int16_t i16() { return static_cast<int16_t>(static_cast<uint16_t>(unsigned_value(2))); }
   uint16_t u16() { return static_cast<uint16_t>(unsigned_value(2)); }
   int32_t i32() { return static_cast<int32_t>(static_cast<uint32_t>(unsigned_value(4))); }
@@ -70,11 +81,11 @@ bool decode_profile(std::string_view bytes, DecodedProfile& profile, std::string
     size_t at = in.offset();
     TaggedValue v;
     v.tag = in.u16();
-    if (v.tag == 2) {
+    if (v.tag == formati::intero) {
       v.value = in.i16();
-    } else if (v.tag == 5) {
+    } else if (v.tag == formati::reale) {
       v.value = in.f64();
-    } else if (v.tag != 0 && !in.failed()) {
+    } else if (v.tag != formati::vuoto && !in.failed()) {
       return fail(
           error, "unknown type code " + std::to_string(v.tag) + " at offset " + std::to_string(at));
     }
@@ -119,31 +130,37 @@ bool decode_stations(std::string_view bytes, StationTable& table, std::string* e
     }
   }
   if (in.left() > 0) {
-    return fail(error, std::to_string(in.left()) + " bytes after the 87 records (offset " +
+    return fail(error, std::to_string(in.left()) + " bytes after the " +
+                           std::to_string(table.size()) + " records (offset " +
                            std::to_string(in.offset()) + ")");
   }
   return true;
 }
 
 bool decode_cells(std::string_view bytes, std::vector<tratto>& cells, std::string* error) {
-  constexpr size_t cell_size = 15;
+  namespace field = formati::campo_tratto;
+  constexpr size_t cell_size = formati::larghezza_tratto;
   if (bytes.empty() || bytes.size() % cell_size != 0) {
-    return fail(error, std::to_string(bytes.size()) + " bytes: the track cells take 15 bytes each");
+    return fail(error, std::to_string(bytes.size()) + " bytes: the track cells take " +
+                           std::to_string(cell_size) + " bytes each");
   }
-  Bounded in(bytes);
   cells.assign(bytes.size() / cell_size, tratto{});
-  for (auto& c : cells) {
-    c.tipo = in.u8();
-    c.valore_1 = in.i16();
-    c.valore_2 = in.i16();
-    c.valore_3 = in.i16();
-    c.valore_4 = in.i16();
-    c.tempo_segnale = in.u8();
-    c.codice_avvicinamento = in.u8();
-    c.tipo_montagna = in.u8();
-    c.velocita_limite = in.u8();
-    c.pendenza = in.u8();
-    c.aderenza = in.u8();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    Bounded in(bytes.substr(i * cell_size, cell_size));
+    auto u8_at = [&in](size_t at) { return in.u8_at(at); };
+    auto i16_at = [&in](size_t at) { return in.i16_at(at); };
+    tratto& c = cells[i];
+    c.tipo = u8_at(field::tipo);
+    c.valore_1 = i16_at(field::valore_1);
+    c.valore_2 = i16_at(field::valore_2);
+    c.valore_3 = i16_at(field::valore_3);
+    c.valore_4 = i16_at(field::valore_4);
+    c.tempo_segnale = u8_at(field::tempo_segnale);
+    c.codice_avvicinamento = u8_at(field::codice_avvicinamento);
+    c.tipo_montagna = u8_at(field::tipo_montagna);
+    c.velocita_limite = u8_at(field::velocita_limite);
+    c.pendenza = u8_at(field::pendenza);
+    c.aderenza = u8_at(field::aderenza);
   }
   return true;
 }

@@ -5,21 +5,19 @@
 #include <cstdio>
 #include <string>
 
+#include "model/formati.h"
 #include "tools/dump.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// The curvature classes of a curve line, in radians per metre.
-constexpr double class_rate[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-
 struct Plan {
   std::vector<double> x, y;  // the points computed, from 0
 
   explicit Plan(const DecodedProfile& p) {
     size_t n = std::min(p.x.size(), p.y.size());
-    for (size_t k = 0; k < n && p.x[k].tag != 0 && p.y[k].tag != 0; ++k) {
+    for (size_t k = 0; k < n && p.x[k].tag != formati::vuoto && p.y[k].tag != formati::vuoto; ++k) {
       x.push_back(p.x[k].value);
       y.push_back(p.y[k].value);
     }
@@ -64,15 +62,19 @@ std::vector<Curve> find_curves(const Plan& plan) {
   return curves;
 }
 
+// The turn rate of curve class cls (1 to 6), in radians per metre.
+double class_rate(int cls) { return formati::classi_curva[static_cast<size_t>(cls - 1)].c; }
+
+// The class whose turn rate is nearest to rate's, 1 to 6.
 int class_of(double rate) {
-  int best = 0;
-  for (int i = 1; i < 6; ++i) {
-    if (std::fabs(std::fabs(rate) - class_rate[i]) <
-        std::fabs(std::fabs(rate) - class_rate[best])) {
-      best = i;
+  int best = 1;
+  for (int cls = 2; cls <= static_cast<int>(formati::classi_curva.size()); ++cls) {
+    if (std::fabs(std::fabs(rate) - class_rate(cls)) <
+        std::fabs(std::fabs(rate) - class_rate(best))) {
+      best = cls;
     }
   }
-  return best + 1;
+  return best;
 }
 
 std::string number(double v, const char* format = "%.3f") {
@@ -94,11 +96,13 @@ TagCounts count_tags(const DecodedProfile& p) {
   t.first_empty = p.x.size();
   for (size_t k = 0; k < p.x.size(); ++k) {
     for (const auto* v : {&p.x[k], &p.y[k]}) {
-      if (v->tag == 2) ++t.integer;
-      if (v->tag == 5) ++t.real;
-      if (v->tag == 0) ++t.empty;
+      if (v->tag == formati::intero) ++t.integer;
+      if (v->tag == formati::reale) ++t.real;
+      if (v->tag == formati::vuoto) ++t.empty;
     }
-    if ((p.x[k].tag == 0 || p.y[k].tag == 0) && t.first_empty == p.x.size()) t.first_empty = k;
+    if ((p.x[k].tag == formati::vuoto || p.y[k].tag == formati::vuoto) &&
+        t.first_empty == p.x.size())
+      t.first_empty = k;
   }
   return t;
 }
@@ -127,8 +131,8 @@ void profile_text(std::ostream& out, const DecodedProfile& p) {
   for (const auto& c : curves) {
     int cls = class_of(c.rate);
     out << "    " << c.start << " to " << c.end << " m: " << (c.rate < 0 ? "left" : "right")
-        << ", class " << cls << " (" << class_rate[cls - 1] << " rad/m, radius about "
-        << std::lround(1 / class_rate[cls - 1]) << " m)\n";
+        << ", class " << cls << " (" << class_rate(cls) << " rad/m, radius about "
+        << std::lround(1 / class_rate(cls)) << " m)\n";
   }
 }
 
