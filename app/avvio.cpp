@@ -84,11 +84,11 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   // The whole container is checked before anything is written.
   std::string pacchetto;
   contenitore::Indice indice;
-  contenitore::Guasto guasto;
+  contenitore::Danno danno;
   if (percorso_eseguibile.empty() || !file_sistema::leggi_tutto(percorso_eseguibile, pacchetto) ||
-      !contenitore::leggi_indice(pacchetto, indice, guasto) ||
+      !contenitore::leggi_indice(pacchetto, indice, danno) ||
       sostituirebbe_il_programma(indice, nome)) {
-    form.errore(Errore::pacchetto_guasto);
+    form.errore(Errore::pacchetto_danneggiato);
     return 1;
   }
 

@@ -48,20 +48,22 @@ uint32_t leggi_u32(std::string_view dati, uint64_t da) {
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-bool danno(Guasto& guasto, uint64_t posizione, const char* motivo) {
-  guasto.posizione = posizione;
-  guasto.motivo = motivo;
+bool segna_danno(Danno& danno, uint64_t posizione, const char* motivo) {
+  danno.posizione = posizione;
+  danno.motivo = motivo;
   return false;
 }
 
 // The name in the 100-byte field at inizio: the bytes up to the first zero.
 bool leggi_campo_nome(std::string_view pacchetto, uint64_t inizio, TipoNome tipo, std::string& nome,
-                      Guasto& guasto) {
+                      Danno& danno) {
   std::string_view campo = pacchetto.substr(inizio, lunghezza_campo_nome);
   size_t zero = campo.find('\0');
-  if (zero == std::string_view::npos) return danno(guasto, inizio, "a name field has no zero byte");
+  if (zero == std::string_view::npos)
+    return segna_danno(danno, inizio, "a name field has no zero byte");
   nome.assign(campo.substr(0, zero));
-  if (!nome_valido(nome, tipo)) return danno(guasto, inizio, "a name is not a plain file name");
+  if (!nome_valido(nome, tipo))
+    return segna_danno(danno, inizio, "a name is not a plain file name");
   return true;
 }
 
@@ -94,29 +96,29 @@ bool nome_valido(std::string_view nome, TipoNome tipo, std::string* motivo) {
   return true;
 }
 
-bool leggi_indice(std::string_view pacchetto, Indice& indice, Guasto& guasto) {
+bool leggi_indice(std::string_view pacchetto, Indice& indice, Danno& danno) {
   indice = Indice{};
   const uint64_t fine = pacchetto.size();
   if (fine < inizio_record) {
-    return danno(guasto, fine, "the file ends before the first file record");
+    return segna_danno(danno, fine, "the file ends before the first file record");
   }
   if (!leggi_campo_nome(pacchetto, inizio_percorso, TipoNome::percorso_o_treno, indice.percorso,
-                        guasto) ||
-      !leggi_campo_nome(pacchetto, inizio_treno, TipoNome::percorso_o_treno, indice.treno,
-                        guasto)) {
+                        danno) ||
+      !leggi_campo_nome(pacchetto, inizio_treno, TipoNome::percorso_o_treno, indice.treno, danno)) {
     return false;
   }
   uint64_t p = inizio_record;
   while (p < fine) {
     const uint64_t resto = fine - p;
-    if (resto < lunghezza_campo_nome) return danno(guasto, p, "a record is cut short in its name");
-    if (resto < testa_record) return danno(guasto, p, "a record is cut short in its length");
+    if (resto < lunghezza_campo_nome)
+      return segna_danno(danno, p, "a record is cut short in its name");
+    if (resto < testa_record) return segna_danno(danno, p, "a record is cut short in its length");
     FileTrasportato file;
-    if (!leggi_campo_nome(pacchetto, p, TipoNome::file, file.nome, guasto)) return false;
+    if (!leggi_campo_nome(pacchetto, p, TipoNome::file, file.nome, danno)) return false;
     const int32_t lunghezza = static_cast<int32_t>(leggi_u32(pacchetto, p + lunghezza_campo_nome));
-    if (lunghezza <= 0) return danno(guasto, p, "a record's content length is 0 or less");
+    if (lunghezza <= 0) return segna_danno(danno, p, "a record's content length is 0 or less");
     if (static_cast<uint64_t>(lunghezza) > resto - testa_record) {
-      return danno(guasto, p, "a record is cut short in its content");
+      return segna_danno(danno, p, "a record is cut short in its content");
     }
     file.inizio_record = p;
     file.inizio_contenuto = p + testa_record;

@@ -40,7 +40,7 @@ struct Indice {
 };
 
 // Where and why a container is damaged. motivo is a short English sentence.
-struct Guasto {
+struct Danno {
   uint64_t posizione = 0;
   std::string motivo;
 };
@@ -53,9 +53,9 @@ enum class TipoNome { percorso_o_treno, file };
 // PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with or without an extension).
 bool nome_valido(std::string_view nome, TipoNome tipo, std::string* motivo = nullptr);
 
-// Reads and checks a whole package. False, with guasto filled, when it is
+// Reads and checks a whole package. False, with danno filled, when it is
 // damaged or unsafe. A package without any record is not damaged.
-bool leggi_indice(std::string_view pacchetto, Indice& indice, Guasto& guasto);
+bool leggi_indice(std::string_view pacchetto, Indice& indice, Danno& danno);
 
 struct FileDaTrasportare {
   std::string nome;

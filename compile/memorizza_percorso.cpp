@@ -53,7 +53,7 @@ void Form1::memorizza_percorso(const int32_t& j) {
   // The reader's own state starts afresh too, and the tables are absent until
   // the line reader creates them, so that cells exist only when this call's
   // reading has made them.
-  guasto = false;
+  lettura_fallita = false;
   indice_cartello = record_cartelli;
   tratti.clear();
   profilo.elimina();

@@ -65,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   pacchetto.append(reinterpret_cast<const char*>(dati), n);
 
   contenitore::Indice indice;
-  contenitore::Guasto guasto;
-  if (!contenitore::leggi_indice(pacchetto, indice, guasto)) {
-    if (guasto.posizione > pacchetto.size()) rotto("damage reported past the end of the file");
-    if (guasto.motivo.empty()) rotto("damage reported without a reason");
+  contenitore::Danno danno;
+  if (!contenitore::leggi_indice(pacchetto, indice, danno)) {
+    if (danno.posizione > pacchetto.size()) rotto("damage reported past the end of the file");
+    if (danno.motivo.empty()) rotto("damage reported without a reason");
     return 0;
   }
   controlla_indice(pacchetto, indice);

@@ -49,7 +49,7 @@ void leggi(LettoreCampi& lettore, Lettura tipo) {
   }
 }
 
-void dopo_il_guasto(LettoreCampi& lettore) {
+void dopo_la_fallita(LettoreCampi& lettore) {
   std::string t = "intatto";
   int32_t a = 7;
   int16_t b = 7;
@@ -71,24 +71,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   std::string descrizione = fornitore.ConsumeRemainingBytesAsString();
   const size_t caratteri = descrizione.size();
 
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   lettore.apri_testo(std::move(descrizione));
   size_t letture = 0;
   PosizioneCampo ultima;
-  while (!lettore.fine() && !guasto) {
+  while (!lettore.fine() && !fallita) {
     if (letture > caratteri) rotto("reads that consume nothing");
     leggi(lettore, ciclo[letture % ciclo.size()]);
     ++letture;
     if (prima(lettore.posizione(), ultima)) rotto("a field starts before the one read before it");
     ultima = lettore.posizione();
   }
-  if (!guasto) {
+  if (!fallita) {
     // Reading when no character is left is a failure.
     leggi(lettore, ciclo[letture % ciclo.size()]);
-    if (!guasto) rotto("a read past the end did not fail");
+    if (!fallita) rotto("a read past the end did not fail");
   }
-  dopo_il_guasto(lettore);
+  dopo_la_fallita(lettore);
   lettore.chiudi();
   return 0;
 }

@@ -40,7 +40,7 @@ enum class Errore : int32_t {
   // ---- Shown at once by the compile driver, the start-up and the extraction ----
   contrassegno_occupato = 1250,  // cell 1 or record 85 already holds the fixed mark's slot
   codice_gara_occupato = 1251,   // cell 1 or record 85 already holds the code's slot
-  pacchetto_guasto = 1252,       // a damaged or unsafe container
+  pacchetto_danneggiato = 1252,  // a damaged or unsafe container
   scrittura_fallita = 1253,      // a file cannot be created or written
 };
 

@@ -24,7 +24,7 @@ void FileNuovo::abbandona() {
 
 bool FileNuovo::apri(const std::string& percorso) {
   abbandona();
-  guasto_ = false;
+  scrittura_fallita_ = false;
   destinazione_ = percorso;
   if (!os::sostituibile(percorso)) return false;
   const std::string processo = std::to_string(os::identita_processo());
@@ -48,19 +48,19 @@ bool FileNuovo::apri(const std::string& percorso) {
 }
 
 bool FileNuovo::scrivi(const void* dati, size_t n) {
-  if (file_ == nullptr || guasto_) return false;
-  if (n > 0 && std::fwrite(dati, 1, n, file_) != n) guasto_ = true;
-  return !guasto_;
+  if (file_ == nullptr || scrittura_fallita_) return false;
+  if (n > 0 && std::fwrite(dati, 1, n, file_) != n) scrittura_fallita_ = true;
+  return !scrittura_fallita_;
 }
 
 bool FileNuovo::scrivi_a(uint64_t posizione, const void* dati, size_t n) {
-  if (file_ == nullptr || guasto_) return false;
-  if (n > 0 && !os::scrivi_a(file_, posizione, dati, n)) guasto_ = true;
-  return !guasto_;
+  if (file_ == nullptr || scrittura_fallita_) return false;
+  if (n > 0 && !os::scrivi_a(file_, posizione, dati, n)) scrittura_fallita_ = true;
+  return !scrittura_fallita_;
 }
 
 void FileNuovo::riserva(uint64_t byte) {
-  if (file_ != nullptr && !guasto_) os::riserva(file_, byte);
+  if (file_ != nullptr && !scrittura_fallita_) os::riserva(file_, byte);
 }
 
 bool FileNuovo::conferma() {
@@ -70,7 +70,7 @@ bool FileNuovo::conferma() {
   // forced to the disk first: that would cost more than the compile of a long
   // line, and after a power cut the package, which carries every source,
   // writes everything again.
-  bool ok = !guasto_;
+  bool ok = !scrittura_fallita_;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok) ok = os::rinomina_sopra(temporaneo_, destinazione_);

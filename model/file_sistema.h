@@ -55,7 +55,7 @@ class FileNuovo {
   std::FILE* file_ = nullptr;
   std::string destinazione_;
   std::string temporaneo_;
-  bool guasto_ = false;
+  bool scrittura_fallita_ = false;
 };
 
 }  // namespace file_sistema

@@ -82,7 +82,7 @@ class Form1 {
   std::string titolo;
   // The reader's failure trap: set by any failed read or conversion during
   // memorizza_dati; the trap then runs (error 25).
-  bool guasto = false;
+  bool lettura_fallita = false;
   // The station-table record that the next sign board takes (80 downwards).
   int32_t indice_cartello = record_cartelli;
   LuogoErrore luogo_errore;
@@ -135,7 +135,7 @@ class Form1 {
   void memorizza_dati();
   void progressive_ordina();
   // The train reader: called by memorizza_dati after the line file has ended.
-  // It never sets 25 itself: on return with guasto set, memorizza_dati runs
+  // It never sets 25 itself: on return with lettura_fallita set, memorizza_dati runs
   // the trap (which deletes the train file).
   void leggi_treno();
 
@@ -155,7 +155,7 @@ class Form1 {
   };
   // Each step reads its line's values; on an error exit or an early end it
   // sets codice_errore, valore_errato and luogo_errore; on Esito::trappola,
-  // guasto is set and luogo_errore says where.
+  // lettura_fallita is set and luogo_errore says where.
   Esito leggi_sezione_generale(LettoreCampi& lettore);
   Esito leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove);
   Esito leggi_ripetizione(LettoreCampi& lettore, PosizioneCampo dove);
@@ -166,7 +166,7 @@ class Form1 {
   Esito leggi_indicatori_v_max(LettoreCampi& lettore, PosizioneCampo dove);
   Esito leggi_cartello(LettoreCampi& lettore, PosizioneCampo dove);
   // The end steps of the line file: the gradient tail and the profile tail.
-  // False, with guasto set, when the gradients would run past the last cell.
+  // False, with lettura_fallita set, when the gradients would run past the last cell.
   bool completa_linea(StatoCorpoLinea& stato);
   // Error 15 for a position beyond the track cells: true when p is refused.
   bool oltre_i_tratti(int64_t p, PosizioneCampo dove);

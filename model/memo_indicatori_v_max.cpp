@@ -30,7 +30,7 @@ void Form1::memo_indicatori_v_max(int32_t posizione, int32_t& vas, int32_t& vbs,
   // and the cell keeps what was written before it.
   if (!valore_coppia(vas, vad, c->valore_1) || !valore_coppia(vbs, vbd, c->valore_2) ||
       !valore_coppia(vcs, vcd, c->valore_3)) {
-    guasto = true;
+    lettura_fallita = true;
     return;
   }
   c->valore_4 = bassi_16(int64_t{strisces} * 10 + strisced);

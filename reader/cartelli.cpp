@@ -20,10 +20,10 @@ Esito Form1::leggi_indicatori_v_max(LettoreCampi& lettore, PosizioneCampo dove) 
   for (int32_t* v : {&posizione, &vas, &vbs, &vcs, &strisces, &vad, &vbd, &vcd, &strisced}) {
     lettore.numero(*v);
   }
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   if (oltre_i_tratti(posizione, dove)) return Esito::fine_anticipata;
   memo_indicatori_v_max(posizione, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced);
-  if (guasto) return trappola_linea(lettore, dove);  // a value beyond 16 bits
+  if (lettura_fallita) return trappola_linea(lettore, dove);  // a value beyond 16 bits
   if (codice_errore > 0) {
     valore_errato = posizione;
     return uscita_linea(static_cast<Errore>(codice_errore), dove);
@@ -36,7 +36,7 @@ Esito Form1::leggi_cartello(LettoreCampi& lettore, PosizioneCampo dove) {
   int32_t p = 0;
   lettore.numero(p);
   lettore.testo(campo);
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   if (oltre_i_tratti(p, dove)) return Esito::fine_anticipata;
   tratto* c = cella(tratti, ultimo_tratto, cella_di(p));
   if (c == nullptr) {

@@ -71,14 +71,14 @@ Esito Form1::leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, Posiz
   int32_t v = 0;
   lettore.numero(p);
   lettore.numero(v);
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   if (oltre_i_tratti(p, dove)) return Esito::fine_anticipata;
   const int64_t n = indice_di(p);
   if (n > 0) {
     if (n < stato.riempimento) avvisa(Avviso::pendenza_fuori_ordine, Sorgente::linea, dove, campo);
     do {
       if (stato.riempimento > ultimo_tratto) {
-        guasto = true;  // several lines at the far end push the fill past the last cell
+        lettura_fallita = true;  // several lines at the far end push the fill past the last cell
         return trappola_linea(lettore, dove);
       }
       tratti[static_cast<size_t>(stato.riempimento)].pendenza =
@@ -97,10 +97,10 @@ Esito Form1::leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove) {
   lettore.numero(inizio);
   lettore.numero(fine);
   lettore.numero(tipo);
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   if (oltre_i_tratti(inizio, dove)) return Esito::fine_anticipata;
   memo_montagna(inizio, fine, tipo);
-  if (guasto) return trappola_linea(lettore, dove);
+  if (lettura_fallita) return trappola_linea(lettore, dove);
   if (codice_errore > 0) {
     valore_errato = inizio;
     return uscita_linea(static_cast<Errore>(codice_errore), dove);
@@ -113,7 +113,7 @@ Esito Form1::leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove) {
 bool Form1::completa_linea(StatoCorpoLinea& stato) {
   do {
     if (stato.riempimento > ultimo_tratto) {
-      guasto = true;
+      lettura_fallita = true;
       return false;
     }
     tratti[static_cast<size_t>(stato.riempimento)].pendenza =

@@ -37,7 +37,7 @@ Esito Form1::leggi_curva(LettoreCampi& lettore, PosizioneCampo dove) {
   int32_t l = 0;
   lettore.numero(p);
   lettore.numero(l);
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   if (oltre_i_tratti(p, dove)) return Esito::fine_anticipata;
 
   double c = 0;

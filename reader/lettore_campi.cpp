@@ -34,7 +34,7 @@ void LettoreCampi::apri_testo(std::string testo) {
   riga_ = 1;
   inizio_riga_ = 0;
   ultimo_ = {};
-  guasto_in_ = {};
+  fallita_in_ = {};
   aperto_ = true;
 }
 
@@ -48,8 +48,8 @@ void LettoreCampi::chiudi() {
 }
 
 void LettoreCampi::fallisci() {
-  if (!guasto_) guasto_in_ = ultimo_;
-  guasto_ = true;
+  if (!fallita_) fallita_in_ = ultimo_;
+  fallita_ = true;
 }
 
 void LettoreCampi::salta_spazi() {
@@ -87,7 +87,7 @@ std::string_view LettoreCampi::fino_al_separatore() {
 }
 
 void LettoreCampi::testo(std::string& destinazione) {
-  if (guasto_) return;
+  if (fallita_) return;
   if (fine()) {
     ultimo_ = qui();
     fallisci();
@@ -120,7 +120,7 @@ void LettoreCampi::salta_spazi_e_segna() {
 // separator, at a space or at the end of the text; after a space, the spaces
 // that follow are skipped and a separator that follows them is consumed.
 bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore) {
-  if (guasto_) return false;
+  if (fallita_) return false;
   salta_spazi_e_segna();
   const size_t n = testo_.size();
   bool negativo = false;

@@ -17,8 +17,8 @@
 
 class LettoreCampi {
  public:
-  // guasto is the sticky failure state shared by the whole reading call.
-  explicit LettoreCampi(bool& guasto) : guasto_(guasto) {}
+  // fallita is the sticky failure state shared by the whole reading call.
+  explicit LettoreCampi(bool& fallita) : fallita_(fallita) {}
 
   // Loads the description. False, with the failure state set, when the file
   // cannot be read (missing, a folder, unreadable).
@@ -52,8 +52,8 @@ class LettoreCampi {
   // Where the last field read (or attempted) starts.
   PosizioneCampo posizione() const { return ultimo_; }
   // Where the reader stood when the failure state was set by this reader.
-  PosizioneCampo posizione_guasto() const { return guasto_in_; }
-  bool guasto() const { return guasto_; }
+  PosizioneCampo posizione_fallita() const { return fallita_in_; }
+  bool fallita() const { return fallita_; }
 
  private:
   bool leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore);
@@ -65,12 +65,12 @@ class LettoreCampi {
   std::string_view fino_al_separatore();
   PosizioneCampo qui() const;
 
-  bool& guasto_;
+  bool& fallita_;
   bool aperto_ = false;
   std::string testo_;
   size_t pos_ = 0;
   int32_t riga_ = 1;
   size_t inizio_riga_ = 0;
   PosizioneCampo ultimo_;
-  PosizioneCampo guasto_in_;
+  PosizioneCampo fallita_in_;
 };

@@ -25,7 +25,7 @@ struct Form1::ProfiloTreno {
 };
 
 struct Form1::LetturaTreno {
-  explicit LetturaTreno(bool& guasto) : lettore(guasto) {}
+  explicit LetturaTreno(bool& fallita) : lettore(fallita) {}
   LettoreCampi lettore;
   PosizioneCampo dove;  // the keyword field of the line being read
   ProfiloTreno velocita{"velocita", &tratto::velocita_limite, true};

@@ -14,7 +14,7 @@ void cancella_se_esiste(const std::string& percorso) {
 }  // namespace
 
 void Form1::memorizza_dati() {
-  guasto = false;
+  lettura_fallita = false;
   luogo_errore = {};
   tabella_stazioni[record_sfondi].nome = nome_percorso;
   tabella_stazioni[record_ripetizione].nome = nome_treno;
@@ -25,7 +25,7 @@ void Form1::memorizza_dati() {
     luogo_errore = {Sorgente::linea, {}};
     return;
   }
-  LettoreCampi lettore(guasto);
+  LettoreCampi lettore(lettura_fallita);
   if (!lettore.apri(linea)) {
     luogo_errore = {Sorgente::linea, {}};
     esegui_trappola(lettore);
@@ -68,11 +68,11 @@ void Form1::memorizza_dati() {
   }
   leggi_treno();
   // The train reader has recorded where its failure lies.
-  if (guasto) esegui_trappola(lettore);
+  if (lettura_fallita) esegui_trappola(lettore);
 }
 
 void Form1::esegui_trappola(LettoreCampi& lettore) {
-  guasto = true;
+  lettura_fallita = true;
   lettore.chiudi();
   cancella_se_esiste(percorso_linea_txt());
   cancella_se_esiste(percorso_treno_txt());
@@ -87,7 +87,7 @@ Esito Form1::uscita_linea(Errore numero, PosizioneCampo dove) {
 
 // Where the reader itself failed, or else the line whose step failed.
 Esito Form1::trappola_linea(const LettoreCampi& lettore, PosizioneCampo dove) {
-  PosizioneCampo qui = lettore.posizione_guasto();
+  PosizioneCampo qui = lettore.posizione_fallita();
   luogo_errore = {Sorgente::linea, qui.riga != 0 ? qui : dove};
   return Esito::trappola;
 }

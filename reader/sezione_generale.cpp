@@ -40,7 +40,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
       lettore.testo(campo);
       dove = lettore.posizione();
     }
-    if (lettore.guasto()) return trappola_linea(lettore, dove);
+    if (lettore.fallita()) return trappola_linea(lettore, dove);
 
     bool riconosciuto = false;
     if (generale_con_maiuscole(campo)) {
@@ -61,7 +61,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
       if (!gruppi_terne[t]) continue;
       riconosciuto = true;
       leggi_terna(lettore, *terne[t]);
-      if (lettore.guasto()) return trappola_linea(lettore, dove);
+      if (lettore.fallita()) return trappola_linea(lettore, dove);
     }
     stazione& sfondi = tabella_stazioni[record_sfondi];
     int32_t* const destinazioni_sfondi[] = {&sfondi.inizio_zona, &sfondi.posizione,
@@ -72,7 +72,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
       if (!gruppi_sfondi[s]) continue;
       riconosciuto = true;
       lettore.numero(*destinazioni_sfondi[s]);
-      if (lettore.guasto()) return trappola_linea(lettore, dove);
+      if (lettore.fallita()) return trappola_linea(lettore, dove);
     }
     if (gruppo_ripetizione(campo)) {
       riconosciuto = true;
@@ -92,7 +92,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
 Esito Form1::leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove) {
   stazione& record = tabella_stazioni[record_treno_linea];
   lettore.numero(record.fine_zona);
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   const int64_t lunghezza = record.fine_zona;
   if (lunghezza < 0 || lunghezza > lunghezza_massima) {
     return uscita_linea(Errore::lunghezza_fuori_limiti, dove);
@@ -112,7 +112,7 @@ Esito Form1::leggi_ripetizione(LettoreCampi& lettore, PosizioneCampo dove) {
   stazione& record = tabella_stazioni[record_ripetizione];
   lettore.numero(record.inizio_zona);
   lettore.numero(record.fine_zona);
-  if (lettore.guasto()) return trappola_linea(lettore, dove);
+  if (lettore.fallita()) return trappola_linea(lettore, dove);
   if (record.inizio_zona % 50 != 0) {
     return uscita_linea(Errore::inizio_ripetizione_non_multiplo, dove);
   }

@@ -53,7 +53,7 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
   if (r > indice_cartello) return treno_uscita(lettura, Errore::troppe_stazioni);
   stazione& s = tabella_stazioni[static_cast<size_t>(r)];
   lettore.numero(s.posizione);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   const int32_t p = s.posizione;
   if (oltre_ultimo_tratto(p, 800, ultimo_tratto)) return treno_fine_anticipata(lettura, p);
   if (p % 50 != 0) {
@@ -63,7 +63,7 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
   int32_t lunghezza = 0;
   lettore.numero(s.tipo);
   lettore.numero(lunghezza);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   if (lunghezza % 100 != 0) {
     valore_errato = p;
     return treno_uscita(lettura, Errore::zona_stazione_non_multipla);
@@ -73,10 +73,10 @@ Esito Form1::treno_stazione(LetturaTreno& lettura) {
   lettore.numero(ore);
   lettore.numero(minuti);
   lettore.numero(secondi);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   s.orario = bassi_32((int64_t{ore} * 60 + minuti) * 60 + secondi);
   lettore.testo(s.nome);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
 
   const Zona zona = zona_di(s, lunghezza);
   s.inizio_zona = bassi_32(zona.inizio);

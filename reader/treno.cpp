@@ -8,7 +8,7 @@
 #include "reader/lettura_treno.h"
 
 void Form1::leggi_treno() {
-  LetturaTreno lettura(guasto);
+  LetturaTreno lettura(lettura_fallita);
   LettoreCampi& lettore = lettura.lettore;
   // A missing train file fails here; the trap of the caller records it.
   if (!lettore.apri(percorso_treno_txt())) {
@@ -19,7 +19,7 @@ void Form1::leggi_treno() {
   // unseen, and its end of reading still fills the cells.
   do {
     lettore.testo(campo);
-    if (guasto) {
+    if (lettura_fallita) {
       treno_trappola(lettura);
       return;
     }
@@ -46,7 +46,7 @@ Esito Form1::treno_leggi_chiave(LetturaTreno& lettura) {
   LettoreCampi& lettore = lettura.lettore;
   for (int letti = 0; letti < 3; ++letti) {
     lettore.testo(campo);
-    if (guasto) return treno_trappola(lettura);
+    if (lettura_fallita) return treno_trappola(lettura);
     lettura.dove = lettore.posizione();
     if (lettore.fine()) {
       avvisa(Avviso::ultimo_campo_non_letto, Sorgente::treno, lettura.dove, campo);

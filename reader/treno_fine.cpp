@@ -49,7 +49,7 @@ Esito Form1::treno_uscita(LetturaTreno& lettura, Errore codice) {
 // A failed read (or a recorder's failure): where it happened, for the tools.
 // The caller's trap deletes the file and records 25.
 Esito Form1::treno_trappola(LetturaTreno& lettura) {
-  const PosizioneCampo dove = lettura.lettore.posizione_guasto();
+  const PosizioneCampo dove = lettura.lettore.posizione_fallita();
   luogo_errore = {Sorgente::treno, dove.riga != 0 ? dove : lettura.dove};
   return Esito::trappola;
 }

@@ -6,12 +6,12 @@
 
 Esito Form1::treno_massa_frenata(LetturaTreno& lettura) {
   lettura.lettore.numero(tabella_stazioni[record_treno_linea].inizio_zona);
-  return guasto ? treno_trappola(lettura) : Esito::fatto;
+  return lettura_fallita ? treno_trappola(lettura) : Esito::fatto;
 }
 
 Esito Form1::treno_vetture(LetturaTreno& lettura) {
   lettura.lettore.numero(tabella_stazioni[record_treno_linea].posizione);
-  return guasto ? treno_trappola(lettura) : Esito::fatto;
+  return lettura_fallita ? treno_trappola(lettura) : Esito::fatto;
 }
 
 Esito Form1::treno_orologio(LetturaTreno& lettura) {
@@ -19,10 +19,10 @@ Esito Form1::treno_orologio(LetturaTreno& lettura) {
   lettura.lettore.numero(treno.dato_10);  // hours
   lettura.lettore.numero(treno.dato_11);  // minutes
   lettura.lettore.numero(treno.dato_12);  // seconds
-  return guasto ? treno_trappola(lettura) : Esito::fatto;
+  return lettura_fallita ? treno_trappola(lettura) : Esito::fatto;
 }
 
 Esito Form1::treno_sabbia(LetturaTreno& lettura) {
   lettura.lettore.numero(tabella_stazioni[record_ripetizione].dato_7);
-  return guasto ? treno_trappola(lettura) : Esito::fatto;
+  return lettura_fallita ? treno_trappola(lettura) : Esito::fatto;
 }

@@ -14,7 +14,7 @@ Esito Form1::treno_segnale(LetturaTreno& lettura) {
   for (int32_t* valore : {&posizione, &sx, &s1, &s2, &s3, &rapp, &dx, &d1, &d2, &d3, &tempo}) {
     lettore.numero(*valore);
   }
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   if (oltre_ultimo_tratto(posizione, 100, ultimo_tratto)) {
     return treno_fine_anticipata(lettura, posizione);
   }
@@ -26,7 +26,7 @@ Esito Form1::treno_rallentamento(LetturaTreno& lettura) {
   LettoreCampi& lettore = lettura.lettore;
   int32_t x = 0, v = 0, l = 0, f_tt = 0, f_ta = 0, d_v = 0;
   for (int32_t* valore : {&x, &v, &l, &f_tt, &f_ta, &d_v}) lettore.numero(*valore);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   if (oltre_ultimo_tratto(x, 100, ultimo_tratto)) return treno_fine_anticipata(lettura, x);
   memo_rallentamento(x, v, l, f_tt, f_ta, d_v);
   return treno_dopo_registrazione(lettura, x);
@@ -35,7 +35,7 @@ Esito Form1::treno_rallentamento(LetturaTreno& lettura) {
 // After a recorder: any fault now pending, the recorder's own or one left
 // behind by the line file, ends the reading at this line.
 Esito Form1::treno_dopo_registrazione(LetturaTreno& lettura, int32_t posizione) {
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   if (codice_errore <= 0) return Esito::fatto;
   valore_errato = posizione;
   return treno_uscita(lettura, static_cast<Errore>(codice_errore));
@@ -49,7 +49,7 @@ Esito Form1::treno_abbattimento(LetturaTreno& lettura) {
   int32_t w = 0;
   lettura.lettore.numero(p);
   lettura.lettore.numero(w);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   if (oltre_ultimo_tratto(p, 100, ultimo_tratto)) return treno_fine_anticipata(lettura, p);
   tratto* c = cella(tratti, ultimo_tratto, indice_di(p));
   // A position before the first cell is outside the cells like one beyond.

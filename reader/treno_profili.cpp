@@ -21,7 +21,7 @@ Esito Form1::treno_profilo(LetturaTreno& lettura, ProfiloTreno& profilo) {
   int32_t valore = 0;
   lettura.lettore.numero(p);
   lettura.lettore.numero(valore);
-  if (guasto) return treno_trappola(lettura);
+  if (lettura_fallita) return treno_trappola(lettura);
   const bool primo = !profilo.visto;
   profilo.visto = true;
   if (oltre_ultimo_tratto(p, 100, ultimo_tratto)) return treno_fine_anticipata(lettura, p);
@@ -50,7 +50,7 @@ bool Form1::treno_scrivi_profilo(ProfiloTreno& profilo) {
     codice = al_intero_vicino(static_cast<double>(profilo.in_vigore) / 5.0);
   }
   if (k < 0 || k >= static_cast<int64_t>(tratti.size()) || codice < 0 || codice > 255) {
-    guasto = true;
+    lettura_fallita = true;
     luogo_errore = {Sorgente::treno, profilo.dove_in_vigore};
     return false;
   }

@@ -145,8 +145,8 @@ TEST(Contenitore, IlLettoreTrovaIRecordDelPacchettoDiEsempio) {
   };
   std::string pacchetto = a_mano("stub", "Verona_Bologna", "IR2255", file);
   contenitore::Indice indice;
-  contenitore::Guasto guasto;
-  ASSERT_TRUE(contenitore::leggi_indice(pacchetto, indice, guasto)) << guasto.motivo;
+  contenitore::Danno danno;
+  ASSERT_TRUE(contenitore::leggi_indice(pacchetto, indice, danno)) << danno.motivo;
   EXPECT_EQ(indice.percorso, "Verona_Bologna");
   EXPECT_EQ(indice.treno, "IR2255");
   const uint64_t posizioni_da_uno[] = {50200, 52774, 57123, 60508};
@@ -162,8 +162,8 @@ TEST(Contenitore, IlLettoreTrovaIRecordDelPacchettoDiEsempio) {
 
 TEST(Contenitore, UnPacchettoSenzaRecordNonEGuasto) {
   contenitore::Indice indice;
-  contenitore::Guasto guasto;
-  ASSERT_TRUE(contenitore::leggi_indice(a_mano("p", "L", "T", {}), indice, guasto));
+  contenitore::Danno danno;
+  ASSERT_TRUE(contenitore::leggi_indice(a_mano("p", "L", "T", {}), indice, danno));
   EXPECT_TRUE(indice.file.empty());
 }
 
@@ -194,11 +194,11 @@ TEST(Contenitore, IlLettoreRifiutaOgniPacchettoGuastoONonSicuro) {
   };
   for (const Caso& c : casi) {
     contenitore::Indice indice;
-    contenitore::Guasto guasto;
-    EXPECT_FALSE(contenitore::leggi_indice(c.pacchetto, indice, guasto))
+    contenitore::Danno danno;
+    EXPECT_FALSE(contenitore::leggi_indice(c.pacchetto, indice, danno))
         << "the reader must refuse " << c.perche;
-    EXPECT_EQ(guasto.posizione, c.posizione) << "where the damage of " << c.perche << " is";
-    EXPECT_FALSE(guasto.motivo.empty()) << c.perche;
+    EXPECT_EQ(danno.posizione, c.posizione) << "where the damage of " << c.perche << " is";
+    EXPECT_FALSE(danno.motivo.empty()) << c.perche;
   }
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 // Reads every field of a text as text, until the end of the text.
 std::vector<std::string> campi_di(const std::string& testo) {
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   lettore.apri_testo(testo);
   std::vector<std::string> campi;
   while (!lettore.fine()) {
@@ -22,7 +22,7 @@ std::vector<std::string> campi_di(const std::string& testo) {
     lettore.testo(campo);
     campi.push_back(campo);
   }
-  EXPECT_FALSE(guasto) << "reading the fields of \"" << testo << "\" failed";
+  EXPECT_FALSE(fallita) << "reading the fields of \"" << testo << "\" failed";
   return campi;
 }
 
@@ -81,19 +81,19 @@ TEST(LettoreCampiNumero, FormsAndRoundingHalfToEven) {
       {"00012", 12},
   };
   for (const auto& caso : casi) {
-    bool guasto = false;
-    LettoreCampi lettore(guasto);
+    bool fallita = false;
+    LettoreCampi lettore(fallita);
     lettore.apri_testo(caso.testo);
     int32_t v = -999;
     lettore.numero(v);
-    EXPECT_FALSE(guasto) << "\"" << caso.testo << "\" should read as a number";
+    EXPECT_FALSE(fallita) << "\"" << caso.testo << "\" should read as a number";
     EXPECT_EQ(v, caso.valore) << "value of \"" << caso.testo << "\"";
   }
 }
 
 TEST(LettoreCampiNumero, SpaceEndsANumberAndTheSeparatorAfterItIsConsumed) {
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   lettore.apri_testo("1250,  1250\r\n10              52            45\r\n7   ,8\r\n9  \r\nfine");
   std::vector<int32_t> letti(7, 0);
   for (auto& v : letti) lettore.numero(v);
@@ -104,19 +104,19 @@ TEST(LettoreCampiNumero, SpaceEndsANumberAndTheSeparatorAfterItIsConsumed) {
   std::string campo;
   lettore.testo(campo);
   EXPECT_EQ(campo, "fine") << "the line end after \"9  \" belongs to the number";
-  EXPECT_FALSE(guasto);
+  EXPECT_FALSE(fallita);
   EXPECT_TRUE(lettore.fine());
 }
 
 TEST(LettoreCampiNumero, NumberThenTextOnOneLine) {
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   lettore.apri_testo("1075  Bivio Nord\r\n");
   int32_t posizione = 0;
   std::string testo;
   lettore.numero(posizione);
   lettore.testo(testo);
-  EXPECT_FALSE(guasto);
+  EXPECT_FALSE(fallita);
   EXPECT_EQ(posizione, 1075);
   EXPECT_EQ(testo, "Bivio Nord");
 }
@@ -127,12 +127,12 @@ TEST(LettoreCampiNumero, MalformedOrOutOfRangeFails) {
       "1.2.3",  "-",          ".",           "1e5",          "0x10",
       "\"12\"", "2147483648", "-2147483649", "2147483647.5", "99999999999999999999999"};
   for (const char* caso : casi) {
-    bool guasto = false;
-    LettoreCampi lettore(guasto);
+    bool fallita = false;
+    LettoreCampi lettore(fallita);
     lettore.apri_testo(caso);
     int32_t v = 77;
     lettore.numero(v);
-    EXPECT_TRUE(guasto) << "\"" << caso << "\" should not read as a 32-bit number";
+    EXPECT_TRUE(fallita) << "\"" << caso << "\" should not read as a 32-bit number";
     EXPECT_EQ(v, 77) << "a failed read leaves its target unchanged (\"" << caso << "\")";
   }
 }
@@ -148,59 +148,59 @@ TEST(LettoreCampiNumero, NarrowTargetsCheckTheirRange) {
                        {"-1", true, false},      {"0", true, true},       {"255.4", true, true},
                        {"255.5", true, false}};
   for (const auto& caso : casi) {
-    bool guasto16 = false;
-    LettoreCampi a(guasto16);
+    bool fallita16 = false;
+    LettoreCampi a(fallita16);
     a.apri_testo(caso.testo);
     int16_t v16 = 0;
     a.numero(v16);
-    EXPECT_EQ(!guasto16, caso.ok16) << "\"" << caso.testo << "\" into 16 signed bits";
-    bool guasto8 = false;
-    LettoreCampi b(guasto8);
+    EXPECT_EQ(!fallita16, caso.ok16) << "\"" << caso.testo << "\" into 16 signed bits";
+    bool fallita8 = false;
+    LettoreCampi b(fallita8);
     b.apri_testo(caso.testo);
     uint8_t v8 = 0;
     b.numero(v8);
-    EXPECT_EQ(!guasto8, caso.ok8) << "\"" << caso.testo << "\" into 8 unsigned bits";
+    EXPECT_EQ(!fallita8, caso.ok8) << "\"" << caso.testo << "\" into 8 unsigned bits";
   }
 }
 
 TEST(LettoreCampiGuasto, ReadingPastTheEndFailsAndTheStateSticks) {
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   lettore.apri_testo("a,12\r\n");
   std::string campo;
   lettore.testo(campo);
   int32_t v = 0;
   lettore.numero(v);
   EXPECT_TRUE(lettore.fine());
-  EXPECT_FALSE(guasto);
+  EXPECT_FALSE(fallita);
   lettore.testo(campo);
-  EXPECT_TRUE(guasto) << "a text read with nothing left fails";
+  EXPECT_TRUE(fallita) << "a text read with nothing left fails";
   EXPECT_EQ(campo, "a");
-  EXPECT_EQ(lettore.posizione_guasto().riga, 2);
-  EXPECT_EQ(lettore.posizione_guasto().colonna, 1);
+  EXPECT_EQ(lettore.posizione_fallita().riga, 2);
+  EXPECT_EQ(lettore.posizione_fallita().colonna, 1);
 }
 
 TEST(LettoreCampiGuasto, AFailureSetElsewhereStopsEveryRead) {
-  bool guasto = false;
-  LettoreCampi primo(guasto);
-  LettoreCampi secondo(guasto);
+  bool fallita = false;
+  LettoreCampi primo(fallita);
+  LettoreCampi secondo(fallita);
   primo.apri_testo("x");
   secondo.apri_testo("keep,5");
   int32_t v = 0;
   primo.numero(v);
-  ASSERT_TRUE(guasto);
+  ASSERT_TRUE(fallita);
   std::string campo = "before";
   secondo.testo(campo);
   secondo.numero(v);
   EXPECT_EQ(campo, "before") << "reads after the failure leave their targets unchanged";
   EXPECT_EQ(v, 0);
-  EXPECT_EQ(secondo.posizione_guasto().riga, 0) << "the second reader did not fail itself";
-  EXPECT_EQ(primo.posizione_guasto().riga, 1);
+  EXPECT_EQ(secondo.posizione_fallita().riga, 0) << "the second reader did not fail itself";
+  EXPECT_EQ(primo.posizione_fallita().riga, 1);
 }
 
 TEST(LettoreCampiPosizione, FieldStartsCountedFromOne) {
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   lettore.apri_testo("[generale]\r\n  lunghezza percorso, 116000\r\n\r\nx");
   std::string campo;
   int32_t v = 0;
@@ -217,14 +217,14 @@ TEST(LettoreCampiPosizione, FieldStartsCountedFromOne) {
   lettore.testo(campo);
   EXPECT_EQ(lettore.posizione().riga, 4);
   EXPECT_EQ(campo, "x");
-  EXPECT_FALSE(guasto);
+  EXPECT_FALSE(fallita);
 }
 
 TEST(LettoreCampiFile, OpensAFileAndFailsOnAMissingOne) {
   CartellaTemporanea cartella;
   scrivi_file(cartella.file("d.txt"), "uno,2\r\n");
-  bool guasto = false;
-  LettoreCampi lettore(guasto);
+  bool fallita = false;
+  LettoreCampi lettore(fallita);
   ASSERT_TRUE(lettore.apri(cartella.file("d.txt")));
   EXPECT_TRUE(lettore.aperto());
   std::string campo;
@@ -232,9 +232,9 @@ TEST(LettoreCampiFile, OpensAFileAndFailsOnAMissingOne) {
   EXPECT_EQ(campo, "uno");
   lettore.chiudi();
   EXPECT_FALSE(lettore.aperto());
-  EXPECT_FALSE(guasto);
+  EXPECT_FALSE(fallita);
   EXPECT_FALSE(lettore.apri(cartella.file("manca.txt")));
-  EXPECT_TRUE(guasto) << "opening a missing description sets the failure state";
+  EXPECT_TRUE(fallita) << "opening a missing description sets the failure state";
   EXPECT_FALSE(lettore.apri(cartella.percorso())) << "a folder is not a description";
 }
 

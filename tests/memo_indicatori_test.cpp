@@ -40,7 +40,7 @@ TEST_F(MemoIndicatori, SpeedPairsArePackedIntoTheBoardsCell) {
     attese[c.cella].valore_4 = c.v4;
     registra(c.cartello);
     EXPECT_EQ(form.codice_errore, 0);
-    EXPECT_FALSE(form.guasto);
+    EXPECT_FALSE(form.lettura_fallita);
     EXPECT_EQ(differenze(attese, form.tratti), "") << "board at " << c.cartello.posizione;
   }
 }
@@ -70,7 +70,7 @@ TEST_F(MemoIndicatori, ValueOutside16BitsRunsTheTrapKeepingWhatCameBefore) {
   struct Caso {
     const char* nome;
     Cartello cartello;
-    bool guasto;
+    bool lettura_fallita;
     int16_t v1, v2;
   } casi[] = {
       {"32767 fits", {1300, 1638, 100, 0, 0, 35, 0, 0, 0}, false, 32767, 2000},
@@ -81,14 +81,14 @@ TEST_F(MemoIndicatori, ValueOutside16BitsRunsTheTrapKeepingWhatCameBefore) {
   };
   for (const auto& c : casi) {
     celle(400);
-    form.guasto = false;
+    form.lettura_fallita = false;
     registra(c.cartello);
-    EXPECT_EQ(form.guasto, c.guasto) << c.nome;
+    EXPECT_EQ(form.lettura_fallita, c.lettura_fallita) << c.nome;
     EXPECT_EQ(form.codice_errore, 0) << c.nome << ": the trap, not the recorder, records 25";
     EXPECT_EQ(t(27).tipo, indicatore_vmax) << c.nome;
     EXPECT_EQ(t(27).valore_1, c.v1) << c.nome;
     EXPECT_EQ(t(27).valore_2, c.v2) << c.nome;
-    if (c.guasto) {
+    if (c.lettura_fallita) {
       EXPECT_EQ(t(27).valore_4, 0) << c.nome << ": stripes not written after it";
     }
   }

@@ -343,10 +343,10 @@ TEST_F(Stazioni, ValuesOutsideTheirWidthOrAMissingNameRunTheTrap) {
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.testo);
     celle(2460);
-    form.guasto = false;
+    form.lettura_fallita = false;
     form.tabella_stazioni[1] = stazione{};
     leggi_testo(std::string("[generale]\r\n") + caso.testo);
-    EXPECT_TRUE(form.guasto);
+    EXPECT_TRUE(form.lettura_fallita);
     EXPECT_EQ(form.codice_errore, 0);
     EXPECT_EQ(form.tabella_stazioni[1].posizione, 1000);
     EXPECT_EQ(form.tabella_stazioni[1].orario, caso.orario);

@@ -212,7 +212,7 @@ TEST_F(Oggetti, FaultLeftByTheLineFileStaysAfterACleanEnd) {
 TEST_F(Oggetti, LineMissingItsLastValuesRunsTheTrap) {
   celle(2460);
   leggi_testo("[generale]\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1");
-  EXPECT_TRUE(form.guasto);
+  EXPECT_TRUE(form.lettura_fallita);
   EXPECT_EQ(form.tratti[42].tipo, libero);
   EXPECT_EQ(form.luogo_errore.campo.riga, 2);
 }

@@ -17,7 +17,7 @@ TEST_F(Treno, SampleRunFillsSettingsSpeedAndAdhesion) {
          "aderenza, 86400,  100", "[vel_limite]", "velocita,     0,  200", "[stazioni]",
          "[rallentamenti]", "[segnali]", "[codici]"});
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(form.lettura_fallita);
   EXPECT_FALSE(descrizione_rimasta()) << "the train file is deleted at the end of reading";
   const stazione& treno_linea = form.tabella_stazioni[84];
   EXPECT_EQ(treno_linea.posizione, 6) << "number of cars";
@@ -40,7 +40,7 @@ TEST_F(Treno, FileWithoutGeneralSectionStillFillsTheCellsWithTheStartingValues) 
   segna_profili(99);
   leggi_testo("numero vetture, 6\r\nvelocita, 0, 200\r\n[fine]\r\n");
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(form.lettura_fallita);
   EXPECT_FALSE(descrizione_rimasta());
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 0) << "nothing is read before [generale]";
   ATTESE_CELLE(velocita_limite, 0, 97, 0);
@@ -136,17 +136,17 @@ TEST_F(Treno, ProfilePositionBeyondTheCellsStopsTheReadingWithError15) {
 TEST_F(Treno, SpeedCodeOutsideOneByteRunsTheTrapWhenItIsWritten) {
   struct Caso {
     int32_t velocita;
-    bool guasto;
+    bool lettura_fallita;
     int codice;
   } casi[] = {{1277, false, 255}, {1278, true, 0}, {-2, false, 0}, {-3, true, 0}, {202, false, 40}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.velocita);
     celle(100);
-    form.guasto = false;
+    form.lettura_fallita = false;
     leggi({"velocita, 0, " + std::to_string(caso.velocita)});
-    EXPECT_EQ(form.guasto, caso.guasto);
+    EXPECT_EQ(form.lettura_fallita, caso.lettura_fallita);
     EXPECT_EQ(form.codice_errore, 0) << "the caller's trap records 25, not the train reader";
-    if (caso.guasto) {
+    if (caso.lettura_fallita) {
       EXPECT_EQ(form.luogo_errore.campo.riga, 2) << "the line of the speed that has no code";
     } else {
       ATTESE_CELLE(velocita_limite, 0, 97, caso.codice);
@@ -156,14 +156,14 @@ TEST_F(Treno, SpeedCodeOutsideOneByteRunsTheTrapWhenItIsWritten) {
 
 TEST_F(Treno, SpeedWithoutCodeThatIsNeverWrittenDoesNoHarm) {
   leggi({"velocita, 0, 1278", "velocita, 20, 100"});
-  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(form.lettura_fallita);
   ATTESE_CELLE(velocita_limite, 0, 97, 20);
 }
 
 TEST_F(Treno, SpeedWithoutCodeFailsAtTheNextFillKeepingTheCellsBefore) {
   segna_profili(99);
   leggi({"velocita, 0, 100", "velocita, 500, 1278", "velocita, 1000, 50"});
-  EXPECT_TRUE(form.guasto);
+  EXPECT_TRUE(form.lettura_fallita);
   ATTESE_CELLE(velocita_limite, 0, 9, 20);
   ATTESE_CELLE(velocita_limite, 10, 100, 99);
   EXPECT_EQ(form.luogo_errore.campo.riga, 3);
@@ -171,7 +171,7 @@ TEST_F(Treno, SpeedWithoutCodeFailsAtTheNextFillKeepingTheCellsBefore) {
 
 TEST_F(Treno, AdhesionKeepsItsLowEightBits) {
   leggi({"aderenza, 0, 300", "aderenza, 100, -1"});
-  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(form.lettura_fallita);
   ATTESE_CELLE(aderenza, 0, 1, 44);
   ATTESE_CELLE(aderenza, 2, 97, 255);
 }
@@ -181,7 +181,7 @@ TEST_F(Treno, ClockNumbersEndAtCommasOrBlanks) {
     SCOPED_TRACE(orologio);
     form.tabella_stazioni[86] = stazione{};
     leggi({orologio});
-    EXPECT_FALSE(form.guasto);
+    EXPECT_FALSE(form.lettura_fallita);
     EXPECT_EQ(form.tabella_stazioni[86].dato_10, 7);
     EXPECT_EQ(form.tabella_stazioni[86].dato_11, 5);
     EXPECT_EQ(form.tabella_stazioni[86].dato_12, 30);
@@ -198,9 +198,9 @@ TEST_F(Treno, SettingsOutsideTheirWidthRunTheTrap) {
   for (const char* riga :
        {"sabbia, 32768", "orologio, 1, 2, 70000", "numero vetture, 2147483648"}) {
     SCOPED_TRACE(riga);
-    form.guasto = false;
+    form.lettura_fallita = false;
     leggi({riga});
-    EXPECT_TRUE(form.guasto);
+    EXPECT_TRUE(form.lettura_fallita);
     EXPECT_TRUE(descrizione_rimasta()) << "the caller's trap deletes it";
     EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
     EXPECT_EQ(form.luogo_errore.campo.riga, 2);
@@ -212,7 +212,7 @@ TEST_F(Treno, KeywordGroupsAreSubstringsAndAFieldMayServeSeveral) {
          "frenata, 1",                          // one word only: ignored, "1" ignored too
          "velocita e aderenza, 0, 100, 0, 70",  // two groups, each with its values
          "vetture del treno, 5"});
-  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(form.lettura_fallita);
   EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 90);
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 5);
   ATTESE_CELLE(velocita_limite, 0, 97, 20);
@@ -232,7 +232,7 @@ TEST_F(Treno, AtMostTwoCommentFieldsInARowAreReplaced) {
 
 TEST_F(Treno, LastFieldOfTheFileIsNeverInterpreted) {
   leggi_testo("[generale]\r\nnumero vetture, 6\r\nnumero vetture");
-  EXPECT_FALSE(form.guasto);
+  EXPECT_FALSE(form.lettura_fallita);
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 6);
   auto avvisi = ascolto.di(Avviso::ultimo_campo_non_letto);
   ASSERT_EQ(avvisi.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(Treno, LastFieldOfTheFileIsNeverInterpreted) {
 TEST_F(Treno, ValueMissingAtTheEndOfTheFileRunsTheTrap) {
   segna_profili(99);
   leggi_testo("[generale]\r\nvelocita, 0, 50\r\nvelocita, 2000");
-  EXPECT_TRUE(form.guasto);
+  EXPECT_TRUE(form.lettura_fallita);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_TRUE(descrizione_rimasta()) << "the caller's trap deletes it";
   EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
@@ -253,7 +253,7 @@ TEST_F(Treno, ValueMissingAtTheEndOfTheFileRunsTheTrap) {
 
 TEST_F(Treno, MissingTrainFileSetsTheFailureState) {
   form.leggi_treno();
-  EXPECT_TRUE(form.guasto);
+  EXPECT_TRUE(form.lettura_fallita);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
   EXPECT_EQ(form.luogo_errore.campo.riga, 0);
@@ -308,11 +308,11 @@ TEST_F(Treno, Error2ReplacesARangeStopAndKeepsItsPosition) {
 
 TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
   leggi_testo(" ");
-  EXPECT_FALSE(form.guasto) << "a field of blanks is read and is the last one";
+  EXPECT_FALSE(form.lettura_fallita) << "a field of blanks is read and is the last one";
   EXPECT_FALSE(descrizione_rimasta());
   scrivi_file(form.percorso_treno_txt(), "");
   form.leggi_treno();
-  EXPECT_TRUE(form.guasto) << "nothing to read where the search reads its first field";
+  EXPECT_TRUE(form.lettura_fallita) << "nothing to read where the search reads its first field";
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ constexpr ErrorRow rows[] = {
      "cell 1 holds a second value that is not 0 (for instance a speed board at 0 m whose first "
      "values are 0): the slot of the competition code is taken",
      "the descriptions have been read; nothing compiled", Outcome::nothing_compiled, false, 1},
-    {Errore::pacchetto_guasto, "the package is damaged or unsafe",
+    {Errore::pacchetto_danneggiato, "the package is damaged or unsafe",
      "the package is damaged or unsafe: shorter than 50,199 bytes, a name that is empty or has no "
      "zero byte in its field, a name that is not a plain file name a Windows folder accepts, a "
      "carried file with a device name or the package's own name, a record cut short, or a content "

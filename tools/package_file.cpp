@@ -7,7 +7,7 @@
 PackageFile read_package(const std::string& path) {
   PackageFile package;
   package.bytes = read_file(path);
-  contenitore::Guasto damage;
+  contenitore::Danno damage;
   if (!contenitore::leggi_indice(package.bytes, package.index, damage)) {
     throw ToolError(path + ": damaged package at offset " + std::to_string(damage.posizione) +
                     ": " + damage.motivo);

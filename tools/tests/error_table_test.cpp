@@ -52,7 +52,7 @@ bool is_enumerator(Errore code) {
     case Errore::lunghezza_assente:
     case Errore::contrassegno_occupato:
     case Errore::codice_gara_occupato:
-    case Errore::pacchetto_guasto:
+    case Errore::pacchetto_danneggiato:
     case Errore::scrittura_fallita:
       return true;
   }
