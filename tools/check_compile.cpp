@@ -34,7 +34,7 @@ int run_compile(const CompileOptions& options) {
   fs::create_directories(output, ec);
   if (!fs::is_directory(output, ec)) throw ToolError(output + ": not a folder");
 
-  auto run = compile_scenario(scenario, options.profile);
+  auto run = compile_scenario(scenario, options.plan);
   for (const auto& [name, bytes] : run->outputs) {
     write_file(file_sistema::unisci(output, name), bytes);
   }

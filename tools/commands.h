@@ -25,7 +25,7 @@ struct CompileOptions {
   std::string route;  // empty: found from the descriptions in the folder
   std::string train;
   std::string output;  // empty: the folder itself
-  bool profile = true;
+  bool plan = true;
 };
 int run_compile(const CompileOptions& options);
 

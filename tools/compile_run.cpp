@@ -28,7 +28,7 @@ int CompileRun::blocking_stop() const {
 
 namespace {
 
-std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool profile) {
+std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool plan) {
   TempFolder work;
   auto run = std::make_unique<CompileRun>();
   run->form = std::make_unique<Form1>(run->platform, work.path(), "scenario");
@@ -40,7 +40,7 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pr
   if (scenario.line_text) write_file(form.percorso_linea_txt(), *scenario.line_text);
   if (scenario.train_text) write_file(form.percorso_treno_txt(), *scenario.train_text);
 
-  const int32_t j = profile ? 1 : 0;
+  const int32_t j = plan ? 1 : 0;
   form.memorizza_percorso(j);
   form.osservatore = nullptr;
 
@@ -54,15 +54,15 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pr
 
 }  // namespace
 
-std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile) {
-  auto run = compile_once(scenario, profile);
+std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool plan) {
+  auto run = compile_once(scenario, plan);
   const Form1& form = *run->form;
   const int32_t beyond = numero_di(Errore::oltre_i_tratti);
   if (form.codice_errore == beyond && form.luogo_errore.sorgente == Sorgente::treno) {
     // Read the line description alone to find out whether its fault came first.
     ScenarioFolder line_only = scenario;
     line_only.train_text = "[generale]\r\n";
-    auto alone = compile_once(line_only, profile);
+    auto alone = compile_once(line_only, plan);
     if (alone->form->codice_errore == beyond &&
         alone->form->luogo_errore.sorgente == Sorgente::linea) {
       run->line_fault =

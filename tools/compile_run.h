@@ -63,4 +63,4 @@ struct CompileRun {
 };
 
 // REQUIRES: the names in scenario are valid plain names.
-std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool profile);
+std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool plan);

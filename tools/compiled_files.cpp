@@ -74,7 +74,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-bool decode_profile(std::string_view bytes, DecodedProfile& profile, std::string* error) {
+bool decode_plan(std::string_view bytes, DecodedPlan& plan, std::string* error) {
   Bounded in(bytes);
   std::vector<TaggedValue> values;
   while (in.left() > 0) {
@@ -98,8 +98,8 @@ bool decode_profile(std::string_view bytes, DecodedProfile& profile, std::string
                            " values: a ground plan holds two coordinates for every point");
   }
   size_t half = values.size() / 2;
-  profile.x.assign(values.begin(), values.begin() + static_cast<ptrdiff_t>(half));
-  profile.y.assign(values.begin() + static_cast<ptrdiff_t>(half), values.end());
+  plan.x.assign(values.begin(), values.begin() + static_cast<ptrdiff_t>(half));
+  plan.y.assign(values.begin() + static_cast<ptrdiff_t>(half), values.end());
   return true;
 }
 
@@ -166,7 +166,7 @@ bool decode_cells(std::string_view bytes, std::vector<tratto>& cells, std::strin
 }
 
 CompiledKind compiled_kind(std::string_view name) {
-  if (ends_with(name, "_linea.dat")) return CompiledKind::profile;
+  if (ends_with(name, "_linea.dat")) return CompiledKind::plan;
   if (ends_with(name, ".sim")) return CompiledKind::stations;
   if (ends_with(name, ".dat")) return CompiledKind::cells;
   return CompiledKind::other;

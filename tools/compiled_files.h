@@ -18,17 +18,17 @@ struct TaggedValue {
   double value = 0;
 };
 
-struct DecodedProfile {
+struct DecodedPlan {
   std::vector<TaggedValue> x;  // points 0 to E
   std::vector<TaggedValue> y;
 };
 
 using StationTable = std::array<stazione, numero_record>;
 
-bool decode_profile(std::string_view bytes, DecodedProfile& profile, std::string* error);
+bool decode_plan(std::string_view bytes, DecodedPlan& plan, std::string* error);
 bool decode_stations(std::string_view bytes, StationTable& table, std::string* error);
 bool decode_cells(std::string_view bytes, std::vector<tratto>& cells, std::string* error);
 
 // Which compiled file a name is: by its suffix.
-enum class CompiledKind { profile, stations, cells, other };
+enum class CompiledKind { plan, stations, cells, other };
 CompiledKind compiled_kind(std::string_view file_name);

@@ -47,8 +47,8 @@ void add_package(const std::string& path, std::vector<Input>& inputs) {
 
 const char* kind_label(CompiledKind kind) {
   switch (kind) {
-    case CompiledKind::profile:
-      return "profile";
+    case CompiledKind::plan:
+      return "plan";
     case CompiledKind::stations:
       return "stations";
     case CompiledKind::cells:
@@ -60,7 +60,7 @@ const char* kind_label(CompiledKind kind) {
 
 struct Decoded {
   const Input* input;
-  DecodedProfile profile;
+  DecodedPlan plan;
   StationTable stations;
   std::vector<tratto> cells;
 };
@@ -68,7 +68,7 @@ struct Decoded {
 Decoded decode(const Input& input) {
   Decoded d{&input, {}, {}, {}};
   std::string error;
-  bool ok = input.kind == CompiledKind::profile ? decode_profile(input.bytes, d.profile, &error)
+  bool ok = input.kind == CompiledKind::plan ? decode_plan(input.bytes, d.plan, &error)
             : input.kind == CompiledKind::stations
                 ? decode_stations(input.bytes, d.stations, &error)
                 : decode_cells(input.bytes, d.cells, &error);
@@ -104,7 +104,7 @@ int run_dump(const DumpOptions& options) {
   if (options.json) {
     nlohmann::json files = nlohmann::json::array();
     for (const auto& d : decoded) {
-      nlohmann::json content = d.input->kind == CompiledKind::profile ? profile_json(d.profile)
+      nlohmann::json content = d.input->kind == CompiledKind::plan ? plan_json(d.plan)
                                : d.input->kind == CompiledKind::stations
                                    ? stations_json(d.stations)
                                    : cells_json(d.cells, stations);
@@ -118,14 +118,14 @@ int run_dump(const DumpOptions& options) {
   for (const auto& d : decoded) {
     if (options.csv) {
       if (several) std::cout << "# " << d.input->label << "\n";
-      if (d.input->kind == CompiledKind::profile) profile_csv(std::cout, d.profile);
+      if (d.input->kind == CompiledKind::plan) plan_csv(std::cout, d.plan);
       if (d.input->kind == CompiledKind::stations) stations_csv(std::cout, d.stations);
       if (d.input->kind == CompiledKind::cells) cells_csv(std::cout, d.cells);
       if (several) std::cout << "\n";
       continue;
     }
     std::cout << "== " << d.input->label << " (" << kind_label(d.input->kind) << ") ==\n";
-    if (d.input->kind == CompiledKind::profile) profile_text(std::cout, d.profile);
+    if (d.input->kind == CompiledKind::plan) plan_text(std::cout, d.plan);
     if (d.input->kind == CompiledKind::stations) stations_text(std::cout, d.stations);
     if (d.input->kind == CompiledKind::cells) cells_text(std::cout, d.cells, stations);
   }

@@ -17,6 +17,6 @@ void cells_text(std::ostream& out, const std::vector<tratto>& cells, const Stati
 nlohmann::json cells_json(const std::vector<tratto>& cells, const StationTable* stations);
 void cells_csv(std::ostream& out, const std::vector<tratto>& cells);
 
-void profile_text(std::ostream& out, const DecodedProfile& profile);
-nlohmann::json profile_json(const DecodedProfile& profile);
-void profile_csv(std::ostream& out, const DecodedProfile& profile);
+void plan_text(std::ostream& out, const DecodedPlan& plan);
+nlohmann::json plan_json(const DecodedPlan& plan);
+void plan_csv(std::ostream& out, const DecodedPlan& plan);

@@ -14,7 +14,7 @@ struct Options {
   std::string package;
   std::string folder;
   CompileOptions compile;
-  bool no_profile = false;
+  bool no_plan = false;
   CheckOptions check;
   DumpOptions dump;
   PlotOptions plot;
@@ -43,7 +43,7 @@ void define(CLI::App& app, Options& o) {
   compile->add_option("--route", o.compile.route, "The route (found from the files if one)");
   compile->add_option("--train", o.compile.train, "The train (found from the files if one)");
   compile->add_option("-o,--output", o.compile.output, "Where to write (default: the folder)");
-  compile->add_flag("--no-profile", o.no_profile, "Do not build or write the ground plan");
+  compile->add_flag("--no-plan,--no-profile", o.no_plan, "Do not build or write the ground plan");
   compile->add_option("folder", o.compile.folder, "The scenario folder")->required();
 
   auto* check = app.add_subcommand(
@@ -76,7 +76,7 @@ int run(CLI::App& app, Options& o) {
   if (app.got_subcommand("list")) return run_list(o.package);
   if (app.got_subcommand("extract")) return run_extract(o.package, o.folder);
   if (app.got_subcommand("compile")) {
-    o.compile.profile = !o.no_profile;
+    o.compile.plan = !o.no_plan;
     return run_compile(o.compile);
   }
   if (app.got_subcommand("check")) return run_check(o.check);

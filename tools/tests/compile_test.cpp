@@ -50,17 +50,22 @@ TEST(Compile, LeavesTheAuthorsFilesAloneAndWritesWhatThePackageProgramWrites) {
   }
 }
 
-TEST(Compile, WithoutTheProfileWritesNoGroundPlanAndTheSameTables) {
-  Cartella autore, con, senza;
+TEST(Compile, WithoutThePlanWritesNoGroundPlanAndTheSameTables) {
+  Cartella autore, con;
   prova::scrivi_scenario(autore.percorso(), prova::linea_prova(), prova::treno_prova_testo());
   ASSERT_EQ(prova::scenario({"compile", "-o", con.percorso(), autore.percorso()}).stato, 0);
-  auto esito = prova::scenario({"compile", "--no-profile", "-o", senza.percorso(), "--route",
-                                "Valle", "--train", "R1", autore.percorso()});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  EXPECT_EQ(prova::elenco(senza.percorso()),
-            (std::vector<std::string>{"Valle_R1.dat", "Valle_R1.sim"}));
-  EXPECT_EQ(prova::leggi(senza / "Valle_R1.sim"), prova::leggi(con / "Valle_R1.sim"));
-  EXPECT_EQ(prova::leggi(senza / "Valle_R1.dat"), prova::leggi(con / "Valle_R1.dat"));
+  // --no-profile is the option's older name.
+  for (const std::string option : {"--no-plan", "--no-profile"}) {
+    SCOPED_TRACE(option);
+    Cartella senza;
+    auto esito = prova::scenario({"compile", option, "-o", senza.percorso(), "--route", "Valle",
+                                  "--train", "R1", autore.percorso()});
+    ASSERT_EQ(esito.stato, 0) << esito.errori;
+    EXPECT_EQ(prova::elenco(senza.percorso()),
+              (std::vector<std::string>{"Valle_R1.dat", "Valle_R1.sim"}));
+    EXPECT_EQ(prova::leggi(senza / "Valle_R1.sim"), prova::leggi(con / "Valle_R1.sim"));
+    EXPECT_EQ(prova::leggi(senza / "Valle_R1.dat"), prova::leggi(con / "Valle_R1.dat"));
+  }
 }
 
 TEST(Compile, WritesBesideTheDescriptionsByDefault) {

@@ -193,7 +193,7 @@ TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
   ASSERT_EQ(prova::impacchetta_prova(c.percorso(), "pacchetto"), 0);
   auto esito = prova::scenario({"dump", c / "pacchetto"});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
-  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_linea.dat (profile) ==\n");
+  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_linea.dat (plan) ==\n");
   contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_R1.sim (stations) ==\n");
   contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_R1.dat (cells) ==\n");
   contiene(esito.uscita, "fermata: station record 2 \"VALLE\"\n");

@@ -15,7 +15,7 @@ constexpr double pi = 3.14159265358979323846;
 struct Plan {
   std::vector<double> x, y;  // the points computed, from 0
 
-  explicit Plan(const DecodedProfile& p) {
+  explicit Plan(const DecodedPlan& p) {
     size_t n = std::min(p.x.size(), p.y.size());
     for (size_t k = 0; k < n && p.x[k].tag != formati::vuoto && p.y[k].tag != formati::vuoto; ++k) {
       x.push_back(p.x[k].value);
@@ -91,7 +91,7 @@ struct TagCounts {
   size_t first_empty = 0;  // points before it all hold both coordinates
 };
 
-TagCounts count_tags(const DecodedProfile& p) {
+TagCounts count_tags(const DecodedPlan& p) {
   TagCounts t;
   t.first_empty = p.x.size();
   for (size_t k = 0; k < p.x.size(); ++k) {
@@ -109,7 +109,7 @@ TagCounts count_tags(const DecodedProfile& p) {
 
 }  // namespace
 
-void profile_text(std::ostream& out, const DecodedProfile& p) {
+void plan_text(std::ostream& out, const DecodedPlan& p) {
   Plan plan(p);
   TagCounts tags = count_tags(p);
   out << "ground plan: points 0 to " << p.x.size() - 1 << " (" << p.x.size()
@@ -136,7 +136,7 @@ void profile_text(std::ostream& out, const DecodedProfile& p) {
   }
 }
 
-nlohmann::json profile_json(const DecodedProfile& p) {
+nlohmann::json plan_json(const DecodedPlan& p) {
   Plan plan(p);
   TagCounts tags = count_tags(p);
   nlohmann::json document = {
@@ -164,7 +164,7 @@ nlohmann::json profile_json(const DecodedProfile& p) {
   return document;
 }
 
-void profile_csv(std::ostream& out, const DecodedProfile& p) {
+void plan_csv(std::ostream& out, const DecodedPlan& p) {
   Plan plan(p);
   out << "distance_m,x,y,heading_deg,curvature_per_m\n";
   for (size_t k = 0; k < plan.size(); ++k) {
