@@ -133,7 +133,9 @@ bool scrivi_pacchetto(std::string_view programma, std::string_view percorso, std
                       const std::vector<FileDaTrasportare>& file, std::string& pacchetto,
                       std::string* errore) {
   if (programma.size() >= spazio_programma) {
-    return rifiuta(errore, "the package program is 49,999 bytes or more");
+    return rifiuta(errore, ("the package program is " + std::to_string(programma.size()) +
+                            " bytes: it must end before offset " + std::to_string(spazio_programma))
+                               .c_str());
   }
   std::string motivo;
   if (!nome_valido(percorso, TipoNome::percorso_o_treno, &motivo)) {

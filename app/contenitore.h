@@ -1,11 +1,12 @@
-// The payload container appended to the package program.
+// The payload container appended to the package program. P is the payload
+// offset, PAYLOAD_OFFSET of the top CMakeLists.txt (49,999).
 //
-//   offset 0       the program itself, zero-padded up to offset 49,999
-//   offset 49,999  route name field: 100 bytes, name then zero bytes
-//   offset 50,099  train name field: 100 bytes, laid out the same way
-//   offset 50,199  file records up to the end of the file, each:
-//                    100-byte name field, 4-byte little-endian signed
-//                    content length L, then the L bytes of the content
+//   offset 0        the program itself, zero-padded up to offset P
+//   offset P        route name field: 100 bytes, name then zero bytes
+//   offset P + 100  train name field: 100 bytes, laid out the same way
+//   offset P + 200  file records up to the end of the file, each:
+//                     100-byte name field, 4-byte little-endian signed
+//                     content length L, then the L bytes of the content
 //
 // The reader checks the whole container before anything is written: every
 // length against what is left, every name for what a Windows folder accepts.
@@ -16,12 +17,16 @@
 #include <string_view>
 #include <vector>
 
+#ifndef PAYLOAD_OFFSET
+#error "PAYLOAD_OFFSET is not defined: link the contenitore library, which defines it"
+#endif
+
 namespace contenitore {
 
-constexpr uint64_t inizio_percorso = 49999;
-constexpr uint64_t inizio_treno = 50099;
-constexpr uint64_t inizio_record = 50199;
 constexpr uint64_t lunghezza_campo_nome = 100;
+constexpr uint64_t inizio_percorso = PAYLOAD_OFFSET;
+constexpr uint64_t inizio_treno = inizio_percorso + lunghezza_campo_nome;
+constexpr uint64_t inizio_record = inizio_treno + lunghezza_campo_nome;
 constexpr uint64_t testa_record = 104;  // name field and length
 // The program in front of the payload must end before this offset.
 constexpr uint64_t spazio_programma = inizio_percorso;
@@ -63,7 +68,7 @@ struct FileDaTrasportare {
 };
 
 // Builds a package: the program, zero padding, the two names and the files.
-// False, with errore filled, for a program of 49,999 bytes or more, a name
+// False, with errore filled, for a program that reaches the payload offset, a name
 // that nome_valido refuses, an empty file, or a file of 2^31 bytes or more.
 bool scrivi_pacchetto(std::string_view programma, std::string_view percorso, std::string_view treno,
                       const std::vector<FileDaTrasportare>& file, std::string& pacchetto,

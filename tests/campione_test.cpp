@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string cartella_campione = SORGENTI_PATH "/samples/Arvena_Colmaggio";
+const std::string cartella_campione = SOURCE_DIR "/samples/Arvena_Colmaggio";
 const std::string descrizione_linea = "Arvena_Colmaggio_linea.txt";
 const std::string descrizione_treno = "Arvena_Colmaggio_R3417-.txt";
 const std::string modulo_rallentamenti = "Arvena_Colmaggio_R3417_rallentamenti.txt";

@@ -30,8 +30,8 @@ Pacchetto esempio(const std::string& descrizione_linea = linea) {
 }
 
 TEST(PacchettoE2e, IlProgrammaDelPacchettoStaDavantiAlContenuto) {
-  EXPECT_LT(programma_pacchetto().size(), 49999u)
-      << "the package program must end before the route name field at offset 49,999";
+  EXPECT_LT(programma_pacchetto().size(), contenitore::spazio_programma)
+      << "the package program must end before the route name field at the payload offset";
 }
 
 TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {

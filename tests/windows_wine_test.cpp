@@ -1,5 +1,5 @@
 // The Windows package program under wine, when PACCHETTO_EXE names its build
-// and PACCHETTO_SONDA the test probe (tests/windows); WINE is the command that
+// and PACCHETTO_PROBE the test probe (tests/windows); WINE is the command that
 // runs them ("wine" by default). scripts/test-windows sets them up, with a
 // virtual display at 120 dots per inch.
 //
@@ -187,7 +187,7 @@ void confronta(const Pacchetto& pacchetto, const Esecuzione& su_linux) {
 
 const bool registrato = [] {
   const char* exe = std::getenv("PACCHETTO_EXE");
-  const char* sonda = std::getenv("PACCHETTO_SONDA");
+  const char* sonda = std::getenv("PACCHETTO_PROBE");
   if (exe == nullptr || *exe == '\0' || sonda == nullptr || *sonda == '\0') return false;
   const char* wine = std::getenv("WINE");
   static ConfrontoWindows c;
@@ -205,7 +205,7 @@ const bool registrato = [] {
 // The comparison must not go quiet: when it is asked for, an end-to-end run
 // does reach the Windows package.
 TEST(ConfrontoWindows, OgniEsecuzioneSiRipeteSottoWine) {
-  if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_SONDA are not set";
+  if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
   const int prima = confronto->ripetizioni;
   Pacchetto pacchetto;
   pacchetto.file = {{"documento \x80 1.txt", "resta"}};
@@ -281,7 +281,7 @@ Pacchetto pacchetto_con_fermata() {
 }
 
 TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1) {
-  if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_SONDA are not set";
+  if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
   const Pacchetto p = pacchetto_con_fermata();
   CartellaTemporanea cartella;
   const std::string exe = cartella.file(p.nome_file + ".exe");
@@ -315,7 +315,7 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
 
   // The picture of the README, when asked for: the waiting window with the
   // message box in front of it, and a margin of desktop around.
-  const char* schermata = std::getenv("PACCHETTO_SCHERMATA");
+  const char* schermata = std::getenv("PACCHETTO_SCREENSHOT");
   if (schermata != nullptr && *schermata != '\0') {
     // The probe had the box painted; the display may show it a moment later.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

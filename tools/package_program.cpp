@@ -34,10 +34,10 @@ std::vector<std::string> package_program_candidates(Target target) {
     places.push_back((folder / ".." / "lib" / "scenario" / name).lexically_normal().string());
   }
   if (target == Target::windows) {
-    places.push_back(PACCHETTO_WINDOWS_ALBERO);
+    places.push_back(PACCHETTO_WINDOWS_IN_TREE);
   } else {
-    places.push_back(PACCHETTO_LINUX_COSTRUITO);
-    places.push_back(PACCHETTO_LINUX_ALBERO);
+    places.push_back(PACCHETTO_LINUX_BUILT);
+    places.push_back(PACCHETTO_LINUX_IN_TREE);
   }
   return places;
 }

@@ -20,10 +20,10 @@ cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null 
 # The session stays up while the checks run: otherwise wine's desktop would
 # start inside the first check and hold on to that check's output pipes.
 wineserver -p
-wine "$PACCHETTO_SONDA" resta </dev/null >/dev/null 2>&1 &
+wine "$PACCHETTO_PROBE" resta </dev/null >/dev/null 2>&1 &
 
 echo "-- the error stop as a person sees it"
-"$PROVE_LINUX/tests/prove" --gtest_filter='FermataWindows.*' --gtest_brief=1
+"$LINUX_BUILD/tests/core_tests" --gtest_filter='FermataWindows.*' --gtest_brief=1
 
 echo "-- every end-to-end run of the suite repeated as a Windows package"
 # The suite's own binary in parallel shards; each shard's report goes to a
@@ -33,7 +33,7 @@ registri=$(mktemp -d)
 pids=()
 for ((i = 0; i < shards; i++)); do
   GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-    "$PROVE_LINUX/tests/prove" --gtest_filter='-FermataWindows.*' --gtest_brief=1 \
+    "$LINUX_BUILD/tests/core_tests" --gtest_filter='-FermataWindows.*' --gtest_brief=1 \
     >"$registri/$i.txt" 2>&1 &
   pids+=($!)
 done

@@ -48,7 +48,7 @@ TEST(Check, CleanScenarioPrintsNothingAndExitsZero) {
 }
 
 TEST(Check, TheBundledSampleIsClean) {
-  auto esito = prova::scenario({"check", CAMPIONE_PATH});
+  auto esito = prova::scenario({"check", SAMPLE_PATH});
   EXPECT_EQ(esito.stato, 0) << esito.errori;
   EXPECT_EQ(esito.uscita + esito.errori, "") << "the sample gives neither faults nor warnings";
 }

@@ -207,8 +207,8 @@ TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
   std::vector<std::string> argomenti = {
       "pack",    "--target",         "linux",   "-o",   c / "Arvena_Colmaggio",
       "--route", "Arvena_Colmaggio", "--train", "R3417"};
-  for (const auto& nome : prova::elenco(CAMPIONE_PATH)) {
-    argomenti.push_back(std::string(CAMPIONE_PATH) + "/" + nome);
+  for (const auto& nome : prova::elenco(SAMPLE_PATH)) {
+    argomenti.push_back(std::string(SAMPLE_PATH) + "/" + nome);
   }
   auto imballo = prova::scenario(argomenti);
   ASSERT_EQ(imballo.stato, 0) << imballo.errori;

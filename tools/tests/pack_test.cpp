@@ -220,7 +220,7 @@ TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
 }
 
 TEST(Pack, WithoutAWindowsProgramSuggestsPackingForLinux) {
-  if (prova::esiste(PACCHETTO_WINDOWS_ALBERO)) GTEST_SKIP() << "a Windows build exists";
+  if (prova::esiste(PACCHETTO_WINDOWS_IN_TREE)) GTEST_SKIP() << "a Windows build exists";
   Scenario s;
   Cartella radice;
   fs::copy_file(SCENARIO_PATH, radice / "scenario");
@@ -242,7 +242,7 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
                               "Valle", "--train", "R1", s.linea, s.treno});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   EXPECT_NE(esito.uscita.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.uscita;
-  if (prova::esiste(PACCHETTO_WINDOWS_ALBERO)) {
+  if (prova::esiste(PACCHETTO_WINDOWS_IN_TREE)) {
     EXPECT_TRUE(prova::esiste(prefisso / "lib/scenario/pacchetto.exe"));
     auto windows =
         prova::esegui(prefisso / "bin/scenario", {"pack", "-o", s.cartella / "p.exe", "--route",
