@@ -15,6 +15,8 @@
 #include "model/passi_piano.h"
 #include "tests/aiuti.h"
 #include "tests/linea_lunga.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class Piano : public ::testing::Test {
   ~Piano() override { s.form.profilo.osserva(nullptr); }
 
   ScenarioProva s;
-  const std::string destinazione = s.cartella.file("Linea_linea.dat");
+  const std::string destinazione = s.cartella / "Linea_linea.dat";
   std::optional<PianoInScrittura> piano_;
 };
 
@@ -46,13 +48,14 @@ TEST_F(Piano, UnPianoLettoFinoInFondoVaNelFileMentreCresce) {
   p.completo(profilo.prossimo());
   ASSERT_TRUE(p.attendi());
   ASSERT_TRUE(p.conferma());
-  const std::string zero_reale = byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_EQ(leggi_file(destinazione),
-            byte_da({2, 0, 0, 0, 2, 0, 0, 0}) + zero_reale + zero_reale + byte_da({0, 0, 0, 0}) +
-                byte_da({2, 0, 0, 0, 2, 0, 1, 0}) + byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}) +
-                byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40}) + byte_da({0, 0, 0, 0}));
+  const std::string zero_reale = bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(read_file(destinazione),
+            bytes_of({2, 0, 0, 0, 2, 0, 0, 0}) + zero_reale + zero_reale + bytes_of({0, 0, 0, 0}) +
+                bytes_of({2, 0, 0, 0, 2, 0, 1, 0}) +
+                bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}) +
+                bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40}) + bytes_of({0, 0, 0, 0}));
   chiudi();
-  EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+  EXPECT_EQ(folder_entries(s.cartella.path()), std::vector<std::string>{"Linea_linea.dat"});
 }
 
 // The longest plan, kept by its runs alone as the package program keeps it:
@@ -71,7 +74,7 @@ TEST(PianoLungo, HaIByteDelloScrittoreInSequenza) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.cosa);
     ScenarioProva s;
-    const std::string destinazione = s.cartella.file("Linea_linea.dat");
+    const std::string destinazione = s.cartella / "Linea_linea.dat";
     Profilo& profilo = s.form.profilo;
     profilo.rimanda_i_punti(true);
     PianoInScrittura p(profilo, destinazione, 0);
@@ -88,7 +91,7 @@ TEST(PianoLungo, HaIByteDelloScrittoreInSequenza) {
     ASSERT_TRUE(p.conferma());
     profilo.osserva(nullptr);
     EXPECT_FALSE(profilo.punti_posati()) << "the writer needed no point in memory";
-    const std::string file = leggi_file(destinazione);
+    const std::string file = read_file(destinazione);
     EXPECT_EQ(file.size(), 2 * (8 + 10 * size_t{1006997} + 4));
     profilo.posa_i_punti();
     EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
@@ -110,10 +113,10 @@ TEST_F(Piano, UnoScrittoreAvviatoSenzaNomeScriveDoveGliSiDiceDopo) {
   piano_->completo(profilo.prossimo());
   ASSERT_TRUE(piano_->attendi());
   ASSERT_TRUE(piano_->conferma());
-  EXPECT_TRUE(leggi_file(destinazione) == s.scritto_da(&Form1::scrivi_profilo))
+  EXPECT_TRUE(read_file(destinazione) == s.scritto_da(&Form1::scrivi_profilo))
       << "the two writers lay different bytes";
   chiudi();
-  EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+  EXPECT_EQ(folder_entries(s.cartella.path()), std::vector<std::string>{"Linea_linea.dat"});
 }
 
 TEST_F(Piano, UnPianoFinitoAltroveNonSiScriveELasciaTuttoComEra) {
@@ -126,7 +129,7 @@ TEST_F(Piano, UnPianoFinitoAltroveNonSiScriveELasciaTuttoComEra) {
       {"no plan is started", -1},
   };
   for (const Caso& c : casi) {
-    scrivi_file(destinazione, "il file di prima");
+    write_file(destinazione, "il file di prima");
     PianoInScrittura& p = piano();
     Profilo& profilo = s.form.profilo;
     profilo.crea(300000);
@@ -137,14 +140,14 @@ TEST_F(Piano, UnPianoFinitoAltroveNonSiScriveELasciaTuttoComEra) {
     p.completo(profilo.prossimo());
     EXPECT_FALSE(p.attendi()) << c.cosa << ": the usual writer is left to lay it";
     chiudi();
-    EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"})
+    EXPECT_EQ(folder_entries(s.cartella.path()), std::vector<std::string>{"Linea_linea.dat"})
         << c.cosa << ": no temporary file stays";
-    EXPECT_EQ(leggi_file(destinazione), "il file di prima") << c.cosa;
+    EXPECT_EQ(read_file(destinazione), "il file di prima") << c.cosa;
   }
 }
 
 TEST_F(Piano, AbbandonatoAMetaNonLasciaNulla) {
-  scrivi_file(destinazione, "il file di prima");
+  write_file(destinazione, "il file di prima");
   PianoInScrittura& p = piano();
   Profilo& profilo = s.form.profilo;
   profilo.crea(300000);
@@ -153,8 +156,8 @@ TEST_F(Piano, AbbandonatoAMetaNonLasciaNulla) {
   p.abbandona();  // as the error stop does, before the plan is complete
   profilo.estendi(299998, PassoDritto{});
   chiudi();
-  EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
-  EXPECT_EQ(leggi_file(destinazione), "il file di prima");
+  EXPECT_EQ(folder_entries(s.cartella.path()), std::vector<std::string>{"Linea_linea.dat"});
+  EXPECT_EQ(read_file(destinazione), "il file di prima");
 }
 
 TEST_F(Piano, UnPianoCortoOUnaDestinazioneRifiutataSonoLasciatiAlloScrittoreInSequenza) {
@@ -166,7 +169,7 @@ TEST_F(Piano, UnPianoCortoOUnaDestinazioneRifiutataSonoLasciatiAlloScrittoreInSe
     p.completo(s.form.profilo.prossimo());
     EXPECT_FALSE(p.attendi()) << "a short plan starts no writer";
     chiudi();
-    EXPECT_TRUE(elenco(s.cartella.percorso()).empty());
+    EXPECT_TRUE(folder_entries(s.cartella.path()).empty());
   }
   {
     std::filesystem::create_directory(destinazione);
@@ -177,7 +180,7 @@ TEST_F(Piano, UnPianoCortoOUnaDestinazioneRifiutataSonoLasciatiAlloScrittoreInSe
     p.completo(s.form.profilo.prossimo());
     EXPECT_FALSE(p.attendi()) << "a folder is not replaced";
     chiudi();
-    EXPECT_EQ(elenco(s.cartella.percorso()), std::vector<std::string>{"Linea_linea.dat"});
+    EXPECT_EQ(folder_entries(s.cartella.path()), std::vector<std::string>{"Linea_linea.dat"});
   }
 }
 
@@ -217,17 +220,17 @@ TEST(PianoNelDriver, LaLineaLungaHaIByteDelloScrittoreInSequenza) {
         s.form.profilo.rimanda_i_punti(true);
       }
       s.form.memorizza_percorso(1);
-      EXPECT_EQ(s.piattaforma.fermate, c.fermate);
-      const std::string file = leggi_file(s.form.percorso_linea_dat());
+      EXPECT_EQ(s.piattaforma.stops, c.fermate);
+      const std::string file = read_file(s.form.percorso_linea_dat());
       if (pronto) {
         EXPECT_EQ(s.form.profilo.punti_posati(), !c.prima_delle_pendenze.empty())
             << "the points are laid in memory only for the usual writer";
         s.form.profilo.posa_i_punti();
       }
-      EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0}));
+      EXPECT_EQ(file.substr(0, 8), bytes_of({2, 0, 0, 0, 2, 0, 0, 0}));
       EXPECT_TRUE(file == s.scritto_da(&Form1::scrivi_profilo))
           << "the two writers lay different bytes";
-      EXPECT_EQ(elenco(s.cartella.percorso()), c.cartella) << "no temporary file stays";
+      EXPECT_EQ(folder_entries(s.cartella.path()), c.cartella) << "no temporary file stays";
       if (pronto) {
         EXPECT_EQ(s.form.piano_pronto, nullptr) << "the driver takes the writer started ahead";
         EXPECT_EQ(avviato->attendi(), c.fermate.empty() && c.prima_delle_pendenze.empty())

@@ -22,8 +22,9 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/aiuti.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ const bool registrato = [] {
   if (exe == nullptr || *exe == '\0' || sonda == nullptr || *sonda == '\0') return false;
   const char* wine = std::getenv("WINE");
   static ConfrontoWindows c;
-  c.programma = leggi_file(exe);
+  c.programma = read_file(exe);
   c.wine = (wine != nullptr && *wine != '\0') ? wine : "wine";
   c.sonda = sonda;
   // Wine turns the 8-bit names into UTF-8 names on disk only under a UTF-8
@@ -283,9 +284,9 @@ Pacchetto pacchetto_con_fermata() {
 TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1) {
   if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_SONDA are not set";
   const Pacchetto p = pacchetto_con_fermata();
-  CartellaTemporanea cartella;
-  const std::string exe = cartella.file(p.nome_file + ".exe");
-  scrivi_file(exe, costruisci_pacchetto(p, confronto->programma));
+  TempFolder cartella;
+  const std::string exe = cartella / (p.nome_file + ".exe");
+  write_file(exe, costruisci_pacchetto(p, confronto->programma));
   pid_t pacchetto = lancia({"env", "LC_ALL=C.UTF-8", confronto->wine, exe});
   ASSERT_GT(pacchetto, 0) << "wine cannot be started";
 
@@ -331,7 +332,7 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
   EXPECT_EQ(sonda({"premi-ok", p.nome_file})["(stato)"], "0") << "OK could not be pressed";
   EXPECT_EQ(attendi(pacchetto, std::chrono::seconds(60)), 1)
       << "after OK the package ends at once with exit status 1";
-  std::vector<std::string> rimasti = elenco(cartella.percorso());
+  std::vector<std::string> rimasti = folder_entries(cartella.path());
   EXPECT_EQ(rimasti, (std::vector<std::string>{"Arvena_Colmaggio_R3417.exe",
                                                "Arvena_Colmaggio_R3417_scheda_treno.txt"}))
       << "no compiled file is written, both descriptions are read and deleted, the train card "
