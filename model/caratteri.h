@@ -18,3 +18,8 @@ bool contiene_esatto(std::string_view campo, std::string_view parola);
 
 // The text in lower case.
 std::string in_minuscolo(std::string_view testo);
+
+// True when the two names are the same but for the case of the letters a to
+// z; every other byte is compared as it is. Carried file names and the names
+// that Windows reserves are compared so.
+bool stesso_nome(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "model/caratteri.h"
@@ -52,6 +53,27 @@ TEST(Caratteri, TrovaLaParolaInOgniPuntoDelCampo) {
   for (const Caso& c : casi) {
     EXPECT_EQ(contiene(c.campo, c.parola), c.senza_maiuscole) << c.campo << " / " << c.parola;
     EXPECT_EQ(contiene_esatto(c.campo, c.parola), c.esatto) << c.campo << " / " << c.parola;
+  }
+}
+
+TEST(Caratteri, SameNameIgnoresTheCaseOfAsciiLettersOnly) {
+  struct Caso {
+    std::string_view a, b;
+    bool stesso;
+  } casi[] = {
+      {"Linea_T1-.txt", "LINEA_t1-.TXT", true},
+      {"az", "AZ", true},
+      {"", "", true},
+      {"abc", "abcd", false},  // one is the other's start
+      {"ab", "ac", false},
+      {"@[`{", "`{@[", false},  // 0x40/0x60 and 0x5B/0x7B differ by 32, not letters
+      {"\xC9", "\xE9", false},  // the accented letters keep their case
+      {"\x8A", "\x9A", false},  // and so do those of the 0x80 block
+      {std::string_view("a\0b", 3), std::string_view("A\0B", 3), true},
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(stesso_nome(c.a, c.b), c.stesso) << c.a << " / " << c.b;
+    EXPECT_EQ(stesso_nome(c.b, c.a), c.stesso) << c.b << " / " << c.a;
   }
 }
 
