@@ -1,6 +1,6 @@
 // The 8-bit character set of names and descriptions: Windows-1252. Keyword
 // tests that ignore case and the lower-casing of the competition codes use its
-// case pairs.
+// case pairs. (model/utf8.h gives its texts in UTF-8.)
 #pragma once
 
 #include <string>
