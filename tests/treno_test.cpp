@@ -108,7 +108,7 @@ TEST_F(Treno, ProfilePositionBeyondTheCellsStopsTheReadingWithError15) {
       celle(100);
       form.codice_errore = 0;
       form.valore_errato = 0;
-      form.tabella_stazioni[84] = stazione{};
+      azzera(form.tabella_stazioni[84]);
       leggi({std::string(parola) + ", 0, 50", std::string(parola) + ", 1000, 60",
              std::string(parola) + ", " + std::to_string(posizione) + ", 100",
              "numero vetture, 7"});
@@ -180,7 +180,7 @@ TEST_F(Treno, AdhesionKeepsItsLowEightBits) {
 TEST_F(Treno, ClockNumbersEndAtCommasOrBlanks) {
   for (const char* orologio : {"orologio, 7, 5, 30", "orologio,7 5 30", "orologio, 7  ,\t5   30"}) {
     SCOPED_TRACE(orologio);
-    form.tabella_stazioni[86] = stazione{};
+    azzera(form.tabella_stazioni[86]);
     leggi({orologio});
     EXPECT_FALSE(form.guasto);
     EXPECT_EQ(form.tabella_stazioni[86].dato_10, 7);
@@ -225,7 +225,7 @@ TEST_F(Treno, AtMostTwoCommentFieldsInARowAreReplaced) {
   leggi({"- uno,- due,- tre numero vetture, 7"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 7);
   // Two comments: both are replaced, and the value after them is no keyword.
-  form.tabella_stazioni[84] = stazione{};
+  azzera(form.tabella_stazioni[84]);
   leggi({"- uno,- due numero vetture, 7", "percentuale massa frenata, 95"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 0);
   EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 95);
@@ -285,7 +285,7 @@ TEST_F(Treno, ChainageOffTheCellsGivesError2AfterTheWholeFile) {
   } casi[] = {{81, 25, 0, 0, 2}, {82, 0, 1010, 0, 2}, {83, -50, 100, 7, 0}, {83, -25, 100, 0, 2}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.record);
-    for (int r = 81; r <= 83; ++r) form.tabella_stazioni[r] = stazione{};
+    for (int r = 81; r <= 83; ++r) azzera(form.tabella_stazioni[r]);
     form.tabella_stazioni[caso.record].inizio_zona = caso.a;
     form.tabella_stazioni[caso.record].fine_zona = caso.b;
     form.tabella_stazioni[caso.record].posizione = caso.direzione;

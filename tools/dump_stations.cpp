@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/tipi.h"
 #include "model/utf8.h"
 #include "tools/dump.h"
 #include "tools/table_roles.h"
@@ -74,7 +75,7 @@ void stations_text(std::ostream& out, const StationTable& t) {
   }
   for (int r = 0; r <= record_cartelli; ++r) {
     bool used = (r >= 1 && r <= stations) || r >= lowest_sign;
-    if (!used && !record_empty(rec(t, r))) {
+    if (!used && !azzerato(rec(t, r))) {
       out << "  record " << r << " is neither a station nor a sign board but is not cleared\n";
     }
   }
