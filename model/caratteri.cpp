@@ -33,11 +33,6 @@ constexpr std::array<unsigned char, 256> minuscole = [] {
 
 unsigned char piega(char c) { return minuscole[static_cast<unsigned char>(c)]; }
 
-unsigned char maiuscola_ascii(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 32) : b;
-}
-
 }  // namespace
 
 unsigned char minuscola(unsigned char c) { return minuscole[c]; }
@@ -64,12 +59,4 @@ std::string in_minuscolo(std::string_view testo) {
   std::string risultato(testo);
   for (char& c : risultato) c = static_cast<char>(minuscola(static_cast<unsigned char>(c)));
   return risultato;
-}
-
-bool stesso_nome(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (maiuscola_ascii(a[i]) != maiuscola_ascii(b[i])) return false;
-  }
-  return true;
 }
