@@ -1,6 +1,7 @@
 #include "app/avvio.h"
 
 #include "app/contenitore.h"
+#include "model/caratteri.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
 
@@ -46,21 +47,6 @@ std::string nome_di(const std::string& percorso) {
 std::string senza_estensione(const std::string& nome) {
   size_t punto = nome.find_last_of('.');
   return (punto == std::string::npos || punto == 0) ? nome : nome.substr(0, punto);
-}
-
-unsigned char maiuscola_ascii(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
-}
-
-bool stesso_nome(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (maiuscola_ascii(static_cast<unsigned char>(a[i])) !=
-        maiuscola_ascii(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // A package that carries a file under the program's own name would replace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "model/caratteri.h"
+
 namespace contenitore {
 
 namespace {
@@ -15,26 +17,16 @@ bool rifiuta(std::string* motivo, const char* perche) {
   return false;
 }
 
-char maiuscola_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool uguale_senza_maiuscole(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (maiuscola_ascii(a[i]) != maiuscola_ascii(b[i])) return false;
-  }
-  return true;
-}
-
 // Windows reserves these names in every folder, whatever the extension.
 bool nome_di_dispositivo(std::string_view nome) {
   std::string_view base = nome.substr(0, nome.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   for (const char* riservato : {"CON", "PRN", "AUX", "NUL"}) {
-    if (uguale_senza_maiuscole(base, riservato)) return true;
+    if (stesso_nome(base, riservato)) return true;
   }
   if (base.size() != 4) return false;
   std::string_view radice = base.substr(0, 3);
-  if (!uguale_senza_maiuscole(radice, "COM") && !uguale_senza_maiuscole(radice, "LPT")) {
+  if (!stesso_nome(radice, "COM") && !stesso_nome(radice, "LPT")) {
     return false;
   }
   unsigned char cifra = static_cast<unsigned char>(base[3]);

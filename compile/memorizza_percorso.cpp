@@ -49,7 +49,7 @@ bool pianta_segni_e_codici(Form1& form) {
 void Form1::memorizza_percorso(const int32_t& j) {
   profilo_attivo = j;
   codice_errore = 0;
-  for (stazione& record : tabella_stazioni) record = stazione{};
+  for (stazione& record : tabella_stazioni) azzera(record);
   // The reader's own state starts afresh too, and the tables are absent until
   // the line reader creates them, so that cells exist only when this call's
   // reading has made them.

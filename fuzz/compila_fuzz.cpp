@@ -19,6 +19,8 @@
 #include "model/file_sistema.h"
 #include "model/form1.h"
 #include "model/formati.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_platform.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ uint64_t byte_stazioni(const Form1& form) {
   return totale;
 }
 
-void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Recinto& recinto) {
+void controlla(const Form1& form, const RecordingPlatform& piattaforma, const Recinto& recinto) {
   if (!numeri_noti.count(form.codice_errore)) {
     rotto("unknown error number " + std::to_string(form.codice_errore));
   }
@@ -54,7 +56,7 @@ void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Reci
     rotto("the ground plan was built past its last point");
   }
 
-  auto voci = dimensioni_cartella(recinto.cartella());
+  auto voci = folder_sizes(recinto.cartella());
   auto nome = [&](const std::string& percorso) {
     return percorso.substr(recinto.cartella().size() + 1);
   };
@@ -72,7 +74,7 @@ void controlla(const Form1& form, const PiattaformaFuzz& piattaforma, const Reci
   if (!recinto.estranei().empty()) rotto("a file was written outside the scenario's folder");
 
   bool fermato_ai_segni = false;
-  for (const auto& m : piattaforma.fermate) {
+  for (const auto& m : piattaforma.stops) {
     if (m == " Errore n. 1250" || m == " Errore n. 1251") fermato_ai_segni = true;
   }
   bool scritti = voci.count(linea_dat) || voci.count(sim) || voci.count(dat);
@@ -99,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
   std::string treno = fornitore.ConsumeRemainingBytesAsString();
 
   const std::string& cartella = recinto.nuova_cartella();
-  PiattaformaFuzz piattaforma;
+  RecordingPlatform piattaforma;
   Form1 form(piattaforma, cartella);
   form.nome_percorso = "Linea";
   form.nome_treno = "T1";
-  scrivi_file(form.percorso_linea_txt(), linea);
-  scrivi_file(form.percorso_treno_txt(), treno);
+  write_file(form.percorso_linea_txt(), linea);
+  write_file(form.percorso_treno_txt(), treno);
 
   const int32_t j = 1;
   form.memorizza_percorso(j);

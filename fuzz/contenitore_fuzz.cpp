@@ -14,6 +14,8 @@
 #include "app/contenitore.h"
 #include "fuzz/aiuti_fuzz.h"
 #include "model/form1.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_platform.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ void controlla_indice(const std::string& pacchetto, const contenitore::Indice& i
 void controlla_estrazione(const std::string& pacchetto, const contenitore::Indice& indice) {
   static Recinto recinto;
   const std::string& cartella = recinto.nuova_cartella();
-  PiattaformaFuzz piattaforma;
+  RecordingPlatform piattaforma;
   Form1 form(piattaforma, cartella);
   form.sc_nome_percorso_nome_treno(indice);
   if (form.nome_percorso != indice.percorso || form.nome_treno != indice.treno) {
@@ -54,7 +56,9 @@ void controlla_estrazione(const std::string& pacchetto, const contenitore::Indic
   for (const auto& f : indice.file) {
     attesi[f.nome] = pacchetto.substr(f.inizio_contenuto, f.lunghezza);
   }
-  if (contenuto_cartella(cartella) != attesi) rotto("the folder does not hold the carried files");
+  if (folder_files(cartella) != attesi || !subfolders(cartella).empty()) {
+    rotto("the folder does not hold the carried files");
+  }
   if (!recinto.estranei().empty()) rotto("a file was written outside the scenario's folder");
 }
 

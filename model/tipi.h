@@ -23,7 +23,14 @@ struct stazione {
   uint8_t dato_6 = 0;
   uint8_t dato_5 = 0;
   int32_t orario = 0;
+
+  bool operator==(const stazione&) const = default;
 };
+
+// A cleared record, every field zero and the name empty, is how each record
+// of the table starts and how an unused one stays.
+inline void azzera(stazione& record) { record = stazione{}; }
+inline bool azzerato(const stazione& record) { return record == stazione{}; }
 
 // One track cell: 50 m of line. Fields in their order of declaration, which is
 // also their order in the compiled ".dat" file (15 bytes a cell).

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/aiuti.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ TEST(CampiPiano, InteriERealiCampoPerCampo) {
   // Points 0 and 1 as 16-bit integers (type 2), the others as doubles
   // (type 5): 1.0, 2.0, -0.5, 0.1 and 3.0.
   const std::vector<double> v = {-3.7, 1.0, 1.0, 2.0, -0.5, 0.1, 3.0};
-  const std::string interi = byte_da({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
-  const std::string reali[] = {byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
-                               byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
-                               byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
-                               byte_da({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
-                               byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
+  const std::string interi = bytes_of({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
+  const std::string reali[] = {bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
+                               bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
+                               bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
+                               bytes_of({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
+                               bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
   struct Caso {
     int32_t da, a;
     std::string atteso;
@@ -50,7 +50,7 @@ TEST(CampiPiano, InteriERealiCampoPerCampo) {
       {0, 7, interi + reali[0] + reali[1] + reali[2] + reali[3] + reali[4]},
       {2, 6, reali[0] + reali[1] + reali[2] + reali[3]},  // four at once
       {3, 7, reali[1] + reali[2] + reali[3] + reali[4]},
-      {1, 4, byte_da({2, 0, 1, 0}) + reali[0] + reali[1]},
+      {1, 4, bytes_of({2, 0, 1, 0}) + reali[0] + reali[1]},
       {6, 7, reali[4]},
       {4, 4, ""},
   };

@@ -7,14 +7,14 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/aiuti.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -29,12 +29,6 @@ const std::string file_tratti = "Arvena_Colmaggio_R3417.dat";
 
 constexpr int64_t estensione = 135000;  // line length + 7000: the last profile point
 constexpr int64_t ultima_cella = 2700;  // 135000 / 50
-
-std::string byte(std::initializer_list<int> valori) {
-  std::string b;
-  for (int v : valori) b.push_back(static_cast<char>(v));
-  return b;
-}
 
 std::string esadecimale(const std::string& b) {
   static const char cifre[] = "0123456789abcdef";
@@ -76,7 +70,7 @@ class Campione : public ::testing::Test {
     pacchetto.nome_file = "Arvena_Colmaggio_R3417";
     for (const std::string& nome :
          {descrizione_linea, descrizione_treno, modulo_rallentamenti, scheda_treno}) {
-      pacchetto.file.push_back({nome, leggi_file(cartella_campione + "/" + nome)});
+      pacchetto.file.push_back({nome, read_file(cartella_campione + "/" + nome)});
     }
     esecuzione_ = std::make_unique<Esecuzione>(esegui_pacchetto(pacchetto));
   }
@@ -108,7 +102,7 @@ TEST_F(Campione, CompilaSenzaErroriELasciaIDocumentiDelMacchinista) {
       << "the descriptions are deleted once read, the driver documents stay beside the "
          "compiled files";
   for (const std::string& documento : {modulo_rallentamenti, scheda_treno}) {
-    EXPECT_EQ(scritto(documento), leggi_file(cartella_campione + "/" + documento))
+    EXPECT_EQ(scritto(documento), read_file(cartella_campione + "/" + documento))
         << documento << " must be extracted unchanged";
   }
 }
@@ -156,37 +150,40 @@ TEST_F(Campione, RecordDiStazioniScrittiByteperByte) {
     const char* perche;
   } casi[] = {
       {1,
-       byte({0x08, 0x70, 0xfe, 0xff, 0xff, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 0x02, 0x0f, 0}) +
+       bytes_of({0x08, 0x70, 0xfe, 0xff, 0xff, 0x90, 0x01, 0, 0, 0, 0, 0, 0, 0x02, 0x0f, 0}) +
            "ARVENA CENTRALE" +
-           byte({0x01, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0x01, 0, 0, 0x40, 0x65, 0, 0}),
+           bytes_of({0x01, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0x01, 0, 0, 0x40, 0x65, 0, 0}),
        "first station, kind 8: zone -400 to 400, value 5 cleared, 07:12:00 = 25920 s"},
       {11,
-       byte({0x19, 0x0c, 0x11, 0x01, 0, 0xd4, 0x11, 0x01, 0, 0x70, 0x11, 0x01, 0, 0, 0x0e, 0}) +
+       bytes_of({0x19, 0x0c, 0x11, 0x01, 0, 0xd4, 0x11, 0x01, 0, 0x70, 0x11, 0x01, 0, 0, 0x0e, 0}) +
            "BIVIO FERRASCO" +
-           byte({0, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0xaa, 0x73, 0, 0}),
+           bytes_of({0, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0xaa, 0x73, 0, 0}),
        "junction, kind 25 at 70000: zone 69900 to 70100, 08:13:30 = 29610 s"},
       {12,
-       byte({0x17, 0x74, 0x21, 0x01, 0, 0xc6, 0x24, 0x01, 0, 0x04, 0x23, 0x01, 0, 0x03, 0x08, 0}) +
+       bytes_of(
+           {0x17, 0x74, 0x21, 0x01, 0, 0xc6, 0x24, 0x01, 0, 0x04, 0x23, 0x01, 0, 0x03, 0x08, 0}) +
            "FERRASCO" +
-           byte({0x01, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0x01, 0x01, 0x01, 0xb8, 0x74, 0, 0}),
+           bytes_of({0x01, 0, 0, 0, 0x03, 0, 0x01, 0, 0, 0, 0, 0x01, 0x01, 0x01, 0xb8, 0x74, 0, 0}),
        "kind 23 at 74500, zone 800 m lengthened by 50 m: 74100 to 74950, 08:18:00 = 29880 s"},
       {81,
-       byte({0, 0x70, 0x11, 0x01, 0, 0x10, 0xa4, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+       bytes_of({0, 0x70, 0x11, 0x01, 0, 0x10, 0xa4, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
            std::string(18, '\0'),
        "the chainage from 70000 (42000, rising) comes first: it starts furthest"},
-      {82, byte({0, 0, 0, 0, 0, 0xe4, 0, 0x02, 0, 0x01, 0, 0, 0, 0, 0, 0}) + std::string(18, '\0'),
+      {82,
+       bytes_of({0, 0, 0, 0, 0, 0xe4, 0, 0x02, 0, 0x01, 0, 0, 0, 0, 0, 0}) + std::string(18, '\0'),
        "the falling chainage from 0 (131200) follows, with 100 added: 131300"},
       {83, std::string(34, '\0'), "the third chainage is empty"},
       {84,
-       byte({0, 0x73, 0, 0, 0, 0, 0xf4, 0x01, 0, 0x05, 0, 0, 0, 0, 0, 0}) + std::string(18, '\0'),
+       bytes_of({0, 0x73, 0, 0, 0, 0, 0xf4, 0x01, 0, 0x05, 0, 0, 0, 0, 0, 0}) +
+           std::string(18, '\0'),
        "braked mass 115 %, line length 128000, 5 cars"},
       {85,
-       byte({0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0x10, 0}) + "Arvena_Colmaggio" +
-           byte({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x35, 0, 0}),
+       bytes_of({0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0x10, 0}) + "Arvena_Colmaggio" +
+           bytes_of({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x35, 0, 0}),
        "backgrounds 2, 0, 1; route name; mark 21332; code 13588 of \"r3417arvena_colm\""},
       {86,
-       byte({0, 0xb8, 0x0b, 0, 0, 0xc0, 0xd4, 0x01, 0, 0x04, 0, 0, 0, 0, 0x05, 0}) + "R3417" +
-           byte({0x96, 0, 0, 0, 0x07, 0, 0x0a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+       bytes_of({0, 0xb8, 0x0b, 0, 0, 0xc0, 0xd4, 0x01, 0, 0x04, 0, 0, 0, 0, 0x05, 0}) + "R3417" +
+           bytes_of({0x96, 0, 0, 0, 0x07, 0, 0x0a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
        "repetition of signals 3000 to 120000 with 4 codes; train name; sand 150; clock 07:10:00"},
   };
   for (const Caso& caso : casi) {
@@ -229,9 +226,9 @@ TEST_F(Campione, LeZoneDelleStazioniSeguonoIlLoroTipo) {
 // code, mountain type, speed code, gradient + 100, adhesion.
 std::string cella_attesa(int tipo, int v1, int v2, int v3, int v4, int tempo, int codice,
                          int montagna, int velocita, int pendenza, int aderenza) {
-  return byte({tipo, v1 & 255, (v1 >> 8) & 255, v2 & 255, (v2 >> 8) & 255, v3 & 255,
-               (v3 >> 8) & 255, v4 & 255, (v4 >> 8) & 255, tempo, codice, montagna, velocita,
-               pendenza, aderenza});
+  return bytes_of({tipo, v1 & 255, (v1 >> 8) & 255, v2 & 255, (v2 >> 8) & 255, v3 & 255,
+                   (v3 >> 8) & 255, v4 & 255, (v4 >> 8) & 255, tempo, codice, montagna, velocita,
+                   pendenza, aderenza});
 }
 
 TEST_F(Campione, CelleDiSegnaliCartelliEStazioni) {
@@ -432,10 +429,10 @@ TEST_F(Campione, PrimiByteEFineDelProfilo) {
   const std::string& linea = scritto(file_linea);
   ASSERT_EQ(linea.size(), 2699964u);
   EXPECT_EQ(esadecimale(linea.substr(0, 18)),
-            esadecimale(byte({2, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0})))
+            esadecimale(bytes_of({2, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0})))
       << "x of points 0 and 1 as integers 0, point 2 as the double 0.0";
   EXPECT_EQ(esadecimale(linea.substr(PuntiDelProfilo::meta, 18)),
-            esadecimale(byte({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40})))
+            esadecimale(bytes_of({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40})))
       << "y of points 0 and 1 as integers 0 and 1, point 2 as the double 2.0";
   EXPECT_EQ(linea.substr(PuntiDelProfilo::meta - 4, 4), std::string(4, '\0'))
       << "x of the last two points is empty";

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "model/caratteri.h"
 #include "model/numeri.h"
+#include "model/utf8.h"
 
 TEST(Caratteri, ConfrontaSenzaMaiuscoleInWindows1252) {
   EXPECT_TRUE(contiene("LUNGHEZZA percorso", "lunghezza"));
@@ -53,6 +55,49 @@ TEST(Caratteri, TrovaLaParolaInOgniPuntoDelCampo) {
     EXPECT_EQ(contiene(c.campo, c.parola), c.senza_maiuscole) << c.campo << " / " << c.parola;
     EXPECT_EQ(contiene_esatto(c.campo, c.parola), c.esatto) << c.campo << " / " << c.parola;
   }
+}
+
+TEST(Caratteri, SameNameIgnoresTheCaseOfAsciiLettersOnly) {
+  struct Caso {
+    std::string_view a, b;
+    bool stesso;
+  } casi[] = {
+      {"Linea_T1-.txt", "LINEA_t1-.TXT", true},
+      {"az", "AZ", true},
+      {"", "", true},
+      {"abc", "abcd", false},  // one is the other's start
+      {"ab", "ac", false},
+      {"@[`{", "`{@[", false},  // 0x40/0x60 and 0x5B/0x7B differ by 32, not letters
+      {"\xC9", "\xE9", false},  // the accented letters keep their case
+      {"\x8A", "\x9A", false},  // and so do those of the 0x80 block
+      {std::string_view("a\0b", 3), std::string_view("A\0B", 3), true},
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(stesso_nome(c.a, c.b), c.stesso) << c.a << " / " << c.b;
+    EXPECT_EQ(stesso_nome(c.b, c.a), c.stesso) << c.b << " / " << c.a;
+  }
+}
+
+// UTF-8 sequences worked out by hand from the code page's chart.
+TEST(Caratteri, Utf8OfWindows1252Text) {
+  struct Caso {
+    std::string_view testo, utf8;
+  } casi[] = {
+      {"Az~\x7F", "Az~\x7F"},
+      {std::string_view("\0", 1), std::string_view("\0", 1)},
+      {"\x80", "\xE2\x82\xAC"},  // euro sign, U+20AC
+      {"\x83", "\xC6\x92"},      // U+0192
+      {"\x8A", "\xC5\xA0"},      // S with caron, U+0160
+      {"\x92", "\xE2\x80\x99"},  // right single quotation mark, U+2019
+      {"\x98", "\xCB\x9C"},      // small tilde, U+02DC
+      {"\x99", "\xE2\x84\xA2"},  // trade mark sign, U+2122
+      {"\x9F", "\xC5\xB8"},      // Y with diaeresis, U+0178
+      // The five bytes without a character: the C1 controls of their value.
+      {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+      {"\xA0\xE9\xFF", "\xC2\xA0\xC3\xA9\xC3\xBF"},
+      {"Citt\xE0 \x80 5", "Citt\xC3\xA0 \xE2\x82\xAC 5"},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(in_utf8(c.testo), c.utf8) << c.testo;
 }
 
 TEST(Numeri, CellaDiUnaPosizioneArrotondaAlPari) {

@@ -19,6 +19,8 @@
 #include "tests/linea_lunga.h"
 #include "tests/pacchetto_prova.h"
 #include "tests/plan_reference.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 
 namespace {
 
@@ -433,9 +435,9 @@ TEST(CattiviIngressi, CartelleEFileDiSolaLetturaDiTraverso) {
 TEST(CattiviIngressi, UnCollegamentoSimbolicoNonPortaFuoriDallaCartella) {
   // A link under a compiled file's name pointing outside the folder: the
   // package refuses to write through it, and the file it points to is kept.
-  CartellaTemporanea altrove;
-  const std::string bersaglio = altrove.file("bersaglio.dat");
-  scrivi_file(bersaglio, "fuori dal recinto");
+  TempFolder altrove;
+  const std::string bersaglio = altrove / "bersaglio.dat";
+  write_file(bersaglio, "fuori dal recinto");
   Pacchetto p = pacchetto_base();
   // The shell takes the package's path, added last, as $0: move it first.
   std::vector<std::string> comando = {
@@ -444,8 +446,7 @@ TEST(CattiviIngressi, UnCollegamentoSimbolicoNonPortaFuoriDallaCartella) {
       esegui_in_cartella(p, costruisci_pacchetto(p, programma_pacchetto()), p.nome_file, comando);
   EXPECT_EQ(e.errori, "Attendere\n Errore n. 1253\n");
   EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(leggi_file(bersaglio), "fuori dal recinto")
-      << "the file outside the folder was changed";
+  EXPECT_EQ(read_file(bersaglio), "fuori dal recinto") << "the file outside the folder was changed";
   EXPECT_TRUE(e.dopo.count(linea_dat) && e.dopo.count(sim))
       << "the compiled files before the link are written";
 }

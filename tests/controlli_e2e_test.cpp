@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <string>
 
 #include "tests/pacchetto_prova.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -39,19 +39,13 @@ Pacchetto pacchetto_con(const std::string& righe_treno) {
   return p;
 }
 
-std::string byte(std::initializer_list<int> valori) {
-  std::string s;
-  for (int v : valori) s.push_back(static_cast<char>(v));
-  return s;
-}
-
 // 15 bytes a cell. A plain cell of this line carries speed code 40 (200 km/h),
 // gradient 0 (100) and adhesion 100; the last three cells are not filled.
-const std::string cella_piana = byte({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x28, 0x64, 0x64});
+const std::string cella_piana = bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x28, 0x64, 0x64});
 const std::string abbattimento_180 =
-    byte({12, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x28, 0x64, 0x64});
+    bytes_of({12, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x28, 0x64, 0x64});
 // Signal 2, 4, 1, 1, 0, 2, 2, 1, 1, 0: values 42, 11, 11, 8.
-const std::string segnale_42 = byte({1, 42, 0, 11, 0, 11, 0, 8, 0, 0, 0, 0, 0x28, 0x64, 0x64});
+const std::string segnale_42 = bytes_of({1, 42, 0, 11, 0, 11, 0, 8, 0, 0, 0, 0, 0x28, 0x64, 0x64});
 
 std::string con_codice(std::string cella, int codice) {
   cella[10] = static_cast<char>(codice);
@@ -111,7 +105,7 @@ TEST(ControlliE2e, SlowdownsBelowAndAbove110NearSignalsGetTheirAbatements) {
 
   const auto punto = [](int tipo, int velocita, int f_tt, int valore_1_pre = -1) {
     int v = valore_1_pre >= 0 ? valore_1_pre : velocita;
-    return byte({tipo, v & 0xff, v >> 8, 0, 0, f_tt, 0, 0, 0, 0, 0, 0, 0x28, 0x64, 0x64});
+    return bytes_of({tipo, v & 0xff, v >> 8, 0, 0, f_tt, 0, 0, 0, 0, 0, 0, 0x28, 0x64, 0x64});
   };
   std::map<int, std::string> celle = {
       // First slowdown, 60 km/h: warning, pre-warnings 1 to 4, start, end.

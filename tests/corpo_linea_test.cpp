@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/linea_prova.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -72,20 +73,20 @@ TEST_F(CorpoLinea, GradientsPushedPastTheLastCellRunTheTrap) {
   s.descrizioni(linea_con(1000, tre + "pendenza, 7900, 1\r\n"), treno_minimo);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 25) << "a fourth line leaves the tail no cell";
-  EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt()));
+  EXPECT_FALSE(file_exists(s.form.percorso_treno_txt()));
 
   ScenarioProva t;
   t.descrizioni(linea_con(1000, tre + "pendenza, 7900, 1\r\npendenza, 7900, 1\r\n"), treno_minimo);
   t.form.memorizza_dati();
   EXPECT_EQ(t.form.codice_errore, 25) << "a fifth line has no cell to write";
-  EXPECT_FALSE(esiste_file(t.form.percorso_linea_txt()));
-  EXPECT_FALSE(esiste_file(t.form.percorso_treno_txt()));
+  EXPECT_FALSE(file_exists(t.form.percorso_linea_txt()));
+  EXPECT_FALSE(file_exists(t.form.percorso_treno_txt()));
 }
 
 TEST_F(CorpoLinea, GradientOutOfOrderIsTold) {
   leggi(linea_con(5000, "pendenza, 2000, 1\r\npendenza, 1000, 2\r\npendenza, 0, 3\r\n"));
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(ascoltatore.testi(Avviso::pendenza_fuori_ordine),
+  EXPECT_EQ(listener.texts(Avviso::pendenza_fuori_ordine, Sorgente::linea),
             (std::vector<std::string>{"pendenza"}));
   EXPECT_EQ(cella(40).pendenza, 101)
       << "the out-of-order line still writes one cell, with the gradient in force before it";
@@ -156,7 +157,7 @@ TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
   const PuntiPiano punti = punti_del_piano(form.profilo);
   EXPECT_LT(punti.x.at(150), 0.0) << "\"curvaS2\" turns left";
   EXPECT_GT(punti.x.at(500), 0.0) << "\"curvad5\" turns right";
-  EXPECT_EQ(ascoltatore.testi(Avviso::curva_sovrapposta),
+  EXPECT_EQ(listener.texts(Avviso::curva_sovrapposta, Sorgente::linea),
             (std::vector<std::string>{"CURVA4", "curva1"}));
 }
 
@@ -188,8 +189,8 @@ TEST_F(CorpoLinea, CurveErrors103) {
     s.descrizioni(linea_con(caso.lunghezza, caso.riga), treno_minimo);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 103) << caso.riga;
-    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt()));
-    EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt())) << "the train is not read after 103";
+    EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
+    EXPECT_TRUE(file_exists(s.form.percorso_treno_txt())) << "the train is not read after 103";
     EXPECT_EQ(s.form.luogo_errore.campo.riga, 4) << "the curve line";
   }
 }
@@ -204,7 +205,7 @@ TEST_F(CorpoLinea, WithoutThePlanCurveNumbersAreKeywordFields) {
   leggi(linea_con(5000, "curvas3, 1250, 1250\r\ncurvax, 7, 7\r\n"));
   EXPECT_EQ(form.codice_errore, 0) << "no class digit needed when no plan is built";
   EXPECT_FALSE(form.profilo.esiste());
-  EXPECT_EQ(ascoltatore.testi(Avviso::campo_senza_parola_chiave),
+  EXPECT_EQ(listener.texts(Avviso::campo_senza_parola_chiave, Sorgente::linea),
             (std::vector<std::string>{"[curve]", "curvas3", "1250", "1250", "curvax", "7", "7"}));
 }
 
@@ -283,8 +284,8 @@ TEST_F(CorpoLinea, SpeedBoardRefusedOrOutOf16Bits) {
                 treno_minimo);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 25) << "40000 does not fit 16 bits";
-  EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt()));
-  EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt()));
+  EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
+  EXPECT_FALSE(file_exists(s.form.percorso_treno_txt()));
   EXPECT_EQ(s.form.luogo_errore.campo.riga, 4);
 }
 
@@ -434,8 +435,8 @@ TEST_F(CorpoLinea, PositionCheckAtTheFarEnd) {
       EXPECT_EQ(s.form.tratti[0].pendenza, 100) << riga;
       EXPECT_EQ(s.form.tratti[2457].pendenza, 100) << riga;
       EXPECT_EQ(s.form.profilo.prossimo(), 122999) << riga;
-      EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << riga;
-      EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt())) << "the train file is read " << riga;
+      EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << riga;
+      EXPECT_FALSE(file_exists(s.form.percorso_treno_txt())) << "the train file is read " << riga;
     }
   }
 }
@@ -460,7 +461,7 @@ TEST_F(CorpoLinea, BodyLoopCommentsAndTheLastField) {
   EXPECT_EQ(cella(19).pendenza, 100);
   EXPECT_EQ(cella(20).pendenza, 105);
   EXPECT_EQ(cella(40).pendenza, 106) << "\"- pendenza\" as third comment is a gradient line";
-  EXPECT_EQ(ascoltatore.testi(Avviso::ultimo_campo_non_letto),
+  EXPECT_EQ(listener.texts(Avviso::ultimo_campo_non_letto, Sorgente::linea),
             (std::vector<std::string>{"pendenza"}));
 }
 

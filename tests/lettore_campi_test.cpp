@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/aiuti.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 
 namespace {
 
@@ -221,11 +222,11 @@ TEST(LettoreCampiPosizione, FieldStartsCountedFromOne) {
 }
 
 TEST(LettoreCampiFile, OpensAFileAndFailsOnAMissingOne) {
-  CartellaTemporanea cartella;
-  scrivi_file(cartella.file("d.txt"), "uno,2\r\n");
+  TempFolder cartella;
+  write_file(cartella / "d.txt", "uno,2\r\n");
   bool fallita = false;
   LettoreCampi lettore(fallita);
-  ASSERT_TRUE(lettore.apri(cartella.file("d.txt")));
+  ASSERT_TRUE(lettore.apri(cartella / "d.txt"));
   EXPECT_TRUE(lettore.aperto());
   std::string campo;
   lettore.testo(campo);
@@ -233,9 +234,9 @@ TEST(LettoreCampiFile, OpensAFileAndFailsOnAMissingOne) {
   lettore.chiudi();
   EXPECT_FALSE(lettore.aperto());
   EXPECT_FALSE(fallita);
-  EXPECT_FALSE(lettore.apri(cartella.file("manca.txt")));
+  EXPECT_FALSE(lettore.apri(cartella / "manca.txt"));
   EXPECT_TRUE(fallita) << "opening a missing description sets the failure state";
-  EXPECT_FALSE(lettore.apri(cartella.percorso())) << "a folder is not a description";
+  EXPECT_FALSE(lettore.apri(cartella.path())) << "a folder is not a description";
 }
 
 }  // namespace

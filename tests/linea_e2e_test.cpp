@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "tests/aiuti.h"
 #include "tests/linea_prova.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ const std::string scheda = "Scheda treno T1\r\n";
 // A tagged double as written in the line file: 05 00 and its eight bytes.
 std::string reale(double v) {
   uint64_t bit = std::bit_cast<uint64_t>(v);
-  std::string s = byte_da({5, 0});
+  std::string s = bytes_of({5, 0});
   for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>((bit >> (8 * i)) & 0xFF));
   return s;
 }
@@ -114,16 +114,16 @@ TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
   ASSERT_EQ(dat.size(), 2 * meta_file);
   // Points 0 and 1 are integers (0, 0) and (0, 1); the straight start lies
   // on the y axis up to the first curve at 1000 m.
-  EXPECT_EQ(dat.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0}));
-  EXPECT_EQ(dat.substr(meta_file, 8), byte_da({2, 0, 0, 0, 2, 0, 1, 0}));
-  EXPECT_EQ(dat.substr(offset_x(2), 10), byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(dat.substr(offset_y(2), 10), byte_da({5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}));  // 2.0
+  EXPECT_EQ(dat.substr(0, 8), bytes_of({2, 0, 0, 0, 2, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(meta_file, 8), bytes_of({2, 0, 0, 0, 2, 0, 1, 0}));
+  EXPECT_EQ(dat.substr(offset_x(2), 10), bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(offset_y(2), 10), bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}));  // 2.0
   EXPECT_EQ(dat.substr(offset_y(1000), 10),
-            byte_da({5, 0, 0, 0, 0, 0, 0, 0x40, 0x8f, 0x40}));  // 1000.0
+            bytes_of({5, 0, 0, 0, 0, 0, 0, 0x40, 0x8f, 0x40}));  // 1000.0
   // The first curved point: (0 + (0 + (-0.0004) * 1), 1000 + (1 - (-0.0004) * 0)).
   EXPECT_EQ(dat.substr(offset_x(1001), 10), reale(-0.0004));
   EXPECT_EQ(dat.substr(offset_y(1001), 10),
-            byte_da({5, 0, 0, 0, 0, 0, 0, 0x48, 0x8f, 0x40}));  // 1001.0
+            bytes_of({5, 0, 0, 0, 0, 0, 0, 0x48, 0x8f, 0x40}));  // 1001.0
   // The rest from the formulas, evaluated independently, bit for bit.
   const auto atteso = piano_atteso(17000, {{1000, 500, -0.0004}, {3000, 200, 0.001}});
   for (size_t k : {1002u, 1250u, 1500u, 1501u, 3000u, 3001u, 3200u, 3201u, 10000u, 16998u}) {
@@ -131,8 +131,8 @@ TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
     EXPECT_EQ(dat.substr(offset_y(k), 10), reale(atteso[k].second)) << "second coordinate of " << k;
   }
   // Points E - 1 and E are empty: 00 00 each, at the end of both halves.
-  EXPECT_EQ(dat.substr(meta_file - 4, 4), byte_da({0, 0, 0, 0}));
-  EXPECT_EQ(dat.substr(2 * meta_file - 4, 4), byte_da({0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(meta_file - 4, 4), bytes_of({0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(2 * meta_file - 4, 4), bytes_of({0, 0, 0, 0}));
 }
 
 TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
@@ -145,27 +145,27 @@ TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
   };
   const Attesa attese[] = {
       // Sign board at 1050: record 80.
-      {22, byte_da({14, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
+      {22, bytes_of({14, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
       // Speed board at 1300: 2323, 2424, 2626, 0.
-      {27, byte_da({6, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0, 0, 0, 0, 0, 40, 100, 100})},
-      {39, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
-      {40, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {27, bytes_of({6, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0, 0, 0, 0, 0, 40, 100, 100})},
+      {39, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
+      {40, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
       // Sign board at 2600: record 79.
-      {53, byte_da({14, 79, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {53, bytes_of({14, 79, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
       // The mountain stretch 4000 to 5000, type 12: type 2 in cells 80 to 99,
       // a marker every fourth cell; the speed board at 4100 takes the marker
       // cell 83: 2002, 2003, 2020, 21.
-      {79, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
-      {80, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
-      {83, byte_da({6, 0xd2, 0x07, 0xd3, 0x07, 0xe4, 0x07, 21, 0, 0, 0, 2, 40, 105, 100})},
-      {87, byte_da({11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
-      {99, byte_da({11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
-      {100, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
-      {119, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
-      {120, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 97, 100})},
-      {337, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 97, 100})},
-      {338, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
-      {340, byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {79, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {80, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
+      {83, bytes_of({6, 0xd2, 0x07, 0xd3, 0x07, 0xe4, 0x07, 21, 0, 0, 0, 2, 40, 105, 100})},
+      {87, bytes_of({11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
+      {99, bytes_of({11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 105, 100})},
+      {100, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {119, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 105, 100})},
+      {120, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 97, 100})},
+      {337, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 97, 100})},
+      {338, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {340, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
   };
   for (const auto& a : attese) EXPECT_EQ(cella(a.cella), a.byte) << "cell " << a.cella;
 }
@@ -178,24 +178,24 @@ TEST_F(LineaE2e, TheStationTableHoldsTheLineSettingsAndBoardTexts) {
   EXPECT_EQ(r[78], vuoto);
   const std::string testo_79 = "(BIVIO, S.LUCIA)(KM 9 + 400 )";
   const std::string testo_80 = "(DEVIATOIO       )(MILANO - BOLZANO)";
-  EXPECT_EQ(r[79], std::string(14, '\0') + byte_da({static_cast<int>(testo_79.size()), 0}) +
+  EXPECT_EQ(r[79], std::string(14, '\0') + bytes_of({static_cast<int>(testo_79.size()), 0}) +
                        testo_79 + std::string(18, '\0'))
       << "a quoted text keeps its comma";
-  EXPECT_EQ(r[80], std::string(14, '\0') + byte_da({static_cast<int>(testo_80.size()), 0}) +
+  EXPECT_EQ(r[80], std::string(14, '\0') + bytes_of({static_cast<int>(testo_80.size()), 0}) +
                        testo_80 + std::string(18, '\0'));
   // Chainage "uno" first, its falling chainage 12000 shifted to 12100.
-  EXPECT_EQ(r[81], byte_da({0, 0, 0, 0, 0, 0x44, 0x2f, 0, 0, 1, 0, 0, 0}) + std::string(21, '\0'));
+  EXPECT_EQ(r[81], bytes_of({0, 0, 0, 0, 0, 0x44, 0x2f, 0, 0, 1, 0, 0, 0}) + std::string(21, '\0'));
   EXPECT_EQ(r[82], vuoto);
   EXPECT_EQ(r[83], vuoto);
   // Braked mass 120, length 10000, 6 cars.
   EXPECT_EQ(r[84],
-            byte_da({0, 120, 0, 0, 0, 0x10, 0x27, 0, 0, 6, 0, 0, 0}) + std::string(21, '\0'));
+            bytes_of({0, 120, 0, 0, 0, 0x10, 0x27, 0, 0, 6, 0, 0, 0}) + std::string(21, '\0'));
   // Backgrounds "uno" 2, "tre" 3, "due" 1; the route name; the fixed mark.
-  EXPECT_EQ(r[85].substr(0, 25), byte_da({0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 5, 0}) +
-                                     "Linea" + byte_da({0x54, 0x53, 0, 0}));
+  EXPECT_EQ(r[85].substr(0, 25), bytes_of({0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 5, 0}) +
+                                     "Linea" + bytes_of({0x54, 0x53, 0, 0}));
   // Repetition from 1000 to 9000 with 4 codes; the train name; the clock.
-  EXPECT_EQ(r[86], byte_da({0, 0xe8, 3, 0, 0, 0x28, 0x23, 0, 0, 4, 0, 0, 0, 0, 2, 0}) + "T1" +
-                       byte_da({0, 0, 0, 0, 10, 0, 52, 0, 45, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r[86], bytes_of({0, 0xe8, 3, 0, 0, 0x28, 0x23, 0, 0, 4, 0, 0, 0, 0, 2, 0}) + "T1" +
+                       bytes_of({0, 0, 0, 0, 10, 0, 52, 0, 45, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

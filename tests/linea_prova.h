@@ -11,31 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/osservatore.h"
 #include "tests/aiuti.h"
-
-struct AvvisoLetto {
-  Avviso avviso;
-  Sorgente sorgente;
-  PosizioneCampo dove;
-  std::string testo;
-};
-
-class AscoltatoreProva : public Osservatore {
- public:
-  void avviso(Avviso a, Sorgente s, PosizioneCampo dove, std::string_view testo) override {
-    avvisi.push_back({a, s, dove, std::string(testo)});
-  }
-  // The texts of the line reader's warnings of one kind, in order.
-  std::vector<std::string> testi(Avviso a) const {
-    std::vector<std::string> t;
-    for (const auto& v : avvisi) {
-      if (v.avviso == a && v.sorgente == Sorgente::linea) t.push_back(v.testo);
-    }
-    return t;
-  }
-  std::vector<AvvisoLetto> avvisi;
-};
+#include "tests/support/files.h"
+#include "tests/support/recording_listener.h"
 
 // A train description that reads cleanly and sets nothing of the line.
 inline const std::string treno_minimo = "[generale]\r\n[fine]\r\n";
@@ -87,16 +65,16 @@ class LineaProva : public ::testing::Test {
   void leggi(const std::string& linea, const std::string& treno = treno_minimo,
              int32_t profilo = 0) {
     form.profilo_attivo = profilo;
-    form.osservatore = &ascoltatore;
+    form.osservatore = &listener;
     scenario.descrizioni(linea, treno);
     form.memorizza_dati();
   }
-  bool linea_presente() const { return esiste_file(form.percorso_linea_txt()); }
-  bool treno_presente() const { return esiste_file(form.percorso_treno_txt()); }
+  bool linea_presente() const { return file_exists(form.percorso_linea_txt()); }
+  bool treno_presente() const { return file_exists(form.percorso_treno_txt()); }
   const stazione& record(int i) const { return form.tabella_stazioni.at(static_cast<size_t>(i)); }
   const tratto& cella(int64_t i) const { return form.tratti.at(static_cast<size_t>(i)); }
 
   ScenarioProva scenario;
   Form1& form = scenario.form;
-  AscoltatoreProva ascoltatore;
+  RecordingListener listener;
 };

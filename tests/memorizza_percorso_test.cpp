@@ -12,6 +12,8 @@
 #include "tests/aiuti.h"
 #include "tests/linea_lunga.h"
 #include "tests/plan_reference.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ struct Segni : ::testing::Test, ModelloLetto {};
 
 TEST_F(Segni, UnModelloPulitoRiceveContrassegniECodici) {
   ASSERT_TRUE(pianta_segni_e_codici(s.form));
-  EXPECT_TRUE(s.piattaforma.fermate.empty());
+  EXPECT_TRUE(s.piattaforma.stops.empty());
   EXPECT_EQ(s.form.tabella_stazioni[85].dato_7, 21332);
   EXPECT_EQ(s.form.tratti[1].valore_1, 21586);
   EXPECT_EQ(s.form.tabella_stazioni[85].orario, 13410) << "the weighted code of the sample";
@@ -60,7 +62,7 @@ TEST_F(Segni, UnPostoGiaOccupatoFermaIlProgramma) {
     f.s.form.tratti[1].valore_2 = c.cella_valore_2;
     f.s.form.tabella_stazioni[85].orario = c.record_orario;
     EXPECT_FALSE(pianta_segni_e_codici(f.s.form)) << c.cosa;
-    EXPECT_EQ(f.s.piattaforma.fermate, std::vector<std::string>{c.messaggio}) << c.cosa;
+    EXPECT_EQ(f.s.piattaforma.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
     EXPECT_EQ(f.s.form.tratti[1].valore_2, c.cella_valore_2) << c.cosa << ": no code planted";
   }
 }
@@ -71,7 +73,7 @@ struct Compilazione {
     s.descrizioni(linea, treno);
     s.form.memorizza_percorso(j);
   }
-  bool c_e(const std::string& percorso) const { return esiste_file(percorso); }
+  bool c_e(const std::string& percorso) const { return file_exists(percorso); }
   ScenarioProva s{"Verona_Bologna", "IR2255"};
 };
 
@@ -79,14 +81,14 @@ struct Driver : ::testing::Test, Compilazione {};
 
 TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
   compila(linea_minima, treno_minimo);
-  EXPECT_TRUE(s.piattaforma.fermate.empty()) << s.piattaforma.fermate.front();
-  EXPECT_EQ(elenco(s.cartella.percorso()),
+  EXPECT_TRUE(s.piattaforma.stops.empty()) << s.piattaforma.stops.front();
+  EXPECT_EQ(folder_entries(s.cartella.path()),
             (std::vector<std::string>{"Verona_Bologna_IR2255.dat", "Verona_Bologna_IR2255.sim",
                                       "Verona_Bologna_linea.dat"}))
       << "the compiled files, and the descriptions deleted by their readers";
-  EXPECT_EQ(leggi_file(s.form.percorso_linea_dat()).size(), 2459964u);
-  EXPECT_EQ(leggi_file(s.form.percorso_sim()).size(), 2958u + 14 + 6);
-  const std::string celle = leggi_file(s.form.percorso_dat());
+  EXPECT_EQ(read_file(s.form.percorso_linea_dat()).size(), 2459964u);
+  EXPECT_EQ(read_file(s.form.percorso_sim()).size(), 2958u + 14 + 6);
+  const std::string celle = read_file(s.form.percorso_dat());
   ASSERT_EQ(celle.size(), 36915u);
   // Cell 1 holds the mark 21586 (0x5452) and the plain code 1488 (0x05d0).
   EXPECT_EQ(celle.substr(15, 5), std::string("\x00\x52\x54\xd0\x05", 5));
@@ -94,7 +96,7 @@ TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
 
 TEST_F(Driver, SenzaPianoNonScriveIlFileDellaLinea) {
   compila(linea_minima, treno_minimo, 0);
-  EXPECT_TRUE(s.piattaforma.fermate.empty());
+  EXPECT_TRUE(s.piattaforma.stops.empty());
   EXPECT_FALSE(c_e(s.form.percorso_linea_dat()));
   EXPECT_TRUE(c_e(s.form.percorso_sim()));
   EXPECT_TRUE(c_e(s.form.percorso_dat()));
@@ -122,7 +124,7 @@ TEST_F(Driver, SenzaCelleNonScriveNullaEMostraIlGuastoDelLettore) {
   for (const Caso& c : casi) {
     Compilazione d;
     d.compila(c.linea, treno_minimo);
-    EXPECT_EQ(d.s.piattaforma.fermate, std::vector<std::string>{c.messaggio}) << c.cosa;
+    EXPECT_EQ(d.s.piattaforma.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
     EXPECT_EQ(d.c_e(d.s.form.percorso_linea_txt()), c.linea_resta) << c.cosa;
     EXPECT_EQ(d.c_e(d.s.form.percorso_treno_txt()), c.treno_resta) << c.cosa;
     EXPECT_FALSE(d.c_e(d.s.form.percorso_linea_dat())) << c.cosa << ": no compiled file";
@@ -137,27 +139,27 @@ TEST_F(Driver, UnGuastoRegistratoEMostratoDopoAverScrittoIFile) {
       "[generale]\r\nlunghezza percorso, 116000\r\n"
       "progressiva chilometrica uno, 25, 114000, 1\r\n[curve]\r\n[fine]\r\n",
       treno_minimo);
-  EXPECT_EQ(s.piattaforma.fermate, std::vector<std::string>{" Errore n. 2"});
+  EXPECT_EQ(s.piattaforma.stops, std::vector<std::string>{" Errore n. 2"});
   EXPECT_TRUE(c_e(s.form.percorso_linea_dat()));
   EXPECT_TRUE(c_e(s.form.percorso_sim()));
-  EXPECT_EQ(leggi_file(s.form.percorso_dat()).size(), 36915u);
+  EXPECT_EQ(read_file(s.form.percorso_dat()).size(), 36915u);
 }
 
 TEST_F(Driver, UnFileCompilatoEsistenteESostituitoPerIntero) {
-  scrivi_file(s.form.percorso_dat(), std::string(100000, 'v'));
+  write_file(s.form.percorso_dat(), std::string(100000, 'v'));
   compila(linea_minima, treno_minimo);
-  EXPECT_EQ(leggi_file(s.form.percorso_dat()).size(), 36915u)
+  EXPECT_EQ(read_file(s.form.percorso_dat()).size(), 36915u)
       << "nothing of the older, longer file may survive";
 }
 
 TEST_F(Driver, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
   std::filesystem::create_directory(s.form.percorso_sim());
   compila(linea_minima, treno_minimo);
-  EXPECT_EQ(s.piattaforma.fermate, std::vector<std::string>{" Errore n. 1253"});
-  EXPECT_EQ(leggi_file(s.form.percorso_linea_dat()).size(), 2459964u)
+  EXPECT_EQ(s.piattaforma.stops, std::vector<std::string>{" Errore n. 1253"});
+  EXPECT_EQ(read_file(s.form.percorso_linea_dat()).size(), 2459964u)
       << "the file written before the failure stays";
   EXPECT_FALSE(c_e(s.form.percorso_dat())) << "the files after the failure are not written";
-  EXPECT_EQ(elenco(s.cartella.percorso()),
+  EXPECT_EQ(folder_entries(s.cartella.path()),
             (std::vector<std::string>{"Verona_Bologna_IR2255.sim", "Verona_Bologna_linea.dat"}))
       << "no temporary file is left behind";
 }
@@ -192,11 +194,11 @@ TEST(DriverLongLine, ThePlanFileHasThePlainReferenceBytes) {
     ScenarioProva s("Lunga", "T1000");
     s.descrizioni(line, d.treno);
     s.form.memorizza_percorso(1);
-    EXPECT_EQ(s.piattaforma.fermate, c.stops);
-    const std::string file = leggi_file(s.form.percorso_linea_dat());
-    EXPECT_EQ(file.substr(0, 8), byte_da({2, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(s.piattaforma.stops, c.stops);
+    const std::string file = read_file(s.form.percorso_linea_dat());
+    EXPECT_EQ(file.substr(0, 8), bytes_of({2, 0, 0, 0, 2, 0, 0, 0}));
     EXPECT_TRUE(file == reference_plan_file(s.form.profilo.tappe(), s.form.profilo.ultimo_punto()))
         << "the line file holds other bytes than the reference";
-    EXPECT_EQ(elenco(s.cartella.percorso()), c.folder) << "no temporary file stays";
+    EXPECT_EQ(folder_entries(s.cartella.path()), c.folder) << "no temporary file stays";
   }
 }

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "tests/aiuti.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
   // Record 85 follows 85 records of 34 bytes: background 1, the route name,
   // the mark 21332 (0x5354) and the weighted code 13410 (0x3462).
   EXPECT_EQ(sim.substr(85 * 34, 48),
-            byte_da({0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0e, 0x00}) +
+            bytes_of({0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0e, 0x00}) +
                 "Verona_Bologna" +
-                byte_da({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x62, 0x34, 0x00, 0x00}));
+                bytes_of({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x62, 0x34, 0x00, 0x00}));
 }
 
 TEST(PacchettoE2e, UnFileEsistentePiuLungoESostituitoPerIntero) {

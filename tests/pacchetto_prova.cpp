@@ -12,7 +12,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "tests/aiuti.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,18 +24,11 @@ std::vector<Ripetizione>& ripetizioni() {
   return elenco_ripetizioni;
 }
 
+// The files of the folder other than the package, name -> bytes.
 std::map<std::string, std::string> file_della_cartella(const std::string& cartella,
-                                                       const std::string& escluso,
-                                                       std::set<std::string>* cartelle) {
-  std::map<std::string, std::string> file;
-  for (const auto& voce : fs::directory_iterator(cartella)) {
-    std::string nome = voce.path().filename().string();
-    if (voce.is_directory()) {
-      if (cartelle != nullptr) cartelle->insert(nome);
-    } else if (nome != escluso) {
-      file[nome] = leggi_file(voce.path().string());
-    }
-  }
+                                                       const std::string& escluso) {
+  std::map<std::string, std::string> file = folder_files(cartella);
+  file.erase(escluso);
   return file;
 }
 
@@ -116,7 +110,7 @@ void lancia(const std::vector<std::string>& argv, std::chrono::milliseconds limi
 const std::string& programma_pacchetto() {
   static std::once_flag fatto;
   static std::string programma;
-  std::call_once(fatto, [] { programma = leggi_file(PACCHETTO_PATH); });
+  std::call_once(fatto, [] { programma = read_file(PACCHETTO_PATH); });
   return programma;
 }
 
@@ -134,27 +128,28 @@ std::string costruisci_pacchetto(const Pacchetto& pacchetto, std::string_view pr
 Esecuzione esegui_in_cartella(const Pacchetto& pacchetto, const std::string& byte_pacchetto,
                               const std::string& nome_file,
                               const std::vector<std::string>& comando) {
-  CartellaTemporanea cartella;
-  for (const std::string& nome : pacchetto.sottocartelle) fs::create_directory(cartella.file(nome));
+  TempFolder cartella;
+  for (const std::string& nome : pacchetto.sottocartelle) fs::create_directory(cartella / nome);
   for (const auto& [nome, contenuto] : pacchetto.preesistenti) {
-    scrivi_file(cartella.file(nome), contenuto);
+    write_file(cartella / nome, contenuto);
   }
   for (const std::string& nome : pacchetto.sola_lettura) {
-    fs::permissions(cartella.file(nome),
+    fs::permissions(cartella / nome,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
-  const std::string percorso = cartella.file(nome_file);
-  scrivi_file(percorso, byte_pacchetto);
+  const std::string percorso = cartella / nome_file;
+  write_file(percorso, byte_pacchetto);
   fs::permissions(percorso, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
 
   Esecuzione esecuzione;
-  esecuzione.prima = file_della_cartella(cartella.percorso(), nome_file, nullptr);
+  esecuzione.prima = file_della_cartella(cartella.path(), nome_file);
   std::vector<std::string> argv = comando;
   argv.push_back(percorso);
   lancia(argv, pacchetto.limite, esecuzione);
-  esecuzione.dopo = file_della_cartella(cartella.percorso(), nome_file, &esecuzione.cartelle_dopo);
-  esecuzione.pacchetto_intatto = esiste_file(percorso) && leggi_file(percorso) == byte_pacchetto;
+  esecuzione.dopo = file_della_cartella(cartella.path(), nome_file);
+  esecuzione.cartelle_dopo = subfolders(cartella.path());
+  esecuzione.pacchetto_intatto = file_exists(percorso) && read_file(percorso) == byte_pacchetto;
   return esecuzione;
 }
 

@@ -141,10 +141,10 @@ TEST(Regressioni, ValoriEstremiInOgniCampo) {
     EXPECT_EQ(prova.form.codice_errore, c.codice) << "the number recorded";
     if (c.codice != 0) {
       EXPECT_EQ(prova.form.valore_errato, c.valore) << "the position recorded";
-      ASSERT_FALSE(prova.piattaforma.fermate.empty()) << "the number must be shown";
-      EXPECT_EQ(prova.piattaforma.fermate.back(), " Errore n. " + std::to_string(c.codice));
+      ASSERT_FALSE(prova.piattaforma.stops.empty()) << "the number must be shown";
+      EXPECT_EQ(prova.piattaforma.stops.back(), " Errore n. " + std::to_string(c.codice));
     } else {
-      EXPECT_TRUE(prova.piattaforma.fermate.empty()) << "a clean compile shows nothing";
+      EXPECT_TRUE(prova.piattaforma.stops.empty()) << "a clean compile shows nothing";
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "model/form1.h"
 #include "tests/aiuti.h"
 #include "tests/plan_reference.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -38,18 +39,18 @@ TEST_F(Scrittura, LaPrimaStazioneDellEsempioOccupa45Byte) {
   s.form.tabella_stazioni[86].nome = "IR2255";
 
   const std::string file = s.scritto_da(&Form1::scrivi_stazioni);
-  const std::string record_1 = byte_da({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0x00,
-                                        0x00, 0x00, 0x00, 0x00, 0x0b, 0x00}) +
+  const std::string record_1 = bytes_of({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x0b, 0x00}) +
                                "VERONA P.N." +
-                               byte_da({0x01, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                        0x00, 0x01, 0x00, 0x00, 0x0c, 0x99, 0x00, 0x00});
+                               bytes_of({0x01, 0x00, 0x01, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                         0x00, 0x01, 0x00, 0x00, 0x0c, 0x99, 0x00, 0x00});
   ASSERT_EQ(record_1.size(), 45u);
   EXPECT_EQ(file.size(), 2958u + 11 + 14 + 6) << "87 x 34 bytes plus the three names";
   EXPECT_EQ(file.substr(0, 34), std::string(34, '\0')) << "record 0 stays cleared";
   EXPECT_EQ(file.substr(34, 45), record_1);
   // Records 85 and 86 end the file: a record with a name has it at offset 14.
   const std::string record_86 = file.substr(file.size() - 40);
-  EXPECT_EQ(record_86.substr(0, 16), std::string(14, '\0') + byte_da({0x06, 0x00}));
+  EXPECT_EQ(record_86.substr(0, 16), std::string(14, '\0') + bytes_of({0x06, 0x00}));
   EXPECT_EQ(record_86.substr(16, 6), "IR2255");
   EXPECT_EQ(record_86.substr(22), std::string(18, '\0'));
 }
@@ -62,8 +63,8 @@ TEST_F(Scrittura, UnNomeOltre65535ByteTieneSoloIPrimi65535) {
     s.form.tabella_stazioni[1].dato_7 = 7;
     const std::string file = s.scritto_da(&Form1::scrivi_stazioni);
     ASSERT_EQ(file.size(), 87u * 34 + 65535);
-    const std::string record_1 = std::string(14, '\0') + byte_da({0xff, 0xff}) + primi +
-                                 byte_da({0x07, 0x00}) + std::string(16, '\0');
+    const std::string record_1 = std::string(14, '\0') + bytes_of({0xff, 0xff}) + primi +
+                                 bytes_of({0x07, 0x00}) + std::string(16, '\0');
     EXPECT_TRUE(file.substr(34, record_1.size()) == record_1) << "length 65535 and the first bytes";
     EXPECT_EQ(file.substr(34 + record_1.size(), 34), std::string(34, '\0')) << "record 2 follows";
   }
@@ -85,11 +86,11 @@ TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
 
   const std::string file = s.scritto_da(&Form1::scrivi_tratti);
   EXPECT_EQ(file.size(), 36915u) << "2461 cells of 15 bytes";
-  EXPECT_EQ(file.substr(630, 15), byte_da({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00,
-                                           0x00, 0x00, 0x00, 0x28, 0x64, 0x64}));
+  EXPECT_EQ(file.substr(630, 15), bytes_of({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00,
+                                            0x00, 0x00, 0x00, 0x28, 0x64, 0x64}));
   EXPECT_EQ(file.substr(615, 15), std::string(15, '\0'));
   EXPECT_EQ(file.substr(size_t{15} * 2460, 15),
-            byte_da({0x00, 0xfe, 0xff, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0}))
+            bytes_of({0x00, 0xfe, 0xff, 0, 0, 0, 0, 0, 0, 0xff, 0, 0, 0, 0, 0}))
       << "the last cell, with -2 in two's complement";
 }
 
@@ -111,8 +112,8 @@ TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
 
   const std::string file = s.scritto_da(&Form1::scrivi_tratti);
   EXPECT_EQ(file.size(), 300000u);
-  EXPECT_EQ(file.substr(262140, 15), byte_da({0x01, 0x34, 0x12, 0xfd, 0xff, 0x78, 0x56, 0xbc, 0x7a,
-                                              0x21, 0x32, 0x43, 0x54, 0x65, 0x76}));
+  EXPECT_EQ(file.substr(262140, 15), bytes_of({0x01, 0x34, 0x12, 0xfd, 0xff, 0x78, 0x56, 0xbc, 0x7a,
+                                               0x21, 0x32, 0x43, 0x54, 0x65, 0x76}));
   EXPECT_EQ(file.substr(262125, 15), std::string(15, '\0'));
   EXPECT_EQ(file.substr(262155, 15), std::string(15, '\0'));
 }
@@ -124,11 +125,11 @@ TEST_F(Scrittura, UnPianoPiccoloConOgniTipoDiValore) {
   s.form.profilo.avvia();
   s.form.profilo.estendi(2, PassoCurvo{-1.5});
   const std::string meta_x =
-      byte_da({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
-               0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0xbf, 0x00, 0x00, 0x00, 0x00});
+      bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
+                0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0xbf, 0x00, 0x00, 0x00, 0x00});
   const std::string meta_y =
-      byte_da({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0x00,
-               0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00});
+      bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0x00,
+                0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00});
   EXPECT_EQ(s.scritto_da(&Form1::scrivi_profilo), meta_x + meta_y)
       << "all first coordinates, then all second ones; empty elements are 00 00 alone";
 }
@@ -140,18 +141,18 @@ TEST_F(Scrittura, IlPianoDiUnaLineaDi116000Metri) {
   s.form.profilo.estendi(ultimo - 2, PassoDritto{});  // point k at (0, k)
   const std::string file = s.scritto_da(&Form1::scrivi_profilo);
   ASSERT_EQ(file.size(), 2459964u) << "20 x 123000 - 36 bytes with the last two points empty";
-  EXPECT_EQ(file.substr(0, 18), byte_da({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00,
-                                         0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(file.substr(0, 18), bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05,
+                                          0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
   const std::string seconda = file.substr(file.size() / 2);
-  EXPECT_EQ(seconda.substr(0, 18), byte_da({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05,
-                                            0x00, 0, 0, 0, 0, 0, 0, 0, 0x40}));
+  EXPECT_EQ(seconda.substr(0, 18), bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05,
+                                             0x00, 0, 0, 0, 0, 0, 0, 0, 0x40}));
   EXPECT_EQ(seconda.substr(seconda.size() - 4), std::string(4, '\0'));
   // Every computed second coordinate in place, across every buffer refill:
   // point k starts at 8 + 10 (k - 2) and holds 05 00 and the double k.
   for (int32_t k = 2; k <= ultimo - 2; ++k) {
     const size_t da = 8 + 10 * static_cast<size_t>(k - 2);
     const double v = k;
-    std::string atteso = byte_da({0x05, 0x00});
+    std::string atteso = bytes_of({0x05, 0x00});
     atteso.append(reinterpret_cast<const char*>(&v), 8);
     ASSERT_EQ(seconda.substr(da, 10), atteso) << "point " << k;
   }
@@ -167,7 +168,7 @@ TEST_F(Scrittura, UnPianoAppenaIniziatoHaUnaLungaCodaDiElementiVuoti) {
   const size_t serie = 8 + 30 + 2 * 39996;
   ASSERT_EQ(file.size(), 2 * serie);
   EXPECT_EQ(file.substr(38, serie - 38), std::string(serie - 38, '\0'));
-  EXPECT_EQ(file.substr(serie, 4), byte_da({0x02, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(file.substr(serie, 4), bytes_of({0x02, 0x00, 0x00, 0x00}));
   EXPECT_EQ(file.substr(serie + 38), std::string(serie - 38, '\0'));
 }
 

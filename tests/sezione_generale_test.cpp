@@ -7,6 +7,7 @@
 #include <array>
 
 #include "tests/linea_prova.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ TEST_F(SezioneGenerale, LengthOutOfRangeIsErrorOne) {
     EXPECT_EQ(s.form.codice_errore, 1) << "length " << lunghezza;
     EXPECT_TRUE(s.form.tratti.empty()) << "no cells for length " << lunghezza;
     EXPECT_EQ(s.form.tabella_stazioni[84].fine_zona, lunghezza) << "the value read stays";
-    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << "error exit deletes the line";
-    EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt())) << "the train is not read";
+    EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << "error exit deletes the line";
+    EXPECT_TRUE(file_exists(s.form.percorso_treno_txt())) << "the train is not read";
     EXPECT_EQ(s.form.luogo_errore.sorgente, Sorgente::linea);
     EXPECT_EQ(s.form.luogo_errore.campo.riga, 2) << "the length line";
   }
@@ -130,7 +131,7 @@ TEST_F(SezioneGenerale, KeywordCaseRules) {
   EXPECT_EQ(record(85).fine_zona, 3);
   EXPECT_EQ(record(81).fine_zona, 0) << "\"Progressiva\" is not a chainage line";
   EXPECT_EQ(record(86).inizio_zona, 0);
-  EXPECT_EQ(ascoltatore.testi(Avviso::maiuscole_in_generale),
+  EXPECT_EQ(listener.texts(Avviso::maiuscole_in_generale, Sorgente::linea),
             (std::vector<std::string>{"Sfondo uno", "Progressiva chilometrica uno",
                                       "ripetizione SEGNALI 4"}));
 }
@@ -161,14 +162,14 @@ TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
     s.descrizioni(linea, treno_minimo);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 102) << "line description \"" << linea << "\"";
-    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << "102 deletes the line";
-    EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt())) << "102 leaves the train";
+    EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << "102 deletes the line";
+    EXPECT_TRUE(file_exists(s.form.percorso_treno_txt())) << "102 leaves the train";
   }
 }
 
 TEST_F(SezioneGenerale, AnEmptyLineFileIs102) {
-  scrivi_file(form.percorso_linea_txt(), "");
-  scrivi_file(form.percorso_treno_txt(), treno_minimo);
+  write_file(form.percorso_linea_txt(), "");
+  write_file(form.percorso_treno_txt(), treno_minimo);
   form.memorizza_dati();
   EXPECT_EQ(form.codice_errore, 102);
   EXPECT_FALSE(linea_presente());
@@ -211,8 +212,8 @@ TEST_F(SezioneGenerale, RepetitionOfSignals) {
     EXPECT_EQ((std::array<int32_t, 3>{r.inizio_zona, r.fine_zona, r.posizione}), caso.record)
         << "record 86 after \"" << caso.riga << "\"";
     if (caso.errore != 0) {
-      EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt()));
-      EXPECT_TRUE(esiste_file(s.form.percorso_treno_txt()));
+      EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
+      EXPECT_TRUE(file_exists(s.form.percorso_treno_txt()));
     }
   }
 }
@@ -269,7 +270,7 @@ TEST_F(SezioneGenerale, GeneralKeywordsAfterTheSectionAreIgnored) {
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(85).inizio_zona, 0);
   EXPECT_EQ(form.ultimo_tratto, 160);
-  EXPECT_EQ(ascoltatore.testi(Avviso::generale_fuori_sezione),
+  EXPECT_EQ(listener.texts(Avviso::generale_fuori_sezione, Sorgente::linea),
             (std::vector<std::string>{"sfondo uno", "lunghezza percorso"}));
 }
 
@@ -285,8 +286,8 @@ TEST_F(SezioneGenerale, TheTrapDeletesBothDescriptions) {
     s.descrizioni(linea, treno_minimo);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 25) << linea;
-    EXPECT_FALSE(esiste_file(s.form.percorso_linea_txt())) << linea;
-    EXPECT_FALSE(esiste_file(s.form.percorso_treno_txt())) << "the trap deletes the train too";
+    EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << linea;
+    EXPECT_FALSE(file_exists(s.form.percorso_treno_txt())) << "the trap deletes the train too";
     EXPECT_EQ(s.form.luogo_errore.sorgente, Sorgente::linea);
     EXPECT_NE(s.form.luogo_errore.campo.riga, 0) << "where the read failed";
   }
@@ -297,7 +298,7 @@ TEST_F(SezioneGenerale, TheLastFieldOfTheFileIsNeverInterpreted) {
   // so the section ends without a length.
   leggi("[generale]\r\nsfondo uno, 1\r\nlunghezza percorso");
   EXPECT_EQ(form.codice_errore, 104);
-  EXPECT_EQ(ascoltatore.testi(Avviso::ultimo_campo_non_letto),
+  EXPECT_EQ(listener.texts(Avviso::ultimo_campo_non_letto, Sorgente::linea),
             (std::vector<std::string>{"lunghezza percorso"}));
 }
 
@@ -306,10 +307,10 @@ TEST_F(SezioneGenerale, FieldsWithoutKeywordAreTold) {
   EXPECT_EQ(form.codice_errore, 0);
   // In the section: the empty line, "sfondo", its value "3" read as a
   // keyword field, and the header; in the body: nothing before "[fine]".
-  EXPECT_EQ(ascoltatore.testi(Avviso::campo_senza_parola_chiave),
+  EXPECT_EQ(listener.texts(Avviso::campo_senza_parola_chiave, Sorgente::linea),
             (std::vector<std::string>{"", "sfondo", "3", "[curve]"}));
-  ASSERT_FALSE(ascoltatore.avvisi.empty());
-  EXPECT_EQ(ascoltatore.avvisi[0].dove.riga, 3);
+  ASSERT_FALSE(listener.warnings.empty());
+  EXPECT_EQ(listener.warnings[0].where.riga, 3);
 }
 
 struct CasoOrdine {

@@ -211,7 +211,7 @@ TEST_F(Stazioni, ErrorExitsKeepWhatWasReadAndRunNoTail) {
     SCOPED_TRACE(caso.nome);
     celle(2460);
     segna_profili(99);
-    for (auto& s : form.tabella_stazioni) s = stazione{};
+    for (auto& s : form.tabella_stazioni) azzera(s);
     form.codice_errore = 0;
     form.valore_errato = -1;
     leggi_testo("[generale]\r\n" + caso.righe[0] + "\r\n" +
@@ -243,7 +243,7 @@ TEST_F(Stazioni, StationCountStopsAtTheSignBoardRecords) {
   for (int32_t cartelli : {0, 4}) {
     SCOPED_TRACE(std::to_string(cartelli) + " sign boards");
     celle(2460);
-    for (auto& s : form.tabella_stazioni) s = stazione{};
+    for (auto& s : form.tabella_stazioni) azzera(s);
     form.codice_errore = 0;
     form.valore_errato = -1;
     form.indice_cartello = 80 - cartelli;
@@ -282,7 +282,7 @@ TEST_F(Stazioni, PositionTooCloseToTheEndStopsTheReadingWithError15) {
   for (int32_t p : {4200, 4250, 4201}) {
     SCOPED_TRACE(p);
     celle(100);
-    for (auto& s : form.tabella_stazioni) s = stazione{};
+    for (auto& s : form.tabella_stazioni) azzera(s);
     form.codice_errore = 0;
     leggi({stazione_riga(p, 25, 0), "numero vetture, 5"});
     EXPECT_FALSE(descrizione_rimasta());
@@ -344,7 +344,7 @@ TEST_F(Stazioni, ValuesOutsideTheirWidthOrAMissingNameRunTheTrap) {
     SCOPED_TRACE(caso.testo);
     celle(2460);
     form.lettura_fallita = false;
-    form.tabella_stazioni[1] = stazione{};
+    azzera(form.tabella_stazioni[1]);
     leggi_testo(std::string("[generale]\r\n") + caso.testo);
     EXPECT_TRUE(form.lettura_fallita);
     EXPECT_EQ(form.codice_errore, 0);

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "tests/aiuti.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/support/bytes.h"
 
 namespace {
 
@@ -67,57 +67,57 @@ TEST(TrenoE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
   // Record 1 after the cleared record 0: kind 8, zone 200 to 800, position
   // 500, values 5 and 6 cleared, 8:30:00 = 30600 s.
   EXPECT_EQ(sim.substr(34, 41),
-            byte_da({0x08, 0xc8, 0, 0, 0, 0x20, 0x03, 0, 0, 0xf4, 0x01, 0, 0, 0x00, 0x07, 0x00}) +
+            bytes_of({0x08, 0xc8, 0, 0, 0, 0x20, 0x03, 0, 0, 0xf4, 0x01, 0, 0, 0x00, 0x07, 0x00}) +
                 "ORIGINE" +
-                byte_da({0x01, 0, 0x01, 0, 0x04, 0, 0x01, 0, 0x01, 0, 0x00, 0x01, 0x00, 0x00, 0x88,
-                         0x77, 0, 0}));
+                bytes_of({0x01, 0, 0x01, 0, 0x04, 0, 0x01, 0, 0x01, 0, 0x00, 0x01, 0x00, 0x00, 0x88,
+                          0x77, 0, 0}));
   // Record 2: kind 2, zone 8800 to 9200, value 5 cleared by the short zone,
   // 8:45:30 = 31530 s.
   EXPECT_EQ(
       sim.substr(75, 45),
-      byte_da({0x02, 0x60, 0x22, 0, 0, 0xf0, 0x23, 0, 0, 0x28, 0x23, 0, 0, 0x00, 0x0b, 0x00}) +
-          "CAPO, LINEA" + byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2a, 0x7b, 0, 0}));
+      bytes_of({0x02, 0x60, 0x22, 0, 0, 0xf0, 0x23, 0, 0, 0x28, 0x23, 0, 0, 0x00, 0x0b, 0x00}) +
+          "CAPO, LINEA" + bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2a, 0x7b, 0, 0}));
   // Record 84 after 81 more records, 78 of them cleared: braked mass 110,
   // line length 10000, 5 cars.
   const size_t record_84 = 34 + 41 + 45 + 81 * 34;
   EXPECT_EQ(
       sim.substr(record_84, 34),
-      byte_da({0x00, 0x6e, 0, 0, 0, 0x10, 0x27, 0, 0, 0x05, 0, 0, 0}) + std::string(21, '\0'));
+      bytes_of({0x00, 0x6e, 0, 0, 0, 0x10, 0x27, 0, 0, 0x05, 0, 0, 0}) + std::string(21, '\0'));
   // Record 86, after record 85 (34 bytes and "Linea"): the train name, sand
   // 150 and the clock 8 30 0.
   EXPECT_EQ(sim.substr(record_84 + 34 + 39, 36),
-            std::string(14, '\0') + byte_da({0x02, 0x00}) + "T1" +
-                byte_da({0x96, 0, 0, 0, 0x08, 0, 0x1e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            std::string(14, '\0') + bytes_of({0x02, 0x00}) + "T1" +
+                bytes_of({0x96, 0, 0, 0, 0x08, 0, 0x1e, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
   // Track cells: speed code 30 (150 km/h) in cells 0 to 79 and 20 from 80,
   // adhesion 90 in cells 0 to 99 and 60 from 100, gradient 0 + 100; the last
   // three cells keep 0.
   const std::string& dat = e.dopo["Linea_T1.dat"];
   ASSERT_EQ(dat.size(), 15u * 341);
-  EXPECT_EQ(cella(dat, 15), byte_da({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cella(dat, 15), bytes_of({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "mark of station 1";
-  EXPECT_EQ(cella(dat, 11), byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cella(dat, 11), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
       << "approach code 84";
   EXPECT_EQ(cella(dat, 42),
-            byte_da({0x01, 0x2a, 0, 0x0b, 0, 0x0b, 0, 0x08, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
+            bytes_of({0x01, 0x2a, 0, 0x0b, 0, 0x0b, 0, 0x08, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "the signal";
-  EXPECT_EQ(cella(dat, 34), byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cella(dat, 34), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
       << "the signal's fourth approach code";
-  EXPECT_EQ(cella(dat, 60), byte_da({0x0c, 0x96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cella(dat, 60), bytes_of({0x0c, 0x96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "the abatement point of the train file";
-  EXPECT_EQ(cella(dat, 97), byte_da({0x04, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x5a}))
+  EXPECT_EQ(cella(dat, 97), bytes_of({0x04, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x5a}))
       << "the slowdown's warning point";
   EXPECT_EQ(cella(dat, 121),
-            byte_da({0x03, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
+            bytes_of({0x03, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "the slowdown's start";
   EXPECT_EQ(cella(dat, 131),
-            byte_da({0x02, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
+            bytes_of({0x02, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "the slowdown's end";
-  EXPECT_EQ(cella(dat, 116), byte_da({0x0c, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
+  EXPECT_EQ(cella(dat, 116), bytes_of({0x0c, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "an abatement point the checks place 250 m before the slowdown";
-  EXPECT_EQ(cella(dat, 183), byte_da({0x0a, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
+  EXPECT_EQ(cella(dat, 183), bytes_of({0x0a, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "mark of station 2";
-  EXPECT_EQ(cella(dat, 337), byte_da({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}));
+  EXPECT_EQ(cella(dat, 337), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}));
   EXPECT_EQ(cella(dat, 338), std::string(15, '\0'));
   EXPECT_EQ(cella(dat, 340), std::string(15, '\0'));
 }

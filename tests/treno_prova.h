@@ -11,37 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "model/osservatore.h"
 #include "tests/aiuti.h"
-
-struct AvvisoSentito {
-  Avviso avviso;
-  Sorgente sorgente;
-  PosizioneCampo dove;
-  std::string testo;
-};
-
-class AscoltoProva : public Osservatore {
- public:
-  void avviso(Avviso avviso, Sorgente sorgente, PosizioneCampo dove,
-              std::string_view testo) override {
-    avvisi.push_back({avviso, sorgente, dove, std::string(testo)});
-  }
-  std::vector<AvvisoSentito> di(Avviso quale) const {
-    std::vector<AvvisoSentito> scelti;
-    for (const AvvisoSentito& a : avvisi) {
-      if (a.avviso == quale) scelti.push_back(a);
-    }
-    return scelti;
-  }
-  std::vector<AvvisoSentito> avvisi;
-};
+#include "tests/support/files.h"
+#include "tests/support/recording_listener.h"
 
 class TrenoProva : public ::testing::Test {
  protected:
   void SetUp() override {
     celle(100);
-    form.osservatore = &ascolto;
+    form.osservatore = &listener;
   }
 
   // Cells 0 to n, all empty, as the line file leaves them.
@@ -68,7 +46,7 @@ class TrenoProva : public ::testing::Test {
     form.leggi_treno();
   }
 
-  bool descrizione_rimasta() const { return esiste_file(form.percorso_treno_txt()); }
+  bool descrizione_rimasta() const { return file_exists(form.percorso_treno_txt()); }
 
   // The first cell from da to a whose field differs from valore, or -1.
   int64_t prima_diversa(uint8_t tratto::*campo, int64_t da, int64_t a, int valore) const {
@@ -80,7 +58,7 @@ class TrenoProva : public ::testing::Test {
 
   ScenarioProva scenario;
   Form1& form = scenario.form;
-  AscoltoProva ascolto;
+  RecordingListener listener;
 };
 
 // Checks that the cells da to a all hold valore in the given field.

@@ -3,6 +3,7 @@
 // reading with its tails and chainage test.
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
 #include "tests/treno_prova.h"
 
 namespace {
@@ -91,11 +92,11 @@ TEST_F(Treno, ProfileStartingFurtherOnFillsTheCellsBeforeItWithZero) {
   ATTESE_CELLE(velocita_limite, 0, 9, 0);
   ATTESE_CELLE(velocita_limite, 10, 97, 20);
   ATTESE_CELLE(aderenza, 0, 97, 90);
-  auto avvisi = ascolto.di(Avviso::profilo_treno_non_da_zero);
+  auto avvisi = listener.of(Avviso::profilo_treno_non_da_zero);
   ASSERT_EQ(avvisi.size(), 1u) << "only the speed profile starts further on";
-  EXPECT_EQ(avvisi[0].testo, "velocita");
-  EXPECT_EQ(avvisi[0].dove.riga, 2);
-  EXPECT_EQ(avvisi[0].dove.colonna, 1);
+  EXPECT_EQ(avvisi[0].text, "velocita");
+  EXPECT_EQ(avvisi[0].where.riga, 2);
+  EXPECT_EQ(avvisi[0].where.colonna, 1);
 }
 
 // With N = 100 the last position accepted is 50 x 100 - 100 = 4900.
@@ -107,7 +108,7 @@ TEST_F(Treno, ProfilePositionBeyondTheCellsStopsTheReadingWithError15) {
       celle(100);
       form.codice_errore = 0;
       form.valore_errato = 0;
-      form.tabella_stazioni[84] = stazione{};
+      azzera(form.tabella_stazioni[84]);
       leggi({std::string(parola) + ", 0, 50", std::string(parola) + ", 1000, 60",
              std::string(parola) + ", " + std::to_string(posizione) + ", 100",
              "numero vetture, 7"});
@@ -179,7 +180,7 @@ TEST_F(Treno, AdhesionKeepsItsLowEightBits) {
 TEST_F(Treno, ClockNumbersEndAtCommasOrBlanks) {
   for (const char* orologio : {"orologio, 7, 5, 30", "orologio,7 5 30", "orologio, 7  ,\t5   30"}) {
     SCOPED_TRACE(orologio);
-    form.tabella_stazioni[86] = stazione{};
+    azzera(form.tabella_stazioni[86]);
     leggi({orologio});
     EXPECT_FALSE(form.lettura_fallita);
     EXPECT_EQ(form.tabella_stazioni[86].dato_10, 7);
@@ -224,7 +225,7 @@ TEST_F(Treno, AtMostTwoCommentFieldsInARowAreReplaced) {
   leggi({"- uno,- due,- tre numero vetture, 7"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 7);
   // Two comments: both are replaced, and the value after them is no keyword.
-  form.tabella_stazioni[84] = stazione{};
+  azzera(form.tabella_stazioni[84]);
   leggi({"- uno,- due numero vetture, 7", "percentuale massa frenata, 95"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 0);
   EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 95);
@@ -234,10 +235,10 @@ TEST_F(Treno, LastFieldOfTheFileIsNeverInterpreted) {
   leggi_testo("[generale]\r\nnumero vetture, 6\r\nnumero vetture");
   EXPECT_FALSE(form.lettura_fallita);
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 6);
-  auto avvisi = ascolto.di(Avviso::ultimo_campo_non_letto);
+  auto avvisi = listener.of(Avviso::ultimo_campo_non_letto);
   ASSERT_EQ(avvisi.size(), 1u);
-  EXPECT_EQ(avvisi[0].testo, "numero vetture");
-  EXPECT_EQ(avvisi[0].dove.riga, 3);
+  EXPECT_EQ(avvisi[0].text, "numero vetture");
+  EXPECT_EQ(avvisi[0].where.riga, 3);
 }
 
 TEST_F(Treno, ValueMissingAtTheEndOfTheFileRunsTheTrap) {
@@ -262,14 +263,14 @@ TEST_F(Treno, MissingTrainFileSetsTheFailureState) {
 TEST_F(Treno, UnknownFieldsAndHeadersAreToldAndPassedOver) {
   leggi({"[stazioni]", "locomotiva, E464"});
   std::vector<std::string> testi;
-  for (const AvvisoSentito& a : ascolto.di(Avviso::campo_senza_parola_chiave)) {
-    EXPECT_EQ(a.sorgente, Sorgente::treno);
-    testi.push_back(a.testo);
+  for (const HeardWarning& a : listener.of(Avviso::campo_senza_parola_chiave)) {
+    EXPECT_EQ(a.source, Sorgente::treno);
+    testi.push_back(a.text);
   }
   EXPECT_EQ(testi, (std::vector<std::string>{"[stazioni]", "locomotiva", "E464"}));
   std::vector<std::string> assenti;
-  for (const AvvisoSentito& a : ascolto.di(Avviso::profilo_treno_assente)) {
-    assenti.push_back(a.testo);
+  for (const HeardWarning& a : listener.of(Avviso::profilo_treno_assente)) {
+    assenti.push_back(a.text);
   }
   EXPECT_EQ(assenti, (std::vector<std::string>{"velocita", "aderenza"}));
 }
@@ -284,7 +285,7 @@ TEST_F(Treno, ChainageOffTheCellsGivesError2AfterTheWholeFile) {
   } casi[] = {{81, 25, 0, 0, 2}, {82, 0, 1010, 0, 2}, {83, -50, 100, 7, 0}, {83, -25, 100, 0, 2}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.record);
-    for (int r = 81; r <= 83; ++r) form.tabella_stazioni[r] = stazione{};
+    for (int r = 81; r <= 83; ++r) azzera(form.tabella_stazioni[r]);
     form.tabella_stazioni[caso.record].inizio_zona = caso.a;
     form.tabella_stazioni[caso.record].fine_zona = caso.b;
     form.tabella_stazioni[caso.record].posizione = caso.direzione;
@@ -310,7 +311,7 @@ TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
   leggi_testo(" ");
   EXPECT_FALSE(form.lettura_fallita) << "a field of blanks is read and is the last one";
   EXPECT_FALSE(descrizione_rimasta());
-  scrivi_file(form.percorso_treno_txt(), "");
+  write_file(form.percorso_treno_txt(), "");
   form.leggi_treno();
   EXPECT_TRUE(form.lettura_fallita) << "nothing to read where the search reads its first field";
 }
@@ -327,7 +328,7 @@ class TrenoDopoLinea : public ::testing::Test {
         treno);
     form.memorizza_dati();
   }
-  bool esiste(const std::string& percorso) const { return esiste_file(percorso); }
+  bool esiste(const std::string& percorso) const { return file_exists(percorso); }
 
   ScenarioProva scenario;
   Form1& form = scenario.form;

@@ -22,8 +22,10 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/aiuti.h"
+#include "model/utf8.h"
 #include "tests/pacchetto_prova.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 
 namespace {
 
@@ -37,42 +39,16 @@ struct ConfrontoWindows {
 
 ConfrontoWindows* confronto = nullptr;
 
-// Windows-1252 bytes 0x80 to 0x9F as Unicode code points; the five that the
-// code page leaves undefined map to themselves, as Windows maps them.
-constexpr char32_t da_80_a_9f[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-std::string come_utf8(std::string_view nome) {
-  std::string u;
-  for (char c : nome) {
-    auto b = static_cast<unsigned char>(c);
-    char32_t p = (b >= 0x80 && b <= 0x9F) ? da_80_a_9f[b - 0x80] : b;
-    if (p < 0x80) {
-      u += static_cast<char>(p);
-    } else if (p < 0x800) {
-      u += static_cast<char>(0xC0 | (p >> 6));
-      u += static_cast<char>(0x80 | (p & 0x3F));
-    } else {
-      u += static_cast<char>(0xE0 | (p >> 12));
-      u += static_cast<char>(0x80 | ((p >> 6) & 0x3F));
-      u += static_cast<char>(0x80 | (p & 0x3F));
-    }
-  }
-  return u;
-}
-
 template <typename Valore>
 std::map<std::string, Valore> nomi_utf8(const std::map<std::string, Valore>& m) {
   std::map<std::string, Valore> r;
-  for (const auto& [nome, valore] : m) r[come_utf8(nome)] = valore;
+  for (const auto& [nome, valore] : m) r[in_utf8(nome)] = valore;
   return r;
 }
 
 std::set<std::string> nomi_utf8(const std::set<std::string>& s) {
   std::set<std::string> r;
-  for (const std::string& nome : s) r.insert(come_utf8(nome));
+  for (const std::string& nome : s) r.insert(in_utf8(nome));
   return r;
 }
 
@@ -191,7 +167,7 @@ const bool registrato = [] {
   if (exe == nullptr || *exe == '\0' || sonda == nullptr || *sonda == '\0') return false;
   const char* wine = std::getenv("WINE");
   static ConfrontoWindows c;
-  c.programma = leggi_file(exe);
+  c.programma = read_file(exe);
   c.wine = (wine != nullptr && *wine != '\0') ? wine : "wine";
   c.sonda = sonda;
   // Wine turns the 8-bit names into UTF-8 names on disk only under a UTF-8
@@ -283,9 +259,9 @@ Pacchetto pacchetto_con_fermata() {
 TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1) {
   if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
   const Pacchetto p = pacchetto_con_fermata();
-  CartellaTemporanea cartella;
-  const std::string exe = cartella.file(p.nome_file + ".exe");
-  scrivi_file(exe, costruisci_pacchetto(p, confronto->programma));
+  TempFolder cartella;
+  const std::string exe = cartella / (p.nome_file + ".exe");
+  write_file(exe, costruisci_pacchetto(p, confronto->programma));
   pid_t pacchetto = lancia({"env", "LC_ALL=C.UTF-8", confronto->wine, exe});
   ASSERT_GT(pacchetto, 0) << "wine cannot be started";
 
@@ -331,7 +307,7 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
   EXPECT_EQ(sonda({"premi-ok", p.nome_file})["(stato)"], "0") << "OK could not be pressed";
   EXPECT_EQ(attendi(pacchetto, std::chrono::seconds(60)), 1)
       << "after OK the package ends at once with exit status 1";
-  std::vector<std::string> rimasti = elenco(cartella.percorso());
+  std::vector<std::string> rimasti = folder_entries(cartella.path());
   EXPECT_EQ(rimasti, (std::vector<std::string>{"Arvena_Colmaggio_R3417.exe",
                                                "Arvena_Colmaggio_R3417_scheda_treno.txt"}))
       << "no compiled file is written, both descriptions are read and deleted, the train card "

@@ -1,14 +1,14 @@
 #include "tools/cell_decoding.h"
 
+#include "model/utf8.h"
 #include "tools/kinds.h"
-#include "tools/text_encoding.h"
 
 namespace {
 
 std::string record_text(int record, const StationTable* stations) {
   std::string words = "record " + std::to_string(record);
   if (stations != nullptr && record >= 0 && record < numero_record) {
-    words += " \"" + utf8_from_1252((*stations)[static_cast<size_t>(record)].nome) + "\"";
+    words += " \"" + in_utf8((*stations)[static_cast<size_t>(record)].nome) + "\"";
   }
   return words;
 }
@@ -88,7 +88,7 @@ nlohmann::json placed_json(const tratto& c, const StationTable* stations) {
   auto record = [&](int r) {
     nlohmann::json j = {{"record", r}};
     if (stations != nullptr && r >= 0 && r < numero_record) {
-      j["name"] = utf8_from_1252((*stations)[static_cast<size_t>(r)].nome);
+      j["name"] = in_utf8((*stations)[static_cast<size_t>(r)].nome);
     }
     return j;
   };

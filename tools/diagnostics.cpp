@@ -7,10 +7,10 @@
 #include "model/caratteri.h"
 #include "model/numeri.h"
 #include "tools/error_table.h"
+#include "model/utf8.h"
 #include "tools/error_text.h"
 #include "tools/kinds.h"
 #include "tools/source_text.h"
-#include "tools/text_encoding.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class Diagnoser {
     if (field.riga > 0 && where.text) {
       d.line = field.riga;
       d.column = caret_column > 0 ? caret_column : field.colonna;
-      d.source = utf8_from_1252(where.text->line(field.riga));
+      d.source = in_utf8(where.text->line(field.riga));
       d.caret = d.column;
     }
     return d;
@@ -133,7 +133,7 @@ class Diagnoser {
       return "this field cannot be read: a value is missing, is not a number, or is too large "
              "for its field";
     }
-    return utf8_from_1252(fault_message(form_, number, position, field_text(where, field)));
+    return in_utf8(fault_message(form_, number, position, field_text(where, field)));
   }
 
   static bool rest_is_blank(const SourceText& text, PosizioneCampo field) {
@@ -254,7 +254,7 @@ class Diagnoser {
 
   void reader_event(const ReaderEvent& event) {
     const Description& where = description(event.source);
-    std::string shown = "\"" + utf8_from_1252(event.text) + "\"";
+    std::string shown = "\"" + in_utf8(event.text) + "\"";
     bool train = event.source == Sorgente::treno;
     switch (event.kind) {
       case Avviso::maiuscole_in_generale:
@@ -393,7 +393,7 @@ class Diagnoser {
       if (empty) break;
       if (s.posizione > length) {
         warn(train_, station_line(r), "station-beyond-line",
-             "the station \"" + utf8_from_1252(s.nome) + "\" at " + std::to_string(s.posizione) +
+             "the station \"" + in_utf8(s.nome) + "\" at " + std::to_string(s.posizione) +
                  " m lies beyond the end of the line (" + std::to_string(length) + " m)");
       }
     }

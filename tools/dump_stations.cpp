@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "model/tipi.h"
+#include "model/utf8.h"
 #include "tools/dump.h"
 #include "tools/table_roles.h"
-#include "tools/text_encoding.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string clock_text(int16_t h, int16_t m, int16_t s) {
   return text;
 }
 
-std::string quoted(const std::string& name) { return "\"" + utf8_from_1252(name) + "\""; }
+std::string quoted(const std::string& name) { return "\"" + in_utf8(name) + "\""; }
 
 const stazione& rec(const StationTable& t, int r) { return t[static_cast<size_t>(r)]; }
 
@@ -37,7 +38,7 @@ nlohmann::json station_json(const stazione& s, int r) {
           {"posizione", s.posizione},
           {"inizio_zona", s.inizio_zona},
           {"fine_zona", s.fine_zona},
-          {"nome", utf8_from_1252(s.nome)},
+          {"nome", in_utf8(s.nome)},
           {"dato_4", s.dato_4},
           {"dato_5", s.dato_5},
           {"dato_6", s.dato_6},
@@ -74,7 +75,7 @@ void stations_text(std::ostream& out, const StationTable& t) {
   }
   for (int r = 0; r <= record_cartelli; ++r) {
     bool used = (r >= 1 && r <= stations) || r >= lowest_sign;
-    if (!used && !record_empty(rec(t, r))) {
+    if (!used && !azzerato(rec(t, r))) {
       out << "  record " << r << " is neither a station nor a sign board but is not cleared\n";
     }
   }
@@ -104,7 +105,7 @@ nlohmann::json stations_json(const StationTable& t) {
   for (int r = 1; r <= stations; ++r) list.push_back(station_json(rec(t, r), r));
   nlohmann::json signs = nlohmann::json::array();
   for (int r = record_cartelli; r >= lowest_sign; --r) {
-    signs.push_back({{"record", r}, {"text", utf8_from_1252(rec(t, r).nome)}});
+    signs.push_back({{"record", r}, {"text", in_utf8(rec(t, r).nome)}});
   }
   nlohmann::json chainages = nlohmann::json::array();
   for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
@@ -127,12 +128,12 @@ nlohmann::json stations_json(const StationTable& t) {
       {"line_length_m", m.fine_zona},
       {"backgrounds",
        {{"sfondo_uno", b.inizio_zona}, {"sfondo_tre", b.fine_zona}, {"sfondo_due", b.posizione}}},
-      {"route", utf8_from_1252(b.nome)},
+      {"route", in_utf8(b.nome)},
       {"mark", b.dato_7},
       {"competition_code", b.orario},
       {"signal_repetition",
        {{"start_m", p.inizio_zona}, {"end_m", p.fine_zona}, {"codes", p.posizione}}},
-      {"train", utf8_from_1252(p.nome)},
+      {"train", in_utf8(p.nome)},
       {"sabbia", p.dato_7},
       {"clock",
        {{"orologio_ore", p.dato_10},
@@ -146,7 +147,7 @@ void stations_csv(std::ostream& out, const StationTable& t) {
   out << "record,tipo,posizione,inizio_zona,fine_zona,orario,time,nome\n";
   for (int r = 1; r <= station_count(t); ++r) {
     const auto& s = rec(t, r);
-    std::string name = utf8_from_1252(s.nome);
+    std::string name = in_utf8(s.nome);
     std::string escaped;
     for (char c : name) escaped += c == '"' ? std::string("\"\"") : std::string(1, c);
     out << r << "," << int{s.tipo} << "," << s.posizione << "," << s.inizio_zona << ","

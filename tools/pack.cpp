@@ -40,21 +40,12 @@ contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
   return {name, std::move(bytes)};
 }
 
-bool same_name_ignoring_ascii_case(const std::string& a, const std::string& b) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 // Extracting a file of the package's own name would replace the running
 // program, so the package program refuses such a package as unsafe. It
 // compares as a Windows folder does, ignoring the case of ASCII letters.
 void refuse_own_name(const std::string& path, const std::string& name, const std::string& package) {
   std::string own = fs::path(package).filename().string();
-  if (!same_name_ignoring_ascii_case(name, own)) return;
+  if (!stesso_nome(name, own)) return;
   throw ToolError(path + ": the name \"" + name + "\" is the package's own name \"" + own +
                   "\": the package program would refuse the package rather than replace itself");
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <system_error>
 
+#include "model/utf8.h"
 #include "tools/cell_decoding.h"
 #include "tools/commands.h"
 #include "tools/compile_run.h"
@@ -22,7 +23,6 @@
 #include "tools/scenario_folder.h"
 #include "tools/svg.h"
 #include "tools/temp_folder.h"
-#include "tools/text_encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -475,8 +475,7 @@ class Picture {
 
 Line line_of(const Form1& form) {
   Line line;
-  line.title =
-      utf8_from_1252(form.nome_percorso) + " \xE2\x80\x94 train " + utf8_from_1252(form.nome_treno);
+  line.title = in_utf8(form.nome_percorso) + " \xE2\x80\x94 train " + in_utf8(form.nome_treno);
   line.length = form.tabella_stazioni[record_treno_linea].fine_zona;
   if (line.length <= 0) line.length = 50 * static_cast<int64_t>(form.tratti.size()) - 7000;
   const PuntiPiano points = punti_del_piano(form.profilo);
@@ -485,7 +484,7 @@ Line line_of(const Form1& form) {
   for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
     if (s.nome.empty() && s.posizione == 0 && s.tipo == 0) break;
-    line.stations.push_back({utf8_from_1252(s.nome), s.posizione});
+    line.stations.push_back({in_utf8(s.nome), s.posizione});
   }
   return line;
 }

@@ -4,9 +4,6 @@
 
 #include "tools/compiled_files.h"
 
-// True when every field of the record is cleared.
-bool record_empty(const stazione& record);
-
 // The stations take records 1 upwards, without gaps: the number of them.
 int station_count(const StationTable& table);
 

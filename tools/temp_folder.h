@@ -1,6 +1,6 @@
 // A fresh private folder under the system's temporary folder, removed with all
 // it holds when the object goes. The tools compile and extract there, so that
-// an author's own files are never touched.
+// an author's own files are never touched; the tests work in one too.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& path() const { return path_; }
+  // The path of an entry of the folder.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;

@@ -1,10 +1,9 @@
-// The descriptions and names are Windows-1252 text; the tools print UTF-8.
+// Text for the tools' XML output. (The 8-bit texts of the descriptions and
+// names are made UTF-8 by in_utf8, model/caratteri.h.)
 #pragma once
 
 #include <string>
 #include <string_view>
-
-std::string utf8_from_1252(std::string_view text);
 
 // Escapes a text for XML character data and attribute values (UTF-8 in).
 std::string xml_escaped(std::string_view text);

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 #include "tools/tests/strumenti_aiuti.h"
-
-using prova::Cartella;
 
 namespace {
 
@@ -19,11 +19,11 @@ const std::string treno_base =
     "velocita,  0,  120\r\n"
     "aderenza,  0,  100\r\n";
 
-nlohmann::json controlla(const Cartella& cartella, int stato_atteso,
+nlohmann::json controlla(const TempFolder& cartella, int stato_atteso,
                          const std::vector<std::string>& altro = {}) {
   std::vector<std::string> argomenti = {"check", "--json"};
   argomenti.insert(argomenti.end(), altro.begin(), altro.end());
-  argomenti.push_back(cartella.percorso());
+  argomenti.push_back(cartella.path());
   auto esito = prova::scenario(argomenti);
   EXPECT_EQ(esito.stato, stato_atteso) << esito.uscita << esito.errori;
   return nlohmann::json::parse(esito.uscita);
@@ -40,9 +40,9 @@ std::string ripeti(const std::string& riga, int volte, int passo, int primo) {
 }
 
 TEST(Check, CleanScenarioPrintsNothingAndExitsZero) {
-  Cartella cartella;
-  prova::scrivi_scenario(cartella.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  auto esito = prova::scenario({"check", cartella.percorso()});
+  TempFolder cartella;
+  prova::scrivi_scenario(cartella.path(), prova::linea_prova(), prova::treno_prova_testo());
+  auto esito = prova::scenario({"check", cartella.path()});
   EXPECT_EQ(esito.stato, 0) << esito.uscita << esito.errori;
   EXPECT_EQ(esito.uscita, "") << "a clean scenario gives no output";
 }
@@ -134,8 +134,8 @@ std::vector<CasoGuasto> casi_guasto() {
 TEST(Check, FindsEachFaultAndTheFieldThatCausedIt) {
   for (const auto& caso : casi_guasto()) {
     SCOPED_TRACE("error " + std::to_string(caso.numero));
-    Cartella cartella;
-    prova::scrivi_scenario(cartella.percorso(), caso.linea, caso.treno);
+    TempFolder cartella;
+    prova::scrivi_scenario(cartella.path(), caso.linea, caso.treno);
     auto documento = controlla(cartella, 1);
     ASSERT_FALSE(documento["clean"].get<bool>());
     const auto& guasto = documento["diagnostics"][0];
@@ -156,8 +156,8 @@ TEST(Check, TrackCellFaultsLeaveNoLineUnread) {
     if (caso.numero < 11 || caso.numero > 13) continue;
     SCOPED_TRACE("error " + std::to_string(caso.numero) + " " + caso.dice);
     caso.treno += "[fine]\r\n";
-    Cartella cartella;
-    prova::scrivi_scenario(cartella.percorso(), caso.linea, caso.treno);
+    TempFolder cartella;
+    prova::scrivi_scenario(cartella.path(), caso.linea, caso.treno);
     auto documento = controlla(cartella, 1);
     for (const auto& d : documento["diagnostics"]) {
       EXPECT_NE(d["kind"].get<std::string>(), "lines-unread")
@@ -167,17 +167,17 @@ TEST(Check, TrackCellFaultsLeaveNoLineUnread) {
 }
 
 TEST(Check, MissingLineDescriptionIsError101) {
-  Cartella cartella;
-  prova::scrivi_scenario(cartella.percorso(), "", treno_base);
+  TempFolder cartella;
+  prova::scrivi_scenario(cartella.path(), "", treno_base);
   auto documento = controlla(cartella, 1, {"--route", "Valle"});
   EXPECT_EQ(documento["diagnostics"][0]["number"], 101);
 }
 
 TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
-  Cartella cartella;
-  prova::scrivi_scenario(cartella.percorso(), linea_base + "pendenza, 11901, 0\r\n[fine]\r\n",
+  TempFolder cartella;
+  prova::scrivi_scenario(cartella.path(), linea_base + "pendenza, 11901, 0\r\n[fine]\r\n",
                          treno_base);
-  auto esito = prova::scenario({"check", cartella.percorso()});
+  auto esito = prova::scenario({"check", cartella.path()});
   EXPECT_EQ(esito.stato, 1);
   std::string file = cartella / "Valle_linea.txt";
   EXPECT_EQ(esito.uscita,
@@ -234,9 +234,9 @@ std::vector<CasoAvviso> casi_avviso() {
 TEST(Check, WarnsAboutWhatTheReadersPassOver) {
   for (const auto& caso : casi_avviso()) {
     SCOPED_TRACE(caso.tipo);
-    Cartella cartella;
-    prova::scrivi_scenario(cartella.percorso(), caso.linea, caso.treno);
-    auto esito = prova::scenario({"check", "--json", cartella.percorso()});
+    TempFolder cartella;
+    prova::scrivi_scenario(cartella.path(), caso.linea, caso.treno);
+    auto esito = prova::scenario({"check", "--json", cartella.path()});
     auto documento = nlohmann::json::parse(esito.uscita);
     bool trovato = false;
     for (const auto& d : documento["diagnostics"]) {
@@ -256,8 +256,8 @@ TEST(Check, WarnsAboutWhatTheReadersPassOver) {
 
 // A profile whose first line stands at 25 m still covers the first cell.
 TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
-  Cartella cartella;
-  prova::scrivi_scenario(cartella.percorso(),
+  TempFolder cartella;
+  prova::scrivi_scenario(cartella.path(),
                          linea_base +
                              "\r\n[pendenze]\r\npendenza, 0, 0, 7\r\n"
                              "- a comment, with a comma\r\n[fine]\r\n",
@@ -269,13 +269,13 @@ TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
 }
 
 TEST(Check, UsageFaultsExitWithTwo) {
-  Cartella cartella;
-  EXPECT_EQ(prova::scenario({"check", "--bogus", cartella.percorso()}).stato, 2);
+  TempFolder cartella;
+  EXPECT_EQ(prova::scenario({"check", "--bogus", cartella.path()}).stato, 2);
   EXPECT_EQ(prova::scenario({"check"}).stato, 2) << "the folder is required";
   EXPECT_EQ(prova::scenario({}).stato, 2) << "a subcommand is required";
-  prova::scrivi_scenario(cartella.percorso(), linea_base, treno_base);
-  prova::scrivi(cartella / "Valle_R2-.txt", treno_base);
-  auto esito = prova::scenario({"check", cartella.percorso()});
+  prova::scrivi_scenario(cartella.path(), linea_base, treno_base);
+  write_file(cartella / "Valle_R2-.txt", treno_base);
+  auto esito = prova::scenario({"check", cartella.path()});
   EXPECT_EQ(esito.stato, 2) << "two trains for one route: the author must choose";
   EXPECT_NE(esito.errori.find("--train"), std::string::npos) << esito.errori;
 }

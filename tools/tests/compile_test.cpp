@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <map>
 
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 #include "tools/tests/strumenti_aiuti.h"
 
 namespace fs = std::filesystem;
-using prova::Cartella;
-
 namespace {
 
 const std::vector<std::string> compilati = {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"};
@@ -16,24 +16,24 @@ const std::vector<std::string> compilati = {"Valle_linea.dat", "Valle_R1.sim", "
 std::map<std::string, std::pair<std::string, fs::file_time_type>> istantanea(
     const std::string& cartella) {
   std::map<std::string, std::pair<std::string, fs::file_time_type>> file;
-  for (const auto& nome : prova::elenco(cartella)) {
+  for (const auto& nome : folder_entries(cartella)) {
     std::string percorso = cartella + "/" + nome;
-    file[nome] = {prova::leggi(percorso), fs::last_write_time(percorso)};
+    file[nome] = {read_file(percorso), fs::last_write_time(percorso)};
   }
   return file;
 }
 
 TEST(Compile, LeavesTheAuthorsFilesAloneAndWritesWhatThePackageProgramWrites) {
-  Cartella autore, fuori, esecuzione;
-  prova::scrivi_scenario(autore.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  prova::scrivi(autore / "Valle_R1_scheda_treno.txt", "card\r\n");
-  auto prima = istantanea(autore.percorso());
+  TempFolder autore, fuori, esecuzione;
+  prova::scrivi_scenario(autore.path(), prova::linea_prova(), prova::treno_prova_testo());
+  write_file(autore / "Valle_R1_scheda_treno.txt", "card\r\n");
+  auto prima = istantanea(autore.path());
 
-  auto esito = prova::scenario({"compile", "-o", fuori.percorso(), autore.percorso()});
+  auto esito = prova::scenario({"compile", "-o", fuori.path(), autore.path()});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   EXPECT_EQ(esito.uscita + esito.errori, "") << "no output on success";
-  EXPECT_EQ(istantanea(autore.percorso()), prima) << "the author's files are untouched";
-  EXPECT_EQ(prova::elenco(fuori.percorso()),
+  EXPECT_EQ(istantanea(autore.path()), prima) << "the author's files are untouched";
+  EXPECT_EQ(folder_entries(fuori.path()),
             (std::vector<std::string>{"Valle_R1.dat", "Valle_R1.sim", "Valle_linea.dat"}));
 
   // The same scenario as a Linux package, run where it lies.
@@ -45,58 +45,58 @@ TEST(Compile, LeavesTheAuthorsFilesAloneAndWritesWhatThePackageProgramWrites) {
   auto corsa = prova::esegui(pacchetto, {});
   ASSERT_EQ(corsa.stato, 0) << corsa.errori;
   for (const auto& nome : compilati) {
-    EXPECT_EQ(prova::leggi(fuori / nome), prova::leggi(esecuzione / nome))
+    EXPECT_EQ(read_file(fuori / nome), read_file(esecuzione / nome))
         << nome << " is the package program's, byte for byte";
   }
 }
 
 TEST(Compile, WithoutThePlanWritesNoGroundPlanAndTheSameTables) {
-  Cartella autore, con;
-  prova::scrivi_scenario(autore.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  ASSERT_EQ(prova::scenario({"compile", "-o", con.percorso(), autore.percorso()}).stato, 0);
+  TempFolder autore, con;
+  prova::scrivi_scenario(autore.path(), prova::linea_prova(), prova::treno_prova_testo());
+  ASSERT_EQ(prova::scenario({"compile", "-o", con.path(), autore.path()}).stato, 0);
   // --no-profile is the option's older name.
   for (const std::string option : {"--no-plan", "--no-profile"}) {
     SCOPED_TRACE(option);
-    Cartella senza;
-    auto esito = prova::scenario({"compile", option, "-o", senza.percorso(), "--route", "Valle",
-                                  "--train", "R1", autore.percorso()});
+    TempFolder senza;
+    auto esito = prova::scenario({"compile", option, "-o", senza.path(), "--route", "Valle",
+                                  "--train", "R1", autore.path()});
     ASSERT_EQ(esito.stato, 0) << esito.errori;
-    EXPECT_EQ(prova::elenco(senza.percorso()),
+    EXPECT_EQ(folder_entries(senza.path()),
               (std::vector<std::string>{"Valle_R1.dat", "Valle_R1.sim"}));
-    EXPECT_EQ(prova::leggi(senza / "Valle_R1.sim"), prova::leggi(con / "Valle_R1.sim"));
-    EXPECT_EQ(prova::leggi(senza / "Valle_R1.dat"), prova::leggi(con / "Valle_R1.dat"));
+    EXPECT_EQ(read_file(senza / "Valle_R1.sim"), read_file(con / "Valle_R1.sim"));
+    EXPECT_EQ(read_file(senza / "Valle_R1.dat"), read_file(con / "Valle_R1.dat"));
   }
 }
 
 TEST(Compile, WritesBesideTheDescriptionsByDefault) {
-  Cartella autore;
-  prova::scrivi_scenario(autore.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  ASSERT_EQ(prova::scenario({"compile", autore.percorso()}).stato, 0);
-  for (const auto& nome : compilati) EXPECT_TRUE(prova::esiste(autore / nome)) << nome;
-  EXPECT_EQ(prova::leggi(autore / "Valle_linea.txt"), prova::linea_prova());
+  TempFolder autore;
+  prova::scrivi_scenario(autore.path(), prova::linea_prova(), prova::treno_prova_testo());
+  ASSERT_EQ(prova::scenario({"compile", autore.path()}).stato, 0);
+  for (const auto& nome : compilati) EXPECT_TRUE(file_exists(autore / nome)) << nome;
+  EXPECT_EQ(read_file(autore / "Valle_linea.txt"), prova::linea_prova());
 }
 
 TEST(Compile, ReportsTheFaultLikeCheckAndExitsWithOne) {
-  Cartella autore, fuori;
+  TempFolder autore, fuori;
   std::string linea = prova::linea_prova();
   linea.insert(linea.find("[fine]"), "pendenza, 11901, 0\r\n");
-  prova::scrivi_scenario(autore.percorso(), linea, prova::treno_prova_testo());
-  auto esito = prova::scenario({"compile", "-o", fuori.percorso(), autore.percorso()});
+  prova::scrivi_scenario(autore.path(), linea, prova::treno_prova_testo());
+  auto esito = prova::scenario({"compile", "-o", fuori.path(), autore.path()});
   EXPECT_EQ(esito.stato, 1);
   std::string atteso = autore / "Valle_linea.txt:19:11: error: the position 11901 m";
   EXPECT_EQ(esito.errori.substr(0, atteso.size()), atteso) << esito.errori;
-  EXPECT_EQ(prova::elenco(fuori.percorso()).size(), 3u)
+  EXPECT_EQ(folder_entries(fuori.path()).size(), 3u)
       << "the package program writes what the model holds after error 15";
 
   // A signal in the first metres: the package program writes nothing.
-  Cartella primo, niente;
+  TempFolder primo, niente;
   std::string treno = prova::treno_prova_testo();
   treno.insert(treno.find("[fine]"), "segnale, 10, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n");
-  prova::scrivi_scenario(primo.percorso(), prova::linea_prova(), treno);
-  esito = prova::scenario({"compile", "-o", niente.percorso(), primo.percorso()});
+  prova::scrivi_scenario(primo.path(), prova::linea_prova(), treno);
+  esito = prova::scenario({"compile", "-o", niente.path(), primo.path()});
   EXPECT_EQ(esito.stato, 1);
   EXPECT_NE(esito.errori.find("error 1250"), std::string::npos) << esito.errori;
-  EXPECT_TRUE(prova::elenco(niente.percorso()).empty());
+  EXPECT_TRUE(folder_entries(niente.path()).empty());
 }
 
 }  // namespace

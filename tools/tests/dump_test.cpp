@@ -3,17 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 #include "tools/tests/strumenti_aiuti.h"
 
-using prova::Cartella;
-
 namespace {
-
-std::string b(std::initializer_list<int> valori) {
-  std::string s;
-  for (int v : valori) s += static_cast<char>(v);
-  return s;
-}
 
 std::string zeri(size_t n) { return std::string(n, '\0'); }
 
@@ -22,18 +17,19 @@ std::string zeri(size_t n) { return std::string(n, '\0'); }
 // the settings of records 81 to 86, all laid out by hand.
 std::string tabella_stazioni() {
   std::string t = zeri(34);  // record 0
-  t += b({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0, 0, 0, 0, 0, 0x0b, 0x00}) +
+  t += bytes_of({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0, 0, 0, 0, 0, 0x0b, 0x00}) +
        "VERONA P.N." +
-       b({0x01, 0, 0x01, 0, 0x04, 0, 0x01, 0, 0x01, 0, 0x00, 0x01, 0x00, 0x00, 0x0c, 0x99, 0, 0});
+       bytes_of(
+           {0x01, 0, 0x01, 0, 0x04, 0, 0x01, 0, 0x01, 0, 0x00, 0x01, 0x00, 0x00, 0x0c, 0x99, 0, 0});
   for (int r = 2; r <= 79; ++r) t += zeri(34);
-  t += zeri(14) + b({7, 0}) + "(PONTE)" + zeri(18);                           // 80
-  t += b({0, 0, 0, 0, 0, 0xb4, 0xbd, 0x01, 0x00, 0x01, 0, 0, 0}) + zeri(21);  // 81
-  t += zeri(34) + zeri(34);                                                   // 82, 83
-  t += b({0, 120, 0, 0, 0, 0x20, 0xc5, 0x01, 0x00, 6, 0, 0, 0}) + zeri(21);   // 84
-  t += b({0, 1, 0, 0, 0}) + zeri(9) + b({14, 0}) + "Verona_Bologna" + b({0x54, 0x53}) + zeri(12) +
-       b({0x39, 0x30, 0, 0});  // 85
-  t += b({0, 0xd0, 0x07, 0, 0, 0x80, 0xb5, 0x01, 0x00, 9, 0, 0, 0, 0, 6, 0}) + "IR2255" +
-       b({0xc8, 0, 0, 0, 10, 0, 52, 0, 45, 0}) + zeri(8);  // 86
+  t += zeri(14) + bytes_of({7, 0}) + "(PONTE)" + zeri(18);                           // 80
+  t += bytes_of({0, 0, 0, 0, 0, 0xb4, 0xbd, 0x01, 0x00, 0x01, 0, 0, 0}) + zeri(21);  // 81
+  t += zeri(34) + zeri(34);                                                          // 82, 83
+  t += bytes_of({0, 120, 0, 0, 0, 0x20, 0xc5, 0x01, 0x00, 6, 0, 0, 0}) + zeri(21);   // 84
+  t += bytes_of({0, 1, 0, 0, 0}) + zeri(9) + bytes_of({14, 0}) + "Verona_Bologna" +
+       bytes_of({0x54, 0x53}) + zeri(12) + bytes_of({0x39, 0x30, 0, 0});  // 85
+  t += bytes_of({0, 0xd0, 0x07, 0, 0, 0x80, 0xb5, 0x01, 0x00, 9, 0, 0, 0, 0, 6, 0}) + "IR2255" +
+       bytes_of({0xc8, 0, 0, 0, 10, 0, 52, 0, 45, 0}) + zeri(8);  // 86
   return t;
 }
 
@@ -44,37 +40,37 @@ std::string celle() {
   std::string c;
   for (int i = 0; i < 50; ++i) {
     std::string cella = zeri(15);
-    if (i < 47) cella.replace(12, 3, b({0x28, 0x64, 0x64}));
+    if (i < 47) cella.replace(12, 3, bytes_of({0x28, 0x64, 0x64}));
     c += cella;
   }
   auto metti = [&](int i, const std::string& testa) {
     c.replace(size_t{15} * static_cast<size_t>(i), testa.size(), testa);
   };
-  metti(1, b({0, 0x52, 0x54, 0xc8, 0x05}));
-  metti(5, b({0x0a, 0x01, 0x00}));
-  metti(27, b({0x06, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0x00, 0x00}));
-  metti(30, b({0x06, 0x71, 0x0b, 0xd6, 0x0b, 0xa0, 0x0c, 0x16, 0x00}));
-  metti(40, b({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51}));
-  metti(42, b({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00}));
+  metti(1, bytes_of({0, 0x52, 0x54, 0xc8, 0x05}));
+  metti(5, bytes_of({0x0a, 0x01, 0x00}));
+  metti(27, bytes_of({0x06, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0x00, 0x00}));
+  metti(30, bytes_of({0x06, 0x71, 0x0b, 0xd6, 0x0b, 0xa0, 0x0c, 0x16, 0x00}));
+  metti(40, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51}));
+  metti(42, bytes_of({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00}));
   return c;
 }
 
 // A ground plan of the points 0 to 4: (0, 0) and (0, 1) as integers, (0, 2)
 // as doubles, the last two empty.
 std::string profilo() {
-  return b({2, 0, 0, 0, 2, 0, 0, 0, 5, 0}) + zeri(8) + zeri(4) +
-         b({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}) + zeri(4);
+  return bytes_of({2, 0, 0, 0, 2, 0, 0, 0, 5, 0}) + zeri(8) + zeri(4) +
+         bytes_of({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}) + zeri(4);
 }
 
 struct File {
-  Cartella cartella;
+  TempFolder cartella;
   std::string sim = cartella / "V_T.sim";
   std::string dat = cartella / "V_T.dat";
   std::string linea = cartella / "V_linea.dat";
   File() {
-    prova::scrivi(sim, tabella_stazioni());
-    prova::scrivi(dat, celle());
-    prova::scrivi(linea, profilo());
+    write_file(sim, tabella_stazioni());
+    write_file(dat, celle());
+    write_file(linea, profilo());
   }
 };
 
@@ -166,7 +162,7 @@ TEST(Dump, DecodesTheGroundPlanAsASummaryOrOneRowPerMetre) {
 }
 
 TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
-  Cartella c;
+  TempFolder c;
   struct Caso {
     std::string nome;
     std::string byte;
@@ -175,13 +171,13 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
       {"V_T.sim", tabella_stazioni().substr(0, 2900), "cut short inside record 84"},
       {"V_T.sim", tabella_stazioni() + "x", "1 bytes after the 87 records"},
       {"V_T.dat", celle() + "x", "751 bytes: the track cells take 15 bytes each"},
-      {"V_linea.dat", b({7, 0}), "unknown type code 7 at offset 0"},
-      {"V_linea.dat", b({5, 0, 1, 2}), "cut short inside the value at offset 0"},
-      {"V_linea.dat", b({2, 0, 1, 0}), "1 values"},
+      {"V_linea.dat", bytes_of({7, 0}), "unknown type code 7 at offset 0"},
+      {"V_linea.dat", bytes_of({5, 0, 1, 2}), "cut short inside the value at offset 0"},
+      {"V_linea.dat", bytes_of({2, 0, 1, 0}), "1 values"},
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.motivo);
-    prova::scrivi(c / caso.nome, caso.byte);
+    write_file(c / caso.nome, caso.byte);
     auto esito = prova::scenario({"dump", c / caso.nome});
     EXPECT_EQ(esito.stato, 1);
     EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
@@ -189,8 +185,8 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
 }
 
 TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
-  Cartella c;
-  ASSERT_EQ(prova::impacchetta_prova(c.percorso(), "pacchetto"), 0);
+  TempFolder c;
+  ASSERT_EQ(prova::impacchetta_prova(c.path(), "pacchetto"), 0);
   auto esito = prova::scenario({"dump", c / "pacchetto"});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_linea.dat (plan) ==\n");
@@ -203,11 +199,11 @@ TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
 // The bundled sample packed, run, and decoded: the counts follow from its
 // descriptions (a 128,000 m line, 20 curves, 20 stations, a signal at 800 m).
 TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
-  Cartella c;
+  TempFolder c;
   std::vector<std::string> argomenti = {
       "pack",    "--target",         "linux",   "-o",   c / "Arvena_Colmaggio",
       "--route", "Arvena_Colmaggio", "--train", "R3417"};
-  for (const auto& nome : prova::elenco(SAMPLE_PATH)) {
+  for (const auto& nome : folder_entries(SAMPLE_PATH)) {
     argomenti.push_back(std::string(SAMPLE_PATH) + "/" + nome);
   }
   auto imballo = prova::scenario(argomenti);

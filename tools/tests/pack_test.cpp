@@ -4,22 +4,22 @@
 
 #include <filesystem>
 
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 #include "tools/tests/strumenti_aiuti.h"
 
 namespace fs = std::filesystem;
-using prova::Cartella;
-
 namespace {
 
 struct Scenario {
-  Cartella cartella;
+  TempFolder cartella;
   std::string linea = cartella / "Valle_linea.txt";
   std::string treno = cartella / "Valle_R1-.txt";
   std::string scheda = cartella / "Valle_R1_scheda_treno.txt";
   Scenario() {
-    prova::scrivi(linea, prova::linea_prova());
-    prova::scrivi(treno, prova::treno_prova_testo());
-    prova::scrivi(scheda, "Train card of R1\r\n");
+    write_file(linea, prova::linea_prova());
+    write_file(treno, prova::treno_prova_testo());
+    write_file(scheda, "Train card of R1\r\n");
   }
 };
 
@@ -33,7 +33,7 @@ prova::Esito impacchetta(const std::string& uscita, const std::vector<std::strin
 
 TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
   Scenario s;
-  Cartella fuori;
+  TempFolder fuori;
   std::string pacchetto = fuori / "Valle";
   auto esito = impacchetta(pacchetto, {s.linea, s.treno, s.scheda});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
@@ -42,8 +42,8 @@ TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
 
   // The container: the program zero-padded to 49,999 bytes, the two names,
   // then the records one after the other.
-  std::string byte = prova::leggi(pacchetto);
-  std::string programma = prova::leggi(PACCHETTO_PATH);
+  std::string byte = read_file(pacchetto);
+  std::string programma = read_file(PACCHETTO_PATH);
   EXPECT_EQ(byte.substr(0, programma.size()), programma);
   EXPECT_EQ(byte.substr(49999, 6), std::string("Valle\0", 6));
   EXPECT_EQ(byte.substr(50099, 3), std::string("R1\0", 3));
@@ -66,31 +66,31 @@ TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
                                riga(secondo, l2, "Valle_R1-.txt") +
                                riga(terzo, 18, "Valle_R1_scheda_treno.txt"));
 
-  Cartella destinazione;
+  TempFolder destinazione;
   std::string dir = destinazione / "nuova";
   auto estratto = prova::scenario({"extract", pacchetto, dir});
   ASSERT_EQ(estratto.stato, 0) << estratto.errori;
   EXPECT_EQ(estratto.uscita, "") << "no output on success";
   EXPECT_EQ(
-      prova::elenco(dir),
+      folder_entries(dir),
       (std::vector<std::string>{"Valle_R1-.txt", "Valle_R1_scheda_treno.txt", "Valle_linea.txt"}));
   for (const auto& f : {s.linea, s.treno, s.scheda}) {
-    EXPECT_EQ(prova::leggi(dir + "/" + fs::path(f).filename().string()), prova::leggi(f))
+    EXPECT_EQ(read_file(dir + "/" + fs::path(f).filename().string()), read_file(f))
         << "extract gives back the bytes of " << f;
   }
 }
 
 TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   Scenario s;
-  Cartella fuori;
+  TempFolder fuori;
   auto esito = impacchetta(fuori / "p", {s.scheda});
   EXPECT_EQ(esito.stato, 0);
   EXPECT_NE(esito.errori.find("\"Valle_linea.txt\""), std::string::npos) << esito.errori;
   EXPECT_NE(esito.errori.find("\"Valle_R1-.txt\""), std::string::npos) << esito.errori;
 
   // Found on Windows, whose folders ignore case, but not on Linux.
-  prova::scrivi(fuori / "valle_linea.txt", prova::linea_prova());
-  prova::scrivi(fuori / "VALLE_R1-.txt", prova::treno_prova_testo());
+  write_file(fuori / "valle_linea.txt", prova::linea_prova());
+  write_file(fuori / "VALLE_R1-.txt", prova::treno_prova_testo());
   auto in_maiuscolo =
       impacchetta(fuori / "q", {fuori / "valle_linea.txt", fuori / "VALLE_R1-.txt"});
   EXPECT_EQ(in_maiuscolo.stato, 0) << in_maiuscolo.errori;
@@ -102,19 +102,19 @@ TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
 
 struct Rifiuto {
   std::string caso;
-  std::function<std::vector<std::string>(const Cartella&)> prepara;  // the pack arguments
-  std::string offende;                                               // what the message must name
-  std::string uscita = "uscita";                                     // the package, in the folder
+  std::function<std::vector<std::string>(const TempFolder&)> prepara;  // the pack arguments
+  std::string offende;                                                 // what the message must name
+  std::string uscita = "uscita";                                       // the package, in the folder
 };
 
 // A case that carries one file of that name (inside the folder's
 // subfolders, created first, when the name has a slash).
-std::function<std::vector<std::string>(const Cartella&)> un_file(const std::string& nome,
-                                                                 const std::string& byte = "x") {
-  return [nome, byte](const Cartella& c) {
+std::function<std::vector<std::string>(const TempFolder&)> un_file(const std::string& nome,
+                                                                   const std::string& byte = "x") {
+  return [nome, byte](const TempFolder& c) {
     const fs::path percorso = c / nome;
     fs::create_directories(percorso.parent_path());
-    prova::scrivi(percorso.string(), byte);
+    write_file(percorso.string(), byte);
     return std::vector<std::string>{percorso.string()};
   };
 }
@@ -124,27 +124,27 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
       {"a name a folder cannot hold", un_file("a:b.txt"), "a:b.txt"},
       {"a device name", un_file("CON.txt"), "CON.txt"},
       {"not a plain file",
-       [](const Cartella& c) {
+       [](const TempFolder& c) {
          fs::create_directory(c / "cartella");
          return std::vector<std::string>{c / "cartella"};
        },
        "cartella"},
-      {"a missing file", [](const Cartella& c) { return std::vector<std::string>{c / "manca"}; },
+      {"a missing file", [](const TempFolder& c) { return std::vector<std::string>{c / "manca"}; },
        "manca"},
       {"an empty file", un_file("vuoto.txt", ""), "vuoto.txt"},
       {"two files with one name",
-       [](const Cartella& c) {
+       [](const TempFolder& c) {
          fs::create_directory(c / "a");
          fs::create_directory(c / "b");
-         prova::scrivi(c / "a/doc.txt", "1");
-         prova::scrivi(c / "b/doc.txt", "2");
+         write_file(c / "a/doc.txt", "1");
+         write_file(c / "b/doc.txt", "2");
          return std::vector<std::string>{c / "a/doc.txt", c / "b/doc.txt"};
        },
        "b/doc.txt"},
       {"two names that differ only in case",
-       [](const Cartella& c) {
-         prova::scrivi(c / "Doc.txt", "1");
-         prova::scrivi(c / "doc.txt", "2");
+       [](const TempFolder& c) {
+         write_file(c / "Doc.txt", "1");
+         write_file(c / "doc.txt", "2");
          return std::vector<std::string>{c / "Doc.txt", c / "doc.txt"};
        },
        "doc.txt"},
@@ -158,22 +158,22 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
       {"the package's own name with its extension", un_file("VALLE.EXE"),
        "\"VALLE.EXE\" is the package's own name \"Valle.exe\"", "out/Valle.exe"},
       {"a stub too large",
-       [](const Cartella& c) {
-         prova::scrivi(c / "grande", std::string(49999, 'x'));
-         prova::scrivi(c / "doc.txt", "1");
+       [](const TempFolder& c) {
+         write_file(c / "grande", std::string(49999, 'x'));
+         write_file(c / "doc.txt", "1");
          return std::vector<std::string>{"--stub", c / "grande", c / "doc.txt"};
        },
        "grande"},
   };
   for (const auto& r : rifiuti) {
     SCOPED_TRACE(r.caso);
-    Cartella c;
+    TempFolder c;
     auto argomenti = r.prepara(c);
     auto esito = impacchetta(c / r.uscita, argomenti);
     EXPECT_EQ(esito.stato, 1) << esito.errori;
     EXPECT_NE(esito.errori.find(r.offende), std::string::npos)
         << "the message names the offending file: " << esito.errori;
-    EXPECT_FALSE(prova::esiste(c / r.uscita)) << "nothing is written";
+    EXPECT_FALSE(file_exists(c / r.uscita)) << "nothing is written";
   }
   struct NomeRifiutato {
     std::string percorso, treno;
@@ -193,7 +193,7 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
         {"pack", "-o", s.cartella / "p", "--route", n.percorso, "--train", n.treno, s.linea});
     EXPECT_EQ(esito.stato, 1);
     EXPECT_NE(esito.errori.find(n.offende), std::string::npos) << esito.errori;
-    EXPECT_FALSE(prova::esiste(s.cartella / "p")) << "nothing is written";
+    EXPECT_FALSE(file_exists(s.cartella / "p")) << "nothing is written";
   }
 }
 
@@ -201,12 +201,12 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
 // in lib/scenario; Windows is the default target.
 TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
   Scenario s;
-  Cartella radice;
+  TempFolder radice;
   fs::create_directories(radice / "bin");
   fs::create_directories(radice / "lib/scenario");
   fs::copy_file(SCENARIO_PATH, radice / "bin/scenario");
-  prova::scrivi(radice / "lib/scenario/pacchetto.exe", "MZ windows program");
-  prova::scrivi(radice / "bin/pacchetto", "linux program");
+  write_file(radice / "lib/scenario/pacchetto.exe", "MZ windows program");
+  write_file(radice / "bin/pacchetto", "linux program");
   for (const std::string target : {"windows", "linux"}) {
     SCOPED_TRACE(target);
     std::vector<std::string> argomenti = {"pack",    "-o", radice / target, "--route", "Valle",
@@ -214,15 +214,15 @@ TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
     if (target == "linux") argomenti.insert(argomenti.begin() + 1, {"--target", "linux"});
     auto esito = prova::esegui(radice / "bin/scenario", argomenti);
     ASSERT_EQ(esito.stato, 0) << esito.errori;
-    std::string inizio = prova::leggi(radice / target).substr(0, 6);
+    std::string inizio = read_file(radice / target).substr(0, 6);
     EXPECT_EQ(inizio, target == "windows" ? "MZ win" : "linux ");
   }
 }
 
 TEST(Pack, WithoutAWindowsProgramSuggestsPackingForLinux) {
-  if (prova::esiste(PACCHETTO_WINDOWS_IN_TREE)) GTEST_SKIP() << "a Windows build exists";
+  if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) GTEST_SKIP() << "a Windows build exists";
   Scenario s;
-  Cartella radice;
+  TempFolder radice;
   fs::copy_file(SCENARIO_PATH, radice / "scenario");
   auto esito = prova::esegui(radice / "scenario", {"pack", "-o", radice / "p", "--route", "Valle",
                                                    "--train", "R1", s.linea});
@@ -233,24 +233,24 @@ TEST(Pack, WithoutAWindowsProgramSuggestsPackingForLinux) {
 
 TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
   Scenario s;
-  Cartella prefisso;
+  TempFolder prefisso;
   auto installa =
-      prova::esegui(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefisso.percorso()});
+      prova::esegui(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefisso.path()});
   ASSERT_EQ(installa.stato, 0) << installa.uscita << installa.errori;
   auto esito = prova::esegui(prefisso / "bin/scenario",
                              {"pack", "--target", "linux", "-o", s.cartella / "p", "--route",
                               "Valle", "--train", "R1", s.linea, s.treno});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   EXPECT_NE(esito.uscita.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.uscita;
-  if (prova::esiste(PACCHETTO_WINDOWS_IN_TREE)) {
-    EXPECT_TRUE(prova::esiste(prefisso / "lib/scenario/pacchetto.exe"));
+  if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) {
+    EXPECT_TRUE(file_exists(prefisso / "lib/scenario/pacchetto.exe"));
     auto windows =
         prova::esegui(prefisso / "bin/scenario", {"pack", "-o", s.cartella / "p.exe", "--route",
                                                   "Valle", "--train", "R1", s.linea, s.treno});
     ASSERT_EQ(windows.stato, 0) << windows.errori;
     EXPECT_NE(windows.uscita.find(prefisso / "lib/scenario/pacchetto.exe"), std::string::npos)
         << "Windows is the default target: " << windows.uscita;
-    EXPECT_EQ(prova::leggi(s.cartella / "p.exe").substr(0, 2), "MZ");
+    EXPECT_EQ(read_file(s.cartella / "p.exe").substr(0, 2), "MZ");
   }
 }
 
@@ -260,7 +260,7 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
   Scenario s;
   std::string buono_file = s.cartella / "buono";
   ASSERT_EQ(impacchetta(buono_file, {s.linea, s.scheda}).stato, 0);
-  const std::string buono = prova::leggi(buono_file);
+  const std::string buono = read_file(buono_file);
   const size_t secondo = 50199 + 104 + prova::linea_prova().size();
   struct Danno {
     std::string caso;
@@ -280,8 +280,8 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
   };
   for (const auto& d : danni) {
     SCOPED_TRACE(d.caso);
-    Cartella c;
-    prova::scrivi(c / "p", d.byte);
+    TempFolder c;
+    write_file(c / "p", d.byte);
     std::string atteso = "damaged package at offset " + std::to_string(d.offset);
     auto elenco = prova::scenario({"list", c / "p"});
     EXPECT_EQ(elenco.stato, 1);
@@ -289,7 +289,7 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
     auto estratto = prova::scenario({"extract", c / "p", c / "fuori"});
     EXPECT_EQ(estratto.stato, 1);
     EXPECT_NE(estratto.errori.find(atteso), std::string::npos) << estratto.errori;
-    EXPECT_FALSE(prova::esiste(c / "fuori")) << "a damaged package writes nothing";
+    EXPECT_FALSE(file_exists(c / "fuori")) << "a damaged package writes nothing";
   }
 }
 
@@ -297,13 +297,13 @@ TEST(Extract, NeverHarmsWhatItCannotReplace) {
   Scenario s;
   std::string pacchetto = s.cartella / "p";
   ASSERT_EQ(impacchetta(pacchetto, {s.linea, s.scheda}).stato, 0);
-  Cartella c;
+  TempFolder c;
   fs::create_directory(c / "Valle_R1_scheda_treno.txt");
-  prova::scrivi(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
-  auto esito = prova::scenario({"extract", pacchetto, c.percorso()});
+  write_file(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
+  auto esito = prova::scenario({"extract", pacchetto, c.path()});
   EXPECT_EQ(esito.stato, 1);
   EXPECT_NE(esito.errori.find("Valle_R1_scheda_treno.txt"), std::string::npos) << esito.errori;
-  EXPECT_EQ(prova::leggi(c / "Valle_R1_scheda_treno.txt/dentro"), "kept");
+  EXPECT_EQ(read_file(c / "Valle_R1_scheda_treno.txt/dentro"), "kept");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 #include "tools/tests/strumenti_aiuti.h"
-
-using prova::Cartella;
 
 namespace {
 
@@ -177,12 +177,12 @@ struct Figura {
 };
 
 TEST(Plot, DrawsTheGroundPlanAndTheStripsAgainstTheDistance) {
-  Cartella c;
-  prova::scrivi_scenario(c.percorso(), prova::linea_prova(), prova::treno_prova_testo());
-  auto esito = prova::scenario({"plot", "-o", c / "linea.svg", c.percorso()});
+  TempFolder c;
+  prova::scrivi_scenario(c.path(), prova::linea_prova(), prova::treno_prova_testo());
+  auto esito = prova::scenario({"plot", "-o", c / "linea.svg", c.path()});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   EXPECT_EQ(esito.uscita, "");
-  Figura f(prova::leggi(c / "linea.svg"));
+  Figura f(read_file(c / "linea.svg"));
   EXPECT_EQ(f.elementi[0].nome, "svg");
   for (const char* id :
        {"plan", "stations", "speed", "gradient", "adhesion", "slowdowns", "axis"}) {
@@ -206,8 +206,8 @@ TEST(Plot, DrawsTheGroundPlanAndTheStripsAgainstTheDistance) {
 }
 
 TEST(Plot, DrawsAPackageToStandardOutput) {
-  Cartella c;
-  ASSERT_EQ(prova::impacchetta_prova(c.percorso(), "p"), 0);
+  TempFolder c;
+  ASSERT_EQ(prova::impacchetta_prova(c.path(), "p"), 0);
   auto esito = prova::scenario({"plot", c / "p"});
   ASSERT_EQ(esito.stato, 0) << esito.errori;
   Figura f(esito.uscita);
@@ -233,16 +233,16 @@ TEST(Plot, ScalesToShortAndLongLines) {
   };
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.lunghezza);
-    Cartella c;
+    TempFolder c;
     std::string L = std::to_string(caso.lunghezza);
     prova::scrivi_scenario(
-        c.percorso(), "[generale]\r\nlunghezza percorso, " + L + "\r\n[curve]\r\n" + caso.curve,
+        c.path(), "[generale]\r\nlunghezza percorso, " + L + "\r\n[curve]\r\n" + caso.curve,
         "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n"
         "stazione, 0, 8, 300, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, INIZIO\r\n"
         "stazione, " +
             std::to_string(caso.lunghezza - 1000) +
             ", 2, 300, 0,0,0, 0,0,0, 0,0,0,0, 9,0,0, FINE\r\n");
-    auto esito = prova::scenario({"plot", c.percorso()});
+    auto esito = prova::scenario({"plot", c.path()});
     ASSERT_EQ(esito.stato, 0) << esito.errori;
     EXPECT_LT(esito.uscita.size(), 400000u) << "the picture stays small";
     Figura f(esito.uscita);

@@ -7,64 +7,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
 
-namespace fs = std::filesystem;
+extern char** environ;
 
 namespace prova {
 
-Cartella::Cartella() {
-  std::string modello = (fs::temp_directory_path() / "scenario-strumenti-XXXXXX").string();
-  if (mkdtemp(modello.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  percorso_ = modello;
-}
-
-Cartella::~Cartella() {
-  std::error_code ec;
-  for (auto& voce : fs::recursive_directory_iterator(percorso_, ec)) {
-    fs::permissions(voce.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(percorso_, ec);
-}
-
-void scrivi(const std::string& percorso, const std::string& contenuto) {
-  std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
-  f.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size()));
-  if (!f) throw std::runtime_error("cannot write " + percorso);
-}
-
-std::string leggi(const std::string& percorso) {
-  std::ifstream f(percorso, std::ios::binary);
-  if (!f) throw std::runtime_error("cannot read " + percorso);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-bool esiste(const std::string& percorso) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(percorso, ec));
-}
-
-std::vector<std::string> elenco(const std::string& cartella) {
-  std::vector<std::string> nomi;
-  std::error_code ec;
-  for (auto& voce : fs::directory_iterator(cartella, ec)) {
-    nomi.push_back(voce.path().filename().string());
-  }
-  std::sort(nomi.begin(), nomi.end());
-  return nomi;
-}
-
 Esito esegui(const std::string& programma, const std::vector<std::string>& argomenti,
              const std::string& cartella_lavoro) {
-  Cartella uscite;
+  TempFolder uscite;
   std::string file_uscita = uscite / "stdout", file_errori = uscite / "stderr";
   posix_spawn_file_actions_t azioni;
   posix_spawn_file_actions_init(&azioni);
@@ -96,8 +52,8 @@ Esito esegui(const std::string& programma, const std::vector<std::string>& argom
   }
   Esito esito;
   esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-  esito.uscita = leggi(file_uscita);
-  esito.errori = leggi(file_errori);
+  esito.uscita = read_file(file_uscita);
+  esito.errori = read_file(file_errori);
   return esito;
 }
 
@@ -152,8 +108,8 @@ std::string treno_prova_testo() {
 void scrivi_scenario(const std::string& cartella, const std::string& linea,
                      const std::string& treno) {
   const std::string percorso = percorso_prova;
-  if (!linea.empty()) scrivi(cartella + "/" + percorso + "_linea.txt", linea);
-  if (!treno.empty()) scrivi(cartella + "/" + percorso + "_" + treno_prova + "-.txt", treno);
+  if (!linea.empty()) write_file(cartella + "/" + percorso + "_linea.txt", linea);
+  if (!treno.empty()) write_file(cartella + "/" + percorso + "_" + treno_prova + "-.txt", treno);
 }
 
 int impacchetta_prova(const std::string& cartella, const std::string& nome) {

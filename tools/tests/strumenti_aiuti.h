@@ -1,31 +1,11 @@
-// Fixtures of the tools' tests: a temporary folder, files, and runs of the
-// real "scenario" binary with its exit status and both outputs.
+// Fixtures of the tools' tests: runs of the real "scenario" binary with its
+// exit status and both outputs, and a small clean scenario.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace prova {
-
-// A fresh folder, removed with all it holds when the fixture goes.
-class Cartella {
- public:
-  Cartella();
-  ~Cartella();
-  Cartella(const Cartella&) = delete;
-  Cartella& operator=(const Cartella&) = delete;
-  const std::string& percorso() const { return percorso_; }
-  std::string operator/(const std::string& nome) const { return percorso_ + "/" + nome; }
-
- private:
-  std::string percorso_;
-};
-
-void scrivi(const std::string& percorso, const std::string& contenuto);
-std::string leggi(const std::string& percorso);
-bool esiste(const std::string& percorso);
-// The names of a folder's entries, sorted; empty for a missing folder.
-std::vector<std::string> elenco(const std::string& cartella);
 
 struct Esito {
   int stato = -1;
