@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "bench/measure.h"
-#include "tests/linea_lunga.h"
+#include "tests/long_line.h"
 
 namespace fs = std::filesystem;
 
@@ -73,12 +73,12 @@ Scenario sample() {
 }
 
 Scenario generated_long_line() {
-  DescrizioniGenerate d = genera_linea_lunga(1000);
+  GeneratedDescriptions d = generate_long_line(1000);
   Scenario s;
   s.name = "line_1000km";
   s.route = "Lunga";
   s.train = "T1000";
-  s.files = {{"Lunga_linea.txt", d.linea}, {"Lunga_T1000-.txt", d.treno}};
+  s.files = {{"Lunga_linea.txt", d.line}, {"Lunga_T1000-.txt", d.train}};
   // Its ground plan as plain doubles: 2 x 1,007,001 x 8.
   s.ground_plan_bytes = 2.0 * 1007001 * 8;
   return s;

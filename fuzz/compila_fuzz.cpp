@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "fuzz/aiuti_fuzz.h"
+#include "fuzz/fuzz_support.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
 #include "model/formati.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/contenitore.h"
-#include "fuzz/aiuti_fuzz.h"
+#include "fuzz/fuzz_support.h"
 #include "model/form1.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_platform.h"

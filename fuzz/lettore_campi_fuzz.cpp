@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/aiuti_fuzz.h"
+#include "fuzz/fuzz_support.h"
 #include "reader/lettore_campi.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 
@@ -64,39 +64,39 @@ std::string nome_record(const std::string& record) { return record.substr(16, re
 class Campione : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Pacchetto pacchetto;
-    pacchetto.percorso = "Arvena_Colmaggio";
-    pacchetto.treno = "R3417";
-    pacchetto.nome_file = "Arvena_Colmaggio_R3417";
+    TestPackage pacchetto;
+    pacchetto.route = "Arvena_Colmaggio";
+    pacchetto.train = "R3417";
+    pacchetto.file_name = "Arvena_Colmaggio_R3417";
     for (const std::string& nome :
          {descrizione_linea, descrizione_treno, modulo_rallentamenti, scheda_treno}) {
-      pacchetto.file.push_back({nome, read_file(cartella_campione + "/" + nome)});
+      pacchetto.files.push_back({nome, read_file(cartella_campione + "/" + nome)});
     }
-    esecuzione_ = std::make_unique<Esecuzione>(esegui_pacchetto(pacchetto));
+    esecuzione_ = std::make_unique<PackageRun>(run_package(pacchetto));
   }
   static void TearDownTestSuite() { esecuzione_.reset(); }
 
-  static const Esecuzione& esecuzione() { return *esecuzione_; }
+  static const PackageRun& esecuzione() { return *esecuzione_; }
   static const std::string& scritto(const std::string& nome) {
     static const std::string nulla;
-    auto trovato = esecuzione_->dopo.find(nome);
-    return trovato == esecuzione_->dopo.end() ? nulla : trovato->second;
+    auto trovato = esecuzione_->after.find(nome);
+    return trovato == esecuzione_->after.end() ? nulla : trovato->second;
   }
   static std::string cella(int64_t c) { return scritto(file_tratti).substr(15 * c, 15); }
   static std::string stazione(size_t r) { return record_stazioni(scritto(file_stazioni)).at(r); }
 
  private:
-  static std::unique_ptr<Esecuzione> esecuzione_;
+  static std::unique_ptr<PackageRun> esecuzione_;
 };
 
-std::unique_ptr<Esecuzione> Campione::esecuzione_;
+std::unique_ptr<PackageRun> Campione::esecuzione_;
 
 TEST_F(Campione, CompilaSenzaErroriELasciaIDocumentiDelMacchinista) {
-  ASSERT_EQ(esecuzione().stato, 0)
-      << "the sample must compile without any fault; standard error: " << esecuzione().errori;
-  EXPECT_EQ(esecuzione().errori, "Attendere\n");
+  ASSERT_EQ(esecuzione().status, 0)
+      << "the sample must compile without any fault; standard error: " << esecuzione().err;
+  EXPECT_EQ(esecuzione().err, "Attendere\n");
   std::vector<std::string> nomi;
-  for (const auto& [nome, contenuto] : esecuzione().dopo) nomi.push_back(nome);
+  for (const auto& [nome, contenuto] : esecuzione().after) nomi.push_back(nome);
   EXPECT_EQ(nomi, (std::vector<std::string>{file_tratti, file_stazioni, modulo_rallentamenti,
                                             scheda_treno, file_linea}))
       << "the descriptions are deleted once read, the driver documents stay beside the "

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/aiuti.h"
-#include "tests/linea_lunga.h"
-#include "tests/pacchetto_prova.h"
+#include "tests/long_line.h"
+#include "tests/package_run.h"
 #include "tests/plan_reference.h"
 #include "tests/support/files.h"
+#include "tests/test_scenario.h"
 #include "tools/temp_folder.h"
 
 namespace {
@@ -59,17 +59,17 @@ const std::map<std::string, std::string> estranei = {
 const std::string sottocartella = "archivio";
 const std::string fuori = "fuori_dal_recinto.txt";
 
-Pacchetto pacchetto_con(std::string linea, std::string treno) {
-  Pacchetto p;
-  if (!linea.empty()) p.file.push_back({linea_txt, std::move(linea)});
-  if (!treno.empty()) p.file.push_back({treno_txt, std::move(treno)});
-  p.file.push_back({scheda_txt, scheda});
-  p.preesistenti = estranei;
-  p.sottocartelle = {sottocartella};
+TestPackage pacchetto_con(std::string linea, std::string treno) {
+  TestPackage p;
+  if (!linea.empty()) p.files.push_back({linea_txt, std::move(linea)});
+  if (!treno.empty()) p.files.push_back({treno_txt, std::move(treno)});
+  p.files.push_back({scheda_txt, scheda});
+  p.existing = estranei;
+  p.subfolders = {sottocartella};
   return p;
 }
 
-Pacchetto pacchetto_base() { return pacchetto_con(linea_minima, treno_minimo); }
+TestPackage pacchetto_base() { return pacchetto_con(linea_minima, treno_minimo); }
 
 struct Atteso {
   int stato = 0;
@@ -88,35 +88,35 @@ std::set<std::string> nomi(const std::map<std::string, std::string>& file) {
   return n;
 }
 
-void verifica(const Esecuzione& e, const Pacchetto& p, const Atteso& a, const std::string& caso) {
+void verifica(const PackageRun& e, const TestPackage& p, const Atteso& a, const std::string& caso) {
   SCOPED_TRACE(caso);
-  ASSERT_FALSE(e.scaduto) << "the package must end by itself";
+  ASSERT_FALSE(e.timed_out) << "the package must end by itself";
   std::string messaggio = "Attendere\n";
   if (a.numero != 0) messaggio += " Errore n. " + std::to_string(a.numero) + "\n";
-  EXPECT_EQ(e.errori, messaggio) << "the error number shown";
-  EXPECT_EQ(e.stato, a.stato) << "the exit status";
-  EXPECT_TRUE(e.pacchetto_intatto) << "the package file itself must stay as it was";
+  EXPECT_EQ(e.err, messaggio) << "the error number shown";
+  EXPECT_EQ(e.status, a.stato) << "the exit status";
+  EXPECT_TRUE(e.package_intact) << "the package file itself must stay as it was";
 
   std::set<std::string> attesi = a.presenti;
-  for (const auto& [nome, byte] : e.prima) {
+  for (const auto& [nome, byte] : e.before) {
     if (a.sostituiti.count(nome)) continue;
     attesi.insert(nome);
-    auto dopo = e.dopo.find(nome);
-    if (dopo == e.dopo.end()) {
+    auto dopo = e.after.find(nome);
+    if (dopo == e.after.end()) {
       ADD_FAILURE() << "the user's file " << nome << " is gone";
     } else {
       EXPECT_TRUE(dopo->second == byte) << "the user's file " << nome << " was changed";
     }
   }
-  EXPECT_EQ(nomi(e.dopo), attesi) << "the files in the folder after the run";
-  std::set<std::string> cartelle = p.sottocartelle;
-  EXPECT_EQ(e.cartelle_dopo, cartelle) << "the folders in the folder after the run";
+  EXPECT_EQ(nomi(e.after), attesi) << "the files in the folder after the run";
+  std::set<std::string> cartelle = p.subfolders;
+  EXPECT_EQ(e.folders_after, cartelle) << "the folders in the folder after the run";
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / fuori))
       << "a file was written outside the scenario's folder";
 }
 
-void esegui_e_verifica(const Pacchetto& p, const Atteso& a, const std::string& caso) {
-  verifica(esegui_pacchetto(p), p, a, caso);
+void esegui_e_verifica(const TestPackage& p, const Atteso& a, const std::string& caso) {
+  verifica(run_package(p), p, a, caso);
 }
 
 // Offsets of the records of pacchetto_base(): line, train, train card.
@@ -137,14 +137,14 @@ std::vector<Record> record_base() {
 }
 
 TEST(CattiviIngressi, UnPacchettoIntegroCompilaESostituisceSoloIlSuo) {
-  Pacchetto p = pacchetto_base();
-  Esecuzione e = esegui_pacchetto(p);
+  TestPackage p = pacchetto_base();
+  PackageRun e = run_package(p);
   verifica(e, p, pulito(), "a sound package");
-  ASSERT_TRUE(e.dopo.count(dat) && e.dopo.count(sim) && e.dopo.count(linea_dat));
-  EXPECT_EQ(e.dopo.at(linea_dat).size(), 20u * 12000 - 36) << "points 0 to 12,000";
-  EXPECT_EQ(e.dopo.at(dat).size(), 15u * 241) << "cells 0 to 240";
-  EXPECT_EQ(e.dopo.at(sim).size(), 87u * 34 + 5 + 2) << "87 records, route and train names";
-  EXPECT_EQ(e.dopo.at(scheda_txt), scheda);
+  ASSERT_TRUE(e.after.count(dat) && e.after.count(sim) && e.after.count(linea_dat));
+  EXPECT_EQ(e.after.at(linea_dat).size(), 20u * 12000 - 36) << "points 0 to 12,000";
+  EXPECT_EQ(e.after.at(dat).size(), 15u * 241) << "cells 0 to 240";
+  EXPECT_EQ(e.after.at(sim).size(), 87u * 34 + 5 + 2) << "87 records, route and train names";
+  EXPECT_EQ(e.after.at(scheda_txt), scheda);
 }
 
 TEST(CattiviIngressi, PacchettiTroncatiAOgniConfineEDentroOgniCampo) {
@@ -180,8 +180,8 @@ TEST(CattiviIngressi, PacchettiTroncatiAOgniConfineEDentroOgniCampo) {
     casi.push_back({"right after the " + n, r[i].fine(), dopo_il_record[i]});
   }
   for (const Caso& c : casi) {
-    Pacchetto p = pacchetto_base();
-    p.altera = [taglio = c.taglio](std::string& byte) { byte.resize(taglio); };
+    TestPackage p = pacchetto_base();
+    p.alter = [taglio = c.taglio](std::string& byte) { byte.resize(taglio); };
     esegui_e_verifica(p, c.atteso, "cut " + c.nome + " (" + std::to_string(c.taglio) + " bytes)");
   }
 }
@@ -217,11 +217,11 @@ TEST(CattiviIngressi, NomiNonSicuriFermanoIlPacchettoPrimaDiScrivere) {
   casi.push_back({"file", file, "pacchetto_prova"});
   casi.push_back({"file", file, "PACCHETTO_PROVA"});
   for (const Caso& c : casi) {
-    Pacchetto p = pacchetto_base();
-    p.altera = [c](std::string& byte) {
+    TestPackage p = pacchetto_base();
+    p.alter = [c](std::string& byte) {
       // A name of 100 bytes fills its field and leaves no terminating zero.
       std::string campo = c.nome.substr(0, contenitore::lunghezza_campo_nome);
-      metti_campo_nome(byte, c.inizio, campo);
+      put_name_field(byte, c.inizio, campo);
     };
     esegui_e_verifica(p, danneggiato(), std::string(c.campo) + " name \"" + c.nome + "\"");
   }
@@ -231,8 +231,8 @@ TEST(CattiviIngressi, LunghezzeDiContenutoImpossibili) {
   const std::vector<Record> r = record_base();
   for (int64_t lunghezza : {int64_t{0}, int64_t{-1}, int64_t{INT32_MIN}, int64_t{INT32_MAX}}) {
     for (size_t i : {size_t{0}, size_t{2}}) {
-      Pacchetto p = pacchetto_base();
-      p.altera = [&, i, lunghezza](std::string& byte) {
+      TestPackage p = pacchetto_base();
+      p.alter = [&, i, lunghezza](std::string& byte) {
         uint32_t u = static_cast<uint32_t>(lunghezza);
         for (int k = 0; k < 4; ++k) byte[r[i].inizio + 100 + k] = static_cast<char>(u >> (8 * k));
       };
@@ -249,33 +249,33 @@ TEST(CattiviIngressi, DescrizioniEnormi) {
     std::string linea = "[generale]\r\nlunghezza percorso, 5000\r\n[curve]\r\n";
     while (linea.size() < 10'000'000) linea += "nota, riga di riempimento senza parola chiave\r\n";
     linea += "curvad3, 1000, 500\r\n[fine]\r\n";
-    Pacchetto p = pacchetto_con(linea, treno_minimo);
-    Esecuzione e = esegui_pacchetto(p);
+    TestPackage p = pacchetto_con(linea, treno_minimo);
+    PackageRun e = run_package(p);
     verifica(e, p, pulito(), "a 10 MB line description");
-    if (e.dopo.count(linea_dat)) {
-      EXPECT_EQ(e.dopo.at(linea_dat).size(), 20u * 12000 - 36);
+    if (e.after.count(linea_dat)) {
+      EXPECT_EQ(e.after.at(linea_dat).size(), 20u * 12000 - 36);
     }
   }
   {
-    DescrizioniGenerate d = genera_linea_lunga(1000);
-    EXPECT_GT(d.righe_linea + d.righe_treno, 20000);
-    Pacchetto p = pacchetto_con(d.linea, d.treno);
-    Esecuzione e = esegui_pacchetto(p);
+    GeneratedDescriptions d = generate_long_line(1000);
+    EXPECT_GT(d.line_count + d.train_count, 20000);
+    TestPackage p = pacchetto_con(d.line, d.train);
+    PackageRun e = run_package(p);
     verifica(e, p, pulito(), "a 1,000,000 m line with tens of thousands of lines");
     // Points 0 to 1,007,000, the last two empty; cells 0 to 20,140.
-    if (e.dopo.count(linea_dat)) {
-      EXPECT_EQ(e.dopo.at(linea_dat).size(), 20u * 1007000 - 36);
+    if (e.after.count(linea_dat)) {
+      EXPECT_EQ(e.after.at(linea_dat).size(), 20u * 1007000 - 36);
       // The runs of the plan, as the reader lays them, give the bytes of the
       // plain reference.
-      ScenarioProva s("Linea", "T1");
-      s.descrizioni(d.linea, d.treno);
+      TestScenario s("Linea", "T1");
+      s.write_descriptions(d.line, d.train);
       s.form.memorizza_percorso(1);
-      EXPECT_TRUE(e.dopo.at(linea_dat) ==
+      EXPECT_TRUE(e.after.at(linea_dat) ==
                   reference_plan_file(s.form.profilo.tappe(), s.form.profilo.ultimo_punto()))
           << "the package program's line file differs from the plain reference";
     }
-    if (e.dopo.count(dat)) {
-      EXPECT_EQ(e.dopo.at(dat).size(), 15u * 20141);
+    if (e.after.count(dat)) {
+      EXPECT_EQ(e.after.at(dat).size(), 15u * 20141);
     }
   }
 }
@@ -387,45 +387,45 @@ TEST(CattiviIngressi, DescrizioniDiSpazzaturaBinaria) {
 TEST(CattiviIngressi, CartelleEFileDiSolaLetturaDiTraverso) {
   struct Caso {
     std::string nome;
-    Pacchetto pacchetto;
+    TestPackage pacchetto;
     Atteso atteso;
   };
   std::vector<Caso> casi;
   {
     // Not carried: the folder stands where the line description is looked for.
-    Pacchetto p = pacchetto_con("", treno_minimo);
-    p.sottocartelle.insert(linea_txt);
+    TestPackage p = pacchetto_con("", treno_minimo);
+    p.subfolders.insert(linea_txt);
     casi.push_back({"a line description that is a folder", p, {1, 25, {scheda_txt}}});
   }
   {
-    Pacchetto p = pacchetto_con(linea_minima, "");
-    p.sottocartelle.insert(treno_txt);
+    TestPackage p = pacchetto_con(linea_minima, "");
+    p.subfolders.insert(treno_txt);
     std::set<std::string> presenti = compilati;
     presenti.insert(scheda_txt);
     casi.push_back({"a train description that is a folder", p, {1, 25, presenti}});
   }
   {
     // Carried: a folder where the line description is to be extracted.
-    Pacchetto p = pacchetto_base();
-    p.sottocartelle.insert(linea_txt);
+    TestPackage p = pacchetto_base();
+    p.subfolders.insert(linea_txt);
     casi.push_back({"a folder in the way of a carried file", p, {1, 1253, {}}});
   }
   {
-    Pacchetto p = pacchetto_base();
-    p.sottocartelle.insert(dat);
+    TestPackage p = pacchetto_base();
+    p.subfolders.insert(dat);
     casi.push_back(
         {"a folder in the way of a compiled file", p, {1, 1253, {linea_dat, sim, scheda_txt}}});
   }
   {
-    Pacchetto p = pacchetto_base();
-    p.preesistenti[sim] = "vecchio";
-    p.sola_lettura = {sim};
+    TestPackage p = pacchetto_base();
+    p.existing[sim] = "vecchio";
+    p.read_only = {sim};
     casi.push_back({"a read-only compiled file in the way", p, {1, 1253, {linea_dat, scheda_txt}}});
   }
   {
-    Pacchetto p = pacchetto_base();
-    p.preesistenti[scheda_txt] = "vecchia scheda";
-    p.sola_lettura = {scheda_txt};
+    TestPackage p = pacchetto_base();
+    p.existing[scheda_txt] = "vecchia scheda";
+    p.read_only = {scheda_txt};
     // The descriptions were extracted before the refused file and are never read.
     casi.push_back({"a read-only carried file in the way", p, {1, 1253, {linea_txt, treno_txt}}});
   }
@@ -438,36 +438,35 @@ TEST(CattiviIngressi, UnCollegamentoSimbolicoNonPortaFuoriDallaCartella) {
   TempFolder altrove;
   const std::string bersaglio = altrove / "bersaglio.dat";
   write_file(bersaglio, "fuori dal recinto");
-  Pacchetto p = pacchetto_base();
+  TestPackage p = pacchetto_base();
   // The shell takes the package's path, added last, as $0: move it first.
   std::vector<std::string> comando = {
       "sh", "-c", "ln -s \"$0\" \"$(dirname \"$1\")/" + dat + "\" && exec \"$1\"", bersaglio};
-  Esecuzione e =
-      esegui_in_cartella(p, costruisci_pacchetto(p, programma_pacchetto()), p.nome_file, comando);
-  EXPECT_EQ(e.errori, "Attendere\n Errore n. 1253\n");
-  EXPECT_EQ(e.stato, 1);
+  PackageRun e = run_in_folder(p, build_package(p, package_program()), p.file_name, comando);
+  EXPECT_EQ(e.err, "Attendere\n Errore n. 1253\n");
+  EXPECT_EQ(e.status, 1);
   EXPECT_EQ(read_file(bersaglio), "fuori dal recinto") << "the file outside the folder was changed";
-  EXPECT_TRUE(e.dopo.count(linea_dat) && e.dopo.count(sim))
+  EXPECT_TRUE(e.after.count(linea_dat) && e.after.count(sim))
       << "the compiled files before the link are written";
 }
 
 TEST(CattiviIngressi, UnaCartellaPienaDiFileVecchi) {
-  Pacchetto p = pacchetto_base();
+  TestPackage p = pacchetto_base();
   // Older and longer versions of every file the package writes or carries.
   for (const std::string& nome : {linea_txt, treno_txt, scheda_txt, linea_dat, sim, dat}) {
-    p.preesistenti[nome] = std::string(300000, 'v');
+    p.existing[nome] = std::string(300000, 'v');
   }
-  p.preesistenti["Linea_T2.sim"] = "another train's station table";
-  p.preesistenti["Altra_linea.dat"] = "another route's line";
+  p.existing["Linea_T2.sim"] = "another train's station table";
+  p.existing["Altra_linea.dat"] = "another route's line";
   Atteso a = pulito();
   a.sostituiti = {linea_txt, treno_txt, scheda_txt, linea_dat, sim, dat};
-  Esecuzione e = esegui_pacchetto(p);
+  PackageRun e = run_package(p);
   verifica(e, p, a, "a folder with older files of every name");
-  if (e.dopo.count(dat)) {
-    EXPECT_EQ(e.dopo.at(dat).size(), 15u * 241) << "nothing of the old tail";
+  if (e.after.count(dat)) {
+    EXPECT_EQ(e.after.at(dat).size(), 15u * 241) << "nothing of the old tail";
   }
-  if (e.dopo.count(scheda_txt)) {
-    EXPECT_EQ(e.dopo.at(scheda_txt), scheda);
+  if (e.after.count(scheda_txt)) {
+    EXPECT_EQ(e.after.at(scheda_txt), scheda);
   }
 }
 

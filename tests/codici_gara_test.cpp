@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "model/form1.h"
-#include "tests/aiuti.h"
+#include "tests/test_scenario.h"
 
 namespace {
 
 // The two codes for a train and route name.
 std::pair<int16_t, int32_t> codici(const std::string& treno, const std::string& percorso) {
-  ScenarioProva s;
+  TestScenario s;
   s.form.tabella_stazioni[86].nome = treno;
   s.form.tabella_stazioni[85].nome = percorso;
   return {s.form.codice_gara_og(), s.form.codice_gara_st()};
@@ -54,7 +54,7 @@ TEST(CodiciGara, UnoScambioCambiaSoloIlCodicePesato) {
 }
 
 TEST(CodiciGara, ICodiciLascianoIlModelloComEraTranneIlCampo) {
-  ScenarioProva s;
+  TestScenario s;
   s.form.tabella_stazioni[86].nome = "IR2255";
   s.form.tabella_stazioni[85].nome = "Verona_Bologna";
   s.form.campo = "ultimo campo";

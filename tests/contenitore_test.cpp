@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 
 using contenitore::TipoNome;
 
@@ -183,14 +183,14 @@ TEST(Contenitore, IlLettoreRifiutaOgniPacchettoGuastoONonSicuro) {
       {"a record cut short in its name", buono.substr(0, 50199 + 99), 50199},
       {"a record cut short in its length", buono.substr(0, 50199 + 103), 50199},
       {"a record cut short in its content", buono.substr(0, buono.size() - 1), 50199},
-      {"a content length of 0", con_record(record_grezzo("a.txt", 0, "")), 50199},
-      {"a negative content length", con_record(record_grezzo("a.txt", -1, "abc")), 50199},
-      {"an empty file name", con_record(record_grezzo("", 3, "abc")), 50199},
+      {"a content length of 0", con_record(raw_record("a.txt", 0, "")), 50199},
+      {"a negative content length", con_record(raw_record("a.txt", -1, "abc")), 50199},
+      {"an empty file name", con_record(raw_record("", 3, "abc")), 50199},
       {"a file name field without a zero byte",
-       con_record(record_grezzo(std::string(100, 'n'), 3, "abc")), 50199},
-      {"a file name with a folder", con_record(record_grezzo("../a.txt", 3, "abc")), 50199},
-      {"a device name", con_record(record_grezzo("CON.txt", 3, "abc")), 50199},
-      {"a bad second record", buono + record_grezzo("b.txt", 3, "ab"), 50199 + 104 + 3},
+       con_record(raw_record(std::string(100, 'n'), 3, "abc")), 50199},
+      {"a file name with a folder", con_record(raw_record("../a.txt", 3, "abc")), 50199},
+      {"a device name", con_record(raw_record("CON.txt", 3, "abc")), 50199},
+      {"a bad second record", buono + raw_record("b.txt", 3, "ab"), 50199 + 104 + 3},
   };
   for (const Caso& c : casi) {
     contenitore::Indice indice;

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 #include "tests/support/bytes.h"
 
 namespace {
@@ -31,11 +31,11 @@ std::string treno_con(const std::string& righe) {
          righe + "[fine]\r\n";
 }
 
-Pacchetto pacchetto_con(const std::string& righe_treno) {
-  Pacchetto p;
-  p.percorso = "Linea";
-  p.treno = "T1";
-  p.file = {{"Linea_linea.txt", linea}, {"Linea_T1-.txt", treno_con(righe_treno)}};
+TestPackage pacchetto_con(const std::string& righe_treno) {
+  TestPackage p;
+  p.route = "Linea";
+  p.train = "T1";
+  p.files = {{"Linea_linea.txt", linea}, {"Linea_T1-.txt", treno_con(righe_treno)}};
   return p;
 }
 
@@ -89,19 +89,19 @@ TEST(ControlliE2e, SlowdownsBelowAndAbove110NearSignalsGetTheirAbatements) {
   // Signals in 71 (before the first warning), 126 (after the first end, and
   // before the second warning), 131 (before the second warning) and 179
   // (after the second end).
-  Esecuzione e =
-      esegui_pacchetto(pacchetto_con("[segnali]\r\n"
-                                     "segnale, 3500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
-                                     "segnale, 6250, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
-                                     "segnale, 6500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
-                                     "segnale, 8900, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
-                                     "[rallentamenti]\r\n"
-                                     "rallentamento, 5000, 60, 1000, 1, 1, 0\r\n"
-                                     "rallentamento, 8000, 120, 500, 2, 0, 0\r\n"));
-  ASSERT_EQ(e.stato, 0) << e.errori;
-  EXPECT_EQ(e.errori, "Attendere\n");
-  ASSERT_TRUE(e.dopo.count("Linea_T1.dat")) << "the cell file is written";
-  std::string reali = e.dopo.at("Linea_T1.dat");
+  PackageRun e =
+      run_package(pacchetto_con("[segnali]\r\n"
+                                "segnale, 3500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+                                "segnale, 6250, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+                                "segnale, 6500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+                                "segnale, 8900, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+                                "[rallentamenti]\r\n"
+                                "rallentamento, 5000, 60, 1000, 1, 1, 0\r\n"
+                                "rallentamento, 8000, 120, 500, 2, 0, 0\r\n"));
+  ASSERT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.err, "Attendere\n");
+  ASSERT_TRUE(e.after.count("Linea_T1.dat")) << "the cell file is written";
+  std::string reali = e.after.at("Linea_T1.dat");
 
   const auto punto = [](int tipo, int velocita, int f_tt, int valore_1_pre = -1) {
     int v = valore_1_pre >= 0 ? valore_1_pre : velocita;
@@ -191,21 +191,21 @@ TEST(ControlliE2e, AbatementBeforeAStartInCell8) {
        "segnale, 100, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n", false},
   };
   for (const auto& c : casi) {
-    Esecuzione e = esegui_pacchetto(
+    PackageRun e = run_package(
         pacchetto_con(std::string(c.segnali) + "rallentamento, 350, 60, 100, 1, 1, 0\r\n"));
     if (c.fermata) {
-      EXPECT_EQ(e.stato, 1) << c.nome;
-      EXPECT_EQ(e.errori, "Attendere\n Errore n. 1250\n") << c.nome;
+      EXPECT_EQ(e.status, 1) << c.nome;
+      EXPECT_EQ(e.err, "Attendere\n Errore n. 1250\n") << c.nome;
       for (const char* nome : {"Linea_linea.dat", "Linea_T1.sim", "Linea_T1.dat"}) {
-        EXPECT_EQ(e.dopo.count(nome), 0u) << c.nome << ": " << nome << " is not written";
+        EXPECT_EQ(e.after.count(nome), 0u) << c.nome << ": " << nome << " is not written";
       }
     } else {
-      ASSERT_EQ(e.stato, 0) << c.nome << ": " << e.errori;
-      ASSERT_TRUE(e.dopo.count("Linea_T1.dat")) << c.nome;
-      EXPECT_EQ(e.dopo.at("Linea_T1.dat").substr(2 * 15, 15), abbattimento_180)
+      ASSERT_EQ(e.status, 0) << c.nome << ": " << e.err;
+      ASSERT_TRUE(e.after.count("Linea_T1.dat")) << c.nome;
+      EXPECT_EQ(e.after.at("Linea_T1.dat").substr(2 * 15, 15), abbattimento_180)
           << c.nome << ": cell 2 holds the abatement of 180";
     }
-    EXPECT_EQ(e.dopo.count("Linea_linea.txt") + e.dopo.count("Linea_T1-.txt"), 0u)
+    EXPECT_EQ(e.after.count("Linea_linea.txt") + e.after.count("Linea_T1-.txt"), 0u)
         << c.nome << ": both descriptions are read and deleted";
   }
 }

@@ -2,13 +2,13 @@
 
 #include <initializer_list>
 
-#include "tests/celle_prova.h"
+#include "tests/cells_fixture.h"
 
 namespace {
 
-class ControlliTratti : public CelleProva {
+class ControlliTratti : public CellsFixture {
  protected:
-  void SetUp() override { celle(60); }
+  void SetUp() override { make_cells(60); }
 
   // Runs the pass and compares every cell with the cells as they were, plus
   // an abatement of 180 in each of the cells given.
@@ -19,7 +19,7 @@ class ControlliTratti : public CelleProva {
       attese[i].valore_1 = 180;
     }
     form.controlla_tratti();
-    EXPECT_EQ(differenze(attese, form.tratti), "") << caso;
+    EXPECT_EQ(cell_differences(attese, form.tratti), "") << caso;
   }
   void attendi_errore(int32_t numero, int32_t valore, const std::string& caso) {
     EXPECT_EQ(form.codice_errore, numero) << caso;
@@ -28,17 +28,17 @@ class ControlliTratti : public CelleProva {
   }
   // A slowdown start at speed v and its end.
   void rallentamento(int inizio, int fine, int16_t v) {
-    metti(inizio, inizio_rallentamento, v);
-    metti(fine, fine_rallentamento, v);
+    place(inizio, inizio_rallentamento, v);
+    place(fine, fine_rallentamento, v);
   }
 };
 
 TEST_F(ControlliTratti, LineWithoutSlowdownIsUnchanged) {
-  metti(5, segnale, 42);
-  metti(6, indicatore_vmax, 2929);
-  metti(30, segnale, 42);
-  metti(31, fermata, 1);
-  metti(40, montagna);
+  place(5, segnale, 42);
+  place(6, indicatore_vmax, 2929);
+  place(30, segnale, 42);
+  place(31, fermata, 1);
+  place(40, montagna);
   attendi_abbattimenti({}, "no warning point and no slowdown start");
   EXPECT_EQ(form.codice_errore, 0);
 }
@@ -59,9 +59,9 @@ TEST_F(ControlliTratti, SignalsBeforeAWarningPointGetAnAbatementInFront) {
       {"several signals", 30, {28, 20, 15}, {27, 19, 14}},
   };
   for (const auto& c : casi) {
-    celle(60);
-    metti(c.avviso, avviso_rallentamento, 60);
-    for (int s : c.segnali) metti(s, segnale, 42);
+    make_cells(60);
+    place(c.avviso, avviso_rallentamento, 60);
+    for (int s : c.segnali) place(s, segnale, 42);
     attendi_abbattimenti(c.abbattimenti, c.nome);
   }
 }
@@ -105,26 +105,26 @@ TEST_F(ControlliTratti, SignalsFrontCellsDecideWhereTheAbatementGoes) {
        {indicatore_vmax, 2929}},
   };
   for (const auto& c : casi) {
-    celle(60);
-    metti(30, avviso_rallentamento, 60);
-    metti(20, segnale, 42);
-    metti(19, c.vicina.tipo, c.vicina.valore);
-    metti(18, c.lontana.tipo, c.lontana.valore);
+    make_cells(60);
+    place(30, avviso_rallentamento, 60);
+    place(20, segnale, 42);
+    place(19, c.vicina.tipo, c.vicina.valore);
+    place(18, c.lontana.tipo, c.lontana.valore);
     form.controlla_tratti();
-    EXPECT_EQ(t(19).tipo, c.vicina_dopo.tipo) << c.nome << ": cell in front of the signal";
-    EXPECT_EQ(t(19).valore_1, c.vicina_dopo.valore) << c.nome << ": cell in front of the signal";
-    EXPECT_EQ(t(18).tipo, c.lontana_dopo.tipo) << c.nome << ": second cell in front";
-    EXPECT_EQ(t(18).valore_1, c.lontana_dopo.valore) << c.nome << ": second cell in front";
+    EXPECT_EQ(cell(19).tipo, c.vicina_dopo.tipo) << c.nome << ": cell in front of the signal";
+    EXPECT_EQ(cell(19).valore_1, c.vicina_dopo.valore) << c.nome << ": cell in front of the signal";
+    EXPECT_EQ(cell(18).tipo, c.lontana_dopo.tipo) << c.nome << ": second cell in front";
+    EXPECT_EQ(cell(18).valore_1, c.lontana_dopo.valore) << c.nome << ": second cell in front";
     EXPECT_EQ(form.codice_errore, 0) << c.nome;
   }
 }
 
 TEST_F(ControlliTratti, SignalWithoutRoomInFrontGives11AndTheOthersStillGetTheirs) {
-  metti(30, avviso_rallentamento, 60);
-  metti(20, segnale, 42);
-  metti(19, indicatore_vmax, 2929);
-  metti(18, fermata, 1);
-  metti(15, segnale, 42);
+  place(30, avviso_rallentamento, 60);
+  place(20, segnale, 42);
+  place(19, indicatore_vmax, 2929);
+  place(18, fermata, 1);
+  place(15, segnale, 42);
   attendi_abbattimenti({14}, "the signal in cell 15 still gets its abatement");
   attendi_errore(11, 1000, "signal in cell 20 without a free or abatement cell in front");
 }
@@ -144,10 +144,10 @@ TEST_F(ControlliTratti, ThreeAbatementsBeforeASlowdownStart) {
       {"first free cell of each group", 30, {25, 19, 20, 12, 11}, {24, 18, 10}},
   };
   for (const auto& c : casi) {
-    celle(60);
+    make_cells(60);
     // Fast, so that only these abatements are placed; its end right after it.
     rallentamento(c.inizio, c.inizio + 1, 120);
-    for (int i : c.occupate) metti(i, segnale, 42);
+    for (int i : c.occupate) place(i, segnale, 42);
     attendi_abbattimenti(c.abbattimenti, c.nome);
     EXPECT_EQ(form.codice_errore, 0) << c.nome;
   }
@@ -155,12 +155,12 @@ TEST_F(ControlliTratti, ThreeAbatementsBeforeASlowdownStart) {
 
 TEST_F(ControlliTratti, GroupWithoutFreeCellGives12AndTheOtherGroupsStillApply) {
   rallentamento(30, 31, 120);
-  metti(19, abbattimento, 200);  // an abatement counts as taken here
-  metti(18, segnale, 42);
-  metti(17, indicatore_vmax, 2929);
+  place(19, abbattimento, 200);  // an abatement counts as taken here
+  place(18, segnale, 42);
+  place(17, indicatore_vmax, 2929);
   attendi_abbattimenti({25, 12}, "groups 1 and 3");
   attendi_errore(12, 1500, "group 2 of the start in cell 30");
-  EXPECT_EQ(t(19).valore_1, 200) << "an abatement met by these groups is not lowered";
+  EXPECT_EQ(cell(19).valore_1, 200) << "an abatement met by these groups is not lowered";
 }
 
 TEST_F(ControlliTratti, SlowSlowdownGetsAnAbatementEvery8Cells) {
@@ -180,9 +180,9 @@ TEST_F(ControlliTratti, SlowSlowdownGetsAnAbatementEvery8Cells) {
       {"end before the 8th cell", 60, 10, {}, {}},
   };
   for (const auto& c : casi) {
-    celle(60);
+    make_cells(60);
     rallentamento(5, c.fine, c.velocita);  // start in cell 5: no rule B group
-    for (int i : c.occupate) metti(i, indicatore_vmax, 2929);
+    for (int i : c.occupate) place(i, indicatore_vmax, 2929);
     attendi_abbattimenti(c.abbattimenti, c.nome);
     EXPECT_EQ(form.codice_errore, 0) << c.nome;
   }
@@ -190,8 +190,8 @@ TEST_F(ControlliTratti, SlowSlowdownGetsAnAbatementEvery8Cells) {
 
 TEST_F(ControlliTratti, WalkWithoutRoomGives13AndPlacesNoMoreMarks) {
   rallentamento(5, 40, 60);
-  for (int i : {12, 13, 14}) metti(i, indicatore_vmax, 2929);
-  metti(45, segnale, 42);
+  for (int i : {12, 13, 14}) place(i, indicatore_vmax, 2929);
+  place(45, segnale, 42);
   attendi_abbattimenti({44}, "no mark after cell 13, the signal after the end still gets one");
   attendi_errore(13, 650, "8th cell after the start and both its neighbours taken");
 }
@@ -213,10 +213,10 @@ TEST_F(ControlliTratti, FirstSignalAfterASlowSlowdownsEnd) {
       {"cell in front taken: the one before it", {16}, {15}, {14}},
   };
   for (const auto& c : casi) {
-    celle(60);
+    make_cells(60);
     rallentamento(5, 10, 60);
-    for (int s : c.segnali) metti(s, segnale, 42);
-    for (int i : c.occupate) metti(i, indicatore_vmax, 2929);
+    for (int s : c.segnali) place(s, segnale, 42);
+    for (int i : c.occupate) place(i, indicatore_vmax, 2929);
     attendi_abbattimenti(c.abbattimenti, c.nome);
     EXPECT_EQ(form.codice_errore, 0) << c.nome;
   }
@@ -224,9 +224,9 @@ TEST_F(ControlliTratti, FirstSignalAfterASlowSlowdownsEnd) {
 
 TEST_F(ControlliTratti, SignalAfterTheEndWithoutRoomGives13AtTheEnd) {
   rallentamento(5, 10, 60);
-  metti(16, segnale, 42);
-  metti(15, indicatore_vmax, 2929);
-  metti(14, fermata, 1);
+  place(16, segnale, 42);
+  place(15, indicatore_vmax, 2929);
+  place(14, fermata, 1);
   attendi_abbattimenti({}, "both cells in front of the signal taken");
   attendi_errore(13, 500, "the end cell 10");
 }
@@ -234,9 +234,9 @@ TEST_F(ControlliTratti, SignalAfterTheEndWithoutRoomGives13AtTheEnd) {
 TEST_F(ControlliTratti, FastSlowdownLooksForItsOwnEndWithoutPlacing) {
   // Two fast slowdowns: each one's signal rule starts from its own end.
   rallentamento(5, 20, 120);
-  metti(23, segnale, 42);
+  place(23, segnale, 42);
   rallentamento(30, 45, 120);
-  metti(50, segnale, 42);
+  place(50, segnale, 42);
   attendi_abbattimenti({22, 25, 19, 12, 49}, "rule B of the start in cell 30 and two signals");
   EXPECT_EQ(form.codice_errore, 0);
 }
@@ -251,9 +251,9 @@ TEST_F(ControlliTratti, SlowdownWithoutEndGives13AtItsStart) {
       {"fast: the search goes to the last cell", 120, {}},
   };
   for (const auto& c : casi) {
-    celle(60);
-    metti(5, inizio_rallentamento, c.velocita);
-    metti(10, segnale, 42);  // no end, so no signal rule
+    make_cells(60);
+    place(5, inizio_rallentamento, c.velocita);
+    place(10, segnale, 42);  // no end, so no signal rule
     attendi_abbattimenti(c.abbattimenti, c.nome);
     attendi_errore(13, 250, c.nome);
   }
@@ -263,7 +263,7 @@ TEST_F(ControlliTratti, WalkAndSignalSearchStopAtTheLastCell) {
   // The 8th cell is the end and the last cell, the one before it taken: the
   // cell after the end does not exist.
   rallentamento(52, 60, 60);
-  metti(59, indicatore_vmax, 2929);
+  place(59, indicatore_vmax, 2929);
   // Rule B of the start in cell 52: 47, 41 and 34.
   attendi_abbattimenti({47, 41, 34}, "no mark beyond the last cell");
   attendi_errore(13, 3000, "8th cell after the start in cell 52");
@@ -286,8 +286,8 @@ TEST_F(ControlliTratti, SignalSearchAfterAnEndNearTheLastCellEndsThere) {
     // Start in cell 46 (rule B: 41, 35 and 28), end in cell 52: the walk
     // places nothing, and e + 12 = 64 lies beyond the last cell.
     rallentamento(46, 52, 60);
-    for (int s : c.segnali) metti(s, segnale, 42);
-    for (int i : c.occupate) metti(i, indicatore_vmax, 2929);
+    for (int s : c.segnali) place(s, segnale, 42);
+    for (int i : c.occupate) place(i, indicatore_vmax, 2929);
     attendi_abbattimenti(c.abbattimenti, c.nome);
     EXPECT_EQ(form.codice_errore, 0) << c.nome;
   }
@@ -303,11 +303,11 @@ TEST_F(ControlliTratti, PassVisitsCells1ToThirdLast) {
       {"warning in cell 59 of 0 to 60 is not", 59, {}},
   };
   for (const auto& c : casi) {
-    celle(60);
-    metti(0, inizio_rallentamento, 60);  // never visited: no walk from cell 0
-    metti(60, inizio_rallentamento, 60);
-    metti(50, segnale, 42);
-    metti(c.avviso, avviso_rallentamento, 60);
+    make_cells(60);
+    place(0, inizio_rallentamento, 60);  // never visited: no walk from cell 0
+    place(60, inizio_rallentamento, 60);
+    place(50, segnale, 42);
+    place(c.avviso, avviso_rallentamento, 60);
     attendi_abbattimenti(c.abbattimenti, c.nome);
     EXPECT_EQ(form.codice_errore, 0) << c.nome;
   }

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/linea_prova.h"
+#include "tests/line_fixture.h"
 #include "tests/support/files.h"
 
 namespace {
 
-using CorpoLinea = LineaProva;
+using CorpoLinea = LineFixture;
 
 // The gradient value of cells first to last (inclusive), or "" when all hold
 // the expected value; else the first cell that does not.
@@ -50,8 +50,8 @@ TEST_F(CorpoLinea, GradientFills) {
       {"pendenza, 0, 156\r\n", {{0, -1, 0}}},                // 256 wraps to 0
   };
   for (const auto& caso : casi) {
-    ScenarioProva s;
-    s.descrizioni(linea_con(5000, caso.righe), treno_minimo);
+    TestScenario s;
+    s.write_descriptions(line_with(5000, caso.righe), minimal_train);
     s.form.memorizza_dati();
     ASSERT_EQ(s.form.codice_errore, 0) << caso.righe;
     for (const auto& t : caso.attese) {
@@ -65,18 +65,19 @@ TEST_F(CorpoLinea, GradientsPushedPastTheLastCellRunTheTrap) {
   // Length 1000: N = 160; 7900 is the last position allowed, n = 158 = N - 2.
   std::string tre;
   for (int i = 0; i < 3; ++i) tre += "pendenza, 7900, 1\r\n";
-  leggi(linea_con(1000, tre));
+  read(line_with(1000, tre));
   EXPECT_EQ(form.codice_errore, 0) << "three lines at the far end fill up to cell N";
-  EXPECT_EQ(cella(160).pendenza, 101);
+  EXPECT_EQ(cell(160).pendenza, 101);
 
-  ScenarioProva s;
-  s.descrizioni(linea_con(1000, tre + "pendenza, 7900, 1\r\n"), treno_minimo);
+  TestScenario s;
+  s.write_descriptions(line_with(1000, tre + "pendenza, 7900, 1\r\n"), minimal_train);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 25) << "a fourth line leaves the tail no cell";
   EXPECT_FALSE(file_exists(s.form.percorso_treno_txt()));
 
-  ScenarioProva t;
-  t.descrizioni(linea_con(1000, tre + "pendenza, 7900, 1\r\npendenza, 7900, 1\r\n"), treno_minimo);
+  TestScenario t;
+  t.write_descriptions(line_with(1000, tre + "pendenza, 7900, 1\r\npendenza, 7900, 1\r\n"),
+                       minimal_train);
   t.form.memorizza_dati();
   EXPECT_EQ(t.form.codice_errore, 25) << "a fifth line has no cell to write";
   EXPECT_FALSE(file_exists(t.form.percorso_linea_txt()));
@@ -84,11 +85,11 @@ TEST_F(CorpoLinea, GradientsPushedPastTheLastCellRunTheTrap) {
 }
 
 TEST_F(CorpoLinea, GradientOutOfOrderIsTold) {
-  leggi(linea_con(5000, "pendenza, 2000, 1\r\npendenza, 1000, 2\r\npendenza, 0, 3\r\n"));
+  read(line_with(5000, "pendenza, 2000, 1\r\npendenza, 1000, 2\r\npendenza, 0, 3\r\n"));
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(listener.texts(Avviso::pendenza_fuori_ordine, Sorgente::linea),
             (std::vector<std::string>{"pendenza"}));
-  EXPECT_EQ(cella(40).pendenza, 101)
+  EXPECT_EQ(cell(40).pendenza, 101)
       << "the out-of-order line still writes one cell, with the gradient in force before it";
 }
 
@@ -111,7 +112,7 @@ std::string punti_diversi(const Profilo& piano,
 }
 
 TEST_F(CorpoLinea, TheSampleFirstCurve) {
-  leggi(linea_con(5000, "curvas3,  1250,  1250\r\n"), treno_minimo, 1);
+  read(line_with(5000, "curvas3,  1250,  1250\r\n"), minimal_train, 1);
   ASSERT_EQ(form.codice_errore, 0);
   const Profilo& piano = form.profilo;
   ASSERT_TRUE(piano.esiste());
@@ -132,7 +133,7 @@ TEST_F(CorpoLinea, TheSampleFirstCurve) {
   EXPECT_NEAR(punti.x[2500], -306.304, 0.0005);
   EXPECT_NEAR(punti.y[2500], 2448.561, 0.0005);
 
-  const auto atteso = piano_atteso(12000, {{1250, 1250, -0.0004}});
+  const auto atteso = expected_plan(12000, {{1250, 1250, -0.0004}});
   EXPECT_EQ(punti_diversi(piano, atteso, {1252, 1300, 2000, 2499, 2500, 2501, 7000, 11998}), "");
   // The tail runs straight on to E - 2; E - 1 and E stay empty.
   EXPECT_EQ(piano.prossimo(), 11999);
@@ -145,12 +146,12 @@ TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
   // "S" in capitals turns left like "s"; without an s the curve turns right.
   // The second right curve starts before the last computed point and goes on
   // from it; the third ends before it and adds nothing.
-  leggi(linea_con(3000,
-                  "curvaS2, 100, 100\r\ncurvad5, 300, 200\r\nCURVA4, 450, 100\r\n"
-                  "curva1, 100, 50\r\n"),
-        treno_minimo, 1);
+  read(line_with(3000,
+                 "curvaS2, 100, 100\r\ncurvad5, 300, 200\r\nCURVA4, 450, 100\r\n"
+                 "curva1, 100, 50\r\n"),
+       minimal_train, 1);
   ASSERT_EQ(form.codice_errore, 0);
-  const auto atteso = piano_atteso(
+  const auto atteso = expected_plan(
       10000, {{100, 100, -0.0002}, {300, 200, 0.002}, {450, 100, 0.001}, {100, 50, 0.0001}});
   EXPECT_EQ(punti_diversi(form.profilo, atteso, {101, 150, 200, 301, 500, 501, 550, 551, 9998}),
             "");
@@ -163,11 +164,11 @@ TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
 
 TEST_F(CorpoLinea, ACurveBeyondTheEndOfThePlanKeepsThePointsThatExist) {
   // Length 1000: E = 8000, N = 160; position 7900 passes the check.
-  leggi(linea_con(1000, "curvad6, 7900, 5000\r\n"), treno_minimo, 1);
+  read(line_with(1000, "curvad6, 7900, 5000\r\n"), minimal_train, 1);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.profilo.prossimo(), 8001);
   EXPECT_EQ(form.profilo.tag(8000), formati::reale) << "the curve reaches point E";
-  const auto atteso = piano_atteso(8000, {{7900, 5000, 0.003}});
+  const auto atteso = expected_plan(8000, {{7900, 5000, 0.003}});
   EXPECT_EQ(punti_diversi(form.profilo, atteso, {7901, 7999, 8000}), "");
 }
 
@@ -184,9 +185,9 @@ TEST_F(CorpoLinea, CurveErrors103) {
       {1000000, "curvas3, 999990, 100\r\n"},  // the curve itself passes it
   };
   for (const auto& caso : casi) {
-    ScenarioProva s;
+    TestScenario s;
     s.form.profilo_attivo = 1;
-    s.descrizioni(linea_con(caso.lunghezza, caso.riga), treno_minimo);
+    s.write_descriptions(line_with(caso.lunghezza, caso.riga), minimal_train);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 103) << caso.riga;
     EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
@@ -196,13 +197,13 @@ TEST_F(CorpoLinea, CurveErrors103) {
 }
 
 TEST_F(CorpoLinea, TheTailAloneMayRunPastAMillionPoints) {
-  leggi(linea_con(1000000, ""), treno_minimo, 1);
+  read(line_with(1000000, ""), minimal_train, 1);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.profilo.prossimo(), 1006999) << "points up to 1,006,998";
 }
 
 TEST_F(CorpoLinea, WithoutThePlanCurveNumbersAreKeywordFields) {
-  leggi(linea_con(5000, "curvas3, 1250, 1250\r\ncurvax, 7, 7\r\n"));
+  read(line_with(5000, "curvas3, 1250, 1250\r\ncurvax, 7, 7\r\n"));
   EXPECT_EQ(form.codice_errore, 0) << "no class digit needed when no plan is built";
   EXPECT_FALSE(form.profilo.esiste());
   EXPECT_EQ(listener.texts(Avviso::campo_senza_parola_chiave, Sorgente::linea),
@@ -213,20 +214,20 @@ TEST_F(CorpoLinea, WithoutThePlanCurveNumbersAreKeywordFields) {
 
 TEST_F(CorpoLinea, MountainStretches) {
   // A speed board at 10300 holds cell 207, where a marker would go.
-  leggi(linea_con(20000,
-                  "indicatori_vmax, 10300, 100, 100, 100, 0, 100, 100, 100, 0\r\n"
-                  "montagna, 10000, 12000, 12\r\nmontagna, 12100, 13000, 1\r\n"));
+  read(line_with(20000,
+                 "indicatori_vmax, 10300, 100, 100, 100, 0, 100, 100, 100, 0\r\n"
+                 "montagna, 10000, 12000, 12\r\nmontagna, 12100, 13000, 1\r\n"));
   ASSERT_EQ(form.codice_errore, 0);
   for (int i = 200; i <= 239; ++i) {
-    EXPECT_EQ(cella(i).tipo_montagna, 2) << "cell " << i;
+    EXPECT_EQ(cell(i).tipo_montagna, 2) << "cell " << i;
     const bool segno = (i - 200 + 1) % 4 == 0 && i != 207;
-    EXPECT_EQ(cella(i).tipo, segno ? montagna : (i == 207 ? indicatore_vmax : libero))
+    EXPECT_EQ(cell(i).tipo, segno ? montagna : (i == 207 ? indicatore_vmax : libero))
         << "cell " << i;
   }
-  EXPECT_EQ(cella(207).valore_1, 2020) << "the board keeps its values";
-  EXPECT_EQ(cella(199).tipo_montagna, 0);
-  EXPECT_EQ(cella(240).tipo_montagna, 0);
-  for (int i = 242; i <= 259; ++i) EXPECT_EQ(cella(i).tipo_montagna, 3) << "cell " << i;
+  EXPECT_EQ(cell(207).valore_1, 2020) << "the board keeps its values";
+  EXPECT_EQ(cell(199).tipo_montagna, 0);
+  EXPECT_EQ(cell(240).tipo_montagna, 0);
+  for (int i = 242; i <= 259; ++i) EXPECT_EQ(cell(i).tipo_montagna, 3) << "cell " << i;
   EXPECT_EQ(form.numero_montagne, 2);
 }
 
@@ -236,23 +237,23 @@ TEST_F(CorpoLinea, TheEightyFirstMountainLineIs27) {
     righe +=
         "montagna, " + std::to_string(i * 1000) + ", " + std::to_string(i * 1000 + 500) + ", 1\r\n";
   }
-  leggi(linea_con(100000, righe));
+  read(line_with(100000, righe));
   EXPECT_EQ(form.codice_errore, 27);
   EXPECT_EQ(form.valore_errato, 80000);
   EXPECT_EQ(form.numero_montagne, 80);
-  EXPECT_EQ(cella(1600).tipo_montagna, 0) << "the refused stretch writes nothing";
-  EXPECT_FALSE(linea_presente());
-  EXPECT_TRUE(treno_presente());
+  EXPECT_EQ(cell(1600).tipo_montagna, 0) << "the refused stretch writes nothing";
+  EXPECT_FALSE(line_file_left());
+  EXPECT_TRUE(train_file_left());
   EXPECT_EQ(form.luogo_errore.campo.riga, 4 + 80);
 }
 
 // ---- Speed boards ----
 
 TEST_F(CorpoLinea, SpeedBoards) {
-  leggi(linea_con(116000,
-                  "indicatori_vmax,  17350,  145,  150,  160,  2,  145,  150,  160,  2\r\n"
-                  "indicatori_vmax,  1300,  115,  120,  130,  0,  115,  120,  130,  0\r\n"
-                  "INDICATORI_VMAX, 5000, 100, 100, 100, 0, 12, 13, 0, 1\r\n"));
+  read(line_with(116000,
+                 "indicatori_vmax,  17350,  145,  150,  160,  2,  145,  150,  160,  2\r\n"
+                 "indicatori_vmax,  1300,  115,  120,  130,  0,  115,  120,  130,  0\r\n"
+                 "INDICATORI_VMAX, 5000, 100, 100, 100, 0, 12, 13, 0, 1\r\n"));
   ASSERT_EQ(form.codice_errore, 0);
   struct Attesa {
     int cella;
@@ -261,7 +262,7 @@ TEST_F(CorpoLinea, SpeedBoards) {
   const Attesa attese[] = {
       {348, 2929, 3030, 3232, 22}, {27, 2323, 2424, 2626, 0}, {101, 2002, 2003, 2000, 1}};
   for (const auto& a : attese) {
-    const tratto& c = cella(a.cella);
+    const tratto& c = cell(a.cella);
     EXPECT_EQ(c.tipo, indicatore_vmax) << "cell " << a.cella;
     EXPECT_EQ((std::vector<int16_t>{c.valore_1, c.valore_2, c.valore_3, c.valore_4}),
               (std::vector<int16_t>{a.v1, a.v2, a.v3, a.v4}))
@@ -270,18 +271,19 @@ TEST_F(CorpoLinea, SpeedBoards) {
 }
 
 TEST_F(CorpoLinea, SpeedBoardRefusedOrOutOf16Bits) {
-  leggi(linea_con(5000,
-                  "indicatori_vmax, 1000, 100, 100, 100, 0, 100, 100, 100, 0\r\n"
-                  "indicatori_vmax, 1010, 90, 90, 90, 0, 90, 90, 90, 0\r\n"));
+  read(line_with(5000,
+                 "indicatori_vmax, 1000, 100, 100, 100, 0, 100, 100, 100, 0\r\n"
+                 "indicatori_vmax, 1010, 90, 90, 90, 0, 90, 90, 90, 0\r\n"));
   EXPECT_EQ(form.codice_errore, 21) << "a second board in cell 21";
   EXPECT_EQ(form.valore_errato, 1010);
   EXPECT_EQ(form.luogo_errore.campo.riga, 5);
-  EXPECT_FALSE(linea_presente());
-  EXPECT_TRUE(treno_presente());
+  EXPECT_FALSE(line_file_left());
+  EXPECT_TRUE(train_file_left());
 
-  ScenarioProva s;
-  s.descrizioni(linea_con(5000, "indicatori_vmax, 1000, 2000, 100, 100, 0, 0, 100, 100, 0\r\n"),
-                treno_minimo);
+  TestScenario s;
+  s.write_descriptions(
+      line_with(5000, "indicatori_vmax, 1000, 2000, 100, 100, 0, 0, 100, 100, 0\r\n"),
+      minimal_train);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 25) << "40000 does not fit 16 bits";
   EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
@@ -292,16 +294,16 @@ TEST_F(CorpoLinea, SpeedBoardRefusedOrOutOf16Bits) {
 // ---- Sign boards ----
 
 TEST_F(CorpoLinea, TheSampleSignBoards) {
-  leggi(linea_con(116000,
-                  "cartello_indicatore,  1050,   (DEVIATOIO       )(MILANO - BOLZANO)\r\n"
-                  "cartello_indicatore,  2600,   (BIVIO S.LUCIA)(KM 111 + 400 )(KM 94 + 100  )\r\n"
-                  "cartello_indicatore,  45600,   (INIZIO PONTE)(F. PO       )(KM 68 + 500 )\r\n"
-                  "cartello_indicatore,  46500,   (FINE PONTE)\r\n"));
+  read(line_with(116000,
+                 "cartello_indicatore,  1050,   (DEVIATOIO       )(MILANO - BOLZANO)\r\n"
+                 "cartello_indicatore,  2600,   (BIVIO S.LUCIA)(KM 111 + 400 )(KM 94 + 100  )\r\n"
+                 "cartello_indicatore,  45600,   (INIZIO PONTE)(F. PO       )(KM 68 + 500 )\r\n"
+                 "cartello_indicatore,  46500,   (FINE PONTE)\r\n"));
   ASSERT_EQ(form.codice_errore, 0);
   const int celle[] = {22, 53, 913, 931};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(cella(celle[i]).tipo, cartello_indicatore) << "cell " << celle[i];
-    EXPECT_EQ(cella(celle[i]).valore_1, 80 - i) << "cell " << celle[i];
+    EXPECT_EQ(cell(celle[i]).tipo, cartello_indicatore) << "cell " << celle[i];
+    EXPECT_EQ(cell(celle[i]).valore_1, 80 - i) << "cell " << celle[i];
   }
   EXPECT_EQ(form.indice_cartello, 76);
   EXPECT_EQ(record(80).nome, "(DEVIATOIO       )(MILANO - BOLZANO)");
@@ -311,18 +313,18 @@ TEST_F(CorpoLinea, TheSampleSignBoards) {
 }
 
 TEST_F(CorpoLinea, SignBoardCellsAndTexts) {
-  leggi(linea_con(5000,
-                  "cartello_indicatore, 1075, A\r\ncartello_indicatore, 1125, B\r\n"
-                  "montagna, 2000, 3000, 11\r\ncartello_indicatore, 2100, C\r\n"
-                  "cartello_indicatore, 3300, (D), pendenza, 0, 5\r\n"
-                  "cartello_indicatore, 3500, \"(E, F)\"\r\n"));
+  read(line_with(5000,
+                 "cartello_indicatore, 1075, A\r\ncartello_indicatore, 1125, B\r\n"
+                 "montagna, 2000, 3000, 11\r\ncartello_indicatore, 2100, C\r\n"
+                 "cartello_indicatore, 3300, (D), pendenza, 0, 5\r\n"
+                 "cartello_indicatore, 3500, \"(E, F)\"\r\n"));
   ASSERT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(cella(22).valore_1, 80) << "1075 rounds to cell 22";
-  EXPECT_EQ(cella(24).valore_1, 79) << "1125 rounds to cell 24";
-  EXPECT_EQ(cella(43).tipo, cartello_indicatore) << "a board replaces a mountain marker";
-  EXPECT_EQ(cella(47).tipo, montagna);
+  EXPECT_EQ(cell(22).valore_1, 80) << "1075 rounds to cell 22";
+  EXPECT_EQ(cell(24).valore_1, 79) << "1125 rounds to cell 24";
+  EXPECT_EQ(cell(43).tipo, cartello_indicatore) << "a board replaces a mountain marker";
+  EXPECT_EQ(cell(47).tipo, montagna);
   EXPECT_EQ(record(77).nome, "(D)") << "a comma ends the text";
-  EXPECT_EQ(cella(0).pendenza, 105) << "what follows the comma is read as a line";
+  EXPECT_EQ(cell(0).pendenza, 105) << "what follows the comma is read as a line";
   EXPECT_EQ(record(76).nome, "(E, F)") << "a quoted text keeps its comma";
 }
 
@@ -341,8 +343,8 @@ TEST_F(CorpoLinea, SignBoardRefusals) {
       {"cartello_indicatore, 8901, X\r\n", 15, 8901},  // beyond the far end
   };
   for (const auto& caso : casi) {
-    ScenarioProva s;
-    s.descrizioni(linea_con(2000, caso.righe), treno_minimo);  // N = 180
+    TestScenario s;
+    s.write_descriptions(line_with(2000, caso.righe), minimal_train);  // N = 180
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, caso.errore) << caso.righe;
     EXPECT_EQ(s.form.valore_errato, caso.valore_errato) << caso.righe;
@@ -354,13 +356,13 @@ TEST_F(CorpoLinea, TheEightyFirstSignBoardIs26) {
   for (int i = 0; i < 81; ++i) {
     righe += "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
   }
-  leggi(linea_con(10000, righe));
+  read(line_with(10000, righe));
   EXPECT_EQ(form.codice_errore, 26);
   EXPECT_EQ(form.valore_errato, 8000);
   EXPECT_EQ(record(1).nome, "T79");
   EXPECT_EQ(record(0).nome, "") << "record 0 stays cleared";
-  EXPECT_EQ(cella(161).tipo, libero) << "the refused board marks no cell";
-  EXPECT_FALSE(linea_presente());
+  EXPECT_EQ(cell(161).tipo, libero) << "the refused board marks no cell";
+  EXPECT_FALSE(line_file_left());
 }
 
 TEST_F(CorpoLinea, TheEightyFirstSignBoardMeetsTheOtherChecksFirst) {
@@ -382,8 +384,8 @@ TEST_F(CorpoLinea, TheEightyFirstSignBoardMeetsTheOtherChecksFirst) {
           "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
     }
     righe += "cartello_indicatore, " + std::to_string(caso.posizione) + ", T80\r\n";
-    ScenarioProva s;
-    s.descrizioni(linea_con(10000, righe), treno_minimo);
+    TestScenario s;
+    s.write_descriptions(line_with(10000, righe), minimal_train);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, caso.errore);
     EXPECT_EQ(s.form.valore_errato, caso.posizione);
@@ -395,18 +397,18 @@ TEST_F(CorpoLinea, TheEightyFirstSignBoardMeetsTheOtherChecksFirst) {
 TEST_F(CorpoLinea, SignBoardBelowTheFirstCellEndsTheLineFileEarly) {
   // -76 gives cell -1. As beyond the far end, the gradient line after it is
   // never read, the end steps still run and the train file is still read.
-  leggi(linea_con(116000, "cartello_indicatore, -76, X\r\npendenza, 100, 9\r\n"), treno_minimo, 1);
+  read(line_with(116000, "cartello_indicatore, -76, X\r\npendenza, 100, 9\r\n"), minimal_train, 1);
   EXPECT_EQ(form.codice_errore, 15);
   EXPECT_EQ(form.valore_errato, -76);
   EXPECT_EQ(form.luogo_errore.campo.riga, 4);
   EXPECT_EQ(form.indice_cartello, 80) << "no record taken";
   EXPECT_EQ(record(80).nome, "");
-  EXPECT_EQ(cella(0).pendenza, 100);
-  EXPECT_EQ(cella(2457).pendenza, 100);
-  EXPECT_EQ(cella(2458).pendenza, 0);
+  EXPECT_EQ(cell(0).pendenza, 100);
+  EXPECT_EQ(cell(2457).pendenza, 100);
+  EXPECT_EQ(cell(2458).pendenza, 0);
   EXPECT_EQ(form.profilo.prossimo(), 122999);
-  EXPECT_FALSE(linea_presente());
-  EXPECT_FALSE(treno_presente()) << "the train file is read";
+  EXPECT_FALSE(line_file_left());
+  EXPECT_FALSE(train_file_left()) << "the train file is read";
 }
 
 // ---- The position check and the end of the line file ----
@@ -419,9 +421,9 @@ TEST_F(CorpoLinea, PositionCheckAtTheFarEnd) {
     for (int32_t p : {122900, 122901}) {
       std::string riga = tipo;
       riga.replace(riga.find('P'), 1, std::to_string(p));
-      ScenarioProva s;
+      TestScenario s;
       s.form.profilo_attivo = 1;
-      s.descrizioni(linea_con(116000, riga + "\r\npendenza, 100, 9\r\n"), treno_minimo);
+      s.write_descriptions(line_with(116000, riga + "\r\npendenza, 100, 9\r\n"), minimal_train);
       s.form.memorizza_dati();
       if (p == 122900) {
         EXPECT_EQ(s.form.codice_errore, 0) << riga;
@@ -443,24 +445,24 @@ TEST_F(CorpoLinea, PositionCheckAtTheFarEnd) {
 
 TEST_F(CorpoLinea, ATrainFileFailureAfterTheLineRunsTheTrap) {
   // A missing train file: the line file is already gone, 25 all the same.
-  leggi(linea_con(1000, ""), "");
+  read(line_with(1000, ""), "");
   EXPECT_EQ(form.codice_errore, 25);
-  EXPECT_FALSE(linea_presente());
-  EXPECT_FALSE(treno_presente());
+  EXPECT_FALSE(line_file_left());
+  EXPECT_FALSE(train_file_left());
   EXPECT_EQ(form.tratti.size(), 161u) << "the model keeps what was read";
 }
 
 TEST_F(CorpoLinea, BodyLoopCommentsAndTheLastField) {
   // Two comment replacements in a row, then the third comment is taken as it
   // is; a keyword at the very end is never interpreted.
-  leggi(linea_con(5000,
-                  "- a\r\n- b\r\npendenza, 1000, 5\r\n"
-                  "- a\r\n- b\r\n- pendenza, 2000, 6\r\n") +
-        "pendenza");
+  read(line_with(5000,
+                 "- a\r\n- b\r\npendenza, 1000, 5\r\n"
+                 "- a\r\n- b\r\n- pendenza, 2000, 6\r\n") +
+       "pendenza");
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(cella(19).pendenza, 100);
-  EXPECT_EQ(cella(20).pendenza, 105);
-  EXPECT_EQ(cella(40).pendenza, 106) << "\"- pendenza\" as third comment is a gradient line";
+  EXPECT_EQ(cell(19).pendenza, 100);
+  EXPECT_EQ(cell(20).pendenza, 105);
+  EXPECT_EQ(cell(40).pendenza, 106) << "\"- pendenza\" as third comment is a gradient line";
   EXPECT_EQ(listener.texts(Avviso::ultimo_campo_non_letto, Sorgente::linea),
             (std::vector<std::string>{"pendenza"}));
 }

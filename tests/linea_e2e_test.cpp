@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/linea_prova.h"
-#include "tests/pacchetto_prova.h"
+#include "tests/line_fixture.h"
+#include "tests/package_run.h"
 #include "tests/support/bytes.h"
 
 namespace {
@@ -87,30 +87,30 @@ std::vector<std::string> record_sim(const std::string& sim) {
 class LineaE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    Pacchetto p;
-    p.percorso = "Linea";
-    p.treno = "T1";
-    p.file = {{"Linea_linea.txt", descrizione_linea},
-              {"Linea_T1-.txt", descrizione_treno},
-              {"Linea_T1_scheda_treno.txt", scheda}};
-    esecuzione = esegui_pacchetto(p);
+    TestPackage p;
+    p.route = "Linea";
+    p.train = "T1";
+    p.files = {{"Linea_linea.txt", descrizione_linea},
+               {"Linea_T1-.txt", descrizione_treno},
+               {"Linea_T1_scheda_treno.txt", scheda}};
+    esecuzione = run_package(p);
   }
-  std::string cella(size_t c) { return esecuzione.dopo["Linea_T1.dat"].substr(15 * c, 15); }
+  std::string cella(size_t c) { return esecuzione.after["Linea_T1.dat"].substr(15 * c, 15); }
 
-  Esecuzione esecuzione;
+  PackageRun esecuzione;
 };
 
 TEST_F(LineaE2e, CompilesAndLeavesTheDriverDocument) {
-  EXPECT_EQ(esecuzione.stato, 0) << esecuzione.errori;
-  EXPECT_EQ(esecuzione.dopo.count("Linea_linea.txt"), 0u) << "the line description is deleted";
-  EXPECT_EQ(esecuzione.dopo.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
-  EXPECT_EQ(esecuzione.dopo["Linea_T1_scheda_treno.txt"], scheda);
-  EXPECT_EQ(esecuzione.dopo["Linea_linea.dat"].size(), 20u * 17000 - 36);
-  EXPECT_EQ(esecuzione.dopo["Linea_T1.dat"].size(), 15u * 341);
+  EXPECT_EQ(esecuzione.status, 0) << esecuzione.err;
+  EXPECT_EQ(esecuzione.after.count("Linea_linea.txt"), 0u) << "the line description is deleted";
+  EXPECT_EQ(esecuzione.after.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
+  EXPECT_EQ(esecuzione.after["Linea_T1_scheda_treno.txt"], scheda);
+  EXPECT_EQ(esecuzione.after["Linea_linea.dat"].size(), 20u * 17000 - 36);
+  EXPECT_EQ(esecuzione.after["Linea_T1.dat"].size(), 15u * 341);
 }
 
 TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
-  const std::string& dat = esecuzione.dopo["Linea_linea.dat"];
+  const std::string& dat = esecuzione.after["Linea_linea.dat"];
   ASSERT_EQ(dat.size(), 2 * meta_file);
   // Points 0 and 1 are integers (0, 0) and (0, 1); the straight start lies
   // on the y axis up to the first curve at 1000 m.
@@ -125,7 +125,7 @@ TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
   EXPECT_EQ(dat.substr(offset_y(1001), 10),
             bytes_of({5, 0, 0, 0, 0, 0, 0, 0x48, 0x8f, 0x40}));  // 1001.0
   // The rest from the formulas, evaluated independently, bit for bit.
-  const auto atteso = piano_atteso(17000, {{1000, 500, -0.0004}, {3000, 200, 0.001}});
+  const auto atteso = expected_plan(17000, {{1000, 500, -0.0004}, {3000, 200, 0.001}});
   for (size_t k : {1002u, 1250u, 1500u, 1501u, 3000u, 3001u, 3200u, 3201u, 10000u, 16998u}) {
     EXPECT_EQ(dat.substr(offset_x(k), 10), reale(atteso[k].first)) << "first coordinate of " << k;
     EXPECT_EQ(dat.substr(offset_y(k), 10), reale(atteso[k].second)) << "second coordinate of " << k;
@@ -136,7 +136,7 @@ TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
 }
 
 TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
-  ASSERT_EQ(esecuzione.dopo["Linea_T1.dat"].size(), 15u * 341);
+  ASSERT_EQ(esecuzione.after["Linea_T1.dat"].size(), 15u * 341);
   // tipo, valore_1..4, tempo, approach code, mountain type, speed code 40,
   // gradient + 100, adhesion 100.
   struct Attesa {
@@ -171,7 +171,7 @@ TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
 }
 
 TEST_F(LineaE2e, TheStationTableHoldsTheLineSettingsAndBoardTexts) {
-  const auto r = record_sim(esecuzione.dopo["Linea_T1.sim"]);
+  const auto r = record_sim(esecuzione.after["Linea_T1.sim"]);
   ASSERT_EQ(r.size(), 87u);
   const std::string vuoto(34, '\0');
   EXPECT_EQ(r[0], vuoto);

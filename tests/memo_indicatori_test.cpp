@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/celle_prova.h"
+#include "tests/cells_fixture.h"
 
 namespace {
 
@@ -9,9 +9,9 @@ struct Cartello {
   int32_t posizione, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced;
 };
 
-class MemoIndicatori : public CelleProva {
+class MemoIndicatori : public CellsFixture {
  protected:
-  void SetUp() override { celle(400); }
+  void SetUp() override { make_cells(400); }
   void registra(Cartello c) {
     form.memo_indicatori_v_max(c.posizione, c.vas, c.vbs, c.vcs, c.strisces, c.vad, c.vbd, c.vcd,
                                c.strisced);
@@ -31,7 +31,7 @@ TEST_F(MemoIndicatori, SpeedPairsArePackedIntoTheBoardsCell) {
       {{1300, 0, -1, 0, 0, -12, -13, 0, 0}, 27, -2, -23, 0, 0},
   };
   for (const auto& c : casi) {
-    celle(400);
+    make_cells(400);
     auto attese = form.tratti;
     attese[c.cella].tipo = indicatore_vmax;
     attese[c.cella].valore_1 = c.v1;
@@ -41,29 +41,29 @@ TEST_F(MemoIndicatori, SpeedPairsArePackedIntoTheBoardsCell) {
     registra(c.cartello);
     EXPECT_EQ(form.codice_errore, 0);
     EXPECT_FALSE(form.lettura_fallita);
-    EXPECT_EQ(differenze(attese, form.tratti), "") << "board at " << c.cartello.posizione;
+    EXPECT_EQ(cell_differences(attese, form.tratti), "") << "board at " << c.cartello.posizione;
   }
 }
 
 TEST_F(MemoIndicatori, TakenCellRefusesWith21) {
-  metti(27, segnale, 42);
+  place(27, segnale, 42);
   auto prima = form.tratti;
   registra({1300, 115, 120, 130, 0, 115, 120, 130, 0});
   EXPECT_EQ(form.codice_errore, 21) << "a board on a signal's cell";
-  EXPECT_EQ(differenze(prima, form.tratti), "");
+  EXPECT_EQ(cell_differences(prima, form.tratti), "");
 
   form.codice_errore = 0;
-  metti(27, montagna);
+  place(27, montagna);
   registra({1300, 115, 120, 130, 0, 115, 120, 130, 0});
   EXPECT_EQ(form.codice_errore, 0) << "a mountain marker is overwritten";
-  EXPECT_EQ(t(27).tipo, indicatore_vmax);
+  EXPECT_EQ(cell(27).tipo, indicatore_vmax);
 }
 
 TEST_F(MemoIndicatori, BoardBeforeTheFirstCellIsRefused) {
   auto prima = form.tratti;
   registra({-76, 100, 100, 100, 0, 100, 100, 100, 0});
   EXPECT_EQ(form.codice_errore, 21);
-  EXPECT_EQ(differenze(prima, form.tratti), "");
+  EXPECT_EQ(cell_differences(prima, form.tratti), "");
 }
 
 TEST_F(MemoIndicatori, ValueOutside16BitsRunsTheTrapKeepingWhatCameBefore) {
@@ -80,16 +80,16 @@ TEST_F(MemoIndicatori, ValueOutside16BitsRunsTheTrapKeepingWhatCameBefore) {
       {"product beyond 32 bits", {1300, 200000000, 1, 1, 0, -2000000000, 0, 0, 0}, true, 0, 0},
   };
   for (const auto& c : casi) {
-    celle(400);
+    make_cells(400);
     form.lettura_fallita = false;
     registra(c.cartello);
     EXPECT_EQ(form.lettura_fallita, c.lettura_fallita) << c.nome;
     EXPECT_EQ(form.codice_errore, 0) << c.nome << ": the trap, not the recorder, records 25";
-    EXPECT_EQ(t(27).tipo, indicatore_vmax) << c.nome;
-    EXPECT_EQ(t(27).valore_1, c.v1) << c.nome;
-    EXPECT_EQ(t(27).valore_2, c.v2) << c.nome;
+    EXPECT_EQ(cell(27).tipo, indicatore_vmax) << c.nome;
+    EXPECT_EQ(cell(27).valore_1, c.v1) << c.nome;
+    EXPECT_EQ(cell(27).valore_2, c.v2) << c.nome;
     if (c.lettura_fallita) {
-      EXPECT_EQ(t(27).valore_4, 0) << c.nome << ": stripes not written after it";
+      EXPECT_EQ(cell(27).valore_4, 0) << c.nome << ": stripes not written after it";
     }
   }
 }

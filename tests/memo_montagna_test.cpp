@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "model/numeri.h"
-#include "tests/celle_prova.h"
+#include "tests/cells_fixture.h"
 
 namespace {
 
-class MemoMontagna : public CelleProva {
+class MemoMontagna : public CellsFixture {
  protected:
-  void SetUp() override { celle(300); }
+  void SetUp() override { make_cells(300); }
   // Records a mountain line; returns the type as the recorder left it.
   int32_t registra(int32_t inizio, int32_t fine, int32_t tipo) {
     form.memo_montagna(inizio, fine, tipo);
@@ -16,7 +16,7 @@ class MemoMontagna : public CelleProva {
 };
 
 TEST_F(MemoMontagna, StretchWithMarkersThenAFollowingStretch) {
-  metti(207, segnale, 42);
+  place(207, segnale, 42);
   auto attese = form.tratti;
   for (int i = 200; i <= 239; ++i) {
     attese[i].tipo_montagna = 2;
@@ -28,7 +28,7 @@ TEST_F(MemoMontagna, StretchWithMarkersThenAFollowingStretch) {
   EXPECT_EQ(registra(10000, 12000, 12), 2);
   EXPECT_EQ(registra(12100, 13000, 1), 3);
 
-  EXPECT_EQ(differenze(attese, form.tratti), "")
+  EXPECT_EQ(cell_differences(attese, form.tratti), "")
       << "cells 200 to 239 of type 2 with markers on 203, 207, ..., 239 except the signal's "
          "cell; cells 242 to 259 of type 3";
   EXPECT_EQ(form.codice_errore, 0);
@@ -45,29 +45,29 @@ TEST_F(MemoMontagna, StretchCloseToThePreviousEndTakesType3) {
     int32_t tipo;
   } casi[] = {{12150, 3}, {12151, 5}, {11000, 3}, {12100, 3}};
   for (auto c : casi) {
-    celle(300);
+    make_cells(300);
     form.numero_montagne = 0;
     registra(10000, 12000, 4);
     EXPECT_EQ(registra(c.inizio, 14000, 15), c.tipo) << "second stretch from " << c.inizio;
-    EXPECT_EQ(t(270).tipo_montagna, c.tipo) << "second stretch from " << c.inizio;
-    EXPECT_EQ(t(indice_di(c.inizio) + 3).tipo, montagna)
+    EXPECT_EQ(cell(270).tipo_montagna, c.tipo) << "second stretch from " << c.inizio;
+    EXPECT_EQ(cell(indice_di(c.inizio) + 3).tipo, montagna)
         << "second stretch from " << c.inizio << ": the marker request stays";
   }
   // The first stretch has nothing before it, even from position 0.
-  celle(300);
+  make_cells(300);
   form.numero_montagne = 0;
   EXPECT_EQ(registra(0, 1000, 7), 7);
 }
 
 TEST_F(MemoMontagna, OnlyCellsThatExistAreWritten) {
-  celle(20);
+  make_cells(20);
   auto attese = form.tratti;
   for (int i = 0; i <= 20; ++i) {
     attese[i].tipo_montagna = 4;
     if ((i + 1) % 4 == 0) attese[i].tipo = montagna;  // counted from cell 0
   }
   registra(-500, 2000, 14);
-  EXPECT_EQ(differenze(attese, form.tratti), "");
+  EXPECT_EQ(cell_differences(attese, form.tratti), "");
   EXPECT_EQ(form.montagne_inizio[1], -500) << "the list keeps the stretch as read";
   EXPECT_EQ(form.montagne_fine[1], 2000);
 }
@@ -75,7 +75,7 @@ TEST_F(MemoMontagna, OnlyCellsThatExistAreWritten) {
 TEST_F(MemoMontagna, EmptyStretchIsListedButWritesNoCell) {
   auto prima = form.tratti;
   registra(1000, 1000, 2);  // first cell 20, last cell 19
-  EXPECT_EQ(differenze(prima, form.tratti), "");
+  EXPECT_EQ(cell_differences(prima, form.tratti), "");
   EXPECT_EQ(form.numero_montagne, 1);
 }
 
@@ -92,7 +92,7 @@ TEST_F(MemoMontagna, EightyFirstStretchIsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(form.numero_montagne, 80);
   EXPECT_EQ(form.montagne_inizio, inizi);
   EXPECT_EQ(form.montagne_fine, fini);
-  EXPECT_EQ(differenze(prima, form.tratti), "");
+  EXPECT_EQ(cell_differences(prima, form.tratti), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/numeri.h"
-#include "tests/celle_prova.h"
+#include "tests/cells_fixture.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ struct Rallentamento {
   int32_t x, v, l, f_tt, f_ta, d_v;
 };
 
-class MemoRallentamento : public CelleProva {
+class MemoRallentamento : public CellsFixture {
  protected:
-  void SetUp() override { celle(200); }
+  void SetUp() override { make_cells(200); }
   void registra(Rallentamento r) { form.memo_rallentamento(r.x, r.v, r.l, r.f_tt, r.f_ta, r.d_v); }
   static void punto(std::vector<tratto>& celle, size_t i, uint8_t tipo, int16_t v1, int16_t v2,
                     int16_t v3 = 0) {
@@ -27,7 +27,7 @@ TEST_F(MemoRallentamento, MarksStartEndWarningAndPreWarningCells) {
   // x = 5000, l = 1000, v = 60, f_tt = 1, f_ta = 1; the second value only
   // when d_v is not 0.
   for (int16_t d_v : {0, 2}) {
-    celle(200);
+    make_cells(200);
     auto attese = form.tratti;
     punto(attese, 101, inizio_rallentamento, 60, d_v, 1);
     punto(attese, 121, fine_rallentamento, 60, d_v, 1);
@@ -37,7 +37,7 @@ TEST_F(MemoRallentamento, MarksStartEndWarningAndPreWarningCells) {
     }
     registra({5000, 60, 1000, 1, 1, d_v});
     EXPECT_EQ(form.codice_errore, 0);
-    EXPECT_EQ(differenze(attese, form.tratti), "") << "d_v " << d_v;
+    EXPECT_EQ(cell_differences(attese, form.tratti), "") << "d_v " << d_v;
   }
 }
 
@@ -48,7 +48,7 @@ TEST_F(MemoRallentamento, WarningPointOnlyBeyond1500Metres) {
     int primo_preavviso;  // the pre-warning cell next to the warning point; 0: none
   } casi[] = {{1500, 1, 0, 0}, {1550, 0, 8, 0}, {1550, 1, 8, 7}, {1600, 1, 9, 8}};
   for (auto c : casi) {
-    celle(200);
+    make_cells(200);
     auto attese = form.tratti;
     const size_t inizio = static_cast<size_t>(cella_di(c.x));
     punto(attese, inizio, inizio_rallentamento, 50, 0);
@@ -59,7 +59,7 @@ TEST_F(MemoRallentamento, WarningPointOnlyBeyond1500Metres) {
     }
     registra({c.x, 50, 500, 0, c.f_ta, 0});
     EXPECT_EQ(form.codice_errore, 0);
-    EXPECT_EQ(differenze(attese, form.tratti), "") << "x " << c.x << ", f_ta " << c.f_ta;
+    EXPECT_EQ(cell_differences(attese, form.tratti), "") << "x " << c.x << ", f_ta " << c.f_ta;
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(MemoRallentamento, PreWarningMeetingItsOwnWarningPointGives20) {
   punto(attese, 8, avviso_rallentamento, 50, 0);
   registra({1575, 50, 500, 0, 1, 0});
   EXPECT_EQ(form.codice_errore, 20);
-  EXPECT_EQ(differenze(attese, form.tratti), "") << "start, end and warning stay written";
+  EXPECT_EQ(cell_differences(attese, form.tratti), "") << "start, end and warning stay written";
 }
 
 TEST_F(MemoRallentamento, ZeroLengthLeavesOneStartCell) {
@@ -80,7 +80,7 @@ TEST_F(MemoRallentamento, ZeroLengthLeavesOneStartCell) {
   punto(attese, 101, inizio_rallentamento, 60, 3, 1);
   punto(attese, 77, avviso_rallentamento, 60, 3);
   registra({5000, 60, 0, 1, 0, 3});
-  EXPECT_EQ(differenze(attese, form.tratti), "");
+  EXPECT_EQ(cell_differences(attese, form.tratti), "");
 }
 
 TEST_F(MemoRallentamento, TakenPointRefusesAndWritesNothing) {
@@ -90,34 +90,35 @@ TEST_F(MemoRallentamento, TakenPointRefusesAndWritesNothing) {
     int32_t errore;
   } casi[] = {{"warning", 77, 17}, {"start", 101, 18}, {"end", 121, 19}, {"pre-warning", 73, 20}};
   for (auto c : casi) {
-    celle(200);
-    metti(c.cella, segnale, 42);
+    make_cells(200);
+    place(c.cella, segnale, 42);
     auto prima = form.tratti;
     form.codice_errore = 0;
     registra({5000, 60, 1000, 1, 1, 0});
     EXPECT_EQ(form.codice_errore, c.errore) << "a signal in the " << c.punto << " cell";
     if (c.errore != 20) {
-      EXPECT_EQ(differenze(prima, form.tratti), "") << "refused at the " << c.punto << " cell";
+      EXPECT_EQ(cell_differences(prima, form.tratti), "")
+          << "refused at the " << c.punto << " cell";
     } else {
-      EXPECT_EQ(t(73).tipo, segnale);
-      EXPECT_EQ(t(76).tipo, libero) << "no pre-warning cell is written";
-      EXPECT_EQ(t(101).tipo, inizio_rallentamento);
+      EXPECT_EQ(cell(73).tipo, segnale);
+      EXPECT_EQ(cell(76).tipo, libero) << "no pre-warning cell is written";
+      EXPECT_EQ(cell(101).tipo, inizio_rallentamento);
     }
   }
 }
 
 TEST_F(MemoRallentamento, MountainMarkersAreOverwritten) {
   for (int i : {77, 101, 121, 74}) {
-    metti(i, montagna);
-    t(i).tipo_montagna = 5;
+    place(i, montagna);
+    cell(i).tipo_montagna = 5;
   }
   registra({5000, 60, 1000, 1, 1, 0});
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(t(77).tipo, avviso_rallentamento);
-  EXPECT_EQ(t(101).tipo, inizio_rallentamento);
-  EXPECT_EQ(t(121).tipo, fine_rallentamento);
-  EXPECT_EQ(t(74).tipo, preavviso_rallentamento);
-  EXPECT_EQ(t(101).tipo_montagna, 5);
+  EXPECT_EQ(cell(77).tipo, avviso_rallentamento);
+  EXPECT_EQ(cell(101).tipo, inizio_rallentamento);
+  EXPECT_EQ(cell(121).tipo, fine_rallentamento);
+  EXPECT_EQ(cell(74).tipo, preavviso_rallentamento);
+  EXPECT_EQ(cell(101).tipo_montagna, 5);
 }
 
 TEST_F(MemoRallentamento, PointsOutsideTheCellsAreRefused) {
@@ -130,20 +131,20 @@ TEST_F(MemoRallentamento, PointsOutsideTheCellsAreRefused) {
       {5000, 2147483647, 19},
   };
   for (auto c : casi) {
-    celle(200);
+    make_cells(200);
     form.codice_errore = 0;
     auto prima = form.tratti;
     registra({c.x, 60, c.l, 1, 0, 0});
     EXPECT_EQ(form.codice_errore, c.errore) << "x " << c.x << ", l " << c.l;
-    EXPECT_EQ(differenze(prima, form.tratti), "");
+    EXPECT_EQ(cell_differences(prima, form.tratti), "");
   }
 }
 
 TEST_F(MemoRallentamento, ValuesKeepTheirLow16Bits) {
   registra({5000, 65596, 1000, -65535, 0, 65538});
-  EXPECT_EQ(t(101).valore_1, 60);
-  EXPECT_EQ(t(101).valore_2, 2);
-  EXPECT_EQ(t(121).valore_3, 1);
+  EXPECT_EQ(cell(101).valore_1, 60);
+  EXPECT_EQ(cell(101).valore_2, 2);
+  EXPECT_EQ(cell(121).valore_3, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/celle_prova.h"
+#include "tests/cells_fixture.h"
 
 namespace {
 
@@ -9,9 +9,9 @@ struct Segnale {
   int32_t posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo;
 };
 
-class MemoSegnale : public CelleProva {
+class MemoSegnale : public CellsFixture {
  protected:
-  void SetUp() override { celle(60); }
+  void SetUp() override { make_cells(60); }
   // Records the signal; returns the tempo as the recorder left it.
   int32_t registra(Segnale s) {
     form.memo_segnale(s.posizione, s.sx, s.s1, s.s2, s.s3, s.rapp, s.dx, s.d1, s.d2, s.d3, s.tempo);
@@ -24,8 +24,8 @@ constexpr Segnale campione{2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0};
 
 TEST_F(MemoSegnale, SampleSignalFillsCell42AndItsApproachCodes) {
   // An approach cell keeps its own kind and values; only its code is replaced.
-  metti(40, indicatore_vmax, 2929);
-  t(40).codice_avvicinamento = 61;
+  place(40, indicatore_vmax, 2929);
+  cell(40).codice_avvicinamento = 61;
   auto attese = form.tratti;
   attese[42].tipo = segnale;
   attese[42].valore_1 = 42;
@@ -40,7 +40,7 @@ TEST_F(MemoSegnale, SampleSignalFillsCell42AndItsApproachCodes) {
   registra(campione);
 
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(differenze(attese, form.tratti), "");
+  EXPECT_EQ(cell_differences(attese, form.tratti), "");
 }
 
 TEST_F(MemoSegnale, ApproachCodesComeFromTheAspect) {
@@ -49,10 +49,10 @@ TEST_F(MemoSegnale, ApproachCodesComeFromTheAspect) {
     uint8_t primo;
   } casi[] = {{1, 3, 61}, {2, 2, 81}, {0, 0, 1}, {30, 0, 133}};  // 901 keeps its low 8 bits
   for (auto c : casi) {
-    celle(60);
+    make_cells(60);
     registra({2050, c.sx, 0, 0, 0, 0, c.dx, 0, 0, 0, 0});
     for (int q = 1; q <= 4; ++q) {
-      EXPECT_EQ(t(42 - 2 * q).codice_avvicinamento, static_cast<uint8_t>(c.primo + q - 1))
+      EXPECT_EQ(cell(42 - 2 * q).codice_avvicinamento, static_cast<uint8_t>(c.primo + q - 1))
           << "sx " << c.sx << ", dx " << c.dx << ": approach code " << q;
     }
   }
@@ -66,17 +66,17 @@ TEST_F(MemoSegnale, WaitingTimeIsRaisedAndKeptOnlyForAspectTwo) {
   } casi[] = {{2, 50, 101, 101}, {2, 1, 101, 101},  {2, 100, 101, 101}, {2, 101, 101, 101},
               {2, 0, 0, 0},      {2, 300, 44, 300}, {2, -5, 251, -5},   {1, 50, 0, 101}};
   for (auto c : casi) {
-    celle(60);
+    make_cells(60);
     int32_t dopo = registra({2050, c.sx, 0, 0, 0, 0, 0, 0, 0, 0, c.tempo});
-    EXPECT_EQ(t(42).tempo_segnale, c.tempo_segnale) << "sx " << c.sx << ", tempo " << c.tempo;
+    EXPECT_EQ(cell(42).tempo_segnale, c.tempo_segnale) << "sx " << c.sx << ", tempo " << c.tempo;
     EXPECT_EQ(dopo, c.tempo_dopo) << "tempo " << c.tempo << " as handed back";
   }
 }
 
 TEST_F(MemoSegnale, ValuesKeepTheirLow16Bits) {
   registra({2050, 2, 4000, 1, 1, 7000, 2, 7, 1, 1, 0});
-  EXPECT_EQ(t(42).valore_1, -25529) << "40007 keeps its low 16 bits";
-  EXPECT_EQ(t(42).valore_4, 4472) << "70008 keeps its low 16 bits";
+  EXPECT_EQ(cell(42).valore_1, -25529) << "40007 keeps its low 16 bits";
+  EXPECT_EQ(cell(42).valore_4, 4472) << "70008 keeps its low 16 bits";
 }
 
 TEST_F(MemoSegnale, PositionGoesToTheNearestCellHalvesToEven) {
@@ -85,9 +85,9 @@ TEST_F(MemoSegnale, PositionGoesToTheNearestCellHalvesToEven) {
     int64_t cella;
   } casi[] = {{2025, 42}, {2050, 42}, {2075, 42}, {2100, 43}, {2125, 44}, {0, 1}, {24, 1}};
   for (auto c : casi) {
-    celle(60);
+    make_cells(60);
     registra({c.posizione, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(t(c.cella).tipo, segnale)
+    EXPECT_EQ(cell(c.cella).tipo, segnale)
         << "position " << c.posizione << " belongs to cell " << c.cella;
   }
 }
@@ -95,23 +95,23 @@ TEST_F(MemoSegnale, PositionGoesToTheNearestCellHalvesToEven) {
 TEST_F(MemoSegnale, TakenCellRefusesWith16AndWritesNothing) {
   for (uint8_t tipo :
        {segnale, indicatore_vmax, fine_rallentamento, fermata, abbattimento, cartello_indicatore}) {
-    celle(60);
-    metti(42, tipo, 5);
+    make_cells(60);
+    place(42, tipo, 5);
     auto prima = form.tratti;
     form.codice_errore = 0;
     registra(campione);
     EXPECT_EQ(form.codice_errore, 16) << "cell 42 holds kind " << int{tipo};
-    EXPECT_EQ(differenze(prima, form.tratti), "") << "a refused signal writes nothing";
+    EXPECT_EQ(cell_differences(prima, form.tratti), "") << "a refused signal writes nothing";
   }
 }
 
 TEST_F(MemoSegnale, MountainMarkerIsReplaced) {
-  metti(42, montagna);
-  t(42).tipo_montagna = 2;
+  place(42, montagna);
+  cell(42).tipo_montagna = 2;
   registra(campione);
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(t(42).tipo, segnale);
-  EXPECT_EQ(t(42).tipo_montagna, 2) << "the stretch's type stays";
+  EXPECT_EQ(cell(42).tipo, segnale);
+  EXPECT_EQ(cell(42).tipo_montagna, 2) << "the stretch's type stays";
 }
 
 TEST_F(MemoSegnale, NothingIsWrittenBeforeTheFirstCell) {
@@ -126,18 +126,18 @@ TEST_F(MemoSegnale, NothingIsWrittenBeforeTheFirstCell) {
   Segnale s = campione;
   s.posizione = 100;
   registra(s);
-  EXPECT_EQ(differenze(attese, form.tratti), "");
+  EXPECT_EQ(cell_differences(attese, form.tratti), "");
 
   // -75 m still rounds to cell 0; -76 m lies before it and is refused.
   s.posizione = -75;
   registra(s);
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_EQ(t(0).tipo, segnale);
+  EXPECT_EQ(cell(0).tipo, segnale);
   auto prima = form.tratti;
   s.posizione = -76;
   registra(s);
   EXPECT_EQ(form.codice_errore, 16) << "a signal before cell 0 is refused";
-  EXPECT_EQ(differenze(prima, form.tratti), "");
+  EXPECT_EQ(cell_differences(prima, form.tratti), "");
 }
 
 }  // namespace

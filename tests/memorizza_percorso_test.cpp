@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/form1.h"
-#include "tests/aiuti.h"
-#include "tests/linea_lunga.h"
+#include "tests/long_line.h"
 #include "tests/plan_reference.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
+#include "tests/test_scenario.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ struct ModelloLetto {
     s.form.tabella_stazioni[86].nome = "IR2255";
     s.form.tabella_stazioni[85].nome = "Verona_Bologna";
   }
-  ScenarioProva s;
+  TestScenario s;
 };
 
 struct Segni : ::testing::Test, ModelloLetto {};
 
 TEST_F(Segni, UnModelloPulitoRiceveContrassegniECodici) {
   ASSERT_TRUE(pianta_segni_e_codici(s.form));
-  EXPECT_TRUE(s.piattaforma.stops.empty());
+  EXPECT_TRUE(s.platform.stops.empty());
   EXPECT_EQ(s.form.tabella_stazioni[85].dato_7, 21332);
   EXPECT_EQ(s.form.tratti[1].valore_1, 21586);
   EXPECT_EQ(s.form.tabella_stazioni[85].orario, 13410) << "the weighted code of the sample";
@@ -62,7 +62,7 @@ TEST_F(Segni, UnPostoGiaOccupatoFermaIlProgramma) {
     f.s.form.tratti[1].valore_2 = c.cella_valore_2;
     f.s.form.tabella_stazioni[85].orario = c.record_orario;
     EXPECT_FALSE(pianta_segni_e_codici(f.s.form)) << c.cosa;
-    EXPECT_EQ(f.s.piattaforma.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
+    EXPECT_EQ(f.s.platform.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
     EXPECT_EQ(f.s.form.tratti[1].valore_2, c.cella_valore_2) << c.cosa << ": no code planted";
   }
 }
@@ -70,19 +70,19 @@ TEST_F(Segni, UnPostoGiaOccupatoFermaIlProgramma) {
 // Runs the driver over the two descriptions.
 struct Compilazione {
   void compila(const std::string& linea, const std::string& treno, int32_t j = 1) {
-    s.descrizioni(linea, treno);
+    s.write_descriptions(linea, treno);
     s.form.memorizza_percorso(j);
   }
   bool c_e(const std::string& percorso) const { return file_exists(percorso); }
-  ScenarioProva s{"Verona_Bologna", "IR2255"};
+  TestScenario s{"Verona_Bologna", "IR2255"};
 };
 
 struct Driver : ::testing::Test, Compilazione {};
 
 TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
   compila(linea_minima, treno_minimo);
-  EXPECT_TRUE(s.piattaforma.stops.empty()) << s.piattaforma.stops.front();
-  EXPECT_EQ(folder_entries(s.cartella.path()),
+  EXPECT_TRUE(s.platform.stops.empty()) << s.platform.stops.front();
+  EXPECT_EQ(folder_entries(s.folder.path()),
             (std::vector<std::string>{"Verona_Bologna_IR2255.dat", "Verona_Bologna_IR2255.sim",
                                       "Verona_Bologna_linea.dat"}))
       << "the compiled files, and the descriptions deleted by their readers";
@@ -96,7 +96,7 @@ TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
 
 TEST_F(Driver, SenzaPianoNonScriveIlFileDellaLinea) {
   compila(linea_minima, treno_minimo, 0);
-  EXPECT_TRUE(s.piattaforma.stops.empty());
+  EXPECT_TRUE(s.platform.stops.empty());
   EXPECT_FALSE(c_e(s.form.percorso_linea_dat()));
   EXPECT_TRUE(c_e(s.form.percorso_sim()));
   EXPECT_TRUE(c_e(s.form.percorso_dat()));
@@ -124,7 +124,7 @@ TEST_F(Driver, SenzaCelleNonScriveNullaEMostraIlGuastoDelLettore) {
   for (const Caso& c : casi) {
     Compilazione d;
     d.compila(c.linea, treno_minimo);
-    EXPECT_EQ(d.s.piattaforma.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
+    EXPECT_EQ(d.s.platform.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
     EXPECT_EQ(d.c_e(d.s.form.percorso_linea_txt()), c.linea_resta) << c.cosa;
     EXPECT_EQ(d.c_e(d.s.form.percorso_treno_txt()), c.treno_resta) << c.cosa;
     EXPECT_FALSE(d.c_e(d.s.form.percorso_linea_dat())) << c.cosa << ": no compiled file";
@@ -139,7 +139,7 @@ TEST_F(Driver, UnGuastoRegistratoEMostratoDopoAverScrittoIFile) {
       "[generale]\r\nlunghezza percorso, 116000\r\n"
       "progressiva chilometrica uno, 25, 114000, 1\r\n[curve]\r\n[fine]\r\n",
       treno_minimo);
-  EXPECT_EQ(s.piattaforma.stops, std::vector<std::string>{" Errore n. 2"});
+  EXPECT_EQ(s.platform.stops, std::vector<std::string>{" Errore n. 2"});
   EXPECT_TRUE(c_e(s.form.percorso_linea_dat()));
   EXPECT_TRUE(c_e(s.form.percorso_sim()));
   EXPECT_EQ(read_file(s.form.percorso_dat()).size(), 36915u);
@@ -155,11 +155,11 @@ TEST_F(Driver, UnFileCompilatoEsistenteESostituitoPerIntero) {
 TEST_F(Driver, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
   std::filesystem::create_directory(s.form.percorso_sim());
   compila(linea_minima, treno_minimo);
-  EXPECT_EQ(s.piattaforma.stops, std::vector<std::string>{" Errore n. 1253"});
+  EXPECT_EQ(s.platform.stops, std::vector<std::string>{" Errore n. 1253"});
   EXPECT_EQ(read_file(s.form.percorso_linea_dat()).size(), 2459964u)
       << "the file written before the failure stays";
   EXPECT_FALSE(c_e(s.form.percorso_dat())) << "the files after the failure are not written";
-  EXPECT_EQ(folder_entries(s.cartella.path()),
+  EXPECT_EQ(folder_entries(s.folder.path()),
             (std::vector<std::string>{"Verona_Bologna_IR2255.sim", "Verona_Bologna_linea.dat"}))
       << "no temporary file is left behind";
 }
@@ -170,7 +170,7 @@ TEST_F(Driver, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
 // line file holds the plain reference's bytes of the plan read, and no
 // temporary file stays.
 TEST(DriverLongLine, ThePlanFileHasThePlainReferenceBytes) {
-  const DescrizioniGenerate d = genera_linea_lunga(300);
+  const GeneratedDescriptions d = generate_long_line(300);
   struct Case {
     const char* what;
     std::string before_gradients;
@@ -189,16 +189,16 @@ TEST(DriverLongLine, ThePlanFileHasThePlainReferenceBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string line = d.linea;
+    std::string line = d.line;
     line.insert(line.find("[pendenze]"), c.before_gradients);
-    ScenarioProva s("Lunga", "T1000");
-    s.descrizioni(line, d.treno);
+    TestScenario s("Lunga", "T1000");
+    s.write_descriptions(line, d.train);
     s.form.memorizza_percorso(1);
-    EXPECT_EQ(s.piattaforma.stops, c.stops);
+    EXPECT_EQ(s.platform.stops, c.stops);
     const std::string file = read_file(s.form.percorso_linea_dat());
     EXPECT_EQ(file.substr(0, 8), bytes_of({2, 0, 0, 0, 2, 0, 0, 0}));
     EXPECT_TRUE(file == reference_plan_file(s.form.profilo.tappe(), s.form.profilo.ultimo_punto()))
         << "the line file holds other bytes than the reference";
-    EXPECT_EQ(folder_entries(s.cartella.path()), c.folder) << "no temporary file stays";
+    EXPECT_EQ(folder_entries(s.folder.path()), c.folder) << "no temporary file stays";
   }
 }

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 #include "tests/support/bytes.h"
 
 namespace {
@@ -17,35 +17,35 @@ const std::string rallentamenti = "Modulo dei rallentamenti: nessuno.\r\n";
 const std::string scheda = "Scheda treno IR2255\r\n";
 
 // The sample's names with a line that holds only a general section.
-Pacchetto esempio(const std::string& descrizione_linea = linea) {
-  Pacchetto p;
-  p.percorso = "Verona_Bologna";
-  p.treno = "IR2255";
-  p.nome_file = "Verona_Bologna_IR2255";
-  p.file = {{"Verona_Bologna_linea.txt", descrizione_linea},
-            {"Verona_Bologna_IR2255-.txt", treno},
-            {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
-            {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}};
+TestPackage esempio(const std::string& descrizione_linea = linea) {
+  TestPackage p;
+  p.route = "Verona_Bologna";
+  p.train = "IR2255";
+  p.file_name = "Verona_Bologna_IR2255";
+  p.files = {{"Verona_Bologna_linea.txt", descrizione_linea},
+             {"Verona_Bologna_IR2255-.txt", treno},
+             {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
+             {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}};
   return p;
 }
 
 TEST(PacchettoE2e, IlProgrammaDelPacchettoStaDavantiAlContenuto) {
-  EXPECT_LT(programma_pacchetto().size(), contenitore::spazio_programma)
+  EXPECT_LT(package_program().size(), contenitore::spazio_programma)
       << "the package program must end before the route name field at the payload offset";
 }
 
 TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
-  Esecuzione e = esegui_pacchetto(esempio());
-  EXPECT_EQ(e.stato, 0);
-  EXPECT_EQ(e.errori, "Attendere\n");
-  EXPECT_EQ(e.uscita, "");
-  EXPECT_TRUE(e.pacchetto_intatto);
-  ASSERT_EQ(e.dopo.size(), 5u) << "three compiled files and the two driver documents";
-  EXPECT_EQ(e.dopo["Verona_Bologna_linea.dat"].size(), 2459964u);
-  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255.dat"].size(), 36915u);
-  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255_rallentamenti.txt"], rallentamenti);
-  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255_scheda_treno.txt"], scheda);
-  const std::string& sim = e.dopo["Verona_Bologna_IR2255.sim"];
+  PackageRun e = run_package(esempio());
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.err, "Attendere\n");
+  EXPECT_EQ(e.out, "");
+  EXPECT_TRUE(e.package_intact);
+  ASSERT_EQ(e.after.size(), 5u) << "three compiled files and the two driver documents";
+  EXPECT_EQ(e.after["Verona_Bologna_linea.dat"].size(), 2459964u);
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255.dat"].size(), 36915u);
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255_rallentamenti.txt"], rallentamenti);
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255_scheda_treno.txt"], scheda);
+  const std::string& sim = e.after["Verona_Bologna_IR2255.sim"];
   ASSERT_EQ(sim.size(), 2958u + 14 + 6);
   // Record 85 follows 85 records of 34 bytes: background 1, the route name,
   // the mark 21332 (0x5354) and the weighted code 13410 (0x3462).
@@ -56,16 +56,16 @@ TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
 }
 
 TEST(PacchettoE2e, UnFileEsistentePiuLungoESostituitoPerIntero) {
-  Pacchetto p = esempio();
-  p.preesistenti = {{"Verona_Bologna_IR2255_scheda_treno.txt", std::string(10000, 'x')},
-                    {"Verona_Bologna_IR2255.dat", std::string(100000, 'y')},
-                    {"estraneo.txt", "non toccare"}};
-  Esecuzione e = esegui_pacchetto(p);
-  EXPECT_EQ(e.stato, 0) << e.errori;
-  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255_scheda_treno.txt"], scheda)
+  TestPackage p = esempio();
+  p.existing = {{"Verona_Bologna_IR2255_scheda_treno.txt", std::string(10000, 'x')},
+                {"Verona_Bologna_IR2255.dat", std::string(100000, 'y')},
+                {"estraneo.txt", "non toccare"}};
+  PackageRun e = run_package(p);
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255_scheda_treno.txt"], scheda)
       << "nothing of the older, longer document may survive";
-  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255.dat"].size(), 36915u);
-  EXPECT_EQ(e.dopo["estraneo.txt"], "non toccare");
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255.dat"].size(), 36915u);
+  EXPECT_EQ(e.after["estraneo.txt"], "non toccare");
 }
 
 TEST(PacchettoE2e, UnPacchettoGuastoONonSicuroNonScriveNulla) {
@@ -74,7 +74,7 @@ TEST(PacchettoE2e, UnPacchettoGuastoONonSicuroNonScriveNulla) {
     return [record](std::string& byte) { byte += record; };
   };
   auto nome = [](uint64_t inizio, std::string campo) -> Altera {
-    return [inizio, campo](std::string& byte) { metti_campo_nome(byte, inizio, campo); };
+    return [inizio, campo](std::string& byte) { put_name_field(byte, inizio, campo); };
   };
   const uint64_t primo_record = contenitore::inizio_record;
   struct Caso {
@@ -97,47 +97,47 @@ TEST(PacchettoE2e, UnPacchettoGuastoONonSicuroNonScriveNulla) {
       {"a file named ..", nome(primo_record, "..")},
       {"a file name with a control character", nome(primo_record, "a\x01.txt")},
       {"a file name ending with a space", nome(primo_record, "file.txt ")},
-      {"a device name", aggiungi(record_grezzo("NUL.txt", 1, "x"))},
-      {"a device name without extension", aggiungi(record_grezzo("com1", 1, "x"))},
+      {"a device name", aggiungi(raw_record("NUL.txt", 1, "x"))},
+      {"a device name without extension", aggiungi(raw_record("com1", 1, "x"))},
       {"a record cut short in its name", aggiungi(std::string(60, 'n'))},
       {"a record cut short in its length", aggiungi(std::string("f.txt") + std::string(97, '\0'))},
       {"a record cut short in its content",
        [](std::string& byte) { byte.resize(byte.size() - 1); }},
-      {"a content length of 0", aggiungi(record_grezzo("zero.txt", 0, ""))},
-      {"a negative content length", aggiungi(record_grezzo("meno.txt", -5, "abcde"))},
-      {"a content length beyond the file", aggiungi(record_grezzo("lungo.txt", 0x7fffffff, "a"))},
+      {"a content length of 0", aggiungi(raw_record("zero.txt", 0, ""))},
+      {"a negative content length", aggiungi(raw_record("meno.txt", -5, "abcde"))},
+      {"a content length beyond the file", aggiungi(raw_record("lungo.txt", 0x7fffffff, "a"))},
   };
   for (const Caso& c : casi) {
-    Pacchetto p = esempio();
-    p.preesistenti = {{"Verona_Bologna_IR2255_scheda_treno.txt", "vecchia scheda"}};
-    p.altera = c.altera;
-    Esecuzione e = esegui_pacchetto(p);
-    EXPECT_EQ(e.stato, 1) << c.cosa;
-    EXPECT_EQ(e.errori, "Attendere\n Errore n. 1252\n") << c.cosa;
-    EXPECT_EQ(e.dopo, e.prima) << c.cosa << ": the folder must stay exactly as it was";
-    EXPECT_TRUE(e.cartelle_dopo.empty()) << c.cosa;
-    EXPECT_TRUE(e.pacchetto_intatto) << c.cosa;
+    TestPackage p = esempio();
+    p.existing = {{"Verona_Bologna_IR2255_scheda_treno.txt", "vecchia scheda"}};
+    p.alter = c.altera;
+    PackageRun e = run_package(p);
+    EXPECT_EQ(e.status, 1) << c.cosa;
+    EXPECT_EQ(e.err, "Attendere\n Errore n. 1252\n") << c.cosa;
+    EXPECT_EQ(e.after, e.before) << c.cosa << ": the folder must stay exactly as it was";
+    EXPECT_TRUE(e.folders_after.empty()) << c.cosa;
+    EXPECT_TRUE(e.package_intact) << c.cosa;
   }
 }
 
 TEST(PacchettoE2e, UnFileColNomeDelProgrammaNonLoSostituisce) {
-  Pacchetto p = esempio();
-  p.nome_file = "scenario";
-  p.file.push_back({"SCENARIO", "non un programma"});
-  Esecuzione e = esegui_pacchetto(p);
-  EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(e.errori, "Attendere\n Errore n. 1252\n");
-  EXPECT_EQ(e.dopo, e.prima);
-  EXPECT_TRUE(e.pacchetto_intatto) << "the running program must not be replaced";
+  TestPackage p = esempio();
+  p.file_name = "scenario";
+  p.files.push_back({"SCENARIO", "non un programma"});
+  PackageRun e = run_package(p);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err, "Attendere\n Errore n. 1252\n");
+  EXPECT_EQ(e.after, e.before);
+  EXPECT_TRUE(e.package_intact) << "the running program must not be replaced";
 }
 
 TEST(PacchettoE2e, UnPacchettoSenzaFileSiFermaCon101) {
-  Pacchetto p = esempio();
-  p.file.clear();
-  Esecuzione e = esegui_pacchetto(p);
-  EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(e.errori, "Attendere\n Errore n. 101\n");
-  EXPECT_TRUE(e.dopo.empty()) << "no line description, so no compiled file";
+  TestPackage p = esempio();
+  p.files.clear();
+  PackageRun e = run_package(p);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err, "Attendere\n Errore n. 101\n");
+  EXPECT_TRUE(e.after.empty()) << "no line description, so no compiled file";
 }
 
 TEST(PacchettoE2e, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
@@ -146,22 +146,22 @@ TEST(PacchettoE2e, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
     bool sola_lettura;
   } casi[] = {{"a read-only file", true}, {"a folder", false}};
   for (const Caso& c : casi) {
-    Pacchetto p = esempio();
+    TestPackage p = esempio();
     const std::string bloccato = "Verona_Bologna_IR2255_rallentamenti.txt";
     if (c.sola_lettura) {
-      p.preesistenti = {{bloccato, "protetto"}};
-      p.sola_lettura = {bloccato};
+      p.existing = {{bloccato, "protetto"}};
+      p.read_only = {bloccato};
     } else {
-      p.sottocartelle = {bloccato};
+      p.subfolders = {bloccato};
     }
-    Esecuzione e = esegui_pacchetto(p);
-    EXPECT_EQ(e.stato, 1) << c.cosa;
-    EXPECT_EQ(e.errori, "Attendere\n Errore n. 1253\n") << c.cosa;
+    PackageRun e = run_package(p);
+    EXPECT_EQ(e.status, 1) << c.cosa;
+    EXPECT_EQ(e.err, "Attendere\n Errore n. 1253\n") << c.cosa;
     std::map<std::string, std::string> atteso = {{"Verona_Bologna_linea.txt", linea},
                                                  {"Verona_Bologna_IR2255-.txt", treno}};
     if (c.sola_lettura) atteso[bloccato] = "protetto";
-    EXPECT_EQ(e.dopo, atteso) << c.cosa
-                              << ": the files before it stay, nothing after it is written";
+    EXPECT_EQ(e.after, atteso) << c.cosa
+                               << ": the files before it stay, nothing after it is written";
   }
 }
 
@@ -181,14 +181,14 @@ TEST(PacchettoE2e, IlPrimoMetroOccupatoFermaSenzaFileCompilati) {
   // that file too.
   for (const char* lunghezza : {"116000", "300000"}) {
     for (const Caso& c : casi) {
-      Pacchetto p = esempio("[generale]\r\nlunghezza percorso, " + std::string(lunghezza) +
-                            "\r\n[cartelli]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n");
-      Esecuzione e = esegui_pacchetto(p);
-      EXPECT_EQ(e.stato, 1) << c.cosa << ", " << lunghezza << " m";
-      EXPECT_EQ(e.errori, "Attendere\n" + std::string(c.messaggio) + "\n") << c.cosa;
-      EXPECT_EQ(e.dopo, (std::map<std::string, std::string>{
-                            {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
-                            {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}}))
+      TestPackage p = esempio("[generale]\r\nlunghezza percorso, " + std::string(lunghezza) +
+                              "\r\n[cartelli]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n");
+      PackageRun e = run_package(p);
+      EXPECT_EQ(e.status, 1) << c.cosa << ", " << lunghezza << " m";
+      EXPECT_EQ(e.err, "Attendere\n" + std::string(c.messaggio) + "\n") << c.cosa;
+      EXPECT_EQ(e.after, (std::map<std::string, std::string>{
+                             {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
+                             {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}}))
           << c.cosa << ", " << lunghezza
           << " m: the descriptions are read and gone, no compiled file is written";
     }
@@ -198,17 +198,17 @@ TEST(PacchettoE2e, IlPrimoMetroOccupatoFermaSenzaFileCompilati) {
 TEST(PacchettoE2e, UnGuastoDelLettoreEMostratoDopoIFileCompilati) {
   // The line ends early at a position beyond its cells: the files still hold
   // what was read, and the number is shown.
-  Pacchetto p = esempio(
+  TestPackage p = esempio(
       "[generale]\r\nlunghezza percorso, 1000\r\n[cartelli]\r\n"
       "cartello_indicatore, 900000, (FUORI)\r\n[fine]\r\n");
-  Esecuzione e = esegui_pacchetto(p);
-  EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(e.errori, "Attendere\n Errore n. 15\n");
-  EXPECT_EQ(e.dopo["Verona_Bologna_IR2255.dat"].size(), 15u * 161);
-  EXPECT_EQ(e.dopo.count("Verona_Bologna_linea.dat"), 1u);
-  EXPECT_EQ(e.dopo.count("Verona_Bologna_IR2255.sim"), 1u);
-  EXPECT_EQ(e.dopo.count("Verona_Bologna_linea.txt"), 0u);
-  EXPECT_EQ(e.dopo.count("Verona_Bologna_IR2255-.txt"), 0u);
+  PackageRun e = run_package(p);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err, "Attendere\n Errore n. 15\n");
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255.dat"].size(), 15u * 161);
+  EXPECT_EQ(e.after.count("Verona_Bologna_linea.dat"), 1u);
+  EXPECT_EQ(e.after.count("Verona_Bologna_IR2255.sim"), 1u);
+  EXPECT_EQ(e.after.count("Verona_Bologna_linea.txt"), 0u);
+  EXPECT_EQ(e.after.count("Verona_Bologna_IR2255-.txt"), 0u);
 }
 
 }  // namespace

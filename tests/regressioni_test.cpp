@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/aiuti.h"
+#include "tests/test_scenario.h"
 
 namespace {
 
@@ -134,17 +134,17 @@ TEST(Regressioni, ValoriEstremiInOgniCampo) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
-    ScenarioProva prova;
-    prova.descrizioni(c.linea, c.treno);
+    TestScenario prova;
+    prova.write_descriptions(c.linea, c.treno);
     const int32_t j = 1;
     prova.form.memorizza_percorso(j);
     EXPECT_EQ(prova.form.codice_errore, c.codice) << "the number recorded";
     if (c.codice != 0) {
       EXPECT_EQ(prova.form.valore_errato, c.valore) << "the position recorded";
-      ASSERT_FALSE(prova.piattaforma.stops.empty()) << "the number must be shown";
-      EXPECT_EQ(prova.piattaforma.stops.back(), " Errore n. " + std::to_string(c.codice));
+      ASSERT_FALSE(prova.platform.stops.empty()) << "the number must be shown";
+      EXPECT_EQ(prova.platform.stops.back(), " Errore n. " + std::to_string(c.codice));
     } else {
-      EXPECT_TRUE(prova.piattaforma.stops.empty()) << "a clean compile shows nothing";
+      EXPECT_TRUE(prova.platform.stops.empty()) << "a clean compile shows nothing";
     }
   }
 }

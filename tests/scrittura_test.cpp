@@ -5,19 +5,19 @@
 #include <string>
 
 #include "model/form1.h"
-#include "tests/aiuti.h"
 #include "tests/plan_reference.h"
 #include "tests/support/bytes.h"
+#include "tests/test_scenario.h"
 
 namespace {
 
 class Scrittura : public ::testing::Test {
  protected:
-  ScenarioProva s;
+  TestScenario s;
 };
 
 TEST_F(Scrittura, LaTabellaStazioniVuotaE87RecordDi34ByteAZero) {
-  EXPECT_EQ(s.scritto_da(&Form1::scrivi_stazioni), std::string(size_t{87} * 34, '\0'))
+  EXPECT_EQ(s.written_by(&Form1::scrivi_stazioni), std::string(size_t{87} * 34, '\0'))
       << "a cleared record is 34 zero bytes";
 }
 
@@ -38,7 +38,7 @@ TEST_F(Scrittura, LaPrimaStazioneDellEsempioOccupa45Byte) {
   s.form.tabella_stazioni[85].nome = "Verona_Bologna";
   s.form.tabella_stazioni[86].nome = "IR2255";
 
-  const std::string file = s.scritto_da(&Form1::scrivi_stazioni);
+  const std::string file = s.written_by(&Form1::scrivi_stazioni);
   const std::string record_1 = bytes_of({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0x00,
                                          0x00, 0x00, 0x00, 0x00, 0x0b, 0x00}) +
                                "VERONA P.N." +
@@ -61,7 +61,7 @@ TEST_F(Scrittura, UnNomeOltre65535ByteTieneSoloIPrimi65535) {
     SCOPED_TRACE(resto.size());
     s.form.tabella_stazioni[1].nome = primi + resto;
     s.form.tabella_stazioni[1].dato_7 = 7;
-    const std::string file = s.scritto_da(&Form1::scrivi_stazioni);
+    const std::string file = s.written_by(&Form1::scrivi_stazioni);
     ASSERT_EQ(file.size(), 87u * 34 + 65535);
     const std::string record_1 = std::string(14, '\0') + bytes_of({0xff, 0xff}) + primi +
                                  bytes_of({0x07, 0x00}) + std::string(16, '\0');
@@ -84,7 +84,7 @@ TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
   s.form.tratti[2460].valore_1 = -2;
   s.form.tratti[2460].tempo_segnale = 0xff;
 
-  const std::string file = s.scritto_da(&Form1::scrivi_tratti);
+  const std::string file = s.written_by(&Form1::scrivi_tratti);
   EXPECT_EQ(file.size(), 36915u) << "2461 cells of 15 bytes";
   EXPECT_EQ(file.substr(630, 15), bytes_of({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00,
                                             0x00, 0x00, 0x00, 0x28, 0x64, 0x64}));
@@ -110,7 +110,7 @@ TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
                                 .pendenza = 0x65,
                                 .aderenza = 0x76};
 
-  const std::string file = s.scritto_da(&Form1::scrivi_tratti);
+  const std::string file = s.written_by(&Form1::scrivi_tratti);
   EXPECT_EQ(file.size(), 300000u);
   EXPECT_EQ(file.substr(262140, 15), bytes_of({0x01, 0x34, 0x12, 0xfd, 0xff, 0x78, 0x56, 0xbc, 0x7a,
                                                0x21, 0x32, 0x43, 0x54, 0x65, 0x76}));
@@ -130,7 +130,7 @@ TEST_F(Scrittura, UnPianoPiccoloConOgniTipoDiValore) {
   const std::string meta_y =
       bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0x00,
                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00});
-  EXPECT_EQ(s.scritto_da(&Form1::scrivi_profilo), meta_x + meta_y)
+  EXPECT_EQ(s.written_by(&Form1::scrivi_profilo), meta_x + meta_y)
       << "all first coordinates, then all second ones; empty elements are 00 00 alone";
 }
 
@@ -139,7 +139,7 @@ TEST_F(Scrittura, IlPianoDiUnaLineaDi116000Metri) {
   s.form.profilo.crea(ultimo);
   s.form.profilo.avvia();
   s.form.profilo.estendi(ultimo - 2, PassoDritto{});  // point k at (0, k)
-  const std::string file = s.scritto_da(&Form1::scrivi_profilo);
+  const std::string file = s.written_by(&Form1::scrivi_profilo);
   ASSERT_EQ(file.size(), 2459964u) << "20 x 123000 - 36 bytes with the last two points empty";
   EXPECT_EQ(file.substr(0, 18), bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05,
                                           0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -164,7 +164,7 @@ TEST_F(Scrittura, UnPianoAppenaIniziatoHaUnaLungaCodaDiElementiVuoti) {
   s.form.profilo.crea(40000);
   s.form.profilo.avvia();
   s.form.profilo.estendi(4, PassoDritto{});
-  const std::string file = s.scritto_da(&Form1::scrivi_profilo);
+  const std::string file = s.written_by(&Form1::scrivi_profilo);
   const size_t serie = 8 + 30 + 2 * 39996;
   ASSERT_EQ(file.size(), 2 * serie);
   EXPECT_EQ(file.substr(38, serie - 38), std::string(serie - 38, '\0'));
@@ -193,7 +193,7 @@ TEST(ScritturaPiano, EveryPlanHasThePlainReferenceBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScenarioProva s;
+    TestScenario s;
     Profilo& plan = s.form.profilo;
     plan.crea(c.last_point);
     if (c.end >= 0) plan.avvia();
@@ -201,7 +201,7 @@ TEST(ScritturaPiano, EveryPlanHasThePlainReferenceBytes) {
       plan.estendi(c.end / (c.curves + 1) * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
     }
     if (c.end >= 2) plan.estendi(c.end, PassoDritto{});
-    const std::string file = s.scritto_da(&Form1::scrivi_profilo);
+    const std::string file = s.written_by(&Form1::scrivi_profilo);
     const std::string expected = reference_plan_file(plan.tappe(), c.last_point, c.end >= 0);
     ASSERT_EQ(file.size(), expected.size());
     EXPECT_TRUE(file == expected) << "the writer lays other bytes than the reference";

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "tests/linea_prova.h"
+#include "tests/line_fixture.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -24,12 +24,12 @@ const std::string sezione_campione =
     "[curve]\r\n"
     "[fine]\r\n";
 
-using SezioneGenerale = LineaProva;
+using SezioneGenerale = LineFixture;
 
 TEST_F(SezioneGenerale, TheSampleSectionFillsTheSpecialRecords) {
   form.nome_percorso = "Verona_Bologna";
   form.nome_treno = "IR2255";
-  leggi(sezione_campione);
+  read(sezione_campione);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(84).fine_zona, 116000) << "line length in record 84";
   EXPECT_EQ(form.ultimo_punto, 123000);
@@ -50,11 +50,11 @@ TEST_F(SezioneGenerale, TheSampleSectionFillsTheSpecialRecords) {
   EXPECT_EQ(record(86).fine_zona, 112000);
   EXPECT_EQ(record(86).posizione, 9);
   EXPECT_EQ(record(86).nome, "IR2255");
-  EXPECT_FALSE(linea_presente()) << "the line description is deleted once read";
+  EXPECT_FALSE(line_file_left()) << "the line description is deleted once read";
 }
 
 TEST_F(SezioneGenerale, BackgroundsGoToFirstThirdAndSecondField) {
-  leggi(
+  read(
       "[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno, 1\r\nsfondo due, 2\r\n"
       "sfondo tre, 3\r\n[fine]\r\nx\r\n");
   EXPECT_EQ(record(85).inizio_zona, 1);
@@ -70,11 +70,11 @@ TEST_F(SezioneGenerale, LengthSizesTheCellsAndThePlan) {
   // (L + 7000) / 50 rounded, a half to the even neighbour.
   const Caso casi[] = {{116000, 2460}, {116025, 2460}, {116075, 2462}, {0, 140}, {1000000, 20140}};
   for (const auto& caso : casi) {
-    ScenarioProva s;
+    TestScenario s;
     s.form.profilo_attivo = 1;
-    s.descrizioni("[generale]\r\nlunghezza percorso, " + std::to_string(caso.lunghezza) +
-                      "\r\n[fine]\r\nx\r\n",
-                  treno_minimo);
+    s.write_descriptions("[generale]\r\nlunghezza percorso, " + std::to_string(caso.lunghezza) +
+                             "\r\n[fine]\r\nx\r\n",
+                         minimal_train);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 0) << "length " << caso.lunghezza;
     EXPECT_EQ(s.form.ultimo_tratto, caso.ultimo_tratto) << "length " << caso.lunghezza;
@@ -87,14 +87,14 @@ TEST_F(SezioneGenerale, LengthSizesTheCellsAndThePlan) {
 }
 
 TEST_F(SezioneGenerale, NoPlanUnlessAskedFor) {
-  leggi(linea_con(1000, ""));
+  read(line_with(1000, ""));
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_FALSE(form.profilo.esiste());
   EXPECT_EQ(form.tratti.size(), 161u);
 }
 
 TEST_F(SezioneGenerale, ASecondLengthLineCreatesTheTablesAgain) {
-  leggi(
+  read(
       "[generale]\r\nlunghezza percorso, 1000\r\nlunghezza percorso, 3000\r\n[curve]\r\n"
       "pendenza, 0, 5\r\n[fine]\r\n");
   EXPECT_EQ(form.ultimo_tratto, 200);
@@ -104,10 +104,10 @@ TEST_F(SezioneGenerale, ASecondLengthLineCreatesTheTablesAgain) {
 
 TEST_F(SezioneGenerale, LengthOutOfRangeIsErrorOne) {
   for (int32_t lunghezza : {1000001, -1, -8000}) {
-    ScenarioProva s;
-    s.descrizioni(
+    TestScenario s;
+    s.write_descriptions(
         "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[fine]\r\nx\r\n",
-        treno_minimo);
+        minimal_train);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 1) << "length " << lunghezza;
     EXPECT_TRUE(s.form.tratti.empty()) << "no cells for length " << lunghezza;
@@ -121,7 +121,7 @@ TEST_F(SezioneGenerale, LengthOutOfRangeIsErrorOne) {
 
 TEST_F(SezioneGenerale, KeywordCaseRules) {
   // The length matches in any case; the other groups only in lower case.
-  leggi(
+  read(
       "[generale]\r\nLUNGHEZZA Percorso, 1000\r\nSfondo uno, 7\r\n"
       "Progressiva chilometrica uno, 0, 5000, 0\r\nripetizione SEGNALI 4, 100, 200\r\n"
       "sfondo tre, 3\r\n[fine]\r\nx\r\n");
@@ -138,7 +138,7 @@ TEST_F(SezioneGenerale, KeywordCaseRules) {
 
 TEST_F(SezioneGenerale, FindingTheSection) {
   // Case and surrounding text do not matter; what comes before is passed over.
-  leggi(
+  read(
       "lunghezza percorso, 99\r\nintro, text\r\nxx[GENERALE]yy\r\nlunghezza percorso, 2000\r\n"
       "[fine]\r\nx\r\n");
   EXPECT_EQ(form.codice_errore, 0);
@@ -146,9 +146,9 @@ TEST_F(SezioneGenerale, FindingTheSection) {
 }
 
 TEST_F(SezioneGenerale, MissingLineFileIs101AndDeletesNothing) {
-  leggi("", treno_minimo);
+  read("", minimal_train);
   EXPECT_EQ(form.codice_errore, 101);
-  EXPECT_TRUE(treno_presente()) << "101 deletes nothing";
+  EXPECT_TRUE(train_file_left()) << "101 deletes nothing";
   EXPECT_TRUE(form.tratti.empty());
   EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::linea);
   EXPECT_EQ(record(85).nome, form.nome_percorso) << "the names are copied first";
@@ -158,8 +158,8 @@ TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
   const char* casi[] = {"lunghezza percorso, 1000\r\n[fine]\r\n", "x,y,[generale]",
                         "x\r\n[generale]\r\n", "\r\n"};
   for (const char* linea : casi) {
-    ScenarioProva s;
-    s.descrizioni(linea, treno_minimo);
+    TestScenario s;
+    s.write_descriptions(linea, minimal_train);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 102) << "line description \"" << linea << "\"";
     EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << "102 deletes the line";
@@ -169,19 +169,19 @@ TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
 
 TEST_F(SezioneGenerale, AnEmptyLineFileIs102) {
   write_file(form.percorso_linea_txt(), "");
-  write_file(form.percorso_treno_txt(), treno_minimo);
+  write_file(form.percorso_treno_txt(), minimal_train);
   form.memorizza_dati();
   EXPECT_EQ(form.codice_errore, 102);
-  EXPECT_FALSE(linea_presente());
+  EXPECT_FALSE(line_file_left());
 }
 
 TEST_F(SezioneGenerale, SectionWithoutLengthIs104) {
-  leggi("[generale]\r\nsfondo uno, 1\r\n[curve]\r\npendenza, 0, 0\r\n[fine]\r\n");
+  read("[generale]\r\nsfondo uno, 1\r\n[curve]\r\npendenza, 0, 0\r\n[fine]\r\n");
   EXPECT_EQ(form.codice_errore, 104);
   EXPECT_EQ(record(85).inizio_zona, 1);
   EXPECT_TRUE(form.tratti.empty());
-  EXPECT_FALSE(linea_presente());
-  EXPECT_TRUE(treno_presente()) << "the train is not read after an error exit";
+  EXPECT_FALSE(line_file_left());
+  EXPECT_TRUE(train_file_left()) << "the train is not read after an error exit";
 }
 
 TEST_F(SezioneGenerale, RepetitionOfSignals) {
@@ -202,10 +202,10 @@ TEST_F(SezioneGenerale, RepetitionOfSignals) {
       {"ripetizione segnali 4, -50, -100", 0, {-50, -100, 4}},
   };
   for (const auto& caso : casi) {
-    ScenarioProva s;
-    s.descrizioni(std::string("[generale]\r\nlunghezza percorso, 5000\r\n") + caso.riga +
-                      "\r\n[fine]\r\nx\r\n",
-                  treno_minimo);
+    TestScenario s;
+    s.write_descriptions(std::string("[generale]\r\nlunghezza percorso, 5000\r\n") + caso.riga +
+                             "\r\n[fine]\r\nx\r\n",
+                         minimal_train);
     s.form.memorizza_dati();
     const stazione& r = s.form.tabella_stazioni[86];
     EXPECT_EQ(s.form.codice_errore, caso.errore) << caso.riga;
@@ -222,15 +222,15 @@ TEST_F(SezioneGenerale, TenCommentsAreReplacedTheEleventhIsTakenAsItIs) {
   std::string dieci;
   for (int i = 0; i < 10; ++i) dieci += "-- comment " + std::to_string(i) + "\r\n";
   // Ten comments in a row, then a length line: the length is read.
-  leggi("[generale]\r\n" + dieci + "lunghezza percorso, 1000\r\n[fine]\r\nx\r\n");
+  read("[generale]\r\n" + dieci + "lunghezza percorso, 1000\r\n[fine]\r\nx\r\n");
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(84).fine_zona, 1000);
 
   // An eleventh comment field in a row is interpreted: this one holds a
   // keyword and so is a length line.
-  ScenarioProva s;
-  s.descrizioni("[generale]\r\n" + dieci + "-lunghezza percorso-, 2000\r\n[fine]\r\nx\r\n",
-                treno_minimo);
+  TestScenario s;
+  s.write_descriptions("[generale]\r\n" + dieci + "-lunghezza percorso-, 2000\r\n[fine]\r\nx\r\n",
+                       minimal_train);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 0);
   EXPECT_EQ(s.form.tabella_stazioni[84].fine_zona, 2000);
@@ -239,13 +239,13 @@ TEST_F(SezioneGenerale, TenCommentsAreReplacedTheEleventhIsTakenAsItIs) {
 TEST_F(SezioneGenerale, OnlyTheFirstFieldOfACommentLineIsAComment) {
   // "- note" is replaced by " sfondo uno" from the same line, which then
   // reads the next field as its value.
-  leggi("[generale]\r\nlunghezza percorso, 1000\r\n- note, sfondo uno, 4\r\n[fine]\r\nx\r\n");
+  read("[generale]\r\nlunghezza percorso, 1000\r\n- note, sfondo uno, 4\r\n[fine]\r\nx\r\n");
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(85).inizio_zona, 4);
 }
 
 TEST_F(SezioneGenerale, NumbersRoundAndEndAtSpaces) {
-  leggi(
+  read(
       "[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno, 12.5\r\nsfondo due, 13.5\r\n"
       "progressiva chilometrica uno, 100    2000   0\r\n[fine]\r\nx\r\n");
   EXPECT_EQ(form.codice_errore, 0);
@@ -257,14 +257,14 @@ TEST_F(SezioneGenerale, NumbersRoundAndEndAtSpaces) {
 
 TEST_F(SezioneGenerale, AFieldWithSeveralGroupsIsHandledByEach) {
   // "sfondo uno due" is a "sfondo uno" line and then a "sfondo due" line.
-  leggi("[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno due, 5, 6\r\n[fine]\r\nx\r\n");
+  read("[generale]\r\nlunghezza percorso, 1000\r\nsfondo uno due, 5, 6\r\n[fine]\r\nx\r\n");
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(85).inizio_zona, 5);
   EXPECT_EQ(record(85).posizione, 6);
 }
 
 TEST_F(SezioneGenerale, GeneralKeywordsAfterTheSectionAreIgnored) {
-  leggi(
+  read(
       "[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\nsfondo uno, 4\r\n"
       "lunghezza percorso, 3000\r\n[fine]\r\n");
   EXPECT_EQ(form.codice_errore, 0);
@@ -282,8 +282,8 @@ TEST_F(SezioneGenerale, TheTrapDeletesBothDescriptions) {
       "[generale]\r\nlunghezza percorso, 1000\r\n-a\r\n-b\r\n",  // comments up to the end
   };
   for (const char* linea : casi) {
-    ScenarioProva s;
-    s.descrizioni(linea, treno_minimo);
+    TestScenario s;
+    s.write_descriptions(linea, minimal_train);
     s.form.memorizza_dati();
     EXPECT_EQ(s.form.codice_errore, 25) << linea;
     EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << linea;
@@ -296,14 +296,14 @@ TEST_F(SezioneGenerale, TheTrapDeletesBothDescriptions) {
 TEST_F(SezioneGenerale, TheLastFieldOfTheFileIsNeverInterpreted) {
   // The length line's keyword field is the file's last field: it is ignored,
   // so the section ends without a length.
-  leggi("[generale]\r\nsfondo uno, 1\r\nlunghezza percorso");
+  read("[generale]\r\nsfondo uno, 1\r\nlunghezza percorso");
   EXPECT_EQ(form.codice_errore, 104);
   EXPECT_EQ(listener.texts(Avviso::ultimo_campo_non_letto, Sorgente::linea),
             (std::vector<std::string>{"lunghezza percorso"}));
 }
 
 TEST_F(SezioneGenerale, FieldsWithoutKeywordAreTold) {
-  leggi("[generale]\r\nlunghezza percorso, 1000\r\n\r\nsfondo, 3\r\n[curve]\r\n[fine]\r\n");
+  read("[generale]\r\nlunghezza percorso, 1000\r\n\r\nsfondo, 3\r\n[curve]\r\n[fine]\r\n");
   EXPECT_EQ(form.codice_errore, 0);
   // In the section: the empty line, "sfondo", its value "3" read as a
   // keyword field, and the header; in the body: nothing before "[fine]".
@@ -363,7 +363,7 @@ TEST(ProgressiveOrdina, OrdersTheThreeChainageDefinitions) {
        {100, 1, 0}},
   };
   for (const auto& caso : casi) {
-    ScenarioProva s;
+    TestScenario s;
     auto metti = [&](int r, const std::array<int32_t, 3>& v) {
       s.form.tabella_stazioni[r].inizio_zona = v[0];
       s.form.tabella_stazioni[r].fine_zona = v[1];

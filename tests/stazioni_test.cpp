@@ -2,8 +2,8 @@
 // mark and its approach codes, the spacing and the count of the stations.
 #include <gtest/gtest.h>
 
-#include "tests/celle_prova.h"
-#include "tests/treno_prova.h"
+#include "tests/cells_fixture.h"
+#include "tests/train_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string nome_numerato(int k) {
   return nome;
 }
 
-class Stazioni : public TrenoProva {
+class Stazioni : public TrainFixture {
  protected:
   // The cells as they should be: as before, but for a station mark and the
   // approach codes 81, 82, ... in the cells given.
@@ -41,9 +41,9 @@ class Stazioni : public TrenoProva {
 };
 
 TEST_F(Stazioni, SampleFirstStationFillsItsRecordMarkAndCodes) {
-  celle(2460);
+  make_cells(2460);
   const std::vector<tratto> prima = form.tratti;
-  leggi({"stazione,       0,  8,  300,  0, 3, 5,  1,1,0,  4,1,1,    1,  10,53, 0, PRIMA P.N."});
+  read({"stazione,       0,  8,  300,  0, 3, 5,  1,1,0,  4,1,1,    1,  10,53, 0, PRIMA P.N."});
   EXPECT_EQ(form.codice_errore, 0);
   const stazione& s = form.tabella_stazioni[1];
   EXPECT_EQ(s.posizione, 0);
@@ -64,7 +64,7 @@ TEST_F(Stazioni, SampleFirstStationFillsItsRecordMarkAndCodes) {
   EXPECT_EQ(s.nome, "PRIMA P.N.");
   // Mark in cell 300 / 50 - 1 = 5, codes 81, 82, 83 in cells 4, 3, 2; the
   // fourth would be cell 1, which is left alone.
-  EXPECT_EQ(differenze(Stazioni::con_segno(prima, 5, 1, {4, 3, 2}), form.tratti), "");
+  EXPECT_EQ(cell_differences(Stazioni::con_segno(prima, 5, 1, {4, 3, 2}), form.tratti), "");
 }
 
 TEST_F(Stazioni, ZoneMarkAndCodesFollowTheKind) {
@@ -88,9 +88,9 @@ TEST_F(Stazioni, ZoneMarkAndCodesFollowTheKind) {
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE("kind " + std::to_string(caso.tipo) + " at " + std::to_string(caso.p));
-    celle(2460);
+    make_cells(2460);
     const std::vector<tratto> prima = form.tratti;
-    leggi({stazione_riga(caso.p, caso.tipo, caso.l, 0, caso.dato_6)});
+    read({stazione_riga(caso.p, caso.tipo, caso.l, 0, caso.dato_6)});
     EXPECT_EQ(form.codice_errore, 0);
     EXPECT_EQ(form.tabella_stazioni[1].inizio_zona, caso.inizio);
     EXPECT_EQ(form.tabella_stazioni[1].fine_zona, caso.fine);
@@ -107,7 +107,7 @@ TEST_F(Stazioni, ZoneMarkAndCodesFollowTheKind) {
       celle[k].velocita_limite = form.tratti[k].velocita_limite;
       celle[k].aderenza = form.tratti[k].aderenza;
     }
-    EXPECT_EQ(differenze(celle, form.tratti), "");
+    EXPECT_EQ(cell_differences(celle, form.tratti), "");
   }
 }
 
@@ -119,8 +119,8 @@ TEST_F(Stazioni, LaterStationsKeepValues5And6WhereTheirKindAndLengthAllow) {
   } casi[] = {{12, 600, 3, 4}, {12, 500, 0, 4}, {7, 600, 3, 0}, {5, 800, 3, 0}, {30, 400, 0, 4}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE("kind " + std::to_string(caso.tipo) + ", length " + std::to_string(caso.l));
-    celle(2460);
-    leggi({stazione_riga(0, 8, 600, 3, 4), stazione_riga(20000, caso.tipo, caso.l, 3, 4)});
+    make_cells(2460);
+    read({stazione_riga(0, 8, 600, 3, 4), stazione_riga(20000, caso.tipo, caso.l, 3, 4)});
     EXPECT_EQ(form.codice_errore, 0);
     EXPECT_EQ(form.tabella_stazioni[1].dato_5, 0) << "the first station keeps neither";
     EXPECT_EQ(form.tabella_stazioni[1].dato_6, 0);
@@ -130,22 +130,22 @@ TEST_F(Stazioni, LaterStationsKeepValues5And6WhereTheirKindAndLengthAllow) {
 }
 
 TEST_F(Stazioni, FirstStationsValue6StillLengthensItsZone) {
-  celle(2460);
-  leggi({stazione_riga(1000, 12, 400, 2, 9)});
+  make_cells(2460);
+  read({stazione_riga(1000, 12, 400, 2, 9)});
   EXPECT_EQ(form.tabella_stazioni[1].fine_zona, 1250);
   EXPECT_EQ(form.tabella_stazioni[1].dato_6, 0);
   EXPECT_EQ(form.tratti[24].tipo, fermata);
 }
 
 TEST_F(Stazioni, TimeOfDayKeepsItsLow32Bits) {
-  celle(2460);
-  leggi({"stazione, 0, 30, 0, 0,0,0, 0,0,0, 0,0,0, 0, 1000000, 0, 7, LONTANA"});
+  make_cells(2460);
+  read({"stazione, 0, 30, 0, 0,0,0, 0,0,0, 0,0,0, 0, 1000000, 0, 7, LONTANA"});
   // (1000000 x 60 + 0) x 60 + 7 = 3600000007, less 2^32.
   EXPECT_EQ(form.tabella_stazioni[1].orario, -694967289);
 }
 
 TEST_F(Stazioni, MarkReplacesWhatStandsInItsCellAndCodesReplaceEarlierCodes) {
-  celle(2460);
+  make_cells(2460);
   tratto& c = form.tratti[5];
   c.tipo = segnale;
   c.valore_1 = 42;
@@ -155,7 +155,7 @@ TEST_F(Stazioni, MarkReplacesWhatStandsInItsCellAndCodesReplaceEarlierCodes) {
   c.tempo_segnale = 101;
   form.tratti[4].codice_avvicinamento = 61;
   form.tratti[4].tipo = segnale;
-  leggi({stazione_riga(0, 8, 300)});
+  read({stazione_riga(0, 8, 300)});
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(c.tipo, fermata);
   EXPECT_EQ(c.valore_1, 1);
@@ -209,20 +209,20 @@ TEST_F(Stazioni, ErrorExitsKeepWhatWasReadAndRunNoTail) {
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    celle(2460);
-    segna_profili(99);
+    make_cells(2460);
+    mark_profiles(99);
     for (auto& s : form.tabella_stazioni) azzera(s);
     form.codice_errore = 0;
     form.valore_errato = -1;
-    leggi_testo("[generale]\r\n" + caso.righe[0] + "\r\n" +
-                (caso.righe.size() > 1 ? caso.righe[1] + "\r\n" : "") +
-                "numero vetture, 5\r\n[fine]\r\n");
+    read_text("[generale]\r\n" + caso.righe[0] + "\r\n" +
+              (caso.righe.size() > 1 ? caso.righe[1] + "\r\n" : "") +
+              "numero vetture, 5\r\n[fine]\r\n");
     EXPECT_EQ(form.codice_errore, caso.codice);
     EXPECT_EQ(form.valore_errato, caso.valore);
-    EXPECT_FALSE(descrizione_rimasta());
+    EXPECT_FALSE(description_left());
     EXPECT_EQ(form.luogo_errore.campo.riga, static_cast<int32_t>(caso.righe.size()) + 1);
     EXPECT_EQ(form.tabella_stazioni[84].posizione, 0) << "nothing after the fault is read";
-    ATTESE_CELLE(velocita_limite, 0, 2460, 99);
+    EXPECT_CELLS(velocita_limite, 0, 2460, 99);
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(caso.r)];
     EXPECT_EQ(s.tipo, caso.tipo);
     EXPECT_EQ(s.nome, caso.nome_stazione);
@@ -230,8 +230,8 @@ TEST_F(Stazioni, ErrorExitsKeepWhatWasReadAndRunNoTail) {
 }
 
 TEST_F(Stazioni, ZonesExactly350MetresApartAreAccepted) {
-  celle(2460);
-  leggi({stazione_riga(900, 12, 200), stazione_riga(1400, 12, 100)});
+  make_cells(2460);
+  read({stazione_riga(900, 12, 200), stazione_riga(1400, 12, 100)});
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.tabella_stazioni[2].inizio_zona, 1350);
   EXPECT_EQ(form.tratti[28].tipo, fermata);
@@ -242,7 +242,7 @@ TEST_F(Stazioni, ZonesExactly350MetresApartAreAccepted) {
 TEST_F(Stazioni, StationCountStopsAtTheSignBoardRecords) {
   for (int32_t cartelli : {0, 4}) {
     SCOPED_TRACE(std::to_string(cartelli) + " sign boards");
-    celle(2460);
+    make_cells(2460);
     for (auto& s : form.tabella_stazioni) azzera(s);
     form.codice_errore = 0;
     form.valore_errato = -1;
@@ -251,7 +251,7 @@ TEST_F(Stazioni, StationCountStopsAtTheSignBoardRecords) {
     for (int k = 1; k <= 80; ++k) {
       testo += stazione_riga(k * 1000, 12, 100, 0, 0, nome_numerato(k)) + "\r\n";
     }
-    leggi_testo(testo + "[fine]\r\n");
+    read_text(testo + "[fine]\r\n");
     const int ultima = 79 - cartelli;  // 78 stations, or 74, are accepted
     EXPECT_EQ(form.codice_errore, 10) << "station " << ultima;
     EXPECT_EQ(form.valore_errato, -1);
@@ -266,26 +266,26 @@ TEST_F(Stazioni, StationCountStopsAtTheSignBoardRecords) {
 // With 80 sign boards no record is left for stations: the first one is
 // refused with 10 before it can overwrite the text in record 1.
 TEST_F(Stazioni, NoStationRecordLeftKeepsTheSignBoardTexts) {
-  celle(2460);
+  make_cells(2460);
   form.indice_cartello = 0;
   form.tabella_stazioni[1].nome = "(KM 1 + 000)";
-  leggi({stazione_riga(1000, 12, 400)});
+  read({stazione_riga(1000, 12, 400)});
   EXPECT_EQ(form.codice_errore, 10);
   EXPECT_EQ(form.tabella_stazioni[1].nome, "(KM 1 + 000)");
   EXPECT_EQ(form.tabella_stazioni[1].posizione, 0);
   EXPECT_EQ(form.tratti[23].tipo, libero) << "no station mark";
-  EXPECT_FALSE(descrizione_rimasta());
+  EXPECT_FALSE(description_left());
 }
 
 TEST_F(Stazioni, PositionTooCloseToTheEndStopsTheReadingWithError15) {
   // With N = 100 a station may stand up to 50 x 100 - 800 = 4200.
   for (int32_t p : {4200, 4250, 4201}) {
     SCOPED_TRACE(p);
-    celle(100);
+    make_cells(100);
     for (auto& s : form.tabella_stazioni) azzera(s);
     form.codice_errore = 0;
-    leggi({stazione_riga(p, 25, 0), "numero vetture, 5"});
-    EXPECT_FALSE(descrizione_rimasta());
+    read({stazione_riga(p, 25, 0), "numero vetture, 5"});
+    EXPECT_FALSE(description_left());
     if (p == 4200) {
       EXPECT_EQ(form.codice_errore, 0);
       continue;
@@ -299,12 +299,12 @@ TEST_F(Stazioni, PositionTooCloseToTheEndStopsTheReadingWithError15) {
 }
 
 TEST_F(Stazioni, MarkBeyondTheLastCellStopsTheReadingWithError15) {
-  celle(100);
-  segna_profili(99);
+  make_cells(100);
+  mark_profiles(99);
   // The first station ends its zone at 4000: the second's zone, from 3300,
   // would fail the spacing test, which is not made.
-  leggi({stazione_riga(3900, 12, 200), stazione_riga(4200, 8, 900, 0, 0, "LUNGA"),
-         "numero vetture, 5"});
+  read({stazione_riga(3900, 12, 200), stazione_riga(4200, 8, 900, 0, 0, "LUNGA"),
+        "numero vetture, 5"});
   EXPECT_EQ(form.codice_errore, 15);
   EXPECT_EQ(form.valore_errato, 4200);
   EXPECT_EQ(form.luogo_errore.campo.riga, 3);
@@ -318,13 +318,13 @@ TEST_F(Stazioni, MarkBeyondTheLastCellStopsTheReadingWithError15) {
     EXPECT_EQ(form.tratti[static_cast<size_t>(k)].tipo, libero) << "cell " << k;
   }
   // The end of reading still runs.
-  EXPECT_FALSE(descrizione_rimasta());
-  ATTESE_CELLE(velocita_limite, 0, 97, 0);
+  EXPECT_FALSE(description_left());
+  EXPECT_CELLS(velocita_limite, 0, 97, 0);
 }
 
 TEST_F(Stazioni, MarkInTheLastCellIsAccepted) {
-  celle(100);
-  leggi({stazione_riga(4200, 12, 1600, 0, 1)});
+  make_cells(100);
+  read({stazione_riga(4200, 12, 1600, 0, 1)});
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.tabella_stazioni[1].fine_zona, 5050);
   EXPECT_EQ(form.tratti[100].tipo, fermata);
@@ -342,10 +342,10 @@ TEST_F(Stazioni, ValuesOutsideTheirWidthOrAMissingNameRunTheTrap) {
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.testo);
-    celle(2460);
+    make_cells(2460);
     form.lettura_fallita = false;
     azzera(form.tabella_stazioni[1]);
-    leggi_testo(std::string("[generale]\r\n") + caso.testo);
+    read_text(std::string("[generale]\r\n") + caso.testo);
     EXPECT_TRUE(form.lettura_fallita);
     EXPECT_EQ(form.codice_errore, 0);
     EXPECT_EQ(form.tabella_stazioni[1].posizione, 1000);

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 #include "tests/support/bytes.h"
 
 namespace {
@@ -40,12 +40,12 @@ const std::string treno_completo =
     "abbattimento, 3000, 150\r\n"
     "[fine]\r\n";
 
-Pacchetto pacchetto(const std::string& treno) {
-  Pacchetto p;
-  p.percorso = "Linea";
-  p.treno = "T1";
-  p.nome_file = "Linea_T1";
-  p.file = {{"Linea_linea.txt", linea}, {"Linea_T1-.txt", treno}, {"Linea_T1_scheda.txt", scheda}};
+TestPackage pacchetto(const std::string& treno) {
+  TestPackage p;
+  p.route = "Linea";
+  p.train = "T1";
+  p.file_name = "Linea_T1";
+  p.files = {{"Linea_linea.txt", linea}, {"Linea_T1-.txt", treno}, {"Linea_T1_scheda.txt", scheda}};
   return p;
 }
 
@@ -53,16 +53,16 @@ Pacchetto pacchetto(const std::string& treno) {
 std::string cella(const std::string& dat, size_t c) { return dat.substr(15 * c, 15); }
 
 TEST(TrenoE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
-  Esecuzione e = esegui_pacchetto(pacchetto(treno_completo));
-  EXPECT_EQ(e.stato, 0);
-  EXPECT_EQ(e.errori, "Attendere\n");
-  ASSERT_EQ(e.dopo.size(), 4u) << "three compiled files and the train card";
-  EXPECT_EQ(e.dopo["Linea_T1_scheda.txt"], scheda);
-  EXPECT_EQ(e.dopo["Linea_linea.dat"].size(), 20u * 17000 - 36);
+  PackageRun e = run_package(pacchetto(treno_completo));
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.err, "Attendere\n");
+  ASSERT_EQ(e.after.size(), 4u) << "three compiled files and the train card";
+  EXPECT_EQ(e.after["Linea_T1_scheda.txt"], scheda);
+  EXPECT_EQ(e.after["Linea_linea.dat"].size(), 20u * 17000 - 36);
 
   // Station table: 87 records of 34 bytes and the names ORIGINE, CAPO, LINEA,
   // Linea and T1.
-  const std::string& sim = e.dopo["Linea_T1.sim"];
+  const std::string& sim = e.after["Linea_T1.sim"];
   ASSERT_EQ(sim.size(), 2958u + 7 + 11 + 5 + 2);
   // Record 1 after the cleared record 0: kind 8, zone 200 to 800, position
   // 500, values 5 and 6 cleared, 8:30:00 = 30600 s.
@@ -92,7 +92,7 @@ TEST(TrenoE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
   // Track cells: speed code 30 (150 km/h) in cells 0 to 79 and 20 from 80,
   // adhesion 90 in cells 0 to 99 and 60 from 100, gradient 0 + 100; the last
   // three cells keep 0.
-  const std::string& dat = e.dopo["Linea_T1.dat"];
+  const std::string& dat = e.after["Linea_T1.dat"];
   ASSERT_EQ(dat.size(), 15u * 341);
   EXPECT_EQ(cella(dat, 15), bytes_of({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "mark of station 1";
@@ -141,11 +141,11 @@ TEST(TrenoE2e, SomethingInCellOneStopsTheProgramWithoutCompiledFiles) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.cosa);
-    Esecuzione e =
-        esegui_pacchetto(pacchetto("[generale]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n"));
-    EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.errori, "Attendere\n" + std::string(c.messaggio) + "\n");
-    EXPECT_EQ(e.dopo, (std::map<std::string, std::string>{{"Linea_T1_scheda.txt", scheda}}))
+    PackageRun e =
+        run_package(pacchetto("[generale]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n"));
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "Attendere\n" + std::string(c.messaggio) + "\n");
+    EXPECT_EQ(e.after, (std::map<std::string, std::string>{{"Linea_T1_scheda.txt", scheda}}))
         << "the descriptions are read and gone, no compiled file is written";
   }
 }
@@ -166,14 +166,14 @@ TEST(TrenoE2e, RecordedFaultIsShownAfterTheCompiledFilesAreWritten) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.cosa);
-    Esecuzione e =
-        esegui_pacchetto(pacchetto("[generale]\r\n" + std::string(c.righe) + "\r\n[fine]\r\n"));
-    EXPECT_EQ(e.stato, 1);
-    EXPECT_EQ(e.errori, "Attendere\n" + std::string(c.messaggio) + "\n");
-    EXPECT_EQ(e.dopo.count("Linea_linea.dat"), 1u);
-    EXPECT_EQ(e.dopo.count("Linea_T1.sim"), 1u);
-    EXPECT_EQ(e.dopo["Linea_T1.dat"].size(), 15u * 341);
-    EXPECT_EQ(e.dopo.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
+    PackageRun e =
+        run_package(pacchetto("[generale]\r\n" + std::string(c.righe) + "\r\n[fine]\r\n"));
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "Attendere\n" + std::string(c.messaggio) + "\n");
+    EXPECT_EQ(e.after.count("Linea_linea.dat"), 1u);
+    EXPECT_EQ(e.after.count("Linea_T1.sim"), 1u);
+    EXPECT_EQ(e.after["Linea_T1.dat"].size(), 15u * 341);
+    EXPECT_EQ(e.after.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
   }
 }
 

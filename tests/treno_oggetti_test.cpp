@@ -2,16 +2,16 @@
 // the cells, the range test, and the stops after a refusal.
 #include <gtest/gtest.h>
 
-#include "tests/celle_prova.h"
-#include "tests/treno_prova.h"
+#include "tests/cells_fixture.h"
+#include "tests/train_fixture.h"
 
 namespace {
 
-using Oggetti = TrenoProva;
+using Oggetti = TrainFixture;
 
 TEST_F(Oggetti, SampleSignalReachesItsCellWithItsValuesInOrder) {
-  celle(2460);
-  leggi({"[segnali]", "segnale,    2050,   2, 4, 1,  1, 0,    2,  2,1,1, 0"});
+  make_cells(2460);
+  read({"[segnali]", "segnale,    2050,   2, 4, 1,  1, 0,    2,  2,1,1, 0"});
   EXPECT_EQ(form.codice_errore, 0);
   const tratto& c = form.tratti[42];
   EXPECT_EQ(c.tipo, segnale);
@@ -27,14 +27,14 @@ TEST_F(Oggetti, SampleSignalReachesItsCellWithItsValuesInOrder) {
 }
 
 TEST_F(Oggetti, SignalTimeReachesTheRecorderLast) {
-  celle(2460);
-  leggi({"segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 50"});
+  make_cells(2460);
+  read({"segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 50"});
   EXPECT_EQ(form.tratti[42].tempo_segnale, 101);
 }
 
 TEST_F(Oggetti, SlowdownReachesItsRecorderWithItsValuesInOrder) {
-  celle(2460);
-  leggi({"[rallentamenti]", "rallentamento, 5000, 60, 1000, 1, 1, 2"});
+  make_cells(2460);
+  read({"[rallentamenti]", "rallentamento, 5000, 60, 1000, 1, 1, 2"});
   EXPECT_EQ(form.codice_errore, 0);
   const tratto& inizio = form.tratti[101];
   EXPECT_EQ(inizio.tipo, inizio_rallentamento);
@@ -56,19 +56,19 @@ TEST_F(Oggetti, AbatementTakesTheCellOfItsPositionOver50) {
   } casi[] = {{1000, 20}, {1025, 20}, {1075, 22}, {26, 1}, {74, 1}, {25, 0}, {0, 0}, {-25, 0}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE("abatement at " + std::to_string(caso.p));
-    celle(100);
+    make_cells(100);
     std::vector<tratto> attese = form.tratti;
     attese[static_cast<size_t>(caso.cella)].tipo = abbattimento;
     attese[static_cast<size_t>(caso.cella)].valore_1 = 150;
-    leggi({"abbattimento, " + std::to_string(caso.p) + ", 150"});
+    read({"abbattimento, " + std::to_string(caso.p) + ", 150"});
     EXPECT_EQ(form.codice_errore, 0);
-    EXPECT_EQ(differenze(attese, form.tratti), "");
+    EXPECT_EQ(cell_differences(attese, form.tratti), "");
   }
 }
 
 TEST_F(Oggetti, AbatementAndSignalAtOnePositionStandInNeighbouringCells) {
-  celle(2460);
-  leggi({"abbattimento, 1000, 180", "segnale, 1000, 1, 0,0,0, 0, 1, 0,0,0, 0"});
+  make_cells(2460);
+  read({"abbattimento, 1000, 180", "segnale, 1000, 1, 0,0,0, 0, 1, 0,0,0, 0"});
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.tratti[20].tipo, abbattimento);
   EXPECT_EQ(form.tratti[20].valore_1, 180);
@@ -86,14 +86,14 @@ TEST_F(Oggetti, AbatementSpeedGivesItsKind) {
               {-40, abbattimento_senza_valore, 5}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE("w = " + std::to_string(caso.w));
-    celle(100);
+    make_cells(100);
     // A mountain marker counts as free; its value stays when none is given.
     tratto& c = form.tratti[20];
     c.tipo = montagna;
     c.valore_1 = 5;
     c.valore_2 = 6;
     c.tipo_montagna = 2;
-    leggi({"abbattimento, 1000, " + std::to_string(caso.w)});
+    read({"abbattimento, 1000, " + std::to_string(caso.w)});
     EXPECT_EQ(form.codice_errore, 0);
     EXPECT_EQ(c.tipo, caso.tipo);
     EXPECT_EQ(c.valore_1, caso.valore_1);
@@ -105,15 +105,15 @@ TEST_F(Oggetti, AbatementSpeedGivesItsKind) {
 TEST_F(Oggetti, AbatementBeforeTheFirstCellStopsTheReadingWithError15) {
   for (int32_t p : {-26, -1000}) {
     SCOPED_TRACE(p);
-    celle(100);
+    make_cells(100);
     form.codice_errore = 0;
-    leggi({"velocita, 0, 100", "abbattimento, " + std::to_string(p) + ", 100", "sabbia, 9"});
+    read({"velocita, 0, 100", "abbattimento, " + std::to_string(p) + ", 100", "sabbia, 9"});
     EXPECT_EQ(form.codice_errore, 15);
     EXPECT_EQ(form.valore_errato, p);
     EXPECT_EQ(form.luogo_errore.campo.riga, 3);
     EXPECT_EQ(form.tabella_stazioni[86].dato_7, 0) << "the rest of the file is not read";
-    EXPECT_FALSE(descrizione_rimasta());
-    ATTESE_CELLE(velocita_limite, 0, 97, 20);
+    EXPECT_FALSE(description_left());
+    EXPECT_CELLS(velocita_limite, 0, 97, 20);
   }
 }
 
@@ -127,12 +127,12 @@ TEST_F(Oggetti, PositionsBeyondTheCellsStopTheReadingWithError15) {
       std::string riga = righe[i];
       riga.replace(riga.find('P'), 1, std::to_string(p));
       SCOPED_TRACE(riga);
-      celle(100);
+      make_cells(100);
       form.codice_errore = 0;
       form.valore_errato = 0;
       form.tabella_stazioni[86].dato_7 = 0;
-      leggi({riga, "sabbia, 9"});
-      EXPECT_FALSE(descrizione_rimasta());
+      read({riga, "sabbia, 9"});
+      EXPECT_FALSE(description_left());
       if (p == 4900) {
         EXPECT_EQ(form.codice_errore, 0);
         EXPECT_NE(form.tratti[static_cast<size_t>(celle_4900[i])].tipo, libero);
@@ -167,51 +167,51 @@ TEST_F(Oggetti, RefusalEndsTheReadingAtThatLine) {
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
-    celle(2460);
-    segna_profili(99);
+    make_cells(2460);
+    mark_profiles(99);
     form.codice_errore = 0;
     form.valore_errato = 0;
     form.tabella_stazioni[86].dato_7 = 0;
-    leggi({caso.prima, caso.rifiutata, "sabbia, 9"});
+    read({caso.prima, caso.rifiutata, "sabbia, 9"});
     EXPECT_EQ(form.codice_errore, caso.codice);
     EXPECT_EQ(form.valore_errato, caso.valore);
     EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
     EXPECT_EQ(form.luogo_errore.campo.riga, 3);
-    EXPECT_FALSE(descrizione_rimasta());
+    EXPECT_FALSE(description_left());
     EXPECT_EQ(form.tabella_stazioni[86].dato_7, 0);
-    ATTESE_CELLE(velocita_limite, 0, 2460, 99);
+    EXPECT_CELLS(velocita_limite, 0, 2460, 99);
   }
 }
 
 TEST_F(Oggetti, FaultLeftByTheLineFileEndsTheReadingAtTheFirstSignal) {
-  celle(2460);
-  segna_profili(99);
+  make_cells(2460);
+  mark_profiles(99);
   form.codice_errore = 15;
   form.valore_errato = 130000;
-  leggi({"abbattimento, 500, 100", "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0",
-         "segnale, 3050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0"});
+  read({"abbattimento, 500, 100", "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0",
+        "segnale, 3050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0"});
   EXPECT_EQ(form.tratti[10].tipo, abbattimento) << "an abatement line does not look at the fault";
   EXPECT_EQ(form.tratti[42].tipo, segnale) << "the first signal is recorded";
   EXPECT_EQ(form.tratti[62].tipo, libero) << "the second signal is never read";
   EXPECT_EQ(form.codice_errore, 15);
   EXPECT_EQ(form.valore_errato, 2050);
-  EXPECT_FALSE(descrizione_rimasta());
-  ATTESE_CELLE(velocita_limite, 0, 2460, 99);
+  EXPECT_FALSE(description_left());
+  EXPECT_CELLS(velocita_limite, 0, 2460, 99);
 }
 
 TEST_F(Oggetti, FaultLeftByTheLineFileStaysAfterACleanEnd) {
-  celle(100);
+  make_cells(100);
   form.codice_errore = 15;
   form.valore_errato = 130000;
-  leggi({"abbattimento, 500, 100", "velocita, 0, 100"});
+  read({"abbattimento, 500, 100", "velocita, 0, 100"});
   EXPECT_EQ(form.codice_errore, 15);
   EXPECT_EQ(form.valore_errato, 130000);
-  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+  EXPECT_CELLS(velocita_limite, 0, 97, 20);
 }
 
 TEST_F(Oggetti, LineMissingItsLastValuesRunsTheTrap) {
-  celle(2460);
-  leggi_testo("[generale]\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1");
+  make_cells(2460);
+  read_text("[generale]\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1");
   EXPECT_TRUE(form.lettura_fallita);
   EXPECT_EQ(form.tratti[42].tipo, libero);
   EXPECT_EQ(form.luogo_errore.campo.riga, 2);

@@ -4,22 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/files.h"
-#include "tests/treno_prova.h"
+#include "tests/train_fixture.h"
 
 namespace {
 
-using Treno = TrenoProva;
+using Treno = TrainFixture;
 
 TEST_F(Treno, SampleRunFillsSettingsSpeedAndAdhesion) {
-  celle(2460);
-  leggi({"numero vetture,                6", "percentuale massa frenata,     120",
-         "sabbia,                        200", "orologio,      10              52            45",
-         "[aderenze]", "aderenza,     0,  100", "aderenza, 84450,   70", "aderenza, 85400,   80",
-         "aderenza, 86400,  100", "[vel_limite]", "velocita,     0,  200", "[stazioni]",
-         "[rallentamenti]", "[segnali]", "[codici]"});
+  make_cells(2460);
+  read({"numero vetture,                6", "percentuale massa frenata,     120",
+        "sabbia,                        200", "orologio,      10              52            45",
+        "[aderenze]", "aderenza,     0,  100", "aderenza, 84450,   70", "aderenza, 85400,   80",
+        "aderenza, 86400,  100", "[vel_limite]", "velocita,     0,  200", "[stazioni]",
+        "[rallentamenti]", "[segnali]", "[codici]"});
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_FALSE(form.lettura_fallita);
-  EXPECT_FALSE(descrizione_rimasta()) << "the train file is deleted at the end of reading";
+  EXPECT_FALSE(description_left()) << "the train file is deleted at the end of reading";
   const stazione& treno_linea = form.tabella_stazioni[84];
   EXPECT_EQ(treno_linea.posizione, 6) << "number of cars";
   EXPECT_EQ(treno_linea.inizio_zona, 120) << "braked-mass percentage";
@@ -28,29 +28,29 @@ TEST_F(Treno, SampleRunFillsSettingsSpeedAndAdhesion) {
   EXPECT_EQ(treno.dato_10, 10) << "clock hours";
   EXPECT_EQ(treno.dato_11, 52) << "clock minutes";
   EXPECT_EQ(treno.dato_12, 45) << "clock seconds";
-  ATTESE_CELLE(velocita_limite, 0, 2457, 40);
-  ATTESE_CELLE(velocita_limite, 2458, 2460, 0);
-  ATTESE_CELLE(aderenza, 0, 1688, 100);
-  ATTESE_CELLE(aderenza, 1689, 1707, 70);
-  ATTESE_CELLE(aderenza, 1708, 1727, 80);
-  ATTESE_CELLE(aderenza, 1728, 2457, 100);
-  ATTESE_CELLE(aderenza, 2458, 2460, 0);
+  EXPECT_CELLS(velocita_limite, 0, 2457, 40);
+  EXPECT_CELLS(velocita_limite, 2458, 2460, 0);
+  EXPECT_CELLS(aderenza, 0, 1688, 100);
+  EXPECT_CELLS(aderenza, 1689, 1707, 70);
+  EXPECT_CELLS(aderenza, 1708, 1727, 80);
+  EXPECT_CELLS(aderenza, 1728, 2457, 100);
+  EXPECT_CELLS(aderenza, 2458, 2460, 0);
 }
 
 TEST_F(Treno, FileWithoutGeneralSectionStillFillsTheCellsWithTheStartingValues) {
-  segna_profili(99);
-  leggi_testo("numero vetture, 6\r\nvelocita, 0, 200\r\n[fine]\r\n");
+  mark_profiles(99);
+  read_text("numero vetture, 6\r\nvelocita, 0, 200\r\n[fine]\r\n");
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_FALSE(form.lettura_fallita);
-  EXPECT_FALSE(descrizione_rimasta());
+  EXPECT_FALSE(description_left());
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 0) << "nothing is read before [generale]";
-  ATTESE_CELLE(velocita_limite, 0, 97, 0);
-  ATTESE_CELLE(velocita_limite, 98, 100, 99);
-  ATTESE_CELLE(aderenza, 0, 97, 0);
+  EXPECT_CELLS(velocita_limite, 0, 97, 0);
+  EXPECT_CELLS(velocita_limite, 98, 100, 99);
+  EXPECT_CELLS(aderenza, 0, 97, 0);
 }
 
 TEST_F(Treno, GeneralHeaderIsFoundWhateverItsCaseAndSurroundings) {
-  leggi_testo("; intro\r\nSEZIONE [GENERALE] DEL TRENO\r\nnumero vetture, 9\r\n[fine]\r\n");
+  read_text("; intro\r\nSEZIONE [GENERALE] DEL TRENO\r\nnumero vetture, 9\r\n[fine]\r\n");
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 9);
 }
 
@@ -63,35 +63,35 @@ TEST_F(Treno, SpeedLineFillsUpToTheCellOfItsPositionRoundedHalfToEven) {
   } casi[] = {{"0", 0}, {"25", 0}, {"26", 1}, {"75", 2}, {"125", 2}, {"1000", 20}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE(std::string("second line at ") + caso.posizione);
-    celle(100);
-    leggi({"velocita, 0, 50", std::string("velocita, ") + caso.posizione + ", 100"});
+    make_cells(100);
+    read({"velocita, 0, 50", std::string("velocita, ") + caso.posizione + ", 100"});
     if (caso.celle_prima > 0) {
-      ATTESE_CELLE(velocita_limite, 0, caso.celle_prima - 1, 10);
+      EXPECT_CELLS(velocita_limite, 0, caso.celle_prima - 1, 10);
     }
-    ATTESE_CELLE(velocita_limite, caso.celle_prima, 97, 20);
+    EXPECT_CELLS(velocita_limite, caso.celle_prima, 97, 20);
   }
 }
 
 TEST_F(Treno, SecondLineOnTheSameCellWritesOneMoreCellWithTheFirstLimit) {
-  leggi({"velocita, 0, 50", "velocita, 1000, 100", "velocita, 1010, 150"});
-  ATTESE_CELLE(velocita_limite, 0, 19, 10);
+  read({"velocita, 0, 50", "velocita, 1000, 100", "velocita, 1010, 150"});
+  EXPECT_CELLS(velocita_limite, 0, 19, 10);
   EXPECT_EQ(form.tratti[20].velocita_limite, 20) << "cell 20 carries the limit of the line at 1000";
-  ATTESE_CELLE(velocita_limite, 21, 97, 30);
+  EXPECT_CELLS(velocita_limite, 21, 97, 30);
 }
 
 TEST_F(Treno, LinesInDescendingOrderWriteOneCellEach) {
-  leggi({"aderenza, 0, 10", "aderenza, 2000, 20", "aderenza, 500, 30"});
-  ATTESE_CELLE(aderenza, 0, 39, 10);
+  read({"aderenza, 0, 10", "aderenza, 2000, 20", "aderenza, 500, 30"});
+  EXPECT_CELLS(aderenza, 0, 39, 10);
   EXPECT_EQ(form.tratti[40].aderenza, 20);
-  ATTESE_CELLE(aderenza, 41, 97, 30);
+  EXPECT_CELLS(aderenza, 41, 97, 30);
 }
 
 TEST_F(Treno, ProfileStartingFurtherOnFillsTheCellsBeforeItWithZero) {
-  segna_profili(99);
-  leggi({"velocita, 500, 100", "aderenza, 0, 90"});
-  ATTESE_CELLE(velocita_limite, 0, 9, 0);
-  ATTESE_CELLE(velocita_limite, 10, 97, 20);
-  ATTESE_CELLE(aderenza, 0, 97, 90);
+  mark_profiles(99);
+  read({"velocita, 500, 100", "aderenza, 0, 90"});
+  EXPECT_CELLS(velocita_limite, 0, 9, 0);
+  EXPECT_CELLS(velocita_limite, 10, 97, 20);
+  EXPECT_CELLS(aderenza, 0, 97, 90);
   auto avvisi = listener.of(Avviso::profilo_treno_non_da_zero);
   ASSERT_EQ(avvisi.size(), 1u) << "only the speed profile starts further on";
   EXPECT_EQ(avvisi[0].text, "velocita");
@@ -105,14 +105,13 @@ TEST_F(Treno, ProfilePositionBeyondTheCellsStopsTheReadingWithError15) {
     SCOPED_TRACE(parola);
     for (int32_t posizione : {4900, 4901}) {
       SCOPED_TRACE(posizione);
-      celle(100);
+      make_cells(100);
       form.codice_errore = 0;
       form.valore_errato = 0;
       azzera(form.tabella_stazioni[84]);
-      leggi({std::string(parola) + ", 0, 50", std::string(parola) + ", 1000, 60",
-             std::string(parola) + ", " + std::to_string(posizione) + ", 100",
-             "numero vetture, 7"});
-      EXPECT_FALSE(descrizione_rimasta());
+      read({std::string(parola) + ", 0, 50", std::string(parola) + ", 1000, 60",
+            std::string(parola) + ", " + std::to_string(posizione) + ", 100", "numero vetture, 7"});
+      EXPECT_FALSE(description_left());
       if (posizione == 4900) {
         EXPECT_EQ(form.codice_errore, 0);
         EXPECT_EQ(form.tabella_stazioni[84].posizione, 7);
@@ -126,9 +125,9 @@ TEST_F(Treno, ProfilePositionBeyondTheCellsStopsTheReadingWithError15) {
       // The tail still runs, with the value in force before the refused line.
       const uint8_t atteso = std::string(parola) == "velocita" ? 12 : 60;
       if (atteso == 12) {
-        ATTESE_CELLE(velocita_limite, 20, 97, 12);
+        EXPECT_CELLS(velocita_limite, 20, 97, 12);
       } else {
-        ATTESE_CELLE(aderenza, 20, 97, 60);
+        EXPECT_CELLS(aderenza, 20, 97, 60);
       }
     }
   }
@@ -142,46 +141,46 @@ TEST_F(Treno, SpeedCodeOutsideOneByteRunsTheTrapWhenItIsWritten) {
   } casi[] = {{1277, false, 255}, {1278, true, 0}, {-2, false, 0}, {-3, true, 0}, {202, false, 40}};
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.velocita);
-    celle(100);
+    make_cells(100);
     form.lettura_fallita = false;
-    leggi({"velocita, 0, " + std::to_string(caso.velocita)});
+    read({"velocita, 0, " + std::to_string(caso.velocita)});
     EXPECT_EQ(form.lettura_fallita, caso.lettura_fallita);
     EXPECT_EQ(form.codice_errore, 0) << "the caller's trap records 25, not the train reader";
     if (caso.lettura_fallita) {
       EXPECT_EQ(form.luogo_errore.campo.riga, 2) << "the line of the speed that has no code";
     } else {
-      ATTESE_CELLE(velocita_limite, 0, 97, caso.codice);
+      EXPECT_CELLS(velocita_limite, 0, 97, caso.codice);
     }
   }
 }
 
 TEST_F(Treno, SpeedWithoutCodeThatIsNeverWrittenDoesNoHarm) {
-  leggi({"velocita, 0, 1278", "velocita, 20, 100"});
+  read({"velocita, 0, 1278", "velocita, 20, 100"});
   EXPECT_FALSE(form.lettura_fallita);
-  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+  EXPECT_CELLS(velocita_limite, 0, 97, 20);
 }
 
 TEST_F(Treno, SpeedWithoutCodeFailsAtTheNextFillKeepingTheCellsBefore) {
-  segna_profili(99);
-  leggi({"velocita, 0, 100", "velocita, 500, 1278", "velocita, 1000, 50"});
+  mark_profiles(99);
+  read({"velocita, 0, 100", "velocita, 500, 1278", "velocita, 1000, 50"});
   EXPECT_TRUE(form.lettura_fallita);
-  ATTESE_CELLE(velocita_limite, 0, 9, 20);
-  ATTESE_CELLE(velocita_limite, 10, 100, 99);
+  EXPECT_CELLS(velocita_limite, 0, 9, 20);
+  EXPECT_CELLS(velocita_limite, 10, 100, 99);
   EXPECT_EQ(form.luogo_errore.campo.riga, 3);
 }
 
 TEST_F(Treno, AdhesionKeepsItsLowEightBits) {
-  leggi({"aderenza, 0, 300", "aderenza, 100, -1"});
+  read({"aderenza, 0, 300", "aderenza, 100, -1"});
   EXPECT_FALSE(form.lettura_fallita);
-  ATTESE_CELLE(aderenza, 0, 1, 44);
-  ATTESE_CELLE(aderenza, 2, 97, 255);
+  EXPECT_CELLS(aderenza, 0, 1, 44);
+  EXPECT_CELLS(aderenza, 2, 97, 255);
 }
 
 TEST_F(Treno, ClockNumbersEndAtCommasOrBlanks) {
   for (const char* orologio : {"orologio, 7, 5, 30", "orologio,7 5 30", "orologio, 7  ,\t5   30"}) {
     SCOPED_TRACE(orologio);
     azzera(form.tabella_stazioni[86]);
-    leggi({orologio});
+    read({orologio});
     EXPECT_FALSE(form.lettura_fallita);
     EXPECT_EQ(form.tabella_stazioni[86].dato_10, 7);
     EXPECT_EQ(form.tabella_stazioni[86].dato_11, 5);
@@ -190,7 +189,7 @@ TEST_F(Treno, ClockNumbersEndAtCommasOrBlanks) {
 }
 
 TEST_F(Treno, LaterSettingReplacesTheEarlierOne) {
-  leggi({"numero vetture, 6", "sabbia, 10", "numero vetture, 8", "Sabbia, 20"});
+  read({"numero vetture, 6", "sabbia, 10", "numero vetture, 8", "Sabbia, 20"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 8);
   EXPECT_EQ(form.tabella_stazioni[86].dato_7, 20);
 }
@@ -200,39 +199,39 @@ TEST_F(Treno, SettingsOutsideTheirWidthRunTheTrap) {
        {"sabbia, 32768", "orologio, 1, 2, 70000", "numero vetture, 2147483648"}) {
     SCOPED_TRACE(riga);
     form.lettura_fallita = false;
-    leggi({riga});
+    read({riga});
     EXPECT_TRUE(form.lettura_fallita);
-    EXPECT_TRUE(descrizione_rimasta()) << "the caller's trap deletes it";
+    EXPECT_TRUE(description_left()) << "the caller's trap deletes it";
     EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
     EXPECT_EQ(form.luogo_errore.campo.riga, 2);
   }
 }
 
 TEST_F(Treno, KeywordGroupsAreSubstringsAndAFieldMayServeSeveral) {
-  leggi({"MASSA frenata %, 90",                 // both words, any case
-         "frenata, 1",                          // one word only: ignored, "1" ignored too
-         "velocita e aderenza, 0, 100, 0, 70",  // two groups, each with its values
-         "vetture del treno, 5"});
+  read({"MASSA frenata %, 90",                 // both words, any case
+        "frenata, 1",                          // one word only: ignored, "1" ignored too
+        "velocita e aderenza, 0, 100, 0, 70",  // two groups, each with its values
+        "vetture del treno, 5"});
   EXPECT_FALSE(form.lettura_fallita);
   EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 90);
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 5);
-  ATTESE_CELLE(velocita_limite, 0, 97, 20);
-  ATTESE_CELLE(aderenza, 0, 97, 70);
+  EXPECT_CELLS(velocita_limite, 0, 97, 20);
+  EXPECT_CELLS(aderenza, 0, 97, 70);
 }
 
 TEST_F(Treno, AtMostTwoCommentFieldsInARowAreReplaced) {
   // Three comments: the third is interpreted as it is and holds a keyword.
-  leggi({"- uno,- due,- tre numero vetture, 7"});
+  read({"- uno,- due,- tre numero vetture, 7"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 7);
   // Two comments: both are replaced, and the value after them is no keyword.
   azzera(form.tabella_stazioni[84]);
-  leggi({"- uno,- due numero vetture, 7", "percentuale massa frenata, 95"});
+  read({"- uno,- due numero vetture, 7", "percentuale massa frenata, 95"});
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 0);
   EXPECT_EQ(form.tabella_stazioni[84].inizio_zona, 95);
 }
 
 TEST_F(Treno, LastFieldOfTheFileIsNeverInterpreted) {
-  leggi_testo("[generale]\r\nnumero vetture, 6\r\nnumero vetture");
+  read_text("[generale]\r\nnumero vetture, 6\r\nnumero vetture");
   EXPECT_FALSE(form.lettura_fallita);
   EXPECT_EQ(form.tabella_stazioni[84].posizione, 6);
   auto avvisi = listener.of(Avviso::ultimo_campo_non_letto);
@@ -242,14 +241,14 @@ TEST_F(Treno, LastFieldOfTheFileIsNeverInterpreted) {
 }
 
 TEST_F(Treno, ValueMissingAtTheEndOfTheFileRunsTheTrap) {
-  segna_profili(99);
-  leggi_testo("[generale]\r\nvelocita, 0, 50\r\nvelocita, 2000");
+  mark_profiles(99);
+  read_text("[generale]\r\nvelocita, 0, 50\r\nvelocita, 2000");
   EXPECT_TRUE(form.lettura_fallita);
   EXPECT_EQ(form.codice_errore, 0);
-  EXPECT_TRUE(descrizione_rimasta()) << "the caller's trap deletes it";
+  EXPECT_TRUE(description_left()) << "the caller's trap deletes it";
   EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
   EXPECT_EQ(form.luogo_errore.campo.riga, 3);
-  ATTESE_CELLE(velocita_limite, 0, 100, 99);
+  EXPECT_CELLS(velocita_limite, 0, 100, 99);
 }
 
 TEST_F(Treno, MissingTrainFileSetsTheFailureState) {
@@ -261,7 +260,7 @@ TEST_F(Treno, MissingTrainFileSetsTheFailureState) {
 }
 
 TEST_F(Treno, UnknownFieldsAndHeadersAreToldAndPassedOver) {
-  leggi({"[stazioni]", "locomotiva, E464"});
+  read({"[stazioni]", "locomotiva, E464"});
   std::vector<std::string> testi;
   for (const HeardWarning& a : listener.of(Avviso::campo_senza_parola_chiave)) {
     EXPECT_EQ(a.source, Sorgente::treno);
@@ -290,27 +289,27 @@ TEST_F(Treno, ChainageOffTheCellsGivesError2AfterTheWholeFile) {
     form.tabella_stazioni[caso.record].fine_zona = caso.b;
     form.tabella_stazioni[caso.record].posizione = caso.direzione;
     form.codice_errore = 0;
-    leggi({"numero vetture, 3"});
+    read({"numero vetture, 3"});
     EXPECT_EQ(form.codice_errore, caso.atteso);
     EXPECT_EQ(form.tabella_stazioni[84].posizione, 3);
-    EXPECT_FALSE(descrizione_rimasta());
+    EXPECT_FALSE(description_left());
   }
 }
 
 TEST_F(Treno, Error2ReplacesARangeStopAndKeepsItsPosition) {
   form.tabella_stazioni[82].inizio_zona = 30;
-  leggi({"velocita, 0, 100", "velocita, 9000, 50"});
+  read({"velocita, 0, 100", "velocita, 9000, 50"});
   EXPECT_EQ(form.codice_errore, 2);
   EXPECT_EQ(form.valore_errato, 9000);
   EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
   EXPECT_EQ(form.luogo_errore.campo.riga, 0);
-  ATTESE_CELLE(velocita_limite, 0, 97, 20);
+  EXPECT_CELLS(velocita_limite, 0, 97, 20);
 }
 
 TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
-  leggi_testo(" ");
+  read_text(" ");
   EXPECT_FALSE(form.lettura_fallita) << "a field of blanks is read and is the last one";
-  EXPECT_FALSE(descrizione_rimasta());
+  EXPECT_FALSE(description_left());
   write_file(form.percorso_treno_txt(), "");
   form.leggi_treno();
   EXPECT_TRUE(form.lettura_fallita) << "nothing to read where the search reads its first field";
@@ -323,14 +322,14 @@ TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
 class TrenoDopoLinea : public ::testing::Test {
  protected:
   void leggi(const std::string& linea_in_piu, const std::string& treno) {
-    scenario.descrizioni(
+    scenario.write_descriptions(
         "[generale]\r\nlunghezza percorso, 5000\r\n" + linea_in_piu + "[curve]\r\n[fine]\r\n",
         treno);
     form.memorizza_dati();
   }
   bool esiste(const std::string& percorso) const { return file_exists(percorso); }
 
-  ScenarioProva scenario;
+  TestScenario scenario;
   Form1& form = scenario.form;
 };
 

@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "model/utf8.h"
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
 
@@ -94,42 +94,41 @@ std::string elenco_nomi(const std::map<std::string, std::string>& file) {
   return r.empty() ? " none" : r;
 }
 
-void confronta(const Pacchetto& pacchetto, const Esecuzione& su_linux) {
+void confronta(const TestPackage& pacchetto, const PackageRun& su_linux) {
   ++confronto->ripetizioni;
   // The same package for the Windows program: names on disk as wine keeps
   // them, and more time, since wine starts slowly.
-  Pacchetto su_windows = pacchetto;
-  su_windows.preesistenti = nomi_utf8(pacchetto.preesistenti);
-  su_windows.sola_lettura = nomi_utf8(pacchetto.sola_lettura);
-  su_windows.sottocartelle = nomi_utf8(pacchetto.sottocartelle);
-  su_windows.limite = std::max(pacchetto.limite * 4, std::chrono::milliseconds(120000));
-  const std::string byte = costruisci_pacchetto(su_windows, confronto->programma);
+  TestPackage su_windows = pacchetto;
+  su_windows.existing = nomi_utf8(pacchetto.existing);
+  su_windows.read_only = nomi_utf8(pacchetto.read_only);
+  su_windows.subfolders = nomi_utf8(pacchetto.subfolders);
+  su_windows.time_limit = std::max(pacchetto.time_limit * 4, std::chrono::milliseconds(120000));
+  const std::string byte = build_package(su_windows, confronto->programma);
   // The package file keeps the Linux name, without ".exe": Windows runs it
   // all the same, and its title and its own name stay those of the Linux run.
-  Esecuzione e = esegui_in_cartella(su_windows, byte, pacchetto.nome_file, confronto->comando);
+  PackageRun e = run_in_folder(su_windows, byte, pacchetto.file_name, confronto->comando);
   // Wine on the virtual display has, rarely, ended a package with status 1
   // before it wrote anything and without showing a message box. A run that
   // ends with another status is reported and repeated once in a fresh
   // folder: a fault of the program's own shows up again there.
-  if (e.stato != su_linux.stato && !e.scaduto) {
+  if (e.status != su_linux.status && !e.timed_out) {
     std::fprintf(stderr,
                  "warning: the Windows package ended with status %d, not %d; the probe said: "
                  "%s%s; it is run once more\n",
-                 e.stato, su_linux.stato, e.errori.c_str(), e.uscita.c_str());
-    e = esegui_in_cartella(su_windows, byte, pacchetto.nome_file, confronto->comando);
+                 e.status, su_linux.status, e.err.c_str(), e.out.c_str());
+    e = run_in_folder(su_windows, byte, pacchetto.file_name, confronto->comando);
   }
 
   SCOPED_TRACE("the same package run as a Windows package under wine");
-  EXPECT_FALSE(e.scaduto) << "the Windows package did not end in time";
-  EXPECT_EQ(e.stato, su_linux.stato)
-      << "the Windows package ends with another exit status; the probe said: " << e.errori
-      << e.uscita;
-  const auto attesi = nomi_utf8(su_linux.dopo);
-  EXPECT_EQ(attesi.size(), e.dopo.size())
-      << "Linux left" << elenco_nomi(attesi) << "; Windows left" << elenco_nomi(e.dopo);
+  EXPECT_FALSE(e.timed_out) << "the Windows package did not end in time";
+  EXPECT_EQ(e.status, su_linux.status)
+      << "the Windows package ends with another exit status; the probe said: " << e.err << e.out;
+  const auto attesi = nomi_utf8(su_linux.after);
+  EXPECT_EQ(attesi.size(), e.after.size())
+      << "Linux left" << elenco_nomi(attesi) << "; Windows left" << elenco_nomi(e.after);
   for (const auto& [nome, contenuto] : attesi) {
-    auto trovato = e.dopo.find(nome);
-    if (trovato == e.dopo.end()) {
+    auto trovato = e.after.find(nome);
+    if (trovato == e.after.end()) {
       ADD_FAILURE() << "the Windows package did not leave " << nome;
     } else if (trovato->second != contenuto) {
       size_t diverso = 0;
@@ -142,20 +141,20 @@ void confronta(const Pacchetto& pacchetto, const Esecuzione& su_linux) {
                     << diverso;
     }
   }
-  EXPECT_EQ(e.cartelle_dopo, nomi_utf8(su_linux.cartelle_dopo));
-  EXPECT_EQ(e.pacchetto_intatto, su_linux.pacchetto_intatto)
+  EXPECT_EQ(e.folders_after, nomi_utf8(su_linux.folders_after));
+  EXPECT_EQ(e.package_intact, su_linux.package_intact)
       << "the Windows package file itself fared otherwise";
 
   // Every message of the Linux program is a message box on Windows, titled
   // with the package's name, with a single OK button and no icon.
-  const std::vector<std::string> messaggi = messaggi_linux(su_linux.errori);
-  const std::vector<Riquadro> riquadri = riquadri_windows(e.uscita);
+  const std::vector<std::string> messaggi = messaggi_linux(su_linux.err);
+  const std::vector<Riquadro> riquadri = riquadri_windows(e.out);
   ASSERT_EQ(riquadri.size(), messaggi.size())
       << "the Windows package shows another number of message boxes; the probe said:\n"
-      << e.uscita;
+      << e.out;
   for (size_t i = 0; i < riquadri.size(); ++i) {
     EXPECT_EQ(riquadri[i].messaggio, messaggi[i]);
-    EXPECT_EQ(riquadri[i].titolo, pacchetto.nome_file);
+    EXPECT_EQ(riquadri[i].titolo, pacchetto.file_name);
     EXPECT_EQ(riquadri[i].pulsanti, "OK");
     EXPECT_EQ(riquadri[i].icona, "no");
   }
@@ -174,7 +173,7 @@ const bool registrato = [] {
   // locale.
   c.comando = {"env", "LC_ALL=C.UTF-8", c.wine, c.sonda, "esegui"};
   confronto = &c;
-  registra_ripetizione(confronta);
+  register_repetition(confronta);
   return true;
 }();
 
@@ -183,12 +182,12 @@ const bool registrato = [] {
 TEST(ConfrontoWindows, OgniEsecuzioneSiRipeteSottoWine) {
   if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
   const int prima = confronto->ripetizioni;
-  Pacchetto pacchetto;
-  pacchetto.file = {{"documento \x80 1.txt", "resta"}};
-  pacchetto.preesistenti = {{"caff\xE8.txt", "vecchio"}};
-  Esecuzione e = esegui_pacchetto(pacchetto);
+  TestPackage pacchetto;
+  pacchetto.files = {{"documento \x80 1.txt", "resta"}};
+  pacchetto.existing = {{"caff\xE8.txt", "vecchio"}};
+  PackageRun e = run_package(pacchetto);
   EXPECT_EQ(confronto->ripetizioni, prima + 1);
-  EXPECT_EQ(e.stato, 1) << "a package without its line description stops with an error";
+  EXPECT_EQ(e.status, 1) << "a package without its line description stops with an error";
 }
 
 // ---- The error stop as a person sees it ----
@@ -239,34 +238,34 @@ std::map<std::string, std::string> sonda(const std::vector<std::string>& argomen
 // A line of 10,000 m and a train whose first signal stands at 0 m: the signal
 // takes the first track cell, where the compile's mark belongs, so the
 // package stops with 1250 after reading both descriptions.
-Pacchetto pacchetto_con_fermata() {
-  Pacchetto p;
-  p.percorso = "Arvena_Colmaggio";
-  p.treno = "R3417";
-  p.nome_file = "Arvena_Colmaggio_R3417";
-  p.file = {{"Arvena_Colmaggio_linea.txt",
-             "[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\npendenza, 0, 0\r\n"
-             "[fine]\r\n"},
-            {"Arvena_Colmaggio_R3417-.txt",
-             "[generale]\r\nnumero vetture, 6\r\npercentuale massa frenata, 120\r\n"
-             "orologio, 10, 52, 45\r\n[aderenze]\r\naderenza, 0, 100\r\n[vel_limite]\r\n"
-             "velocita, 0, 200\r\n[segnali]\r\nsegnale, 0, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
-             "[fine]\r\n"},
-            {"Arvena_Colmaggio_R3417_scheda_treno.txt", "Treno R3417\r\n"}};
+TestPackage pacchetto_con_fermata() {
+  TestPackage p;
+  p.route = "Arvena_Colmaggio";
+  p.train = "R3417";
+  p.file_name = "Arvena_Colmaggio_R3417";
+  p.files = {{"Arvena_Colmaggio_linea.txt",
+              "[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\npendenza, 0, 0\r\n"
+              "[fine]\r\n"},
+             {"Arvena_Colmaggio_R3417-.txt",
+              "[generale]\r\nnumero vetture, 6\r\npercentuale massa frenata, 120\r\n"
+              "orologio, 10, 52, 45\r\n[aderenze]\r\naderenza, 0, 100\r\n[vel_limite]\r\n"
+              "velocita, 0, 200\r\n[segnali]\r\nsegnale, 0, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+              "[fine]\r\n"},
+             {"Arvena_Colmaggio_R3417_scheda_treno.txt", "Treno R3417\r\n"}};
   return p;
 }
 
 TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1) {
   if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
-  const Pacchetto p = pacchetto_con_fermata();
+  const TestPackage p = pacchetto_con_fermata();
   TempFolder cartella;
-  const std::string exe = cartella / (p.nome_file + ".exe");
-  write_file(exe, costruisci_pacchetto(p, confronto->programma));
+  const std::string exe = cartella / (p.file_name + ".exe");
+  write_file(exe, build_package(p, confronto->programma));
   pid_t pacchetto = lancia({"env", "LC_ALL=C.UTF-8", confronto->wine, exe});
   ASSERT_GT(pacchetto, 0) << "wine cannot be started";
 
-  auto visto = sonda({"guarda", p.nome_file, "90"});
-  EXPECT_EQ(visto["(stato)"], "0") << "the probe found no message box titled " << p.nome_file;
+  auto visto = sonda({"guarda", p.file_name, "90"});
+  EXPECT_EQ(visto["(stato)"], "0") << "the probe found no message box titled " << p.file_name;
   EXPECT_EQ(visto["messaggio"], " Errore n. 1250");
   EXPECT_EQ(visto["pulsanti"], "OK") << "a single OK button";
   EXPECT_EQ(visto["icona"], "no");
@@ -304,7 +303,7 @@ TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1
     EXPECT_EQ(attendi(foto, std::chrono::seconds(60)), 0) << "the screenshot was not taken";
   }
 
-  EXPECT_EQ(sonda({"premi-ok", p.nome_file})["(stato)"], "0") << "OK could not be pressed";
+  EXPECT_EQ(sonda({"premi-ok", p.file_name})["(stato)"], "0") << "OK could not be pressed";
   EXPECT_EQ(attendi(pacchetto, std::chrono::seconds(60)), 1)
       << "after OK the package ends at once with exit status 1";
   std::vector<std::string> rimasti = folder_entries(cartella.path());

@@ -6,7 +6,7 @@
 
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
-#include "tools/tests/strumenti_aiuti.h"
+#include "tools/tests/tool_run.h"
 
 namespace {
 
@@ -24,9 +24,9 @@ nlohmann::json controlla(const TempFolder& cartella, int stato_atteso,
   std::vector<std::string> argomenti = {"check", "--json"};
   argomenti.insert(argomenti.end(), altro.begin(), altro.end());
   argomenti.push_back(cartella.path());
-  auto esito = prova::scenario(argomenti);
-  EXPECT_EQ(esito.stato, stato_atteso) << esito.uscita << esito.errori;
-  return nlohmann::json::parse(esito.uscita);
+  auto esito = tool_test::run_scenario(argomenti);
+  EXPECT_EQ(esito.status, stato_atteso) << esito.out << esito.err;
+  return nlohmann::json::parse(esito.out);
 }
 
 std::string ripeti(const std::string& riga, int volte, int passo, int primo) {
@@ -41,16 +41,16 @@ std::string ripeti(const std::string& riga, int volte, int passo, int primo) {
 
 TEST(Check, CleanScenarioPrintsNothingAndExitsZero) {
   TempFolder cartella;
-  prova::scrivi_scenario(cartella.path(), prova::linea_prova(), prova::treno_prova_testo());
-  auto esito = prova::scenario({"check", cartella.path()});
-  EXPECT_EQ(esito.stato, 0) << esito.uscita << esito.errori;
-  EXPECT_EQ(esito.uscita, "") << "a clean scenario gives no output";
+  tool_test::write_scenario(cartella.path(), tool_test::test_line(), tool_test::test_train_text());
+  auto esito = tool_test::run_scenario({"check", cartella.path()});
+  EXPECT_EQ(esito.status, 0) << esito.out << esito.err;
+  EXPECT_EQ(esito.out, "") << "a clean scenario gives no output";
 }
 
 TEST(Check, TheBundledSampleIsClean) {
-  auto esito = prova::scenario({"check", SAMPLE_PATH});
-  EXPECT_EQ(esito.stato, 0) << esito.errori;
-  EXPECT_EQ(esito.uscita + esito.errori, "") << "the sample gives neither faults nor warnings";
+  auto esito = tool_test::run_scenario({"check", SAMPLE_PATH});
+  EXPECT_EQ(esito.status, 0) << esito.err;
+  EXPECT_EQ(esito.out + esito.err, "") << "the sample gives neither faults nor warnings";
 }
 
 struct CasoGuasto {
@@ -135,7 +135,7 @@ TEST(Check, FindsEachFaultAndTheFieldThatCausedIt) {
   for (const auto& caso : casi_guasto()) {
     SCOPED_TRACE("error " + std::to_string(caso.numero));
     TempFolder cartella;
-    prova::scrivi_scenario(cartella.path(), caso.linea, caso.treno);
+    tool_test::write_scenario(cartella.path(), caso.linea, caso.treno);
     auto documento = controlla(cartella, 1);
     ASSERT_FALSE(documento["clean"].get<bool>());
     const auto& guasto = documento["diagnostics"][0];
@@ -157,7 +157,7 @@ TEST(Check, TrackCellFaultsLeaveNoLineUnread) {
     SCOPED_TRACE("error " + std::to_string(caso.numero) + " " + caso.dice);
     caso.treno += "[fine]\r\n";
     TempFolder cartella;
-    prova::scrivi_scenario(cartella.path(), caso.linea, caso.treno);
+    tool_test::write_scenario(cartella.path(), caso.linea, caso.treno);
     auto documento = controlla(cartella, 1);
     for (const auto& d : documento["diagnostics"]) {
       EXPECT_NE(d["kind"].get<std::string>(), "lines-unread")
@@ -168,19 +168,19 @@ TEST(Check, TrackCellFaultsLeaveNoLineUnread) {
 
 TEST(Check, MissingLineDescriptionIsError101) {
   TempFolder cartella;
-  prova::scrivi_scenario(cartella.path(), "", treno_base);
+  tool_test::write_scenario(cartella.path(), "", treno_base);
   auto documento = controlla(cartella, 1, {"--route", "Valle"});
   EXPECT_EQ(documento["diagnostics"][0]["number"], 101);
 }
 
 TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
   TempFolder cartella;
-  prova::scrivi_scenario(cartella.path(), linea_base + "pendenza, 11901, 0\r\n[fine]\r\n",
-                         treno_base);
-  auto esito = prova::scenario({"check", cartella.path()});
-  EXPECT_EQ(esito.stato, 1);
+  tool_test::write_scenario(cartella.path(), linea_base + "pendenza, 11901, 0\r\n[fine]\r\n",
+                            treno_base);
+  auto esito = tool_test::run_scenario({"check", cartella.path()});
+  EXPECT_EQ(esito.status, 1);
   std::string file = cartella / "Valle_linea.txt";
-  EXPECT_EQ(esito.uscita,
+  EXPECT_EQ(esito.out,
             file +
                 ":4:11: error: the position 11901 m lies beyond the track cells: the last "
                 "position accepted is 11900 m (line length + 7,000 m, less 100 m) (error 15)\n"
@@ -235,9 +235,9 @@ TEST(Check, WarnsAboutWhatTheReadersPassOver) {
   for (const auto& caso : casi_avviso()) {
     SCOPED_TRACE(caso.tipo);
     TempFolder cartella;
-    prova::scrivi_scenario(cartella.path(), caso.linea, caso.treno);
-    auto esito = prova::scenario({"check", "--json", cartella.path()});
-    auto documento = nlohmann::json::parse(esito.uscita);
+    tool_test::write_scenario(cartella.path(), caso.linea, caso.treno);
+    auto esito = tool_test::run_scenario({"check", "--json", cartella.path()});
+    auto documento = nlohmann::json::parse(esito.out);
     bool trovato = false;
     for (const auto& d : documento["diagnostics"]) {
       if (d["kind"] != caso.tipo) continue;
@@ -257,12 +257,12 @@ TEST(Check, WarnsAboutWhatTheReadersPassOver) {
 // A profile whose first line stands at 25 m still covers the first cell.
 TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
   TempFolder cartella;
-  prova::scrivi_scenario(cartella.path(),
-                         linea_base +
-                             "\r\n[pendenze]\r\npendenza, 0, 0, 7\r\n"
-                             "- a comment, with a comma\r\n[fine]\r\n",
-                         "[generale]\r\nvelocita,  25,  120\r\naderenza,  25,  100\r\n"
-                         "[stazioni]\r\n\r\n[fine]\r\n");
+  tool_test::write_scenario(cartella.path(),
+                            linea_base +
+                                "\r\n[pendenze]\r\npendenza, 0, 0, 7\r\n"
+                                "- a comment, with a comma\r\n[fine]\r\n",
+                            "[generale]\r\nvelocita,  25,  120\r\naderenza,  25,  100\r\n"
+                            "[stazioni]\r\n\r\n[fine]\r\n");
   auto documento = controlla(cartella, 0);
   EXPECT_EQ(documento["warnings"], 0) << documento.dump(1);
   EXPECT_TRUE(documento["clean"].get<bool>());
@@ -270,14 +270,14 @@ TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
 
 TEST(Check, UsageFaultsExitWithTwo) {
   TempFolder cartella;
-  EXPECT_EQ(prova::scenario({"check", "--bogus", cartella.path()}).stato, 2);
-  EXPECT_EQ(prova::scenario({"check"}).stato, 2) << "the folder is required";
-  EXPECT_EQ(prova::scenario({}).stato, 2) << "a subcommand is required";
-  prova::scrivi_scenario(cartella.path(), linea_base, treno_base);
+  EXPECT_EQ(tool_test::run_scenario({"check", "--bogus", cartella.path()}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"check"}).status, 2) << "the folder is required";
+  EXPECT_EQ(tool_test::run_scenario({}).status, 2) << "a subcommand is required";
+  tool_test::write_scenario(cartella.path(), linea_base, treno_base);
   write_file(cartella / "Valle_R2-.txt", treno_base);
-  auto esito = prova::scenario({"check", cartella.path()});
-  EXPECT_EQ(esito.stato, 2) << "two trains for one route: the author must choose";
-  EXPECT_NE(esito.errori.find("--train"), std::string::npos) << esito.errori;
+  auto esito = tool_test::run_scenario({"check", cartella.path()});
+  EXPECT_EQ(esito.status, 2) << "two trains for one route: the author must choose";
+  EXPECT_NE(esito.err.find("--train"), std::string::npos) << esito.err;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
-#include "tools/tests/strumenti_aiuti.h"
+#include "tools/tests/tool_run.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ void contiene(const std::string& testo, const std::string& riga) {
 
 TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
   File f;
-  auto esito = prova::scenario({"dump", f.sim});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  auto esito = tool_test::run_scenario({"dump", f.sim});
+  ASSERT_EQ(esito.status, 0) << esito.err;
   for (const char* riga :
        {"stations: 1\n",
         "  record 1: \"VERONA P.N.\", tipo 8, posizione 0 m, zone -300 to 300 m, orario 39180 "
@@ -97,9 +97,9 @@ TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
         "\"Verona_Bologna\"; mark 21332; competition code 12345\n",
         "repetition of signals (record 86): from 2000 m to 112000 m, 9 codes; train "
         "\"IR2255\"; sand 200; clock 10:52:45\n"}) {
-    contiene(esito.uscita, riga);
+    contiene(esito.out, riga);
   }
-  auto json = nlohmann::json::parse(prova::scenario({"dump", "--json", f.sim}).uscita);
+  auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.sim}).out);
   const auto& t = json["files"][0]["content"];
   EXPECT_EQ(t["stations"][0]["inizio_zona"], -300);
   EXPECT_EQ(t["stations"][0]["time"], "10:53:00");
@@ -110,8 +110,8 @@ TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
 
 TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
   File f;
-  auto esito = prova::scenario({"dump", f.sim, f.dat});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
+  auto esito = tool_test::run_scenario({"dump", f.sim, f.dat});
+  ASSERT_EQ(esito.status, 0) << esito.err;
   for (const char* riga :
        {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
         "  cell 5: fermata: station record 1 \"VERONA P.N.\"\n",
@@ -125,9 +125,9 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
         "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
         "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
         "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
-    contiene(esito.uscita, riga);
+    contiene(esito.out, riga);
   }
-  auto json = nlohmann::json::parse(prova::scenario({"dump", "--json", f.dat}).uscita);
+  auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.dat}).out);
   const auto& c = json["files"][0]["content"]["cells"];
   EXPECT_EQ(c[42]["kind"], "segnale");
   EXPECT_EQ(c[42]["decoded"]["aspect_1"]["s"], 4);
@@ -142,23 +142,23 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
 
 TEST(Dump, DecodesTheGroundPlanAsASummaryOrOneRowPerMetre) {
   File f;
-  auto esito = prova::scenario({"dump", f.linea});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  contiene(esito.uscita, "ground plan: points 0 to 4 (5 points, one per metre)\n");
-  contiene(esito.uscita, "  values: 4 integers, 2 doubles, 4 empty (from point 3)\n");
-  contiene(esito.uscita, "  last point computed: 2 at (0.000, 2.000), heading 0.000 degrees\n");
-  auto csv = prova::scenario({"dump", "--csv", f.linea});
-  EXPECT_EQ(csv.uscita,
+  auto esito = tool_test::run_scenario({"dump", f.linea});
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  contiene(esito.out, "ground plan: points 0 to 4 (5 points, one per metre)\n");
+  contiene(esito.out, "  values: 4 integers, 2 doubles, 4 empty (from point 3)\n");
+  contiene(esito.out, "  last point computed: 2 at (0.000, 2.000), heading 0.000 degrees\n");
+  auto csv = tool_test::run_scenario({"dump", "--csv", f.linea});
+  EXPECT_EQ(csv.out,
             "distance_m,x,y,heading_deg,curvature_per_m\n"
             "0,0.000000,0.000000,0.000000,0.000000000\n"
             "1,0.000000,1.000000,0.000000,0.000000000\n"
             "2,0.000000,2.000000,0.000000,0.000000000\n");
-  auto celle = prova::scenario({"dump", "--csv", f.dat});
-  contiene(celle.uscita,
+  auto celle = tool_test::run_scenario({"dump", "--csv", f.dat});
+  contiene(celle.out,
            "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n"
            "0,0,libero,200,0,100,0\n");
-  contiene(celle.uscita, "2100,42,segnale,200,0,100,0\n");
-  contiene(celle.uscita, "2450,49,libero,0,-100,0,0\n");
+  contiene(celle.out, "2100,42,segnale,200,0,100,0\n");
+  contiene(celle.out, "2450,49,libero,0,-100,0,0\n");
 }
 
 TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
@@ -178,22 +178,22 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
   for (const auto& caso : casi) {
     SCOPED_TRACE(caso.motivo);
     write_file(c / caso.nome, caso.byte);
-    auto esito = prova::scenario({"dump", c / caso.nome});
-    EXPECT_EQ(esito.stato, 1);
-    EXPECT_NE(esito.errori.find(caso.motivo), std::string::npos) << esito.errori;
+    auto esito = tool_test::run_scenario({"dump", c / caso.nome});
+    EXPECT_EQ(esito.status, 1);
+    EXPECT_NE(esito.err.find(caso.motivo), std::string::npos) << esito.err;
   }
 }
 
 TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
   TempFolder c;
-  ASSERT_EQ(prova::impacchetta_prova(c.path(), "pacchetto"), 0);
-  auto esito = prova::scenario({"dump", c / "pacchetto"});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_linea.dat (plan) ==\n");
-  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_R1.sim (stations) ==\n");
-  contiene(esito.uscita, "== " + c / "pacchetto" + ": Valle_R1.dat (cells) ==\n");
-  contiene(esito.uscita, "fermata: station record 2 \"VALLE\"\n");
-  contiene(esito.uscita, "    1000 to 1800 m: right, class 3");
+  ASSERT_EQ(tool_test::pack_test_scenario(c.path(), "pacchetto"), 0);
+  auto esito = tool_test::run_scenario({"dump", c / "pacchetto"});
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  contiene(esito.out, "== " + c / "pacchetto" + ": Valle_linea.dat (plan) ==\n");
+  contiene(esito.out, "== " + c / "pacchetto" + ": Valle_R1.sim (stations) ==\n");
+  contiene(esito.out, "== " + c / "pacchetto" + ": Valle_R1.dat (cells) ==\n");
+  contiene(esito.out, "fermata: station record 2 \"VALLE\"\n");
+  contiene(esito.out, "    1000 to 1800 m: right, class 3");
 }
 
 // The bundled sample packed, run, and decoded: the counts follow from its
@@ -206,21 +206,21 @@ TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
   for (const auto& nome : folder_entries(SAMPLE_PATH)) {
     argomenti.push_back(std::string(SAMPLE_PATH) + "/" + nome);
   }
-  auto imballo = prova::scenario(argomenti);
-  ASSERT_EQ(imballo.stato, 0) << imballo.errori;
-  EXPECT_EQ(imballo.errori, "") << "both descriptions are carried";
-  auto corsa = prova::esegui(c / "Arvena_Colmaggio", {});
-  ASSERT_EQ(corsa.stato, 0) << corsa.errori;
+  auto imballo = tool_test::run_scenario(argomenti);
+  ASSERT_EQ(imballo.status, 0) << imballo.err;
+  EXPECT_EQ(imballo.err, "") << "both descriptions are carried";
+  auto corsa = tool_test::run(c / "Arvena_Colmaggio", {});
+  ASSERT_EQ(corsa.status, 0) << corsa.err;
 
   auto esito =
-      prova::scenario({"dump", c / "Arvena_Colmaggio_linea.dat", c / "Arvena_Colmaggio_R3417.sim",
-                       c / "Arvena_Colmaggio_R3417.dat"});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  contiene(esito.uscita, "ground plan: points 0 to 135000 (135001 points, one per metre)\n");
-  contiene(esito.uscita, "  curves: 20\n");
-  contiene(esito.uscita, "stations: 20\n");
-  contiene(esito.uscita, "track cells 0 to 2700 (2701 cells of 50 m)\n");
-  contiene(esito.uscita,
+      tool_test::run_scenario({"dump", c / "Arvena_Colmaggio_linea.dat",
+                               c / "Arvena_Colmaggio_R3417.sim", c / "Arvena_Colmaggio_R3417.dat"});
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  contiene(esito.out, "ground plan: points 0 to 135000 (135001 points, one per metre)\n");
+  contiene(esito.out, "  curves: 20\n");
+  contiene(esito.out, "stations: 20\n");
+  contiene(esito.out, "track cells 0 to 2700 (2701 cells of 50 m)\n");
+  contiene(esito.out,
            "  cell 17 (800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, rapp 0, sx*3+dx 7 "
            "(approach codes 71 to 74), tempo 0\n");
 }

@@ -6,7 +6,7 @@
 
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
-#include "tools/tests/strumenti_aiuti.h"
+#include "tools/tests/tool_run.h"
 
 namespace fs = std::filesystem;
 namespace {
@@ -17,18 +17,18 @@ struct Scenario {
   std::string treno = cartella / "Valle_R1-.txt";
   std::string scheda = cartella / "Valle_R1_scheda_treno.txt";
   Scenario() {
-    write_file(linea, prova::linea_prova());
-    write_file(treno, prova::treno_prova_testo());
+    write_file(linea, tool_test::test_line());
+    write_file(treno, tool_test::test_train_text());
     write_file(scheda, "Train card of R1\r\n");
   }
 };
 
-prova::Esito impacchetta(const std::string& uscita, const std::vector<std::string>& file,
-                         std::vector<std::string> altro = {"--target", "linux"}) {
+tool_test::Outcome impacchetta(const std::string& uscita, const std::vector<std::string>& file,
+                               std::vector<std::string> altro = {"--target", "linux"}) {
   std::vector<std::string> argomenti = {"pack", "-o", uscita, "--route", "Valle", "--train", "R1"};
   argomenti.insert(argomenti.end(), altro.begin(), altro.end());
   argomenti.insert(argomenti.end(), file.begin(), file.end());
-  return prova::scenario(argomenti);
+  return tool_test::run_scenario(argomenti);
 }
 
 TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
@@ -36,9 +36,9 @@ TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
   TempFolder fuori;
   std::string pacchetto = fuori / "Valle";
   auto esito = impacchetta(pacchetto, {s.linea, s.treno, s.scheda});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  EXPECT_EQ(esito.errori, "") << "no warning: both descriptions are carried";
-  EXPECT_NE(esito.uscita.find("Valle_linea.txt"), std::string::npos) << "pack says what it packed";
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  EXPECT_EQ(esito.err, "") << "no warning: both descriptions are carried";
+  EXPECT_NE(esito.out.find("Valle_linea.txt"), std::string::npos) << "pack says what it packed";
 
   // The container: the program zero-padded to 49,999 bytes, the two names,
   // then the records one after the other.
@@ -47,30 +47,30 @@ TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
   EXPECT_EQ(byte.substr(0, programma.size()), programma);
   EXPECT_EQ(byte.substr(49999, 6), std::string("Valle\0", 6));
   EXPECT_EQ(byte.substr(50099, 3), std::string("R1\0", 3));
-  size_t l1 = prova::linea_prova().size(), l2 = prova::treno_prova_testo().size();
+  size_t l1 = tool_test::test_line().size(), l2 = tool_test::test_train_text().size();
   size_t secondo = 50199 + 104 + l1, terzo = secondo + 104 + l2;
   EXPECT_EQ(byte.size(), terzo + 104 + 18);
   EXPECT_TRUE(fs::status(pacchetto).permissions() ==
               (fs::status(pacchetto).permissions() | fs::perms::owner_exec))
       << "the package can be run";
 
-  auto elenco = prova::scenario({"list", pacchetto});
-  ASSERT_EQ(elenco.stato, 0) << elenco.errori;
+  auto elenco = tool_test::run_scenario({"list", pacchetto});
+  ASSERT_EQ(elenco.status, 0) << elenco.err;
   auto riga = [](size_t offset, size_t size, const std::string& nome) {
     char testo[200];
     std::snprintf(testo, sizeof testo, "%10zu%11zu  %s\n", offset, size, nome.c_str());
     return std::string(testo);
   };
-  EXPECT_EQ(elenco.uscita, "route: Valle\ntrain: R1\nfiles: 3\n    offset       size  name\n" +
-                               riga(50199, l1, "Valle_linea.txt") +
-                               riga(secondo, l2, "Valle_R1-.txt") +
-                               riga(terzo, 18, "Valle_R1_scheda_treno.txt"));
+  EXPECT_EQ(elenco.out, "route: Valle\ntrain: R1\nfiles: 3\n    offset       size  name\n" +
+                            riga(50199, l1, "Valle_linea.txt") +
+                            riga(secondo, l2, "Valle_R1-.txt") +
+                            riga(terzo, 18, "Valle_R1_scheda_treno.txt"));
 
   TempFolder destinazione;
   std::string dir = destinazione / "nuova";
-  auto estratto = prova::scenario({"extract", pacchetto, dir});
-  ASSERT_EQ(estratto.stato, 0) << estratto.errori;
-  EXPECT_EQ(estratto.uscita, "") << "no output on success";
+  auto estratto = tool_test::run_scenario({"extract", pacchetto, dir});
+  ASSERT_EQ(estratto.status, 0) << estratto.err;
+  EXPECT_EQ(estratto.out, "") << "no output on success";
   EXPECT_EQ(
       folder_entries(dir),
       (std::vector<std::string>{"Valle_R1-.txt", "Valle_R1_scheda_treno.txt", "Valle_linea.txt"}));
@@ -84,19 +84,19 @@ TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   Scenario s;
   TempFolder fuori;
   auto esito = impacchetta(fuori / "p", {s.scheda});
-  EXPECT_EQ(esito.stato, 0);
-  EXPECT_NE(esito.errori.find("\"Valle_linea.txt\""), std::string::npos) << esito.errori;
-  EXPECT_NE(esito.errori.find("\"Valle_R1-.txt\""), std::string::npos) << esito.errori;
+  EXPECT_EQ(esito.status, 0);
+  EXPECT_NE(esito.err.find("\"Valle_linea.txt\""), std::string::npos) << esito.err;
+  EXPECT_NE(esito.err.find("\"Valle_R1-.txt\""), std::string::npos) << esito.err;
 
   // Found on Windows, whose folders ignore case, but not on Linux.
-  write_file(fuori / "valle_linea.txt", prova::linea_prova());
-  write_file(fuori / "VALLE_R1-.txt", prova::treno_prova_testo());
+  write_file(fuori / "valle_linea.txt", tool_test::test_line());
+  write_file(fuori / "VALLE_R1-.txt", tool_test::test_train_text());
   auto in_maiuscolo =
       impacchetta(fuori / "q", {fuori / "valle_linea.txt", fuori / "VALLE_R1-.txt"});
-  EXPECT_EQ(in_maiuscolo.stato, 0) << in_maiuscolo.errori;
+  EXPECT_EQ(in_maiuscolo.status, 0) << in_maiuscolo.err;
   for (const std::string nome : {"valle_linea.txt", "VALLE_R1-.txt"}) {
-    EXPECT_NE(in_maiuscolo.errori.find("\"" + nome + "\" differs in case"), std::string::npos)
-        << in_maiuscolo.errori;
+    EXPECT_NE(in_maiuscolo.err.find("\"" + nome + "\" differs in case"), std::string::npos)
+        << in_maiuscolo.err;
   }
 }
 
@@ -170,9 +170,9 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
     TempFolder c;
     auto argomenti = r.prepara(c);
     auto esito = impacchetta(c / r.uscita, argomenti);
-    EXPECT_EQ(esito.stato, 1) << esito.errori;
-    EXPECT_NE(esito.errori.find(r.offende), std::string::npos)
-        << "the message names the offending file: " << esito.errori;
+    EXPECT_EQ(esito.status, 1) << esito.err;
+    EXPECT_NE(esito.err.find(r.offende), std::string::npos)
+        << "the message names the offending file: " << esito.err;
     EXPECT_FALSE(file_exists(c / r.uscita)) << "nothing is written";
   }
   struct NomeRifiutato {
@@ -189,10 +189,10 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
   for (const auto& n : nomi) {
     SCOPED_TRACE(n.offende);
     Scenario s;
-    auto esito = prova::scenario(
+    auto esito = tool_test::run_scenario(
         {"pack", "-o", s.cartella / "p", "--route", n.percorso, "--train", n.treno, s.linea});
-    EXPECT_EQ(esito.stato, 1);
-    EXPECT_NE(esito.errori.find(n.offende), std::string::npos) << esito.errori;
+    EXPECT_EQ(esito.status, 1);
+    EXPECT_NE(esito.err.find(n.offende), std::string::npos) << esito.err;
     EXPECT_FALSE(file_exists(s.cartella / "p")) << "nothing is written";
   }
 }
@@ -212,8 +212,8 @@ TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
     std::vector<std::string> argomenti = {"pack",    "-o", radice / target, "--route", "Valle",
                                           "--train", "R1", s.linea,         s.treno};
     if (target == "linux") argomenti.insert(argomenti.begin() + 1, {"--target", "linux"});
-    auto esito = prova::esegui(radice / "bin/scenario", argomenti);
-    ASSERT_EQ(esito.stato, 0) << esito.errori;
+    auto esito = tool_test::run(radice / "bin/scenario", argomenti);
+    ASSERT_EQ(esito.status, 0) << esito.err;
     std::string inizio = read_file(radice / target).substr(0, 6);
     EXPECT_EQ(inizio, target == "windows" ? "MZ win" : "linux ");
   }
@@ -224,32 +224,32 @@ TEST(Pack, WithoutAWindowsProgramSuggestsPackingForLinux) {
   Scenario s;
   TempFolder radice;
   fs::copy_file(SCENARIO_PATH, radice / "scenario");
-  auto esito = prova::esegui(radice / "scenario", {"pack", "-o", radice / "p", "--route", "Valle",
-                                                   "--train", "R1", s.linea});
-  EXPECT_EQ(esito.stato, 1);
-  EXPECT_NE(esito.errori.find("--target linux"), std::string::npos)
-      << "a missing Windows program suggests packing for Linux: " << esito.errori;
+  auto esito = tool_test::run(radice / "scenario", {"pack", "-o", radice / "p", "--route", "Valle",
+                                                    "--train", "R1", s.linea});
+  EXPECT_EQ(esito.status, 1);
+  EXPECT_NE(esito.err.find("--target linux"), std::string::npos)
+      << "a missing Windows program suggests packing for Linux: " << esito.err;
 }
 
 TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
   Scenario s;
   TempFolder prefisso;
   auto installa =
-      prova::esegui(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefisso.path()});
-  ASSERT_EQ(installa.stato, 0) << installa.uscita << installa.errori;
-  auto esito = prova::esegui(prefisso / "bin/scenario",
-                             {"pack", "--target", "linux", "-o", s.cartella / "p", "--route",
-                              "Valle", "--train", "R1", s.linea, s.treno});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  EXPECT_NE(esito.uscita.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.uscita;
+      tool_test::run(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefisso.path()});
+  ASSERT_EQ(installa.status, 0) << installa.out << installa.err;
+  auto esito = tool_test::run(prefisso / "bin/scenario",
+                              {"pack", "--target", "linux", "-o", s.cartella / "p", "--route",
+                               "Valle", "--train", "R1", s.linea, s.treno});
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  EXPECT_NE(esito.out.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.out;
   if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) {
     EXPECT_TRUE(file_exists(prefisso / "lib/scenario/pacchetto.exe"));
     auto windows =
-        prova::esegui(prefisso / "bin/scenario", {"pack", "-o", s.cartella / "p.exe", "--route",
-                                                  "Valle", "--train", "R1", s.linea, s.treno});
-    ASSERT_EQ(windows.stato, 0) << windows.errori;
-    EXPECT_NE(windows.uscita.find(prefisso / "lib/scenario/pacchetto.exe"), std::string::npos)
-        << "Windows is the default target: " << windows.uscita;
+        tool_test::run(prefisso / "bin/scenario", {"pack", "-o", s.cartella / "p.exe", "--route",
+                                                   "Valle", "--train", "R1", s.linea, s.treno});
+    ASSERT_EQ(windows.status, 0) << windows.err;
+    EXPECT_NE(windows.out.find(prefisso / "lib/scenario/pacchetto.exe"), std::string::npos)
+        << "Windows is the default target: " << windows.out;
     EXPECT_EQ(read_file(s.cartella / "p.exe").substr(0, 2), "MZ");
   }
 }
@@ -259,9 +259,9 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
 TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
   Scenario s;
   std::string buono_file = s.cartella / "buono";
-  ASSERT_EQ(impacchetta(buono_file, {s.linea, s.scheda}).stato, 0);
+  ASSERT_EQ(impacchetta(buono_file, {s.linea, s.scheda}).status, 0);
   const std::string buono = read_file(buono_file);
-  const size_t secondo = 50199 + 104 + prova::linea_prova().size();
+  const size_t secondo = 50199 + 104 + tool_test::test_line().size();
   struct Danno {
     std::string caso;
     std::string byte;
@@ -283,12 +283,12 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
     TempFolder c;
     write_file(c / "p", d.byte);
     std::string atteso = "damaged package at offset " + std::to_string(d.offset);
-    auto elenco = prova::scenario({"list", c / "p"});
-    EXPECT_EQ(elenco.stato, 1);
-    EXPECT_NE(elenco.errori.find(atteso), std::string::npos) << elenco.errori;
-    auto estratto = prova::scenario({"extract", c / "p", c / "fuori"});
-    EXPECT_EQ(estratto.stato, 1);
-    EXPECT_NE(estratto.errori.find(atteso), std::string::npos) << estratto.errori;
+    auto elenco = tool_test::run_scenario({"list", c / "p"});
+    EXPECT_EQ(elenco.status, 1);
+    EXPECT_NE(elenco.err.find(atteso), std::string::npos) << elenco.err;
+    auto estratto = tool_test::run_scenario({"extract", c / "p", c / "fuori"});
+    EXPECT_EQ(estratto.status, 1);
+    EXPECT_NE(estratto.err.find(atteso), std::string::npos) << estratto.err;
     EXPECT_FALSE(file_exists(c / "fuori")) << "a damaged package writes nothing";
   }
 }
@@ -296,13 +296,13 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
 TEST(Extract, NeverHarmsWhatItCannotReplace) {
   Scenario s;
   std::string pacchetto = s.cartella / "p";
-  ASSERT_EQ(impacchetta(pacchetto, {s.linea, s.scheda}).stato, 0);
+  ASSERT_EQ(impacchetta(pacchetto, {s.linea, s.scheda}).status, 0);
   TempFolder c;
   fs::create_directory(c / "Valle_R1_scheda_treno.txt");
   write_file(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
-  auto esito = prova::scenario({"extract", pacchetto, c.path()});
-  EXPECT_EQ(esito.stato, 1);
-  EXPECT_NE(esito.errori.find("Valle_R1_scheda_treno.txt"), std::string::npos) << esito.errori;
+  auto esito = tool_test::run_scenario({"extract", pacchetto, c.path()});
+  EXPECT_EQ(esito.status, 1);
+  EXPECT_NE(esito.err.find("Valle_R1_scheda_treno.txt"), std::string::npos) << esito.err;
   EXPECT_EQ(read_file(c / "Valle_R1_scheda_treno.txt/dentro"), "kept");
 }
 

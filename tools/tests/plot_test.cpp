@@ -8,7 +8,7 @@
 
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
-#include "tools/tests/strumenti_aiuti.h"
+#include "tools/tests/tool_run.h"
 
 namespace {
 
@@ -178,10 +178,10 @@ struct Figura {
 
 TEST(Plot, DrawsTheGroundPlanAndTheStripsAgainstTheDistance) {
   TempFolder c;
-  prova::scrivi_scenario(c.path(), prova::linea_prova(), prova::treno_prova_testo());
-  auto esito = prova::scenario({"plot", "-o", c / "linea.svg", c.path()});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  EXPECT_EQ(esito.uscita, "");
+  tool_test::write_scenario(c.path(), tool_test::test_line(), tool_test::test_train_text());
+  auto esito = tool_test::run_scenario({"plot", "-o", c / "linea.svg", c.path()});
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  EXPECT_EQ(esito.out, "");
   Figura f(read_file(c / "linea.svg"));
   EXPECT_EQ(f.elementi[0].nome, "svg");
   for (const char* id :
@@ -207,10 +207,10 @@ TEST(Plot, DrawsTheGroundPlanAndTheStripsAgainstTheDistance) {
 
 TEST(Plot, DrawsAPackageToStandardOutput) {
   TempFolder c;
-  ASSERT_EQ(prova::impacchetta_prova(c.path(), "p"), 0);
-  auto esito = prova::scenario({"plot", c / "p"});
-  ASSERT_EQ(esito.stato, 0) << esito.errori;
-  Figura f(esito.uscita);
+  ASSERT_EQ(tool_test::pack_test_scenario(c.path(), "p"), 0);
+  auto esito = tool_test::run_scenario({"plot", c / "p"});
+  ASSERT_EQ(esito.status, 0) << esito.err;
+  Figura f(esito.out);
   EXPECT_EQ(f.di_classe("station", "plan").size(), 2u);
 }
 
@@ -235,17 +235,17 @@ TEST(Plot, ScalesToShortAndLongLines) {
     SCOPED_TRACE(caso.lunghezza);
     TempFolder c;
     std::string L = std::to_string(caso.lunghezza);
-    prova::scrivi_scenario(
+    tool_test::write_scenario(
         c.path(), "[generale]\r\nlunghezza percorso, " + L + "\r\n[curve]\r\n" + caso.curve,
         "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n"
         "stazione, 0, 8, 300, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, INIZIO\r\n"
         "stazione, " +
             std::to_string(caso.lunghezza - 1000) +
             ", 2, 300, 0,0,0, 0,0,0, 0,0,0,0, 9,0,0, FINE\r\n");
-    auto esito = prova::scenario({"plot", c.path()});
-    ASSERT_EQ(esito.stato, 0) << esito.errori;
-    EXPECT_LT(esito.uscita.size(), 400000u) << "the picture stays small";
-    Figura f(esito.uscita);
+    auto esito = tool_test::run_scenario({"plot", c.path()});
+    ASSERT_EQ(esito.status, 0) << esito.err;
+    EXPECT_LT(esito.out.size(), 400000u) << "the picture stays small";
+    Figura f(esito.out);
     EXPECT_EQ(f.testi("axis"), [&] {
       auto t = caso.tacche;
       t.push_back("distance");

@@ -1,4 +1,4 @@
-#include "tools/tests/strumenti_aiuti.h"
+#include "tools/tests/tool_run.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,10 +16,10 @@
 
 extern char** environ;
 
-namespace prova {
+namespace tool_test {
 
-Esito esegui(const std::string& programma, const std::vector<std::string>& argomenti,
-             const std::string& cartella_lavoro) {
+Outcome run(const std::string& programma, const std::vector<std::string>& argomenti,
+            const std::string& cartella_lavoro) {
   TempFolder uscite;
   std::string file_uscita = uscite / "stdout", file_errori = uscite / "stderr";
   posix_spawn_file_actions_t azioni;
@@ -50,18 +50,19 @@ Esito esegui(const std::string& programma, const std::vector<std::string>& argom
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  Esito esito;
-  esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-  esito.uscita = read_file(file_uscita);
-  esito.errori = read_file(file_errori);
+  Outcome esito;
+  esito.status = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
+  esito.out = read_file(file_uscita);
+  esito.err = read_file(file_errori);
   return esito;
 }
 
-Esito scenario(const std::vector<std::string>& argomenti, const std::string& cartella_lavoro) {
-  return esegui(SCENARIO_PATH, argomenti, cartella_lavoro);
+Outcome run_scenario(const std::vector<std::string>& argomenti,
+                     const std::string& cartella_lavoro) {
+  return run(SCENARIO_PATH, argomenti, cartella_lavoro);
 }
 
-std::string linea_prova() {
+std::string test_line() {
   return "[generale]\r\n"
          "lunghezza percorso,    5000\r\n"
          "progressiva chilometrica uno,    0,    5000,    1\r\n"
@@ -83,7 +84,7 @@ std::string linea_prova() {
          "[fine]\r\n";
 }
 
-std::string treno_prova_testo() {
+std::string test_train_text() {
   return "[generale]\r\n"
          "numero vetture,  4\r\n"
          "percentuale massa frenata,  110\r\n"
@@ -105,20 +106,20 @@ std::string treno_prova_testo() {
          "[fine]\r\n";
 }
 
-void scrivi_scenario(const std::string& cartella, const std::string& linea,
-                     const std::string& treno) {
-  const std::string percorso = percorso_prova;
+void write_scenario(const std::string& cartella, const std::string& linea,
+                    const std::string& treno) {
+  const std::string percorso = test_route;
   if (!linea.empty()) write_file(cartella + "/" + percorso + "_linea.txt", linea);
-  if (!treno.empty()) write_file(cartella + "/" + percorso + "_" + treno_prova + "-.txt", treno);
+  if (!treno.empty()) write_file(cartella + "/" + percorso + "_" + test_train + "-.txt", treno);
 }
 
-int impacchetta_prova(const std::string& cartella, const std::string& nome) {
-  scrivi_scenario(cartella, linea_prova(), treno_prova_testo());
-  const std::string radice = cartella + "/" + percorso_prova;
-  return scenario({"pack", "--target", "linux", "-o", cartella + "/" + nome, "--route",
-                   percorso_prova, "--train", treno_prova, radice + "_linea.txt",
-                   radice + "_" + treno_prova + "-.txt"})
-      .stato;
+int pack_test_scenario(const std::string& cartella, const std::string& nome) {
+  write_scenario(cartella, test_line(), test_train_text());
+  const std::string radice = cartella + "/" + test_route;
+  return run_scenario({"pack", "--target", "linux", "-o", cartella + "/" + nome, "--route",
+                       test_route, "--train", test_train, radice + "_linea.txt",
+                       radice + "_" + test_train + "-.txt"})
+      .status;
 }
 
-}  // namespace prova
+}  // namespace tool_test

@@ -9,15 +9,15 @@
 #include "tests/support/recording_platform.h"
 #include "tools/temp_folder.h"
 
-struct ScenarioProva {
-  ScenarioProva(const std::string& percorso = "Linea", const std::string& treno = "T1");
-  TempFolder cartella;
-  RecordingPlatform piattaforma;
+struct TestScenario {
+  TestScenario(const std::string& percorso = "Linea", const std::string& treno = "T1");
+  TempFolder folder;
+  RecordingPlatform platform;
   Form1 form;
   // Writes the two descriptions into the folder under the names the readers
   // look for; an empty text writes no file.
-  void descrizioni(const std::string& linea, const std::string& treno);
+  void write_descriptions(const std::string& linea, const std::string& treno);
   // The bytes that one of form's writers lays for its table as it stands
   // (through a file of the folder, removed again).
-  std::string scritto_da(bool (Form1::*scrittura)(file_sistema::FileNuovo&) const) const;
+  std::string written_by(bool (Form1::*scrittura)(file_sistema::FileNuovo&) const) const;
 };

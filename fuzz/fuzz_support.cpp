@@ -1,4 +1,4 @@
-#include "fuzz/aiuti_fuzz.h"
+#include "fuzz/fuzz_support.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "tests/pacchetto_prova.h"
+#include "tests/package_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<Ripetizione>& ripetizioni() {
-  static std::vector<Ripetizione> elenco_ripetizioni;
+std::vector<Repetition>& ripetizioni() {
+  static std::vector<Repetition> elenco_ripetizioni;
   return elenco_ripetizioni;
 }
 
@@ -63,7 +63,7 @@ bool raccogli(int fd_uscita, int fd_errori, std::string& uscita, std::string& er
 // Runs argv with its standard output and error captured, from the root folder
 // so that nothing depends on the working folder.
 void lancia(const std::vector<std::string>& argv, std::chrono::milliseconds limite,
-            Esecuzione& esecuzione) {
+            PackageRun& esecuzione) {
   int uscita[2], errori[2];
   if (pipe(uscita) != 0 || pipe(errori) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argomenti;
@@ -85,7 +85,7 @@ void lancia(const std::vector<std::string>& argv, std::chrono::milliseconds limi
   close(uscita[1]);
   close(errori[1]);
   auto scadenza = std::chrono::steady_clock::now() + limite;
-  bool finito = raccogli(uscita[0], errori[0], esecuzione.uscita, esecuzione.errori, scadenza);
+  bool finito = raccogli(uscita[0], errori[0], esecuzione.out, esecuzione.err, scadenza);
   close(uscita[0]);
   close(errori[0]);
   int stato = 0;
@@ -96,44 +96,43 @@ void lancia(const std::vector<std::string>& argv, std::chrono::milliseconds limi
     if (r < 0) throw std::runtime_error("waitpid failed");
     if (std::chrono::steady_clock::now() >= scadenza) {
       kill(pid, SIGKILL);
-      esecuzione.scaduto = true;
+      esecuzione.timed_out = true;
       finito = true;
     } else {
       usleep(10000);
     }
   }
-  esecuzione.stato = WIFEXITED(stato) && !esecuzione.scaduto ? WEXITSTATUS(stato) : -1;
+  esecuzione.status = WIFEXITED(stato) && !esecuzione.timed_out ? WEXITSTATUS(stato) : -1;
 }
 
 }  // namespace
 
-const std::string& programma_pacchetto() {
+const std::string& package_program() {
   static std::once_flag fatto;
   static std::string programma;
   std::call_once(fatto, [] { programma = read_file(PACCHETTO_PATH); });
   return programma;
 }
 
-std::string costruisci_pacchetto(const Pacchetto& pacchetto, std::string_view programma) {
+std::string build_package(const TestPackage& pacchetto, std::string_view programma) {
   std::string byte;
   std::string errore;
-  if (!contenitore::scrivi_pacchetto(programma, pacchetto.percorso, pacchetto.treno, pacchetto.file,
+  if (!contenitore::scrivi_pacchetto(programma, pacchetto.route, pacchetto.train, pacchetto.files,
                                      byte, &errore)) {
     throw std::runtime_error("cannot build the package: " + errore);
   }
-  if (pacchetto.altera) pacchetto.altera(byte);
+  if (pacchetto.alter) pacchetto.alter(byte);
   return byte;
 }
 
-Esecuzione esegui_in_cartella(const Pacchetto& pacchetto, const std::string& byte_pacchetto,
-                              const std::string& nome_file,
-                              const std::vector<std::string>& comando) {
+PackageRun run_in_folder(const TestPackage& pacchetto, const std::string& byte_pacchetto,
+                         const std::string& nome_file, const std::vector<std::string>& comando) {
   TempFolder cartella;
-  for (const std::string& nome : pacchetto.sottocartelle) fs::create_directory(cartella / nome);
-  for (const auto& [nome, contenuto] : pacchetto.preesistenti) {
+  for (const std::string& nome : pacchetto.subfolders) fs::create_directory(cartella / nome);
+  for (const auto& [nome, contenuto] : pacchetto.existing) {
     write_file(cartella / nome, contenuto);
   }
-  for (const std::string& nome : pacchetto.sola_lettura) {
+  for (const std::string& nome : pacchetto.read_only) {
     fs::permissions(cartella / nome,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
@@ -142,29 +141,29 @@ Esecuzione esegui_in_cartella(const Pacchetto& pacchetto, const std::string& byt
   fs::permissions(percorso, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
 
-  Esecuzione esecuzione;
-  esecuzione.prima = file_della_cartella(cartella.path(), nome_file);
+  PackageRun esecuzione;
+  esecuzione.before = file_della_cartella(cartella.path(), nome_file);
   std::vector<std::string> argv = comando;
   argv.push_back(percorso);
-  lancia(argv, pacchetto.limite, esecuzione);
-  esecuzione.dopo = file_della_cartella(cartella.path(), nome_file);
-  esecuzione.cartelle_dopo = subfolders(cartella.path());
-  esecuzione.pacchetto_intatto = file_exists(percorso) && read_file(percorso) == byte_pacchetto;
+  lancia(argv, pacchetto.time_limit, esecuzione);
+  esecuzione.after = file_della_cartella(cartella.path(), nome_file);
+  esecuzione.folders_after = subfolders(cartella.path());
+  esecuzione.package_intact = file_exists(percorso) && read_file(percorso) == byte_pacchetto;
   return esecuzione;
 }
 
-Esecuzione esegui_pacchetto(const Pacchetto& pacchetto) {
-  Esecuzione esecuzione = esegui_in_cartella(
-      pacchetto, costruisci_pacchetto(pacchetto, programma_pacchetto()), pacchetto.nome_file);
-  for (const Ripetizione& ripetizione : ripetizioni()) ripetizione(pacchetto, esecuzione);
+PackageRun run_package(const TestPackage& pacchetto) {
+  PackageRun esecuzione =
+      run_in_folder(pacchetto, build_package(pacchetto, package_program()), pacchetto.file_name);
+  for (const Repetition& ripetizione : ripetizioni()) ripetizione(pacchetto, esecuzione);
   return esecuzione;
 }
 
-void registra_ripetizione(Ripetizione ripetizione) {
+void register_repetition(Repetition ripetizione) {
   ripetizioni().push_back(std::move(ripetizione));
 }
 
-void metti_campo_nome(std::string& pacchetto, uint64_t inizio, std::string_view byte) {
+void put_name_field(std::string& pacchetto, uint64_t inizio, std::string_view byte) {
   if (byte.size() > contenitore::lunghezza_campo_nome ||
       inizio + contenitore::lunghezza_campo_nome > pacchetto.size()) {
     throw std::runtime_error("name field out of the package");
@@ -174,8 +173,7 @@ void metti_campo_nome(std::string& pacchetto, uint64_t inizio, std::string_view 
   pacchetto.replace(inizio, campo.size(), campo);
 }
 
-std::string record_grezzo(std::string_view campo_nome, int32_t lunghezza,
-                          std::string_view contenuto) {
+std::string raw_record(std::string_view campo_nome, int32_t lunghezza, std::string_view contenuto) {
   std::string record(campo_nome);
   if (record.size() > contenitore::lunghezza_campo_nome) {
     throw std::runtime_error("name field longer than 100 bytes");

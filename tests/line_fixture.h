@@ -11,31 +11,31 @@
 #include <utility>
 #include <vector>
 
-#include "tests/aiuti.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_listener.h"
+#include "tests/test_scenario.h"
 
 // A train description that reads cleanly and sets nothing of the line.
-inline const std::string treno_minimo = "[generale]\r\n[fine]\r\n";
+inline const std::string minimal_train = "[generale]\r\n[fine]\r\n";
 
 // A line description: a general section holding only the length, then the
 // body lines given, then "[fine]".
-inline std::string linea_con(int32_t lunghezza, const std::string& corpo) {
+inline std::string line_with(int32_t lunghezza, const std::string& corpo) {
   return "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[curve]\r\n" +
          corpo + "[fine]\r\n";
 }
 
 // ---- The ground plan, worked out independently of the reader ----
 
-struct Curva {
+struct ExpectedCurve {
   int64_t p, l;
   double c;
 };
 
 // The plan worked out independently: the same formulas in the same order, the
 // products kept apart (volatile) so that nothing fuses them.
-inline std::vector<std::pair<double, double>> piano_atteso(int64_t ultimo,
-                                                           const std::vector<Curva>& cs) {
+inline std::vector<std::pair<double, double>> expected_plan(int64_t ultimo,
+                                                            const std::vector<ExpectedCurve>& cs) {
   std::vector<std::pair<double, double>> p = {{0.0, 0.0}, {0.0, 1.0}};
   auto avanti = [&](double c, bool curva) {
     const auto [x1, y1] = p[p.size() - 1];
@@ -50,7 +50,7 @@ inline std::vector<std::pair<double, double>> piano_atteso(int64_t ultimo,
     volatile double cdx = c * dx;
     p.push_back({x1 + (dx + cdy), y1 + (dy - cdx)});
   };
-  for (const Curva& c : cs) {
+  for (const ExpectedCurve& c : cs) {
     while (static_cast<int64_t>(p.size()) <= c.p) avanti(0, false);
     while (static_cast<int64_t>(p.size()) <= std::min(c.p + c.l, ultimo)) avanti(c.c, true);
   }
@@ -58,23 +58,23 @@ inline std::vector<std::pair<double, double>> piano_atteso(int64_t ultimo,
   return p;
 }
 
-class LineaProva : public ::testing::Test {
+class LineFixture : public ::testing::Test {
  protected:
   // Writes the descriptions and runs the reading call; profilo non-zero asks
   // for the ground plan.
-  void leggi(const std::string& linea, const std::string& treno = treno_minimo,
-             int32_t profilo = 0) {
+  void read(const std::string& linea, const std::string& treno = minimal_train,
+            int32_t profilo = 0) {
     form.profilo_attivo = profilo;
     form.osservatore = &listener;
-    scenario.descrizioni(linea, treno);
+    scenario.write_descriptions(linea, treno);
     form.memorizza_dati();
   }
-  bool linea_presente() const { return file_exists(form.percorso_linea_txt()); }
-  bool treno_presente() const { return file_exists(form.percorso_treno_txt()); }
+  bool line_file_left() const { return file_exists(form.percorso_linea_txt()); }
+  bool train_file_left() const { return file_exists(form.percorso_treno_txt()); }
   const stazione& record(int i) const { return form.tabella_stazioni.at(static_cast<size_t>(i)); }
-  const tratto& cella(int64_t i) const { return form.tratti.at(static_cast<size_t>(i)); }
+  const tratto& cell(int64_t i) const { return form.tratti.at(static_cast<size_t>(i)); }
 
-  ScenarioProva scenario;
+  TestScenario scenario;
   Form1& form = scenario.form;
   RecordingListener listener;
 };

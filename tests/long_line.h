@@ -21,14 +21,14 @@
 #include <cstdint>
 #include <string>
 
-struct DescrizioniGenerate {
-  std::string linea;
-  std::string treno;
-  int32_t righe_linea = 0;
-  int32_t righe_treno = 0;
+struct GeneratedDescriptions {
+  std::string line;
+  std::string train;
+  int32_t line_count = 0;
+  int32_t train_count = 0;
 };
 
-namespace linea_lunga {
+namespace long_line {
 
 inline void riga(std::string& testo, int32_t& righe, const std::string& contenuto) {
   testo += contenuto;
@@ -38,7 +38,7 @@ inline void riga(std::string& testo, int32_t& righe, const std::string& contenut
 
 inline std::string n(int64_t v) { return std::to_string(v); }
 
-inline std::string descrizione_linea(int32_t chilometri, int32_t& righe) {
+inline std::string line_description(int32_t chilometri, int32_t& righe) {
   const int64_t lunghezza = int64_t{1000} * chilometri;
   std::string t;
   riga(t, righe, "[generale]");
@@ -87,7 +87,7 @@ inline std::string stazione(int64_t posizione, int tipo, int64_t zona, int64_t s
          ", " + n(secondi % 60) + ", " + nome;
 }
 
-inline std::string descrizione_treno(int32_t chilometri, int32_t& righe) {
+inline std::string train_description(int32_t chilometri, int32_t& righe) {
   std::string t;
   riga(t, righe, "[generale]");
   riga(t, righe, "numero vetture, 8");
@@ -126,12 +126,12 @@ inline std::string descrizione_treno(int32_t chilometri, int32_t& righe) {
   return t;
 }
 
-}  // namespace linea_lunga
+}  // namespace long_line
 
 // chilometri: the line's length in km, from 2 to 1000.
-inline DescrizioniGenerate genera_linea_lunga(int32_t chilometri = 1000) {
-  DescrizioniGenerate d;
-  d.linea = linea_lunga::descrizione_linea(chilometri, d.righe_linea);
-  d.treno = linea_lunga::descrizione_treno(chilometri, d.righe_treno);
+inline GeneratedDescriptions generate_long_line(int32_t chilometri = 1000) {
+  GeneratedDescriptions d;
+  d.line = long_line::line_description(chilometri, d.line_count);
+  d.train = long_line::train_description(chilometri, d.train_count);
   return d;
 }

@@ -1,0 +1,37 @@
+// Fixtures of the tools' tests: runs of the real "scenario" binary with its
+// exit status and both outputs, and a small clean scenario.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tool_test {
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs a program with arguments (no shell) and a time limit.
+Outcome run(const std::string& programma, const std::vector<std::string>& argomenti,
+            const std::string& cartella_lavoro = "");
+
+// Runs the scenario binary under test.
+Outcome run_scenario(const std::vector<std::string>& argomenti,
+                     const std::string& cartella_lavoro = "");
+
+// A small clean scenario: a 5 km line with two stations, signals, a speed
+// board, a sign board, a slowdown and a mountain stretch.
+constexpr const char* test_route = "Valle";
+constexpr const char* test_train = "R1";
+std::string test_line();
+std::string test_train_text();
+// Writes the two descriptions (and a driver document) into a folder.
+void write_scenario(const std::string& cartella, const std::string& linea,
+                    const std::string& treno);
+// Writes the small clean scenario into cartella and packs its two
+// descriptions for Linux as cartella/nome. The exit status of pack.
+int pack_test_scenario(const std::string& cartella, const std::string& nome);
+
+}  // namespace tool_test
