@@ -19,63 +19,67 @@
 
 namespace {
 
-void controlla_indice(const std::string& pacchetto, const contenitore::Indice& indice) {
+void check_index(const std::string& package, const contenitore::Indice& index) {
   using contenitore::TipoNome;
-  if (!contenitore::nome_valido(indice.percorso, TipoNome::percorso_o_treno) ||
-      !contenitore::nome_valido(indice.treno, TipoNome::percorso_o_treno)) {
-    rotto("an accepted container has an invalid route or train name");
+  if (!contenitore::nome_valido(index.percorso, TipoNome::percorso_o_treno) ||
+      !contenitore::nome_valido(index.treno, TipoNome::percorso_o_treno)) {
+    invariant_broken("an accepted container has an invalid route or train name");
   }
-  uint64_t atteso = contenitore::inizio_record;
-  for (const auto& f : indice.file) {
-    if (!contenitore::nome_valido(f.nome, TipoNome::file)) rotto("accepted file name " + f.nome);
-    if (f.inizio_record != atteso) rotto("records are not contiguous");
+  uint64_t next_record = contenitore::inizio_record;
+  for (const auto& f : index.file) {
+    if (!contenitore::nome_valido(f.nome, TipoNome::file))
+      invariant_broken("accepted file name " + f.nome);
+    if (f.inizio_record != next_record) invariant_broken("records are not contiguous");
     if (f.inizio_contenuto != f.inizio_record + contenitore::testa_record) {
-      rotto("content does not follow the record head");
+      invariant_broken("content does not follow the record head");
     }
-    if (f.lunghezza == 0 || f.lunghezza > 0x7FFFFFFFu) rotto("accepted content length");
-    atteso = f.inizio_contenuto + f.lunghezza;
-    if (atteso > pacchetto.size()) rotto("a record runs past the end of the file");
+    if (f.lunghezza == 0 || f.lunghezza > 0x7FFFFFFFu) invariant_broken("accepted content length");
+    next_record = f.inizio_contenuto + f.lunghezza;
+    if (next_record > package.size()) invariant_broken("a record runs past the end of the file");
   }
-  if (!indice.file.empty() && atteso != pacchetto.size()) {
-    rotto("the last record does not end at the end of the file");
+  if (!index.file.empty() && next_record != package.size()) {
+    invariant_broken("the last record does not end at the end of the file");
   }
 }
 
-void controlla_estrazione(const std::string& pacchetto, const contenitore::Indice& indice) {
-  static Recinto recinto;
-  const std::string& cartella = recinto.nuova_cartella();
-  RecordingPlatform piattaforma;
-  Form1 form(piattaforma, cartella);
-  form.sc_nome_percorso_nome_treno(indice);
-  if (form.nome_percorso != indice.percorso || form.nome_treno != indice.treno) {
-    rotto("names read differ from the index");
+void check_extraction(const std::string& package, const contenitore::Indice& index) {
+  static ScratchArea scratch;
+  const std::string& folder = scratch.fresh_folder();
+  RecordingPlatform platform;
+  Form1 form(platform, folder);
+  form.sc_nome_percorso_nome_treno(index);
+  if (form.nome_percorso != index.percorso || form.nome_treno != index.treno) {
+    invariant_broken("names read differ from the index");
   }
-  if (!form.sc_recupera_file(pacchetto, indice)) rotto("a valid container was not extracted");
+  if (!form.sc_recupera_file(package, index))
+    invariant_broken("a valid container was not extracted");
 
-  std::map<std::string, std::string> attesi;
-  for (const auto& f : indice.file) {
-    attesi[f.nome] = pacchetto.substr(f.inizio_contenuto, f.lunghezza);
+  std::map<std::string, std::string> expected;
+  for (const auto& f : index.file) {
+    expected[f.nome] = package.substr(f.inizio_contenuto, f.lunghezza);
   }
-  if (folder_files(cartella) != attesi || !subfolders(cartella).empty()) {
-    rotto("the folder does not hold the carried files");
+  if (folder_files(folder) != expected || !subfolders(folder).empty()) {
+    invariant_broken("the folder does not hold the carried files");
   }
-  if (!recinto.estranei().empty()) rotto("a file was written outside the scenario's folder");
+  if (!scratch.strays().empty())
+    invariant_broken("a file was written outside the scenario's folder");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
-  std::string pacchetto(contenitore::inizio_percorso, '\0');
-  pacchetto.append(reinterpret_cast<const char*>(dati), n);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
+  std::string package(contenitore::inizio_percorso, '\0');
+  package.append(reinterpret_cast<const char*>(data), n);
 
-  contenitore::Indice indice;
-  contenitore::Danno danno;
-  if (!contenitore::leggi_indice(pacchetto, indice, danno)) {
-    if (danno.posizione > pacchetto.size()) rotto("damage reported past the end of the file");
-    if (danno.motivo.empty()) rotto("damage reported without a reason");
+  contenitore::Indice index;
+  contenitore::Danno damage;
+  if (!contenitore::leggi_indice(package, index, damage)) {
+    if (damage.posizione > package.size())
+      invariant_broken("damage reported past the end of the file");
+    if (damage.motivo.empty()) invariant_broken("damage reported without a reason");
     return 0;
   }
-  controlla_indice(pacchetto, indice);
-  controlla_estrazione(pacchetto, indice);
+  check_index(package, index);
+  check_extraction(package, index);
   return 0;
 }

@@ -7,26 +7,26 @@
 
 namespace fs = std::filesystem;
 
-Recinto::Recinto() : cartella_(radice_ / "scenario") {}
+ScratchArea::ScratchArea() : folder_(root_ / "scenario") {}
 
-const std::string& Recinto::nuova_cartella() {
+const std::string& ScratchArea::fresh_folder() {
   std::error_code ec;
-  fs::remove_all(cartella_, ec);
-  fs::create_directory(cartella_, ec);
-  if (ec) rotto("cannot create the working folder");
-  return cartella_;
+  fs::remove_all(folder_, ec);
+  fs::create_directory(folder_, ec);
+  if (ec) invariant_broken("cannot create the working folder");
+  return folder_;
 }
 
-std::vector<std::string> Recinto::estranei() const {
-  std::vector<std::string> nomi;
-  for (auto& voce : fs::directory_iterator(radice_.path())) {
-    if (voce.path().string() != cartella_) nomi.push_back(voce.path().filename().string());
+std::vector<std::string> ScratchArea::strays() const {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(root_.path())) {
+    if (entry.path().string() != folder_) names.push_back(entry.path().filename().string());
   }
-  return nomi;
+  return names;
 }
 
-void rotto(const std::string& cosa) {
-  std::fprintf(stderr, "invariant broken: %s\n", cosa.c_str());
+void invariant_broken(const std::string& what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
   std::fflush(stderr);
   abort();
 }

@@ -11,19 +11,19 @@
 // A scratch area for one process: a temporary folder holding one working
 // folder that each input gets fresh. Anything that appears in the scratch
 // area beside the working folder was written outside the scenario's folder.
-class Recinto {
+class ScratchArea {
  public:
-  Recinto();
+  ScratchArea();
   // Empties the working folder and returns its path.
-  const std::string& nuova_cartella();
-  const std::string& cartella() const { return cartella_; }
+  const std::string& fresh_folder();
+  const std::string& folder() const { return folder_; }
   // The entries of the scratch area other than the working folder.
-  std::vector<std::string> estranei() const;
+  std::vector<std::string> strays() const;
 
  private:
-  TempFolder radice_;
-  std::string cartella_;
+  TempFolder root_;
+  std::string folder_;
 };
 
 // Prints what broke and aborts, so that the fuzzer keeps the input.
-[[noreturn]] void rotto(const std::string& cosa);
+[[noreturn]] void invariant_broken(const std::string& what);

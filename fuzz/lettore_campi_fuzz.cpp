@@ -18,77 +18,78 @@
 
 namespace {
 
-enum Lettura : uint8_t { testo, n32, n16, n8 };
+enum ReadKind : uint8_t { text, n32, n16, n8 };
 
-bool prima(PosizioneCampo a, PosizioneCampo b) {
+bool starts_before(PosizioneCampo a, PosizioneCampo b) {
   return a.riga < b.riga || (a.riga == b.riga && a.colonna < b.colonna);
 }
 
-void leggi(LettoreCampi& lettore, Lettura tipo) {
-  switch (tipo) {
-    case testo: {
-      std::string t = "segnaposto";
-      lettore.testo(t);
+void read_one(LettoreCampi& reader, ReadKind kind) {
+  switch (kind) {
+    case text: {
+      std::string t = "placeholder";
+      reader.testo(t);
       break;
     }
     case n32: {
       int32_t v = 0;
-      lettore.numero(v);
+      reader.numero(v);
       break;
     }
     case n16: {
       int16_t v = 0;
-      lettore.numero(v);
+      reader.numero(v);
       break;
     }
     case n8: {
       uint8_t v = 0;
-      lettore.numero(v);
+      reader.numero(v);
       break;
     }
   }
 }
 
-void dopo_la_fallita(LettoreCampi& lettore) {
-  std::string t = "intatto";
+void check_reads_after_failure(LettoreCampi& reader) {
+  std::string t = "untouched";
   int32_t a = 7;
   int16_t b = 7;
   uint8_t c = 7;
-  lettore.testo(t);
-  lettore.numero(a);
-  lettore.numero(b);
-  lettore.numero(c);
-  if (t != "intatto" || a != 7 || b != 7 || c != 7)
-    rotto("a read after a failure changed its target");
+  reader.testo(t);
+  reader.numero(a);
+  reader.numero(b);
+  reader.numero(c);
+  if (t != "untouched" || a != 7 || b != 7 || c != 7)
+    invariant_broken("a read after a failure changed its target");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
-  FuzzedDataProvider fornitore(dati, n);
-  std::vector<Lettura> ciclo(fornitore.ConsumeIntegralInRange<size_t>(1, 8));
-  for (auto& l : ciclo) l = static_cast<Lettura>(fornitore.ConsumeIntegralInRange<uint8_t>(0, 3));
-  std::string descrizione = fornitore.ConsumeRemainingBytesAsString();
-  const size_t caratteri = descrizione.size();
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
+  FuzzedDataProvider provider(data, n);
+  std::vector<ReadKind> cycle(provider.ConsumeIntegralInRange<size_t>(1, 8));
+  for (auto& k : cycle) k = static_cast<ReadKind>(provider.ConsumeIntegralInRange<uint8_t>(0, 3));
+  std::string description = provider.ConsumeRemainingBytesAsString();
+  const size_t characters = description.size();
 
-  bool fallita = false;
-  LettoreCampi lettore(fallita);
-  lettore.apri_testo(std::move(descrizione));
-  size_t letture = 0;
-  PosizioneCampo ultima;
-  while (!lettore.fine() && !fallita) {
-    if (letture > caratteri) rotto("reads that consume nothing");
-    leggi(lettore, ciclo[letture % ciclo.size()]);
-    ++letture;
-    if (prima(lettore.posizione(), ultima)) rotto("a field starts before the one read before it");
-    ultima = lettore.posizione();
+  bool failed = false;
+  LettoreCampi reader(failed);
+  reader.apri_testo(std::move(description));
+  size_t reads = 0;
+  PosizioneCampo last;
+  while (!reader.fine() && !failed) {
+    if (reads > characters) invariant_broken("reads that consume nothing");
+    read_one(reader, cycle[reads % cycle.size()]);
+    ++reads;
+    if (starts_before(reader.posizione(), last))
+      invariant_broken("a field starts before the one read before it");
+    last = reader.posizione();
   }
-  if (!fallita) {
+  if (!failed) {
     // Reading when no character is left is a failure.
-    leggi(lettore, ciclo[letture % ciclo.size()]);
-    if (!fallita) rotto("a read past the end did not fail");
+    read_one(reader, cycle[reads % cycle.size()]);
+    if (!failed) invariant_broken("a read past the end did not fail");
   }
-  dopo_la_fallita(lettore);
-  lettore.chiudi();
+  check_reads_after_failure(reader);
+  reader.chiudi();
   return 0;
 }
