@@ -12,28 +12,29 @@
 
 // Every field of a cell, readable in a failure message.
 inline std::string describe_cell(const tratto& c) {
-  return "tipo " + std::to_string(c.tipo) + ", valori " + std::to_string(c.valore_1) + " " +
+  return "tipo " + std::to_string(c.tipo) + ", valore_1..4 " + std::to_string(c.valore_1) + " " +
          std::to_string(c.valore_2) + " " + std::to_string(c.valore_3) + " " +
-         std::to_string(c.valore_4) + ", tempo " + std::to_string(c.tempo_segnale) +
-         ", avvicinamento " + std::to_string(c.codice_avvicinamento) + ", montagna " +
-         std::to_string(c.tipo_montagna) + ", limite " + std::to_string(c.velocita_limite) +
-         ", pendenza " + std::to_string(c.pendenza) + ", aderenza " + std::to_string(c.aderenza);
+         std::to_string(c.valore_4) + ", tempo_segnale " + std::to_string(c.tempo_segnale) +
+         ", codice_avvicinamento " + std::to_string(c.codice_avvicinamento) + ", tipo_montagna " +
+         std::to_string(c.tipo_montagna) + ", velocita_limite " +
+         std::to_string(c.velocita_limite) + ", pendenza " + std::to_string(c.pendenza) +
+         ", aderenza " + std::to_string(c.aderenza);
 }
 
 // The cells in which two arrays differ, as text; empty when they are the same.
-inline std::string cell_differences(const std::vector<tratto>& attese,
-                                    const std::vector<tratto>& reali) {
-  if (attese.size() != reali.size()) {
-    return "expected " + std::to_string(attese.size()) + " cells, found " +
-           std::to_string(reali.size());
+inline std::string cell_differences(const std::vector<tratto>& expected,
+                                    const std::vector<tratto>& actual) {
+  if (expected.size() != actual.size()) {
+    return "expected " + std::to_string(expected.size()) + " cells, found " +
+           std::to_string(actual.size());
   }
-  std::string testo;
-  for (size_t i = 0; i < attese.size(); ++i) {
-    const std::string a = describe_cell(attese[i]);
-    const std::string r = describe_cell(reali[i]);
-    if (a != r) testo += "\ncell " + std::to_string(i) + ": expected " + a + "; found " + r;
+  std::string text;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string e = describe_cell(expected[i]);
+    const std::string a = describe_cell(actual[i]);
+    if (e != a) text += "\ncell " + std::to_string(i) + ": expected " + e + "; found " + a;
   }
-  return testo;
+  return text;
 }
 
 class CellsFixture : public ::testing::Test {
@@ -44,9 +45,9 @@ class CellsFixture : public ::testing::Test {
     form.ultimo_tratto = n;
   }
   tratto& cell(int64_t i) { return form.tratti.at(static_cast<size_t>(i)); }
-  void place(int64_t i, uint8_t tipo, int16_t valore_1 = 0) {
-    cell(i).tipo = tipo;
-    cell(i).valore_1 = valore_1;
+  void place(int64_t i, uint8_t kind, int16_t value = 0) {
+    cell(i).tipo = kind;
+    cell(i).valore_1 = value;
   }
 
   TestScenario scenario;

@@ -30,108 +30,109 @@ struct GeneratedDescriptions {
 
 namespace long_line {
 
-inline void riga(std::string& testo, int32_t& righe, const std::string& contenuto) {
-  testo += contenuto;
-  testo += "\r\n";
-  ++righe;
+inline void add_line(std::string& text, int32_t& count, const std::string& content) {
+  text += content;
+  text += "\r\n";
+  ++count;
 }
 
-inline std::string n(int64_t v) { return std::to_string(v); }
+inline std::string str(int64_t v) { return std::to_string(v); }
 
-inline std::string line_description(int32_t chilometri, int32_t& righe) {
-  const int64_t lunghezza = int64_t{1000} * chilometri;
+inline std::string line_description(int32_t km, int32_t& count) {
+  const int64_t length = int64_t{1000} * km;
   std::string t;
-  riga(t, righe, "[generale]");
-  riga(t, righe, "lunghezza percorso, " + n(lunghezza));
-  riga(t, righe, "progressiva chilometrica uno, 0, " + n(lunghezza) + ", 1");
-  riga(t, righe, "progressiva chilometrica due, 0, 0, 0");
-  riga(t, righe, "progressiva chilometrica tre, 0, 0, 0");
-  riga(t, righe, "sfondo uno, 1");
-  riga(t, righe, "sfondo due, 0");
-  riga(t, righe, "sfondo tre, 2");
-  riga(t, righe, "ripetizione segnali 9 codici, 2000, " + n(lunghezza - 2000));
-  riga(t, righe, "[curve]");
-  for (int64_t b = 1; b < chilometri; ++b) {
-    std::string lato = b % 2 == 0 ? "d" : "s";
-    riga(t, righe, "curva" + lato + n(1 + b % 6) + ", " + n(1000 * b + 200) + ", 300");
+  add_line(t, count, "[generale]");
+  add_line(t, count, "lunghezza percorso, " + str(length));
+  add_line(t, count, "progressiva chilometrica uno, 0, " + str(length) + ", 1");
+  add_line(t, count, "progressiva chilometrica due, 0, 0, 0");
+  add_line(t, count, "progressiva chilometrica tre, 0, 0, 0");
+  add_line(t, count, "sfondo uno, 1");
+  add_line(t, count, "sfondo due, 0");
+  add_line(t, count, "sfondo tre, 2");
+  add_line(t, count, "ripetizione segnali 9 codici, 2000, " + str(length - 2000));
+  add_line(t, count, "[curve]");
+  for (int64_t b = 1; b < km; ++b) {
+    std::string side = b % 2 == 0 ? "d" : "s";
+    add_line(t, count, "curva" + side + str(1 + b % 6) + ", " + str(1000 * b + 200) + ", 300");
   }
-  riga(t, righe, "[pendenze]");
-  for (int64_t p = 50; p < lunghezza; p += 50) {
-    riga(t, righe, "pendenza, " + n(p) + ", " + n((p / 50) % 41 - 20));
+  add_line(t, count, "[pendenze]");
+  for (int64_t p = 50; p < length; p += 50) {
+    add_line(t, count, "pendenza, " + str(p) + ", " + str((p / 50) % 41 - 20));
   }
-  riga(t, righe, "[montagne]");
-  for (int64_t b = 25; b < chilometri; b += 25) {
-    riga(t, righe, "montagna, " + n(1000 * b) + ", " + n(1000 * b + 900) + ", 12");
+  add_line(t, count, "[montagne]");
+  for (int64_t b = 25; b < km; b += 25) {
+    add_line(t, count, "montagna, " + str(1000 * b) + ", " + str(1000 * b + 900) + ", 12");
   }
-  riga(t, righe, "[cartelli]");
-  for (int64_t b = 1; b < chilometri; ++b) {
-    std::string v = n(60 + 5 * (b % 20));
-    riga(t, righe,
-         "indicatori_vmax, " + n(1000 * b + 100) + ", " + v + ", " + v + ", " + v + ", " +
-             n(b % 3) + ", " + v + ", " + v + ", " + v + ", " + n(b % 3));
+  add_line(t, count, "[cartelli]");
+  for (int64_t b = 1; b < km; ++b) {
+    std::string v = str(60 + 5 * (b % 20));
+    add_line(t, count,
+             "indicatori_vmax, " + str(1000 * b + 100) + ", " + v + ", " + v + ", " + v + ", " +
+                 str(b % 3) + ", " + v + ", " + v + ", " + v + ", " + str(b % 3));
   }
-  riga(t, righe, "[indicazioni]");
-  for (int64_t b = 50; b < chilometri; b += 50) {
-    riga(
-        t, righe,
-        "cartello_indicatore, " + n(1000 * b + 700) + ", (KM " + n(b) + ")(LOCALITA " + n(b) + ")");
+  add_line(t, count, "[indicazioni]");
+  for (int64_t b = 50; b < km; b += 50) {
+    add_line(t, count,
+             "cartello_indicatore, " + str(1000 * b + 700) + ", (KM " + str(b) + ")(LOCALITA " +
+                 str(b) + ")");
   }
-  riga(t, righe, "[fine]");
+  add_line(t, count, "[fine]");
   return t;
 }
 
-inline std::string stazione(int64_t posizione, int tipo, int64_t zona, int64_t secondi,
-                            const std::string& nome) {
-  return "stazione, " + n(posizione) + ", " + n(tipo) + ", " + n(zona) +
-         ", 0, 0, 0, 1, 1, 0, 4, 1, 1, 1, " + n(secondi / 3600) + ", " + n(secondi / 60 % 60) +
-         ", " + n(secondi % 60) + ", " + nome;
+inline std::string station_line(int64_t position, int kind, int64_t zone, int64_t seconds,
+                                const std::string& name) {
+  return "stazione, " + str(position) + ", " + str(kind) + ", " + str(zone) +
+         ", 0, 0, 0, 1, 1, 0, 4, 1, 1, 1, " + str(seconds / 3600) + ", " + str(seconds / 60 % 60) +
+         ", " + str(seconds % 60) + ", " + name;
 }
 
-inline std::string train_description(int32_t chilometri, int32_t& righe) {
+inline std::string train_description(int32_t km, int32_t& count) {
   std::string t;
-  riga(t, righe, "[generale]");
-  riga(t, righe, "numero vetture, 8");
-  riga(t, righe, "percentuale massa frenata, 120");
-  riga(t, righe, "sabbia, 200");
-  riga(t, righe, "orologio, 6, 0, 0");
-  riga(t, righe, "[aderenze]");
-  for (int64_t b = 0; b < chilometri; b += 100) {
-    riga(t, righe, "aderenza, " + n(1000 * b) + ", " + n(b % 200 == 0 ? 100 : 90));
+  add_line(t, count, "[generale]");
+  add_line(t, count, "numero vetture, 8");
+  add_line(t, count, "percentuale massa frenata, 120");
+  add_line(t, count, "sabbia, 200");
+  add_line(t, count, "orologio, 6, 0, 0");
+  add_line(t, count, "[aderenze]");
+  for (int64_t b = 0; b < km; b += 100) {
+    add_line(t, count, "aderenza, " + str(1000 * b) + ", " + str(b % 200 == 0 ? 100 : 90));
   }
-  riga(t, righe, "[vel_limite]");
-  for (int64_t b = 0; b < chilometri; b += 50) {
-    riga(t, righe, "velocita, " + n(1000 * b) + ", " + n(b % 100 == 0 ? 160 : 140));
+  add_line(t, count, "[vel_limite]");
+  for (int64_t b = 0; b < km; b += 50) {
+    add_line(t, count, "velocita, " + str(1000 * b) + ", " + str(b % 100 == 0 ? 160 : 140));
   }
-  riga(t, righe, "[stazioni]");
+  add_line(t, count, "[stazioni]");
   // At 40 m/s from 6:00; one station every 20 km, the first one in block 0.
-  riga(t, righe, stazione(500, 8, 300, 6 * 3600, "ORIGINE"));
-  for (int64_t b = 20; b < chilometri; b += 20) {
-    int tipo = b + 20 >= chilometri ? 2 : 12;
-    riga(t, righe, stazione(1000 * b + 500, tipo, 200, 6 * 3600 + 25 * b, "FERMATA " + n(b)));
+  add_line(t, count, station_line(500, 8, 300, 6 * 3600, "ORIGINE"));
+  for (int64_t b = 20; b < km; b += 20) {
+    int kind = b + 20 >= km ? 2 : 12;
+    add_line(t, count,
+             station_line(1000 * b + 500, kind, 200, 6 * 3600 + 25 * b, "FERMATA " + str(b)));
   }
-  riga(t, righe, "[rallentamenti]");
-  for (int64_t b = 25; b + 3 < chilometri; b += 50) {
-    std::string velocita = (b / 50) % 2 == 0 ? "60" : "120";
-    riga(t, righe, "rallentamento, " + n(1000 * b + 800) + ", " + velocita + ", 2000, 1, 1, 0");
+  add_line(t, count, "[rallentamenti]");
+  for (int64_t b = 25; b + 3 < km; b += 50) {
+    std::string speed = (b / 50) % 2 == 0 ? "60" : "120";
+    add_line(t, count, "rallentamento, " + str(1000 * b + 800) + ", " + speed + ", 2000, 1, 1, 0");
   }
-  riga(t, righe, "[segnali]");
-  for (int64_t b = 1; b < chilometri; ++b) {
-    riga(t, righe, "segnale, " + n(1000 * b + 300) + ", 2, 4, 1, 1, 0, 2, 2, 1, 1, 0");
+  add_line(t, count, "[segnali]");
+  for (int64_t b = 1; b < km; ++b) {
+    add_line(t, count, "segnale, " + str(1000 * b + 300) + ", 2, 4, 1, 1, 0, 2, 2, 1, 1, 0");
   }
-  riga(t, righe, "[abbattimenti]");
-  for (int64_t b = 5; b < chilometri; b += 10) {
-    riga(t, righe, "abbattimento, " + n(1000 * b + 900) + ", 100");
+  add_line(t, count, "[abbattimenti]");
+  for (int64_t b = 5; b < km; b += 10) {
+    add_line(t, count, "abbattimento, " + str(1000 * b + 900) + ", 100");
   }
-  riga(t, righe, "[fine]");
+  add_line(t, count, "[fine]");
   return t;
 }
 
 }  // namespace long_line
 
-// chilometri: the line's length in km, from 2 to 1000.
-inline GeneratedDescriptions generate_long_line(int32_t chilometri = 1000) {
+// km: the line's length in km, from 2 to 1000.
+inline GeneratedDescriptions generate_long_line(int32_t km = 1000) {
   GeneratedDescriptions d;
-  d.line = long_line::line_description(chilometri, d.line_count);
-  d.train = long_line::train_description(chilometri, d.train_count);
+  d.line = long_line::line_description(km, d.line_count);
+  d.train = long_line::train_description(km, d.train_count);
   return d;
 }

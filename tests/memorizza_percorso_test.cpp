@@ -17,13 +17,13 @@
 
 namespace {
 
-const char* const linea_minima =
+const char* const minimal_line =
     "[generale]\r\nlunghezza percorso, 116000\r\n[curve]\r\n[fine]\r\n";
-const char* const treno_minimo = "[generale]\r\nnumero vetture, 6\r\n[fine]\r\n";
+const char* const minimal_train = "[generale]\r\nnumero vetture, 6\r\n[fine]\r\n";
 
 // A model with track cells and the sample's names, as the reader leaves it.
-struct ModelloLetto {
-  ModelloLetto() {
+struct ModelAsRead {
+  ModelAsRead() {
     s.form.tratti.assign(10, tratto{});
     s.form.tabella_stazioni[86].nome = "IR2255";
     s.form.tabella_stazioni[85].nome = "Verona_Bologna";
@@ -31,9 +31,9 @@ struct ModelloLetto {
   TestScenario s;
 };
 
-struct Segni : ::testing::Test, ModelloLetto {};
+struct PiantaSegniECodici : ::testing::Test, ModelAsRead {};
 
-TEST_F(Segni, UnModelloPulitoRiceveContrassegniECodici) {
+TEST_F(PiantaSegniECodici, ACleanModelReceivesMarksAndCodes) {
   ASSERT_TRUE(pianta_segni_e_codici(s.form));
   EXPECT_TRUE(s.platform.stops.empty());
   EXPECT_EQ(s.form.tabella_stazioni[85].dato_7, 21332);
@@ -42,45 +42,45 @@ TEST_F(Segni, UnModelloPulitoRiceveContrassegniECodici) {
   EXPECT_EQ(s.form.tratti[1].valore_2, 1488) << "the plain code of the sample";
 }
 
-TEST_F(Segni, UnPostoGiaOccupatoFermaIlProgramma) {
-  struct Caso {
-    const char* cosa;
-    int16_t record_dato_7, cella_valore_1, cella_valore_2;
+TEST_F(PiantaSegniECodici, ATakenPlaceStopsTheProgram) {
+  struct Case {
+    const char* what;
+    int16_t record_dato_7, cell_valore_1, cell_valore_2;
     int32_t record_orario;
-    const char* messaggio;
-  } casi[] = {
+    const char* message;
+  } cases[] = {
       {"cell 1 holds a first value", 0, 7, 0, 0, " Errore n. 1250"},
       {"record 85 holds a mark", 1, 0, 0, 0, " Errore n. 1250"},
       {"cell 1 holds both values", 0, 7, 9, 0, " Errore n. 1250"},
       {"cell 1 holds a second value only", 0, 0, 9, 0, " Errore n. 1251"},
       {"record 85 holds a code", 0, 0, 0, 5, " Errore n. 1251"},
   };
-  for (const Caso& c : casi) {
-    ModelloLetto f;
-    f.s.form.tabella_stazioni[85].dato_7 = c.record_dato_7;
-    f.s.form.tratti[1].valore_1 = c.cella_valore_1;
-    f.s.form.tratti[1].valore_2 = c.cella_valore_2;
-    f.s.form.tabella_stazioni[85].orario = c.record_orario;
-    EXPECT_FALSE(pianta_segni_e_codici(f.s.form)) << c.cosa;
-    EXPECT_EQ(f.s.platform.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
-    EXPECT_EQ(f.s.form.tratti[1].valore_2, c.cella_valore_2) << c.cosa << ": no code planted";
+  for (const Case& c : cases) {
+    ModelAsRead model;
+    model.s.form.tabella_stazioni[85].dato_7 = c.record_dato_7;
+    model.s.form.tratti[1].valore_1 = c.cell_valore_1;
+    model.s.form.tratti[1].valore_2 = c.cell_valore_2;
+    model.s.form.tabella_stazioni[85].orario = c.record_orario;
+    EXPECT_FALSE(pianta_segni_e_codici(model.s.form)) << c.what;
+    EXPECT_EQ(model.s.platform.stops, std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(model.s.form.tratti[1].valore_2, c.cell_valore_2) << c.what << ": no code planted";
   }
 }
 
 // Runs the driver over the two descriptions.
-struct Compilazione {
-  void compila(const std::string& linea, const std::string& treno, int32_t j = 1) {
-    s.write_descriptions(linea, treno);
+struct Compilation {
+  void compile(const std::string& line, const std::string& train, int32_t j = 1) {
+    s.write_descriptions(line, train);
     s.form.memorizza_percorso(j);
   }
-  bool c_e(const std::string& percorso) const { return file_exists(percorso); }
+  bool exists(const std::string& path) const { return file_exists(path); }
   TestScenario s{"Verona_Bologna", "IR2255"};
 };
 
-struct Driver : ::testing::Test, Compilazione {};
+struct MemorizzaPercorso : ::testing::Test, Compilation {};
 
-TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
-  compila(linea_minima, treno_minimo);
+TEST_F(MemorizzaPercorso, AGeneralSectionWritesTheThreeCompiledFiles) {
+  compile(minimal_line, minimal_train);
   EXPECT_TRUE(s.platform.stops.empty()) << s.platform.stops.front();
   EXPECT_EQ(folder_entries(s.folder.path()),
             (std::vector<std::string>{"Verona_Bologna_IR2255.dat", "Verona_Bologna_IR2255.sim",
@@ -88,27 +88,27 @@ TEST_F(Driver, UnaSezioneGeneraleScriveITreFileCompilati) {
       << "the compiled files, and the descriptions deleted by their readers";
   EXPECT_EQ(read_file(s.form.percorso_linea_dat()).size(), 2459964u);
   EXPECT_EQ(read_file(s.form.percorso_sim()).size(), 2958u + 14 + 6);
-  const std::string celle = read_file(s.form.percorso_dat());
-  ASSERT_EQ(celle.size(), 36915u);
+  const std::string cells = read_file(s.form.percorso_dat());
+  ASSERT_EQ(cells.size(), 36915u);
   // Cell 1 holds the mark 21586 (0x5452) and the plain code 1488 (0x05d0).
-  EXPECT_EQ(celle.substr(15, 5), std::string("\x00\x52\x54\xd0\x05", 5));
+  EXPECT_EQ(cells.substr(15, 5), std::string("\x00\x52\x54\xd0\x05", 5));
 }
 
-TEST_F(Driver, SenzaPianoNonScriveIlFileDellaLinea) {
-  compila(linea_minima, treno_minimo, 0);
+TEST_F(MemorizzaPercorso, WithoutThePlanTheLineFileIsNotWritten) {
+  compile(minimal_line, minimal_train, 0);
   EXPECT_TRUE(s.platform.stops.empty());
-  EXPECT_FALSE(c_e(s.form.percorso_linea_dat()));
-  EXPECT_TRUE(c_e(s.form.percorso_sim()));
-  EXPECT_TRUE(c_e(s.form.percorso_dat()));
+  EXPECT_FALSE(exists(s.form.percorso_linea_dat()));
+  EXPECT_TRUE(exists(s.form.percorso_sim()));
+  EXPECT_TRUE(exists(s.form.percorso_dat()));
 }
 
-TEST_F(Driver, SenzaCelleNonScriveNullaEMostraIlGuastoDelLettore) {
-  struct Caso {
-    const char* cosa;
-    std::string linea;
-    const char* messaggio;
-    bool linea_resta, treno_resta;
-  } casi[] = {
+TEST_F(MemorizzaPercorso, WithoutCellsNothingIsWrittenAndTheReadersFaultIsShown) {
+  struct Case {
+    const char* what;
+    std::string line;
+    const char* message;
+    bool line_stays, train_stays;
+  } cases[] = {
       {"no line description", "", " Errore n. 101", false, true},
       {"no general section", "lunghezza percorso, 116000\r\n[fine]\r\n", " Errore n. 102", false,
        true},
@@ -121,55 +121,53 @@ TEST_F(Driver, SenzaCelleNonScriveNullaEMostraIlGuastoDelLettore) {
       {"a read failure before the length", "[generale]\r\nlunghezza percorso, molti\r\n[fine]\r\n",
        " Errore n. 25", false, false},
   };
-  for (const Caso& c : casi) {
-    Compilazione d;
-    d.compila(c.linea, treno_minimo);
-    EXPECT_EQ(d.s.platform.stops, std::vector<std::string>{c.messaggio}) << c.cosa;
-    EXPECT_EQ(d.c_e(d.s.form.percorso_linea_txt()), c.linea_resta) << c.cosa;
-    EXPECT_EQ(d.c_e(d.s.form.percorso_treno_txt()), c.treno_resta) << c.cosa;
-    EXPECT_FALSE(d.c_e(d.s.form.percorso_linea_dat())) << c.cosa << ": no compiled file";
-    EXPECT_FALSE(d.c_e(d.s.form.percorso_sim())) << c.cosa << ": no compiled file";
-    EXPECT_FALSE(d.c_e(d.s.form.percorso_dat())) << c.cosa << ": no compiled file";
+  for (const Case& c : cases) {
+    Compilation run;
+    run.compile(c.line, minimal_train);
+    EXPECT_EQ(run.s.platform.stops, std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(run.exists(run.s.form.percorso_linea_txt()), c.line_stays) << c.what;
+    EXPECT_EQ(run.exists(run.s.form.percorso_treno_txt()), c.train_stays) << c.what;
+    EXPECT_FALSE(run.exists(run.s.form.percorso_linea_dat())) << c.what << ": no compiled file";
+    EXPECT_FALSE(run.exists(run.s.form.percorso_sim())) << c.what << ": no compiled file";
+    EXPECT_FALSE(run.exists(run.s.form.percorso_dat())) << c.what << ": no compiled file";
   }
 }
 
-TEST_F(Driver, UnGuastoRegistratoEMostratoDopoAverScrittoIFile) {
+TEST_F(MemorizzaPercorso, ARecordedFaultIsShownAfterTheFilesAreWritten) {
   // A chainage start of 25 m is refused at the end of the train description.
-  compila(
+  compile(
       "[generale]\r\nlunghezza percorso, 116000\r\n"
       "progressiva chilometrica uno, 25, 114000, 1\r\n[curve]\r\n[fine]\r\n",
-      treno_minimo);
+      minimal_train);
   EXPECT_EQ(s.platform.stops, std::vector<std::string>{" Errore n. 2"});
-  EXPECT_TRUE(c_e(s.form.percorso_linea_dat()));
-  EXPECT_TRUE(c_e(s.form.percorso_sim()));
+  EXPECT_TRUE(exists(s.form.percorso_linea_dat()));
+  EXPECT_TRUE(exists(s.form.percorso_sim()));
   EXPECT_EQ(read_file(s.form.percorso_dat()).size(), 36915u);
 }
 
-TEST_F(Driver, UnFileCompilatoEsistenteESostituitoPerIntero) {
+TEST_F(MemorizzaPercorso, AnExistingCompiledFileIsReplacedWhole) {
   write_file(s.form.percorso_dat(), std::string(100000, 'v'));
-  compila(linea_minima, treno_minimo);
+  compile(minimal_line, minimal_train);
   EXPECT_EQ(read_file(s.form.percorso_dat()).size(), 36915u)
       << "nothing of the older, longer file may survive";
 }
 
-TEST_F(Driver, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
+TEST_F(MemorizzaPercorso, AFileThatCannotBeWrittenStopsWith1253AndLeavesTheEarlierOnes) {
   std::filesystem::create_directory(s.form.percorso_sim());
-  compila(linea_minima, treno_minimo);
+  compile(minimal_line, minimal_train);
   EXPECT_EQ(s.platform.stops, std::vector<std::string>{" Errore n. 1253"});
   EXPECT_EQ(read_file(s.form.percorso_linea_dat()).size(), 2459964u)
       << "the file written before the failure stays";
-  EXPECT_FALSE(c_e(s.form.percorso_dat())) << "the files after the failure are not written";
+  EXPECT_FALSE(exists(s.form.percorso_dat())) << "the files after the failure are not written";
   EXPECT_EQ(folder_entries(s.folder.path()),
             (std::vector<std::string>{"Verona_Bologna_IR2255.sim", "Verona_Bologna_linea.dat"}))
       << "no temporary file is left behind";
 }
 
-}  // namespace
-
 // A long line through the driver, read to its end or ended otherwise: the
 // line file holds the plain reference's bytes of the plan read, and no
 // temporary file stays.
-TEST(DriverLongLine, ThePlanFileHasThePlainReferenceBytes) {
+TEST_F(MemorizzaPercorso, ALongLinesPlanFileHasThePlainReferenceBytes) {
   const GeneratedDescriptions d = generate_long_line(300);
   struct Case {
     const char* what;
@@ -191,14 +189,17 @@ TEST(DriverLongLine, ThePlanFileHasThePlainReferenceBytes) {
     SCOPED_TRACE(c.what);
     std::string line = d.line;
     line.insert(line.find("[pendenze]"), c.before_gradients);
-    TestScenario s("Lunga", "T1000");
-    s.write_descriptions(line, d.train);
-    s.form.memorizza_percorso(1);
-    EXPECT_EQ(s.platform.stops, c.stops);
-    const std::string file = read_file(s.form.percorso_linea_dat());
+    TestScenario scenario("Lunga", "T1000");
+    scenario.write_descriptions(line, d.train);
+    scenario.form.memorizza_percorso(1);
+    EXPECT_EQ(scenario.platform.stops, c.stops);
+    const std::string file = read_file(scenario.form.percorso_linea_dat());
     EXPECT_EQ(file.substr(0, 8), bytes_of({2, 0, 0, 0, 2, 0, 0, 0}));
-    EXPECT_TRUE(file == reference_plan_file(s.form.profilo.tappe(), s.form.profilo.ultimo_punto()))
+    EXPECT_TRUE(file == reference_plan_file(scenario.form.profilo.tappe(),
+                                            scenario.form.profilo.ultimo_punto()))
         << "the line file holds other bytes than the reference";
-    EXPECT_EQ(folder_entries(s.folder.path()), c.folder) << "no temporary file stays";
+    EXPECT_EQ(folder_entries(scenario.folder.path()), c.folder) << "no temporary file stays";
   }
 }
+
+}  // namespace

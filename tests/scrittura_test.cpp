@@ -16,12 +16,12 @@ class Scrittura : public ::testing::Test {
   TestScenario s;
 };
 
-TEST_F(Scrittura, LaTabellaStazioniVuotaE87RecordDi34ByteAZero) {
+TEST_F(Scrittura, TheClearedStationTableIs87RecordsOf34ZeroBytes) {
   EXPECT_EQ(s.written_by(&Form1::scrivi_stazioni), std::string(size_t{87} * 34, '\0'))
       << "a cleared record is 34 zero bytes";
 }
 
-TEST_F(Scrittura, LaPrimaStazioneDellEsempioOccupa45Byte) {
+TEST_F(Scrittura, TheSamplesFirstStationTakes45Bytes) {
   stazione& r = s.form.tabella_stazioni[1];
   r.tipo = 8;
   r.inizio_zona = -300;
@@ -55,22 +55,22 @@ TEST_F(Scrittura, LaPrimaStazioneDellEsempioOccupa45Byte) {
   EXPECT_EQ(record_86.substr(22), std::string(18, '\0'));
 }
 
-TEST_F(Scrittura, UnNomeOltre65535ByteTieneSoloIPrimi65535) {
-  const std::string primi(65535, 'a');
-  for (const std::string resto : {"", "b", "bcdefgh"}) {
-    SCOPED_TRACE(resto.size());
-    s.form.tabella_stazioni[1].nome = primi + resto;
+TEST_F(Scrittura, ANameBeyond65535BytesKeepsOnlyTheFirst65535) {
+  const std::string first(65535, 'a');
+  for (const std::string rest : {"", "b", "bcdefgh"}) {
+    SCOPED_TRACE(rest.size());
+    s.form.tabella_stazioni[1].nome = first + rest;
     s.form.tabella_stazioni[1].dato_7 = 7;
     const std::string file = s.written_by(&Form1::scrivi_stazioni);
     ASSERT_EQ(file.size(), 87u * 34 + 65535);
-    const std::string record_1 = std::string(14, '\0') + bytes_of({0xff, 0xff}) + primi +
+    const std::string record_1 = std::string(14, '\0') + bytes_of({0xff, 0xff}) + first +
                                  bytes_of({0x07, 0x00}) + std::string(16, '\0');
     EXPECT_TRUE(file.substr(34, record_1.size()) == record_1) << "length 65535 and the first bytes";
     EXPECT_EQ(file.substr(34 + record_1.size(), 34), std::string(34, '\0')) << "record 2 follows";
   }
 }
 
-TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
+TEST_F(Scrittura, TheCellsOfA116000MetreLineWithASignalInCell42) {
   s.form.tratti.assign(2461, tratto{});
   tratto& c = s.form.tratti[42];
   c.tipo = segnale;
@@ -96,7 +96,7 @@ TEST_F(Scrittura, LeCelleDiUnaLineaDi116000MetriEUnSegnaleNellaCella42) {
 
 // Every field of a cell at its own offset, in the cell that starts 4 bytes
 // before the end of the first 256 KiB of a 1,000 km line's 20,000 cells.
-TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
+TEST_F(Scrittura, EveryCellFieldIsInPlaceAlsoBeyondTheFirst256KiB) {
   s.form.tratti.assign(20000, tratto{});
   s.form.tratti[17476] = tratto{.tipo = 0x01,
                                 .valore_1 = 0x1234,
@@ -118,66 +118,64 @@ TEST_F(Scrittura, OgniCampoDellaCellaAlSuoPostoAncheDopoIPrimi256KiB) {
   EXPECT_EQ(file.substr(262155, 15), std::string(15, '\0'));
 }
 
-TEST_F(Scrittura, UnPianoPiccoloConOgniTipoDiValore) {
+TEST_F(Scrittura, ASmallPlanWithEveryKindOfValue) {
   // Points 0 to 4: 0 and 1 integers, 2 a double, 3 and 4 never reached.
   // Point 2 is the step (0, 1) turned by -1.5: (0 + (0 - 1.5 * 1), 1 + (1 + 1.5 * 0)).
   s.form.profilo.crea(4);
   s.form.profilo.avvia();
   s.form.profilo.estendi(2, PassoCurvo{-1.5});
-  const std::string meta_x =
+  const std::string x_half =
       bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00,
                 0x00, 0x00, 0x00, 0x00, 0x00, 0xf8, 0xbf, 0x00, 0x00, 0x00, 0x00});
-  const std::string meta_y =
+  const std::string y_half =
       bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05, 0x00, 0x00,
                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00});
-  EXPECT_EQ(s.written_by(&Form1::scrivi_profilo), meta_x + meta_y)
+  EXPECT_EQ(s.written_by(&Form1::scrivi_profilo), x_half + y_half)
       << "all first coordinates, then all second ones; empty elements are 00 00 alone";
 }
 
-TEST_F(Scrittura, IlPianoDiUnaLineaDi116000Metri) {
-  const int32_t ultimo = 123000;
-  s.form.profilo.crea(ultimo);
+TEST_F(Scrittura, ThePlanOfA116000MetreLine) {
+  const int32_t last = 123000;
+  s.form.profilo.crea(last);
   s.form.profilo.avvia();
-  s.form.profilo.estendi(ultimo - 2, PassoDritto{});  // point k at (0, k)
+  s.form.profilo.estendi(last - 2, PassoDritto{});  // point k at (0, k)
   const std::string file = s.written_by(&Form1::scrivi_profilo);
   ASSERT_EQ(file.size(), 2459964u) << "20 x 123000 - 36 bytes with the last two points empty";
   EXPECT_EQ(file.substr(0, 18), bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x05,
                                           0x00, 0, 0, 0, 0, 0, 0, 0, 0}));
-  const std::string seconda = file.substr(file.size() / 2);
-  EXPECT_EQ(seconda.substr(0, 18), bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00, 0x05,
-                                             0x00, 0, 0, 0, 0, 0, 0, 0, 0x40}));
-  EXPECT_EQ(seconda.substr(seconda.size() - 4), std::string(4, '\0'));
+  const std::string second_half = file.substr(file.size() / 2);
+  EXPECT_EQ(second_half.substr(0, 18), bytes_of({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00,
+                                                 0x05, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x40}));
+  EXPECT_EQ(second_half.substr(second_half.size() - 4), std::string(4, '\0'));
   // Every computed second coordinate in place, across every buffer refill:
   // point k starts at 8 + 10 (k - 2) and holds 05 00 and the double k.
-  for (int32_t k = 2; k <= ultimo - 2; ++k) {
-    const size_t da = 8 + 10 * static_cast<size_t>(k - 2);
+  for (int32_t k = 2; k <= last - 2; ++k) {
+    const size_t offset = 8 + 10 * static_cast<size_t>(k - 2);
     const double v = k;
-    std::string atteso = bytes_of({0x05, 0x00});
-    atteso.append(reinterpret_cast<const char*>(&v), 8);
-    ASSERT_EQ(seconda.substr(da, 10), atteso) << "point " << k;
+    std::string expected = bytes_of({0x05, 0x00});
+    expected.append(reinterpret_cast<const char*>(&v), 8);
+    ASSERT_EQ(second_half.substr(offset, 10), expected) << "point " << k;
   }
 }
 
-TEST_F(Scrittura, UnPianoAppenaIniziatoHaUnaLungaCodaDiElementiVuoti) {
+TEST_F(Scrittura, AJustStartedPlanHasALongTailOfEmptyElements) {
   // 5 points reached out of 40001: each series is 2 integers (4 bytes each),
   // 3 doubles (10 bytes each) and 39996 empty elements (2 bytes each).
   s.form.profilo.crea(40000);
   s.form.profilo.avvia();
   s.form.profilo.estendi(4, PassoDritto{});
   const std::string file = s.written_by(&Form1::scrivi_profilo);
-  const size_t serie = 8 + 30 + 2 * 39996;
-  ASSERT_EQ(file.size(), 2 * serie);
-  EXPECT_EQ(file.substr(38, serie - 38), std::string(serie - 38, '\0'));
-  EXPECT_EQ(file.substr(serie, 4), bytes_of({0x02, 0x00, 0x00, 0x00}));
-  EXPECT_EQ(file.substr(serie + 38), std::string(serie - 38, '\0'));
+  const size_t series = 8 + 30 + 2 * 39996;
+  ASSERT_EQ(file.size(), 2 * series);
+  EXPECT_EQ(file.substr(38, series - 38), std::string(series - 38, '\0'));
+  EXPECT_EQ(file.substr(series, 4), bytes_of({0x02, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(file.substr(series + 38), std::string(series - 38, '\0'));
 }
-
-}  // namespace
 
 // The plan file as the plain reference lays it, for plans of every shape up
 // to the longest: runs that end in the middle of the writer's stretches and
 // buffers, a plan that ends early, a curve to the last point.
-TEST(ScritturaPiano, EveryPlanHasThePlainReferenceBytes) {
+TEST_F(Scrittura, EveryPlanHasThePlainReferenceBytes) {
   struct Case {
     const char* what;
     int32_t last_point;
@@ -193,17 +191,19 @@ TEST(ScritturaPiano, EveryPlanHasThePlainReferenceBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TestScenario s;
-    Profilo& plan = s.form.profilo;
+    TestScenario scenario;
+    Profilo& plan = scenario.form.profilo;
     plan.crea(c.last_point);
     if (c.end >= 0) plan.avvia();
     for (int32_t k = 1; k <= c.curves; ++k) {
       plan.estendi(c.end / (c.curves + 1) * k, PassoCurvo{k % 2 ? 0.001 : -0.003});
     }
     if (c.end >= 2) plan.estendi(c.end, PassoDritto{});
-    const std::string file = s.written_by(&Form1::scrivi_profilo);
+    const std::string file = scenario.written_by(&Form1::scrivi_profilo);
     const std::string expected = reference_plan_file(plan.tappe(), c.last_point, c.end >= 0);
     ASSERT_EQ(file.size(), expected.size());
     EXPECT_TRUE(file == expected) << "the writer lays other bytes than the reference";
   }
 }
+
+}  // namespace

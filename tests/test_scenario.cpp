@@ -5,25 +5,24 @@
 
 #include "tests/support/files.h"
 
-TestScenario::TestScenario(const std::string& percorso, const std::string& treno)
+TestScenario::TestScenario(const std::string& line_name, const std::string& train_name)
     : form(platform, folder.path()) {
-  form.nome_percorso = percorso;
-  form.nome_treno = treno;
+  form.nome_percorso = line_name;
+  form.nome_treno = train_name;
 }
 
-void TestScenario::write_descriptions(const std::string& linea, const std::string& treno) {
-  if (!linea.empty()) write_file(form.percorso_linea_txt(), linea);
-  if (!treno.empty()) write_file(form.percorso_treno_txt(), treno);
+void TestScenario::write_descriptions(const std::string& line, const std::string& train) {
+  if (!line.empty()) write_file(form.percorso_linea_txt(), line);
+  if (!train.empty()) write_file(form.percorso_treno_txt(), train);
 }
 
-std::string TestScenario::written_by(bool (Form1::*scrittura)(file_sistema::FileNuovo&)
-                                         const) const {
-  const std::string percorso = folder / "scritto_da.bin";
+std::string TestScenario::written_by(bool (Form1::*writer)(file_sistema::FileNuovo&) const) const {
+  const std::string path = folder / "written_by.bin";
   file_sistema::FileNuovo file;
-  if (!file.apri(percorso) || !(form.*scrittura)(file) || !file.conferma()) {
+  if (!file.apri(path) || !(form.*writer)(file) || !file.conferma()) {
     throw std::runtime_error("the writer failed");
   }
-  std::string byte = read_file(percorso);
-  std::filesystem::remove(percorso);
-  return byte;
+  std::string bytes = read_file(path);
+  std::filesystem::remove(path);
+  return bytes;
 }

@@ -10,14 +10,14 @@
 #include "tools/temp_folder.h"
 
 struct TestScenario {
-  TestScenario(const std::string& percorso = "Linea", const std::string& treno = "T1");
+  TestScenario(const std::string& line_name = "Linea", const std::string& train_name = "T1");
   TempFolder folder;
   RecordingPlatform platform;
   Form1 form;
   // Writes the two descriptions into the folder under the names the readers
   // look for; an empty text writes no file.
-  void write_descriptions(const std::string& linea, const std::string& treno);
+  void write_descriptions(const std::string& line, const std::string& train);
   // The bytes that one of form's writers lays for its table as it stands
   // (through a file of the folder, removed again).
-  std::string written_by(bool (Form1::*scrittura)(file_sistema::FileNuovo&) const) const;
+  std::string written_by(bool (Form1::*writer)(file_sistema::FileNuovo&) const) const;
 };
