@@ -10,13 +10,13 @@
 
 namespace {
 
-// 10000 m of line: cells 0 to 340 (17000 / 50), profile points 0 to 17000.
-const std::string linea =
+// 10000 m of line: cells 0 to 340 (17000 / 50), plan points 0 to 17000.
+const std::string line_description =
     "[generale]\r\nlunghezza percorso, 10000\r\nprogressiva chilometrica uno, 0, 10000, 1\r\n"
     "[curve]\r\n[pendenze]\r\npendenza, 0, 0\r\n[fine]\r\n";
-const std::string scheda = "Scheda del treno T1\r\n";
+const std::string train_card = "Scheda del treno T1\r\n";
 
-const std::string treno_completo =
+const std::string full_train_description =
     "- treno di prova\r\n"
     "[generale]\r\n"
     "numero vetture, 5\r\n"
@@ -40,29 +40,31 @@ const std::string treno_completo =
     "abbattimento, 3000, 150\r\n"
     "[fine]\r\n";
 
-TestPackage pacchetto(const std::string& treno) {
+TestPackage package_with(const std::string& train_description) {
   TestPackage p;
   p.route = "Linea";
   p.train = "T1";
   p.file_name = "Linea_T1";
-  p.files = {{"Linea_linea.txt", linea}, {"Linea_T1-.txt", treno}, {"Linea_T1_scheda.txt", scheda}};
+  p.files = {{"Linea_linea.txt", line_description},
+             {"Linea_T1-.txt", train_description},
+             {"Linea_T1_scheda.txt", train_card}};
   return p;
 }
 
 // The 15 bytes of cell c of a compiled cell file.
-std::string cella(const std::string& dat, size_t c) { return dat.substr(15 * c, 15); }
+std::string cell(const std::string& dat, size_t c) { return dat.substr(15 * c, 15); }
 
-TEST(TrenoE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
-  PackageRun e = run_package(pacchetto(treno_completo));
-  EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.err, "Attendere\n");
-  ASSERT_EQ(e.after.size(), 4u) << "three compiled files and the train card";
-  EXPECT_EQ(e.after["Linea_T1_scheda.txt"], scheda);
-  EXPECT_EQ(e.after["Linea_linea.dat"].size(), 20u * 17000 - 36);
+TEST(TrainE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
+  PackageRun run = run_package(package_with(full_train_description));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Attendere\n");
+  ASSERT_EQ(run.after.size(), 4u) << "three compiled files and the train card";
+  EXPECT_EQ(run.after["Linea_T1_scheda.txt"], train_card);
+  EXPECT_EQ(run.after["Linea_linea.dat"].size(), 20u * 17000 - 36);
 
   // Station table: 87 records of 34 bytes and the names ORIGINE, CAPO, LINEA,
   // Linea and T1.
-  const std::string& sim = e.after["Linea_T1.sim"];
+  const std::string& sim = run.after["Linea_T1.sim"];
   ASSERT_EQ(sim.size(), 2958u + 7 + 11 + 5 + 2);
   // Record 1 after the cleared record 0: kind 8, zone 200 to 800, position
   // 500, values 5 and 6 cleared, 8:30:00 = 30600 s.
@@ -92,44 +94,44 @@ TEST(TrenoE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
   // Track cells: speed code 30 (150 km/h) in cells 0 to 79 and 20 from 80,
   // adhesion 90 in cells 0 to 99 and 60 from 100, gradient 0 + 100; the last
   // three cells keep 0.
-  const std::string& dat = e.after["Linea_T1.dat"];
+  const std::string& dat = run.after["Linea_T1.dat"];
   ASSERT_EQ(dat.size(), 15u * 341);
-  EXPECT_EQ(cella(dat, 15), bytes_of({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cell(dat, 15), bytes_of({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "mark of station 1";
-  EXPECT_EQ(cella(dat, 11), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cell(dat, 11), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
       << "approach code 84";
-  EXPECT_EQ(cella(dat, 42),
+  EXPECT_EQ(cell(dat, 42),
             bytes_of({0x01, 0x2a, 0, 0x0b, 0, 0x0b, 0, 0x08, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "the signal";
-  EXPECT_EQ(cella(dat, 34), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cell(dat, 34), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
       << "the signal's fourth approach code";
-  EXPECT_EQ(cella(dat, 60), bytes_of({0x0c, 0x96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
+  EXPECT_EQ(cell(dat, 60), bytes_of({0x0c, 0x96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
       << "the abatement point of the train file";
-  EXPECT_EQ(cella(dat, 97), bytes_of({0x04, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x5a}))
+  EXPECT_EQ(cell(dat, 97), bytes_of({0x04, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x5a}))
       << "the slowdown's warning point";
-  EXPECT_EQ(cella(dat, 121),
+  EXPECT_EQ(cell(dat, 121),
             bytes_of({0x03, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "the slowdown's start";
-  EXPECT_EQ(cella(dat, 131),
+  EXPECT_EQ(cell(dat, 131),
             bytes_of({0x02, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "the slowdown's end";
-  EXPECT_EQ(cella(dat, 116), bytes_of({0x0c, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
+  EXPECT_EQ(cell(dat, 116), bytes_of({0x0c, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "an abatement point the checks place 250 m before the slowdown";
-  EXPECT_EQ(cella(dat, 183), bytes_of({0x0a, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
+  EXPECT_EQ(cell(dat, 183), bytes_of({0x0a, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
       << "mark of station 2";
-  EXPECT_EQ(cella(dat, 337), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}));
-  EXPECT_EQ(cella(dat, 338), std::string(15, '\0'));
-  EXPECT_EQ(cella(dat, 340), std::string(15, '\0'));
+  EXPECT_EQ(cell(dat, 337), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}));
+  EXPECT_EQ(cell(dat, 338), std::string(15, '\0'));
+  EXPECT_EQ(cell(dat, 340), std::string(15, '\0'));
 }
 
 // The driver plants its mark in cell 1's first value and its code in the
 // second: what the train file puts there first stops the program.
-TEST(TrenoE2e, SomethingInCellOneStopsTheProgramWithoutCompiledFiles) {
-  struct Caso {
-    const char* cosa;
-    const char* riga;
-    const char* messaggio;
-  } casi[] = {
+TEST(TrainE2e, SomethingInCellOneStopsTheProgramWithoutCompiledFiles) {
+  struct Case {
+    const char* what;
+    const char* line;
+    const char* message;
+  } cases[] = {
       {"a signal at 0 m", "segnale, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0", " Errore n. 1250"},
       {"a signal at 24 m", "segnale, 24, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0", " Errore n. 1250"},
       {"a slowdown at 0 m", "rallentamento, 0, 60, 500, 0, 0, 0", " Errore n. 1250"},
@@ -139,23 +141,23 @@ TEST(TrenoE2e, SomethingInCellOneStopsTheProgramWithoutCompiledFiles) {
       {"a slowdown at speed 0 with a second speed", "rallentamento, 10, 0, 500, 0, 0, 30",
        " Errore n. 1251"},
   };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.cosa);
-    PackageRun e =
-        run_package(pacchetto("[generale]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n"));
-    EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.err, "Attendere\n" + std::string(c.messaggio) + "\n");
-    EXPECT_EQ(e.after, (std::map<std::string, std::string>{{"Linea_T1_scheda.txt", scheda}}))
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackageRun run =
+        run_package(package_with("[generale]\r\n" + std::string(c.line) + "\r\n[fine]\r\n"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Attendere\n" + std::string(c.message) + "\n");
+    EXPECT_EQ(run.after, (std::map<std::string, std::string>{{"Linea_T1_scheda.txt", train_card}}))
         << "the descriptions are read and gone, no compiled file is written";
   }
 }
 
-TEST(TrenoE2e, RecordedFaultIsShownAfterTheCompiledFilesAreWritten) {
-  struct Caso {
-    const char* cosa;
-    const char* righe;
-    const char* messaggio;
-  } casi[] = {
+TEST(TrainE2e, RecordedFaultIsShownAfterTheCompiledFilesAreWritten) {
+  struct Case {
+    const char* what;
+    const char* lines;
+    const char* message;
+  } cases[] = {
       {"a station off the cell grid", "stazione, 525, 12, 400, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, X",
        " Errore n. 8"},
       {"a speed limit beyond the cells", "velocita, 0, 100\r\nvelocita, 20000, 50",
@@ -164,16 +166,16 @@ TEST(TrenoE2e, RecordedFaultIsShownAfterTheCompiledFilesAreWritten) {
        "segnale, 2050, 1, 0,0,0, 0, 1, 0,0,0, 0\r\nsegnale, 2060, 1, 0,0,0, 0, 1, 0,0,0, 0",
        " Errore n. 16"},
   };
-  for (const Caso& c : casi) {
-    SCOPED_TRACE(c.cosa);
-    PackageRun e =
-        run_package(pacchetto("[generale]\r\n" + std::string(c.righe) + "\r\n[fine]\r\n"));
-    EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.err, "Attendere\n" + std::string(c.messaggio) + "\n");
-    EXPECT_EQ(e.after.count("Linea_linea.dat"), 1u);
-    EXPECT_EQ(e.after.count("Linea_T1.sim"), 1u);
-    EXPECT_EQ(e.after["Linea_T1.dat"].size(), 15u * 341);
-    EXPECT_EQ(e.after.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackageRun run =
+        run_package(package_with("[generale]\r\n" + std::string(c.lines) + "\r\n[fine]\r\n"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Attendere\n" + std::string(c.message) + "\n");
+    EXPECT_EQ(run.after.count("Linea_linea.dat"), 1u);
+    EXPECT_EQ(run.after.count("Linea_T1.sim"), 1u);
+    EXPECT_EQ(run.after["Linea_T1.dat"].size(), 15u * 341);
+    EXPECT_EQ(run.after.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
   }
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 // 10,000 m: E = 17000, N = 340.
-const std::string descrizione_linea =
+const std::string line_description =
     "-- Test line, 10 km, every kind of line\r\n"
     "[generale]\r\n"
     "-- general settings\r\n"
@@ -45,7 +45,7 @@ const std::string descrizione_linea =
     "cartello_indicatore,  2600,  \"(BIVIO, S.LUCIA)(KM 9 + 400 )\"\r\n"
     "[fine]\r\n";
 
-const std::string descrizione_treno =
+const std::string train_description =
     "[generale]\r\n"
     "numero vetture, 6\r\n"
     "percentuale massa frenata, 120\r\n"
@@ -56,94 +56,96 @@ const std::string descrizione_treno =
     "velocita, 0, 200\r\n"
     "[fine]\r\n";
 
-const std::string scheda = "Scheda treno T1\r\n";
+const std::string train_card = "Scheda treno T1\r\n";
 
 // A tagged double as written in the line file: 05 00 and its eight bytes.
-std::string reale(double v) {
-  uint64_t bit = std::bit_cast<uint64_t>(v);
+std::string tagged_double(double v) {
+  uint64_t bits = std::bit_cast<uint64_t>(v);
   std::string s = bytes_of({5, 0});
-  for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>((bit >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
   return s;
 }
 
-constexpr size_t meta_file = 4 + 4 + 10 * (17000 - 3) + 2 + 2;  // one coordinate, points 0 to E
+constexpr size_t half_size = 4 + 4 + 10 * (17000 - 3) + 2 + 2;  // one coordinate, points 0 to E
 size_t offset_x(size_t k) { return 8 + 10 * (k - 2); }
-size_t offset_y(size_t k) { return meta_file + offset_x(k); }
+size_t offset_y(size_t k) { return half_size + offset_x(k); }
 
 // The records of the station table, found by walking their lengths.
-std::vector<std::string> record_sim(const std::string& sim) {
+std::vector<std::string> station_records(const std::string& sim) {
   std::vector<std::string> r;
-  size_t da = 0;
+  size_t at = 0;
   for (int i = 0; i < 87; ++i) {
-    if (da + 34 > sim.size()) return r;
-    const size_t n = static_cast<uint8_t>(sim[da + 14]) | (static_cast<uint8_t>(sim[da + 15]) << 8);
-    r.push_back(sim.substr(da, 34 + n));
-    da += 34 + n;
+    if (at + 34 > sim.size()) return r;
+    const size_t n = static_cast<uint8_t>(sim[at + 14]) | (static_cast<uint8_t>(sim[at + 15]) << 8);
+    r.push_back(sim.substr(at, 34 + n));
+    at += 34 + n;
   }
-  EXPECT_EQ(da, sim.size()) << "the station table ends after record 86";
+  EXPECT_EQ(at, sim.size()) << "the station table ends after record 86";
   return r;
 }
 
-class LineaE2e : public ::testing::Test {
+class LineE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     TestPackage p;
     p.route = "Linea";
     p.train = "T1";
-    p.files = {{"Linea_linea.txt", descrizione_linea},
-               {"Linea_T1-.txt", descrizione_treno},
-               {"Linea_T1_scheda_treno.txt", scheda}};
-    esecuzione = run_package(p);
+    p.files = {{"Linea_linea.txt", line_description},
+               {"Linea_T1-.txt", train_description},
+               {"Linea_T1_scheda_treno.txt", train_card}};
+    run = run_package(p);
   }
-  std::string cella(size_t c) { return esecuzione.after["Linea_T1.dat"].substr(15 * c, 15); }
+  std::string cell(size_t c) { return run.after["Linea_T1.dat"].substr(15 * c, 15); }
 
-  PackageRun esecuzione;
+  PackageRun run;
 };
 
-TEST_F(LineaE2e, CompilesAndLeavesTheDriverDocument) {
-  EXPECT_EQ(esecuzione.status, 0) << esecuzione.err;
-  EXPECT_EQ(esecuzione.after.count("Linea_linea.txt"), 0u) << "the line description is deleted";
-  EXPECT_EQ(esecuzione.after.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
-  EXPECT_EQ(esecuzione.after["Linea_T1_scheda_treno.txt"], scheda);
-  EXPECT_EQ(esecuzione.after["Linea_linea.dat"].size(), 20u * 17000 - 36);
-  EXPECT_EQ(esecuzione.after["Linea_T1.dat"].size(), 15u * 341);
+TEST_F(LineE2e, CompilesAndLeavesTheDriverDocument) {
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.after.count("Linea_linea.txt"), 0u) << "the line description is deleted";
+  EXPECT_EQ(run.after.count("Linea_T1-.txt"), 0u) << "the train description is deleted";
+  EXPECT_EQ(run.after["Linea_T1_scheda_treno.txt"], train_card);
+  EXPECT_EQ(run.after["Linea_linea.dat"].size(), 20u * 17000 - 36);
+  EXPECT_EQ(run.after["Linea_T1.dat"].size(), 15u * 341);
 }
 
-TEST_F(LineaE2e, TheLineFileHoldsThePlanPointByPoint) {
-  const std::string& dat = esecuzione.after["Linea_linea.dat"];
-  ASSERT_EQ(dat.size(), 2 * meta_file);
+TEST_F(LineE2e, TheLineFileHoldsThePlanPointByPoint) {
+  const std::string& dat = run.after["Linea_linea.dat"];
+  ASSERT_EQ(dat.size(), 2 * half_size);
   // Points 0 and 1 are integers (0, 0) and (0, 1); the straight start lies
   // on the y axis up to the first curve at 1000 m.
   EXPECT_EQ(dat.substr(0, 8), bytes_of({2, 0, 0, 0, 2, 0, 0, 0}));
-  EXPECT_EQ(dat.substr(meta_file, 8), bytes_of({2, 0, 0, 0, 2, 0, 1, 0}));
+  EXPECT_EQ(dat.substr(half_size, 8), bytes_of({2, 0, 0, 0, 2, 0, 1, 0}));
   EXPECT_EQ(dat.substr(offset_x(2), 10), bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(dat.substr(offset_y(2), 10), bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}));  // 2.0
   EXPECT_EQ(dat.substr(offset_y(1000), 10),
             bytes_of({5, 0, 0, 0, 0, 0, 0, 0x40, 0x8f, 0x40}));  // 1000.0
   // The first curved point: (0 + (0 + (-0.0004) * 1), 1000 + (1 - (-0.0004) * 0)).
-  EXPECT_EQ(dat.substr(offset_x(1001), 10), reale(-0.0004));
+  EXPECT_EQ(dat.substr(offset_x(1001), 10), tagged_double(-0.0004));
   EXPECT_EQ(dat.substr(offset_y(1001), 10),
             bytes_of({5, 0, 0, 0, 0, 0, 0, 0x48, 0x8f, 0x40}));  // 1001.0
   // The rest from the formulas, evaluated independently, bit for bit.
-  const auto atteso = expected_plan(17000, {{1000, 500, -0.0004}, {3000, 200, 0.001}});
+  const auto expected = expected_plan(17000, {{1000, 500, -0.0004}, {3000, 200, 0.001}});
   for (size_t k : {1002u, 1250u, 1500u, 1501u, 3000u, 3001u, 3200u, 3201u, 10000u, 16998u}) {
-    EXPECT_EQ(dat.substr(offset_x(k), 10), reale(atteso[k].first)) << "first coordinate of " << k;
-    EXPECT_EQ(dat.substr(offset_y(k), 10), reale(atteso[k].second)) << "second coordinate of " << k;
+    EXPECT_EQ(dat.substr(offset_x(k), 10), tagged_double(expected[k].first))
+        << "first coordinate of " << k;
+    EXPECT_EQ(dat.substr(offset_y(k), 10), tagged_double(expected[k].second))
+        << "second coordinate of " << k;
   }
   // Points E - 1 and E are empty: 00 00 each, at the end of both halves.
-  EXPECT_EQ(dat.substr(meta_file - 4, 4), bytes_of({0, 0, 0, 0}));
-  EXPECT_EQ(dat.substr(2 * meta_file - 4, 4), bytes_of({0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(half_size - 4, 4), bytes_of({0, 0, 0, 0}));
+  EXPECT_EQ(dat.substr(2 * half_size - 4, 4), bytes_of({0, 0, 0, 0}));
 }
 
-TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
-  ASSERT_EQ(esecuzione.after["Linea_T1.dat"].size(), 15u * 341);
-  // tipo, valore_1..4, tempo, approach code, mountain type, speed code 40,
+TEST_F(LineE2e, TheCellsHoldGradientsMountainAndBoards) {
+  ASSERT_EQ(run.after["Linea_T1.dat"].size(), 15u * 341);
+  // kind, values 1 to 4, signal time, approach code, mountain type, speed code 40,
   // gradient + 100, adhesion 100.
-  struct Attesa {
-    size_t cella;
-    std::string byte;
+  struct ExpectedCell {
+    size_t cell;
+    std::string bytes;
   };
-  const Attesa attese[] = {
+  const ExpectedCell expected_cells[] = {
       // Sign board at 1050: record 80.
       {22, bytes_of({14, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100})},
       // Speed board at 1300: 2323, 2424, 2626, 0.
@@ -167,26 +169,26 @@ TEST_F(LineaE2e, TheCellsHoldGradientsMountainAndBoards) {
       {338, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
       {340, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
   };
-  for (const auto& a : attese) EXPECT_EQ(cella(a.cella), a.byte) << "cell " << a.cella;
+  for (const auto& c : expected_cells) EXPECT_EQ(cell(c.cell), c.bytes) << "cell " << c.cell;
 }
 
-TEST_F(LineaE2e, TheStationTableHoldsTheLineSettingsAndBoardTexts) {
-  const auto r = record_sim(esecuzione.after["Linea_T1.sim"]);
+TEST_F(LineE2e, TheStationTableHoldsTheLineSettingsAndBoardTexts) {
+  const auto r = station_records(run.after["Linea_T1.sim"]);
   ASSERT_EQ(r.size(), 87u);
-  const std::string vuoto(34, '\0');
-  EXPECT_EQ(r[0], vuoto);
-  EXPECT_EQ(r[78], vuoto);
-  const std::string testo_79 = "(BIVIO, S.LUCIA)(KM 9 + 400 )";
-  const std::string testo_80 = "(DEVIATOIO       )(MILANO - BOLZANO)";
-  EXPECT_EQ(r[79], std::string(14, '\0') + bytes_of({static_cast<int>(testo_79.size()), 0}) +
-                       testo_79 + std::string(18, '\0'))
+  const std::string empty(34, '\0');
+  EXPECT_EQ(r[0], empty);
+  EXPECT_EQ(r[78], empty);
+  const std::string text_79 = "(BIVIO, S.LUCIA)(KM 9 + 400 )";
+  const std::string text_80 = "(DEVIATOIO       )(MILANO - BOLZANO)";
+  EXPECT_EQ(r[79], std::string(14, '\0') + bytes_of({static_cast<int>(text_79.size()), 0}) +
+                       text_79 + std::string(18, '\0'))
       << "a quoted text keeps its comma";
-  EXPECT_EQ(r[80], std::string(14, '\0') + bytes_of({static_cast<int>(testo_80.size()), 0}) +
-                       testo_80 + std::string(18, '\0'));
+  EXPECT_EQ(r[80], std::string(14, '\0') + bytes_of({static_cast<int>(text_80.size()), 0}) +
+                       text_80 + std::string(18, '\0'));
   // Chainage "uno" first, its falling chainage 12000 shifted to 12100.
   EXPECT_EQ(r[81], bytes_of({0, 0, 0, 0, 0, 0x44, 0x2f, 0, 0, 1, 0, 0, 0}) + std::string(21, '\0'));
-  EXPECT_EQ(r[82], vuoto);
-  EXPECT_EQ(r[83], vuoto);
+  EXPECT_EQ(r[82], empty);
+  EXPECT_EQ(r[83], empty);
   // Braked mass 120, length 10000, 6 cars.
   EXPECT_EQ(r[84],
             bytes_of({0, 120, 0, 0, 0, 0x10, 0x27, 0, 0, 6, 0, 0, 0}) + std::string(21, '\0'));
