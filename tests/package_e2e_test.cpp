@@ -10,32 +10,32 @@
 
 namespace {
 
-const std::string linea =
+const std::string line =
     "[generale]\r\nlunghezza percorso, 116000\r\nsfondo uno, 1\r\n[curve]\r\n[fine]\r\n";
-const std::string treno = "[generale]\r\nnumero vetture, 6\r\n[fine]\r\n";
-const std::string rallentamenti = "Modulo dei rallentamenti: nessuno.\r\n";
-const std::string scheda = "Scheda treno IR2255\r\n";
+const std::string train = "[generale]\r\nnumero vetture, 6\r\n[fine]\r\n";
+const std::string slowdowns = "Modulo dei rallentamenti: nessuno.\r\n";
+const std::string train_card = "Scheda treno IR2255\r\n";
 
 // The sample's names with a line that holds only a general section.
-TestPackage esempio(const std::string& descrizione_linea = linea) {
+TestPackage sample(const std::string& line_description = line) {
   TestPackage p;
   p.route = "Verona_Bologna";
   p.train = "IR2255";
   p.file_name = "Verona_Bologna_IR2255";
-  p.files = {{"Verona_Bologna_linea.txt", descrizione_linea},
-             {"Verona_Bologna_IR2255-.txt", treno},
-             {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
-             {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}};
+  p.files = {{"Verona_Bologna_linea.txt", line_description},
+             {"Verona_Bologna_IR2255-.txt", train},
+             {"Verona_Bologna_IR2255_rallentamenti.txt", slowdowns},
+             {"Verona_Bologna_IR2255_scheda_treno.txt", train_card}};
   return p;
 }
 
-TEST(PacchettoE2e, IlProgrammaDelPacchettoStaDavantiAlContenuto) {
+TEST(PackageE2e, TheProgramEndsBeforeThePayload) {
   EXPECT_LT(package_program().size(), contenitore::spazio_programma)
       << "the package program must end before the route name field at the payload offset";
 }
 
-TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
-  PackageRun e = run_package(esempio());
+TEST(PackageE2e, ACleanPackageWritesTheThreeFilesAndKeepsTheDocuments) {
+  PackageRun e = run_package(sample());
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(e.err, "Attendere\n");
   EXPECT_EQ(e.out, "");
@@ -43,8 +43,8 @@ TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
   ASSERT_EQ(e.after.size(), 5u) << "three compiled files and the two driver documents";
   EXPECT_EQ(e.after["Verona_Bologna_linea.dat"].size(), 2459964u);
   EXPECT_EQ(e.after["Verona_Bologna_IR2255.dat"].size(), 36915u);
-  EXPECT_EQ(e.after["Verona_Bologna_IR2255_rallentamenti.txt"], rallentamenti);
-  EXPECT_EQ(e.after["Verona_Bologna_IR2255_scheda_treno.txt"], scheda);
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255_rallentamenti.txt"], slowdowns);
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255_scheda_treno.txt"], train_card);
   const std::string& sim = e.after["Verona_Bologna_IR2255.sim"];
   ASSERT_EQ(sim.size(), 2958u + 14 + 6);
   // Record 85 follows 85 records of 34 bytes: background 1, the route name,
@@ -55,73 +55,73 @@ TEST(PacchettoE2e, UnPacchettoPulitoScriveITreFileELasciaIDocumenti) {
                 bytes_of({0x54, 0x53, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x62, 0x34, 0x00, 0x00}));
 }
 
-TEST(PacchettoE2e, UnFileEsistentePiuLungoESostituitoPerIntero) {
-  TestPackage p = esempio();
+TEST(PackageE2e, ALongerExistingFileIsReplacedWhole) {
+  TestPackage p = sample();
   p.existing = {{"Verona_Bologna_IR2255_scheda_treno.txt", std::string(10000, 'x')},
                 {"Verona_Bologna_IR2255.dat", std::string(100000, 'y')},
                 {"estraneo.txt", "non toccare"}};
   PackageRun e = run_package(p);
   EXPECT_EQ(e.status, 0) << e.err;
-  EXPECT_EQ(e.after["Verona_Bologna_IR2255_scheda_treno.txt"], scheda)
+  EXPECT_EQ(e.after["Verona_Bologna_IR2255_scheda_treno.txt"], train_card)
       << "nothing of the older, longer document may survive";
   EXPECT_EQ(e.after["Verona_Bologna_IR2255.dat"].size(), 36915u);
   EXPECT_EQ(e.after["estraneo.txt"], "non toccare");
 }
 
-TEST(PacchettoE2e, UnPacchettoGuastoONonSicuroNonScriveNulla) {
-  using Altera = std::function<void(std::string&)>;
-  auto aggiungi = [](std::string record) -> Altera {
-    return [record](std::string& byte) { byte += record; };
+TEST(PackageE2e, ADamagedOrUnsafePackageWritesNothing) {
+  using Alter = std::function<void(std::string&)>;
+  auto append = [](std::string record) -> Alter {
+    return [record](std::string& bytes) { bytes += record; };
   };
-  auto nome = [](uint64_t inizio, std::string campo) -> Altera {
-    return [inizio, campo](std::string& byte) { put_name_field(byte, inizio, campo); };
+  auto name = [](uint64_t start, std::string field) -> Alter {
+    return [start, field](std::string& bytes) { put_name_field(bytes, start, field); };
   };
-  const uint64_t primo_record = contenitore::inizio_record;
-  struct Caso {
-    const char* cosa;
-    Altera altera;
-  } casi[] = {
-      {"a file shorter than 50,199 bytes", [](std::string& byte) { byte.resize(50198); }},
-      {"an empty route name", nome(contenitore::inizio_percorso, "")},
+  const uint64_t first_record = contenitore::inizio_record;
+  struct Case {
+    const char* what;
+    Alter alter;
+  } cases[] = {
+      {"a file shorter than 50,199 bytes", [](std::string& bytes) { bytes.resize(50198); }},
+      {"an empty route name", name(contenitore::inizio_percorso, "")},
       {"a route name field without a zero byte",
-       nome(contenitore::inizio_percorso, std::string(100, 'r'))},
+       name(contenitore::inizio_percorso, std::string(100, 'r'))},
       {"a train name field without a zero byte",
-       nome(contenitore::inizio_treno, std::string(100, 't'))},
-      {"a route name with a folder", nome(contenitore::inizio_percorso, "../fuori")},
-      {"a train name with a colon", nome(contenitore::inizio_treno, "C:treno")},
-      {"a route name ending with a dot", nome(contenitore::inizio_percorso, "Verona.")},
-      {"an empty file name", nome(primo_record, "")},
-      {"a file name field without a zero byte", nome(primo_record, std::string(100, 'n'))},
-      {"a file name with a folder", nome(primo_record, "sotto/file.txt")},
-      {"a file name with a backslash", nome(primo_record, "..\\file.txt")},
-      {"a file named ..", nome(primo_record, "..")},
-      {"a file name with a control character", nome(primo_record, "a\x01.txt")},
-      {"a file name ending with a space", nome(primo_record, "file.txt ")},
-      {"a device name", aggiungi(raw_record("NUL.txt", 1, "x"))},
-      {"a device name without extension", aggiungi(raw_record("com1", 1, "x"))},
-      {"a record cut short in its name", aggiungi(std::string(60, 'n'))},
-      {"a record cut short in its length", aggiungi(std::string("f.txt") + std::string(97, '\0'))},
+       name(contenitore::inizio_treno, std::string(100, 't'))},
+      {"a route name with a folder", name(contenitore::inizio_percorso, "../fuori")},
+      {"a train name with a colon", name(contenitore::inizio_treno, "C:treno")},
+      {"a route name ending with a dot", name(contenitore::inizio_percorso, "Verona.")},
+      {"an empty file name", name(first_record, "")},
+      {"a file name field without a zero byte", name(first_record, std::string(100, 'n'))},
+      {"a file name with a folder", name(first_record, "sotto/file.txt")},
+      {"a file name with a backslash", name(first_record, "..\\file.txt")},
+      {"a file named ..", name(first_record, "..")},
+      {"a file name with a control character", name(first_record, "a\x01.txt")},
+      {"a file name ending with a space", name(first_record, "file.txt ")},
+      {"a device name", append(raw_record("NUL.txt", 1, "x"))},
+      {"a device name without extension", append(raw_record("com1", 1, "x"))},
+      {"a record cut short in its name", append(std::string(60, 'n'))},
+      {"a record cut short in its length", append(std::string("f.txt") + std::string(97, '\0'))},
       {"a record cut short in its content",
-       [](std::string& byte) { byte.resize(byte.size() - 1); }},
-      {"a content length of 0", aggiungi(raw_record("zero.txt", 0, ""))},
-      {"a negative content length", aggiungi(raw_record("meno.txt", -5, "abcde"))},
-      {"a content length beyond the file", aggiungi(raw_record("lungo.txt", 0x7fffffff, "a"))},
+       [](std::string& bytes) { bytes.resize(bytes.size() - 1); }},
+      {"a content length of 0", append(raw_record("zero.txt", 0, ""))},
+      {"a negative content length", append(raw_record("meno.txt", -5, "abcde"))},
+      {"a content length beyond the file", append(raw_record("lungo.txt", 0x7fffffff, "a"))},
   };
-  for (const Caso& c : casi) {
-    TestPackage p = esempio();
+  for (const Case& c : cases) {
+    TestPackage p = sample();
     p.existing = {{"Verona_Bologna_IR2255_scheda_treno.txt", "vecchia scheda"}};
-    p.alter = c.altera;
+    p.alter = c.alter;
     PackageRun e = run_package(p);
-    EXPECT_EQ(e.status, 1) << c.cosa;
-    EXPECT_EQ(e.err, "Attendere\n Errore n. 1252\n") << c.cosa;
-    EXPECT_EQ(e.after, e.before) << c.cosa << ": the folder must stay exactly as it was";
-    EXPECT_TRUE(e.folders_after.empty()) << c.cosa;
-    EXPECT_TRUE(e.package_intact) << c.cosa;
+    EXPECT_EQ(e.status, 1) << c.what;
+    EXPECT_EQ(e.err, "Attendere\n Errore n. 1252\n") << c.what;
+    EXPECT_EQ(e.after, e.before) << c.what << ": the folder must stay exactly as it was";
+    EXPECT_TRUE(e.folders_after.empty()) << c.what;
+    EXPECT_TRUE(e.package_intact) << c.what;
   }
 }
 
-TEST(PacchettoE2e, UnFileColNomeDelProgrammaNonLoSostituisce) {
-  TestPackage p = esempio();
+TEST(PackageE2e, AFileNamedLikeTheProgramDoesNotReplaceIt) {
+  TestPackage p = sample();
   p.file_name = "scenario";
   p.files.push_back({"SCENARIO", "non un programma"});
   PackageRun e = run_package(p);
@@ -131,8 +131,8 @@ TEST(PacchettoE2e, UnFileColNomeDelProgrammaNonLoSostituisce) {
   EXPECT_TRUE(e.package_intact) << "the running program must not be replaced";
 }
 
-TEST(PacchettoE2e, UnPacchettoSenzaFileSiFermaCon101) {
-  TestPackage p = esempio();
+TEST(PackageE2e, APackageWithoutFilesStopsWith101) {
+  TestPackage p = sample();
   p.files.clear();
   PackageRun e = run_package(p);
   EXPECT_EQ(e.status, 1);
@@ -140,37 +140,37 @@ TEST(PacchettoE2e, UnPacchettoSenzaFileSiFermaCon101) {
   EXPECT_TRUE(e.after.empty()) << "no line description, so no compiled file";
 }
 
-TEST(PacchettoE2e, UnFileCheNonSiPuoScrivereFerma1253ELasciaIPrecedenti) {
-  struct Caso {
-    const char* cosa;
-    bool sola_lettura;
-  } casi[] = {{"a read-only file", true}, {"a folder", false}};
-  for (const Caso& c : casi) {
-    TestPackage p = esempio();
-    const std::string bloccato = "Verona_Bologna_IR2255_rallentamenti.txt";
-    if (c.sola_lettura) {
-      p.existing = {{bloccato, "protetto"}};
-      p.read_only = {bloccato};
+TEST(PackageE2e, AnUnwritableFileStopsWith1253AndKeepsTheEarlierOnes) {
+  struct Case {
+    const char* what;
+    bool read_only;
+  } cases[] = {{"a read-only file", true}, {"a folder", false}};
+  for (const Case& c : cases) {
+    TestPackage p = sample();
+    const std::string blocked = "Verona_Bologna_IR2255_rallentamenti.txt";
+    if (c.read_only) {
+      p.existing = {{blocked, "protetto"}};
+      p.read_only = {blocked};
     } else {
-      p.subfolders = {bloccato};
+      p.subfolders = {blocked};
     }
     PackageRun e = run_package(p);
-    EXPECT_EQ(e.status, 1) << c.cosa;
-    EXPECT_EQ(e.err, "Attendere\n Errore n. 1253\n") << c.cosa;
-    std::map<std::string, std::string> atteso = {{"Verona_Bologna_linea.txt", linea},
-                                                 {"Verona_Bologna_IR2255-.txt", treno}};
-    if (c.sola_lettura) atteso[bloccato] = "protetto";
-    EXPECT_EQ(e.after, atteso) << c.cosa
-                               << ": the files before it stay, nothing after it is written";
+    EXPECT_EQ(e.status, 1) << c.what;
+    EXPECT_EQ(e.err, "Attendere\n Errore n. 1253\n") << c.what;
+    std::map<std::string, std::string> expected = {{"Verona_Bologna_linea.txt", line},
+                                                   {"Verona_Bologna_IR2255-.txt", train}};
+    if (c.read_only) expected[blocked] = "protetto";
+    EXPECT_EQ(e.after, expected) << c.what
+                                 << ": the files before it stay, nothing after it is written";
   }
 }
 
-TEST(PacchettoE2e, IlPrimoMetroOccupatoFermaSenzaFileCompilati) {
-  struct Caso {
-    const char* cosa;
-    const char* riga;
-    const char* messaggio;
-  } casi[] = {
+TEST(PackageE2e, ABoardAtTheLineStartStopsWithoutCompiledFiles) {
+  struct Case {
+    const char* what;
+    const char* line;
+    const char* message;
+  } cases[] = {
       {"a speed board at 0 m", "indicatori_vmax, 0, 100, 100, 100, 0, 100, 100, 100, 0",
        " Errore n. 1250"},
       {"a sign board at 10 m", "cartello_indicatore, 10, (INIZIO LINEA)", " Errore n. 1250"},
@@ -179,26 +179,26 @@ TEST(PacchettoE2e, IlPrimoMetroOccupatoFermaSenzaFileCompilati) {
   };
   // A line of 300 km has its plan written while it is read: the stop drops
   // that file too.
-  for (const char* lunghezza : {"116000", "300000"}) {
-    for (const Caso& c : casi) {
-      TestPackage p = esempio("[generale]\r\nlunghezza percorso, " + std::string(lunghezza) +
-                              "\r\n[cartelli]\r\n" + std::string(c.riga) + "\r\n[fine]\r\n");
+  for (const char* length : {"116000", "300000"}) {
+    for (const Case& c : cases) {
+      TestPackage p = sample("[generale]\r\nlunghezza percorso, " + std::string(length) +
+                             "\r\n[cartelli]\r\n" + std::string(c.line) + "\r\n[fine]\r\n");
       PackageRun e = run_package(p);
-      EXPECT_EQ(e.status, 1) << c.cosa << ", " << lunghezza << " m";
-      EXPECT_EQ(e.err, "Attendere\n" + std::string(c.messaggio) + "\n") << c.cosa;
+      EXPECT_EQ(e.status, 1) << c.what << ", " << length << " m";
+      EXPECT_EQ(e.err, "Attendere\n" + std::string(c.message) + "\n") << c.what;
       EXPECT_EQ(e.after, (std::map<std::string, std::string>{
-                             {"Verona_Bologna_IR2255_rallentamenti.txt", rallentamenti},
-                             {"Verona_Bologna_IR2255_scheda_treno.txt", scheda}}))
-          << c.cosa << ", " << lunghezza
+                             {"Verona_Bologna_IR2255_rallentamenti.txt", slowdowns},
+                             {"Verona_Bologna_IR2255_scheda_treno.txt", train_card}}))
+          << c.what << ", " << length
           << " m: the descriptions are read and gone, no compiled file is written";
     }
   }
 }
 
-TEST(PacchettoE2e, UnGuastoDelLettoreEMostratoDopoIFileCompilati) {
+TEST(PackageE2e, AReaderFaultIsShownAfterTheCompiledFiles) {
   // The line ends early at a position beyond its cells: the files still hold
   // what was read, and the number is shown.
-  TestPackage p = esempio(
+  TestPackage p = sample(
       "[generale]\r\nlunghezza percorso, 1000\r\n[cartelli]\r\n"
       "cartello_indicatore, 900000, (FUORI)\r\n[fine]\r\n");
   PackageRun e = run_package(p);
