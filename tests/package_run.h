@@ -1,9 +1,9 @@
 // End-to-end harness: builds a package around the real package program, runs
 // it in a fresh folder with a time limit and reports what it did.
 //
-// Every end-to-end run goes through esegui_pacchetto. Another face of the
+// Every end-to-end run goes through run_package. Another face of the
 // package program (the Windows build under wine, for instance) registers a
-// Ripetizione, which is then called after every run with the package and the
+// Repetition, which is then called after every run with the package and the
 // Linux outcome, so that it can repeat the run and compare the results.
 #pragma once
 
@@ -55,26 +55,26 @@ struct PackageRun {
 // Builds the package from the program at PACCHETTO_PATH, places it in a fresh
 // temporary folder with the pre-existing files, runs it and removes the
 // folder. Throws when the package cannot be built or the folder prepared.
-PackageRun run_package(const TestPackage& pacchetto);
+PackageRun run_package(const TestPackage& package);
 
 // The building blocks, for the other faces.
-// The package bytes around the given program, after pacchetto.altera.
-std::string build_package(const TestPackage& pacchetto, std::string_view programma);
-// Places the package bytes under nome_file in a fresh folder with the
-// pre-existing files and runs comando followed by the package's path (an
-// empty comando runs the package itself).
-PackageRun run_in_folder(const TestPackage& pacchetto, const std::string& byte_pacchetto,
-                         const std::string& nome_file,
-                         const std::vector<std::string>& comando = {});
+// The package bytes around the given program, after package.alter.
+std::string build_package(const TestPackage& package, std::string_view program);
+// Places the package bytes under file_name in a fresh folder with the
+// pre-existing files and runs command followed by the package's path (an
+// empty command runs the package itself).
+PackageRun run_in_folder(const TestPackage& package, const std::string& package_bytes,
+                         const std::string& file_name,
+                         const std::vector<std::string>& command = {});
 
 using Repetition = std::function<void(const TestPackage&, const PackageRun&)>;
-void register_repetition(Repetition ripetizione);
+void register_repetition(Repetition repetition);
 
 // The bytes of the package program at PACCHETTO_PATH.
 const std::string& package_program();
 
 // Helpers for damaged packages.
-// Overwrites the 100-byte name field at inizio: the bytes, then zeros.
-void put_name_field(std::string& pacchetto, uint64_t inizio, std::string_view byte);
+// Overwrites the 100-byte name field at start: the bytes, then zeros.
+void put_name_field(std::string& package, uint64_t start, std::string_view bytes);
 // A file record as raw bytes: the name field, the length as given, the content.
-std::string raw_record(std::string_view campo_nome, int32_t lunghezza, std::string_view contenuto);
+std::string raw_record(std::string_view name_field, int32_t length, std::string_view content);
