@@ -11,92 +11,92 @@
 namespace fs = std::filesystem;
 namespace {
 
-const std::vector<std::string> compilati = {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"};
+const std::vector<std::string> compiled_files = {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"};
 
-std::map<std::string, std::pair<std::string, fs::file_time_type>> istantanea(
-    const std::string& cartella) {
-  std::map<std::string, std::pair<std::string, fs::file_time_type>> file;
-  for (const auto& nome : folder_entries(cartella)) {
-    std::string percorso = cartella + "/" + nome;
-    file[nome] = {read_file(percorso), fs::last_write_time(percorso)};
+std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(
+    const std::string& folder) {
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+  for (const auto& name : folder_entries(folder)) {
+    const std::string path = (fs::path(folder) / name).string();
+    files[name] = {read_file(path), fs::last_write_time(path)};
   }
-  return file;
+  return files;
 }
 
 TEST(Compile, LeavesTheAuthorsFilesAloneAndWritesWhatThePackageProgramWrites) {
-  TempFolder autore, fuori, esecuzione;
-  tool_test::write_scenario(autore.path(), tool_test::test_line(), tool_test::test_train_text());
-  write_file(autore / "Valle_R1_scheda_treno.txt", "card\r\n");
-  auto prima = istantanea(autore.path());
+  TempFolder author, out, run_folder;
+  tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
+  write_file(author / "Valle_R1_scheda_treno.txt", "card\r\n");
+  auto before = snapshot(author.path());
 
-  auto esito = tool_test::run_scenario({"compile", "-o", fuori.path(), autore.path()});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  EXPECT_EQ(esito.out + esito.err, "") << "no output on success";
-  EXPECT_EQ(istantanea(autore.path()), prima) << "the author's files are untouched";
-  EXPECT_EQ(folder_entries(fuori.path()),
+  auto outcome = tool_test::run_scenario({"compile", "-o", out.path(), author.path()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out + outcome.err, "") << "no output on success";
+  EXPECT_EQ(snapshot(author.path()), before) << "the author's files are untouched";
+  EXPECT_EQ(folder_entries(out.path()),
             (std::vector<std::string>{"Valle_R1.dat", "Valle_R1.sim", "Valle_linea.dat"}));
 
   // The same scenario as a Linux package, run where it lies.
-  std::string pacchetto = esecuzione / "Valle";
-  auto imballo = tool_test::run_scenario({"pack", "--target", "linux", "-o", pacchetto, "--route",
-                                          "Valle", "--train", "R1", autore / "Valle_linea.txt",
-                                          autore / "Valle_R1-.txt"});
-  ASSERT_EQ(imballo.status, 0) << imballo.err;
-  auto corsa = tool_test::run(pacchetto, {});
-  ASSERT_EQ(corsa.status, 0) << corsa.err;
-  for (const auto& nome : compilati) {
-    EXPECT_EQ(read_file(fuori / nome), read_file(esecuzione / nome))
-        << nome << " is the package program's, byte for byte";
+  std::string package = run_folder / "Valle";
+  auto packing = tool_test::run_scenario({"pack", "--target", "linux", "-o", package, "--route",
+                                          "Valle", "--train", "R1", author / "Valle_linea.txt",
+                                          author / "Valle_R1-.txt"});
+  ASSERT_EQ(packing.status, 0) << packing.err;
+  auto launch = tool_test::run(package, {});
+  ASSERT_EQ(launch.status, 0) << launch.err;
+  for (const auto& name : compiled_files) {
+    EXPECT_EQ(read_file(out / name), read_file(run_folder / name))
+        << name << " is the package program's, byte for byte";
   }
 }
 
 TEST(Compile, WithoutThePlanWritesNoGroundPlanAndTheSameTables) {
-  TempFolder autore, con;
-  tool_test::write_scenario(autore.path(), tool_test::test_line(), tool_test::test_train_text());
-  ASSERT_EQ(tool_test::run_scenario({"compile", "-o", con.path(), autore.path()}).status, 0);
+  TempFolder author, with_plan;
+  tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
+  ASSERT_EQ(tool_test::run_scenario({"compile", "-o", with_plan.path(), author.path()}).status, 0);
   // --no-profile is the option's older name.
   for (const std::string option : {"--no-plan", "--no-profile"}) {
     SCOPED_TRACE(option);
-    TempFolder senza;
-    auto esito = tool_test::run_scenario({"compile", option, "-o", senza.path(), "--route", "Valle",
-                                          "--train", "R1", autore.path()});
-    ASSERT_EQ(esito.status, 0) << esito.err;
-    EXPECT_EQ(folder_entries(senza.path()),
+    TempFolder without_plan;
+    auto outcome = tool_test::run_scenario({"compile", option, "-o", without_plan.path(), "--route",
+                                            "Valle", "--train", "R1", author.path()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(folder_entries(without_plan.path()),
               (std::vector<std::string>{"Valle_R1.dat", "Valle_R1.sim"}));
-    EXPECT_EQ(read_file(senza / "Valle_R1.sim"), read_file(con / "Valle_R1.sim"));
-    EXPECT_EQ(read_file(senza / "Valle_R1.dat"), read_file(con / "Valle_R1.dat"));
+    EXPECT_EQ(read_file(without_plan / "Valle_R1.sim"), read_file(with_plan / "Valle_R1.sim"));
+    EXPECT_EQ(read_file(without_plan / "Valle_R1.dat"), read_file(with_plan / "Valle_R1.dat"));
   }
 }
 
 TEST(Compile, WritesBesideTheDescriptionsByDefault) {
-  TempFolder autore;
-  tool_test::write_scenario(autore.path(), tool_test::test_line(), tool_test::test_train_text());
-  ASSERT_EQ(tool_test::run_scenario({"compile", autore.path()}).status, 0);
-  for (const auto& nome : compilati) EXPECT_TRUE(file_exists(autore / nome)) << nome;
-  EXPECT_EQ(read_file(autore / "Valle_linea.txt"), tool_test::test_line());
+  TempFolder author;
+  tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
+  ASSERT_EQ(tool_test::run_scenario({"compile", author.path()}).status, 0);
+  for (const auto& name : compiled_files) EXPECT_TRUE(file_exists(author / name)) << name;
+  EXPECT_EQ(read_file(author / "Valle_linea.txt"), tool_test::test_line());
 }
 
 TEST(Compile, ReportsTheFaultLikeCheckAndExitsWithOne) {
-  TempFolder autore, fuori;
-  std::string linea = tool_test::test_line();
-  linea.insert(linea.find("[fine]"), "pendenza, 11901, 0\r\n");
-  tool_test::write_scenario(autore.path(), linea, tool_test::test_train_text());
-  auto esito = tool_test::run_scenario({"compile", "-o", fuori.path(), autore.path()});
-  EXPECT_EQ(esito.status, 1);
-  std::string atteso = autore / "Valle_linea.txt:19:11: error: the position 11901 m";
-  EXPECT_EQ(esito.err.substr(0, atteso.size()), atteso) << esito.err;
-  EXPECT_EQ(folder_entries(fuori.path()).size(), 3u)
+  TempFolder author, out;
+  std::string line = tool_test::test_line();
+  line.insert(line.find("[fine]"), "pendenza, 11901, 0\r\n");
+  tool_test::write_scenario(author.path(), line, tool_test::test_train_text());
+  auto outcome = tool_test::run_scenario({"compile", "-o", out.path(), author.path()});
+  EXPECT_EQ(outcome.status, 1);
+  std::string expected = author / "Valle_linea.txt:19:11: error: the position 11901 m";
+  EXPECT_EQ(outcome.err.substr(0, expected.size()), expected) << outcome.err;
+  EXPECT_EQ(folder_entries(out.path()).size(), 3u)
       << "the package program writes what the model holds after error 15";
 
   // A signal in the first metres: the package program writes nothing.
-  TempFolder primo, niente;
-  std::string treno = tool_test::test_train_text();
-  treno.insert(treno.find("[fine]"), "segnale, 10, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n");
-  tool_test::write_scenario(primo.path(), tool_test::test_line(), treno);
-  esito = tool_test::run_scenario({"compile", "-o", niente.path(), primo.path()});
-  EXPECT_EQ(esito.status, 1);
-  EXPECT_NE(esito.err.find("error 1250"), std::string::npos) << esito.err;
-  EXPECT_TRUE(folder_entries(niente.path()).empty());
+  TempFolder early, nothing;
+  std::string train = tool_test::test_train_text();
+  train.insert(train.find("[fine]"), "segnale, 10, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n");
+  tool_test::write_scenario(early.path(), tool_test::test_line(), train);
+  outcome = tool_test::run_scenario({"compile", "-o", nothing.path(), early.path()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("error 1250"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(folder_entries(nothing.path()).empty());
 }
 
 }  // namespace

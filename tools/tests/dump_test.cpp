@@ -10,81 +10,81 @@
 
 namespace {
 
-std::string zeri(size_t n) { return std::string(n, '\0'); }
+std::string zeros(size_t n) { return std::string(n, '\0'); }
 
 // A station table: the first station of the sample line "stazione, 0, 8,
 // 300, 0, 0, 0, 1,1,0, 4,1,1, 1, 10,53, 0, VERONA P.N.", one sign board and
 // the settings of records 81 to 86, all laid out by hand.
-std::string tabella_stazioni() {
-  std::string t = zeri(34);  // record 0
+std::string station_table() {
+  std::string t = zeros(34);  // record 0
   t += bytes_of({0x08, 0xd4, 0xfe, 0xff, 0xff, 0x2c, 0x01, 0x00, 0x00, 0, 0, 0, 0, 0, 0x0b, 0x00}) +
        "VERONA P.N." +
        bytes_of(
            {0x01, 0, 0x01, 0, 0x04, 0, 0x01, 0, 0x01, 0, 0x00, 0x01, 0x00, 0x00, 0x0c, 0x99, 0, 0});
-  for (int r = 2; r <= 79; ++r) t += zeri(34);
-  t += zeri(14) + bytes_of({7, 0}) + "(PONTE)" + zeri(18);                           // 80
-  t += bytes_of({0, 0, 0, 0, 0, 0xb4, 0xbd, 0x01, 0x00, 0x01, 0, 0, 0}) + zeri(21);  // 81
-  t += zeri(34) + zeri(34);                                                          // 82, 83
-  t += bytes_of({0, 120, 0, 0, 0, 0x20, 0xc5, 0x01, 0x00, 6, 0, 0, 0}) + zeri(21);   // 84
-  t += bytes_of({0, 1, 0, 0, 0}) + zeri(9) + bytes_of({14, 0}) + "Verona_Bologna" +
-       bytes_of({0x54, 0x53}) + zeri(12) + bytes_of({0x39, 0x30, 0, 0});  // 85
+  for (int r = 2; r <= 79; ++r) t += zeros(34);
+  t += zeros(14) + bytes_of({7, 0}) + "(PONTE)" + zeros(18);                          // 80
+  t += bytes_of({0, 0, 0, 0, 0, 0xb4, 0xbd, 0x01, 0x00, 0x01, 0, 0, 0}) + zeros(21);  // 81
+  t += zeros(34) + zeros(34);                                                         // 82, 83
+  t += bytes_of({0, 120, 0, 0, 0, 0x20, 0xc5, 0x01, 0x00, 6, 0, 0, 0}) + zeros(21);   // 84
+  t += bytes_of({0, 1, 0, 0, 0}) + zeros(9) + bytes_of({14, 0}) + "Verona_Bologna" +
+       bytes_of({0x54, 0x53}) + zeros(12) + bytes_of({0x39, 0x30, 0, 0});  // 85
   t += bytes_of({0, 0xd0, 0x07, 0, 0, 0x80, 0xb5, 0x01, 0x00, 9, 0, 0, 0, 0, 6, 0}) + "IR2255" +
-       bytes_of({0xc8, 0, 0, 0, 10, 0, 52, 0, 45, 0}) + zeri(8);  // 86
+       bytes_of({0xc8, 0, 0, 0, 10, 0, 52, 0, 45, 0}) + zeros(8);  // 86
   return t;
 }
 
 // 50 track cells: speed limit 200 km/h, gradient 0 and adhesion 100 in cells
 // 0 to 46; the marks and code in cell 1; a station mark; the sample's signal
 // in cell 42 with its first approach code; two speed boards.
-std::string celle() {
+std::string track_cells() {
   std::string c;
   for (int i = 0; i < 50; ++i) {
-    std::string cella = zeri(15);
-    if (i < 47) cella.replace(12, 3, bytes_of({0x28, 0x64, 0x64}));
-    c += cella;
+    std::string cell = zeros(15);
+    if (i < 47) cell.replace(12, 3, bytes_of({0x28, 0x64, 0x64}));
+    c += cell;
   }
-  auto metti = [&](int i, const std::string& testa) {
-    c.replace(size_t{15} * static_cast<size_t>(i), testa.size(), testa);
+  auto put = [&](int i, const std::string& head) {
+    c.replace(size_t{15} * static_cast<size_t>(i), head.size(), head);
   };
-  metti(1, bytes_of({0, 0x52, 0x54, 0xc8, 0x05}));
-  metti(5, bytes_of({0x0a, 0x01, 0x00}));
-  metti(27, bytes_of({0x06, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0x00, 0x00}));
-  metti(30, bytes_of({0x06, 0x71, 0x0b, 0xd6, 0x0b, 0xa0, 0x0c, 0x16, 0x00}));
-  metti(40, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51}));
-  metti(42, bytes_of({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00}));
+  put(1, bytes_of({0, 0x52, 0x54, 0xc8, 0x05}));
+  put(5, bytes_of({0x0a, 0x01, 0x00}));
+  put(27, bytes_of({0x06, 0x13, 0x09, 0x78, 0x09, 0x42, 0x0a, 0x00, 0x00}));
+  put(30, bytes_of({0x06, 0x71, 0x0b, 0xd6, 0x0b, 0xa0, 0x0c, 0x16, 0x00}));
+  put(40, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51}));
+  put(42, bytes_of({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00}));
   return c;
 }
 
 // A ground plan of the points 0 to 4: (0, 0) and (0, 1) as integers, (0, 2)
 // as doubles, the last two empty.
-std::string profilo() {
-  return bytes_of({2, 0, 0, 0, 2, 0, 0, 0, 5, 0}) + zeri(8) + zeri(4) +
-         bytes_of({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}) + zeri(4);
+std::string ground_plan() {
+  return bytes_of({2, 0, 0, 0, 2, 0, 0, 0, 5, 0}) + zeros(8) + zeros(4) +
+         bytes_of({2, 0, 0, 0, 2, 0, 1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}) + zeros(4);
 }
 
 struct File {
-  TempFolder cartella;
-  std::string sim = cartella / "V_T.sim";
-  std::string dat = cartella / "V_T.dat";
-  std::string linea = cartella / "V_linea.dat";
+  TempFolder folder;
+  std::string sim = folder / "V_T.sim";
+  std::string dat = folder / "V_T.dat";
+  std::string plan = folder / "V_linea.dat";
   File() {
-    write_file(sim, tabella_stazioni());
-    write_file(dat, celle());
-    write_file(linea, profilo());
+    write_file(sim, station_table());
+    write_file(dat, track_cells());
+    write_file(plan, ground_plan());
   }
 };
 
-void contiene(const std::string& testo, const std::string& riga) {
-  EXPECT_NE(testo.find(riga), std::string::npos) << "expected the line\n"
-                                                 << riga << "\nin\n"
-                                                 << testo;
+void expect_contains(const std::string& text, const std::string& line) {
+  EXPECT_NE(text.find(line), std::string::npos) << "expected the line\n"
+                                                << line << "\nin\n"
+                                                << text;
 }
 
 TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
   File f;
-  auto esito = tool_test::run_scenario({"dump", f.sim});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  for (const char* riga :
+  auto outcome = tool_test::run_scenario({"dump", f.sim});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* line :
        {"stations: 1\n",
         "  record 1: \"VERONA P.N.\", tipo 8, posizione 0 m, zone -300 to 300 m, orario 39180 "
         "(10:53:00)\n",
@@ -97,7 +97,7 @@ TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
         "\"Verona_Bologna\"; mark 21332; competition code 12345\n",
         "repetition of signals (record 86): from 2000 m to 112000 m, 9 codes; train "
         "\"IR2255\"; sand 200; clock 10:52:45\n"}) {
-    contiene(esito.out, riga);
+    expect_contains(outcome.out, line);
   }
   auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.sim}).out);
   const auto& t = json["files"][0]["content"];
@@ -110,9 +110,9 @@ TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
 
 TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
   File f;
-  auto esito = tool_test::run_scenario({"dump", f.sim, f.dat});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  for (const char* riga :
+  auto outcome = tool_test::run_scenario({"dump", f.sim, f.dat});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* line :
        {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
         "  cell 5: fermata: station record 1 \"VERONA P.N.\"\n",
         "  cell 27 (1300 m): indicatore_vmax: a 115/115 km/h, b 120/120 km/h, c 130/130 km/h; "
@@ -125,7 +125,7 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
         "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
         "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
         "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
-    contiene(esito.out, riga);
+    expect_contains(outcome.out, line);
   }
   auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.dat}).out);
   const auto& c = json["files"][0]["content"]["cells"];
@@ -142,87 +142,88 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
 
 TEST(Dump, DecodesTheGroundPlanAsASummaryOrOneRowPerMetre) {
   File f;
-  auto esito = tool_test::run_scenario({"dump", f.linea});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  contiene(esito.out, "ground plan: points 0 to 4 (5 points, one per metre)\n");
-  contiene(esito.out, "  values: 4 integers, 2 doubles, 4 empty (from point 3)\n");
-  contiene(esito.out, "  last point computed: 2 at (0.000, 2.000), heading 0.000 degrees\n");
-  auto csv = tool_test::run_scenario({"dump", "--csv", f.linea});
+  auto outcome = tool_test::run_scenario({"dump", f.plan});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  expect_contains(outcome.out, "ground plan: points 0 to 4 (5 points, one per metre)\n");
+  expect_contains(outcome.out, "  values: 4 integers, 2 doubles, 4 empty (from point 3)\n");
+  expect_contains(outcome.out,
+                  "  last point computed: 2 at (0.000, 2.000), heading 0.000 degrees\n");
+  auto csv = tool_test::run_scenario({"dump", "--csv", f.plan});
   EXPECT_EQ(csv.out,
             "distance_m,x,y,heading_deg,curvature_per_m\n"
             "0,0.000000,0.000000,0.000000,0.000000000\n"
             "1,0.000000,1.000000,0.000000,0.000000000\n"
             "2,0.000000,2.000000,0.000000,0.000000000\n");
-  auto celle = tool_test::run_scenario({"dump", "--csv", f.dat});
-  contiene(celle.out,
-           "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n"
-           "0,0,libero,200,0,100,0\n");
-  contiene(celle.out, "2100,42,segnale,200,0,100,0\n");
-  contiene(celle.out, "2450,49,libero,0,-100,0,0\n");
+  auto cells = tool_test::run_scenario({"dump", "--csv", f.dat});
+  expect_contains(cells.out,
+                  "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n"
+                  "0,0,libero,200,0,100,0\n");
+  expect_contains(cells.out, "2100,42,segnale,200,0,100,0\n");
+  expect_contains(cells.out, "2450,49,libero,0,-100,0,0\n");
 }
 
 TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
   TempFolder c;
-  struct Caso {
-    std::string nome;
-    std::string byte;
-    std::string motivo;
-  } casi[] = {
-      {"V_T.sim", tabella_stazioni().substr(0, 2900), "cut short inside record 84"},
-      {"V_T.sim", tabella_stazioni() + "x", "1 bytes after the 87 records"},
-      {"V_T.dat", celle() + "x", "751 bytes: the track cells take 15 bytes each"},
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"V_T.sim", station_table().substr(0, 2900), "cut short inside record 84"},
+      {"V_T.sim", station_table() + "x", "1 bytes after the 87 records"},
+      {"V_T.dat", track_cells() + "x", "751 bytes: the track cells take 15 bytes each"},
       {"V_linea.dat", bytes_of({7, 0}), "unknown type code 7 at offset 0"},
       {"V_linea.dat", bytes_of({5, 0, 1, 2}), "cut short inside the value at offset 0"},
       {"V_linea.dat", bytes_of({2, 0, 1, 0}), "1 values"},
   };
-  for (const auto& caso : casi) {
-    SCOPED_TRACE(caso.motivo);
-    write_file(c / caso.nome, caso.byte);
-    auto esito = tool_test::run_scenario({"dump", c / caso.nome});
-    EXPECT_EQ(esito.status, 1);
-    EXPECT_NE(esito.err.find(caso.motivo), std::string::npos) << esito.err;
+  for (const auto& test_case : cases) {
+    SCOPED_TRACE(test_case.reason);
+    write_file(c / test_case.name, test_case.bytes);
+    auto outcome = tool_test::run_scenario({"dump", c / test_case.name});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(test_case.reason), std::string::npos) << outcome.err;
   }
 }
 
 TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
   TempFolder c;
   ASSERT_EQ(tool_test::pack_test_scenario(c.path(), "pacchetto"), 0);
-  auto esito = tool_test::run_scenario({"dump", c / "pacchetto"});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  contiene(esito.out, "== " + c / "pacchetto" + ": Valle_linea.dat (plan) ==\n");
-  contiene(esito.out, "== " + c / "pacchetto" + ": Valle_R1.sim (stations) ==\n");
-  contiene(esito.out, "== " + c / "pacchetto" + ": Valle_R1.dat (cells) ==\n");
-  contiene(esito.out, "fermata: station record 2 \"VALLE\"\n");
-  contiene(esito.out, "    1000 to 1800 m: right, class 3");
+  auto outcome = tool_test::run_scenario({"dump", c / "pacchetto"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  expect_contains(outcome.out, "== " + c / "pacchetto" + ": Valle_linea.dat (plan) ==\n");
+  expect_contains(outcome.out, "== " + c / "pacchetto" + ": Valle_R1.sim (stations) ==\n");
+  expect_contains(outcome.out, "== " + c / "pacchetto" + ": Valle_R1.dat (cells) ==\n");
+  expect_contains(outcome.out, "fermata: station record 2 \"VALLE\"\n");
+  expect_contains(outcome.out, "    1000 to 1800 m: right, class 3");
 }
 
 // The bundled sample packed, run, and decoded: the counts follow from its
 // descriptions (a 128,000 m line, 20 curves, 20 stations, a signal at 800 m).
 TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
   TempFolder c;
-  std::vector<std::string> argomenti = {
+  std::vector<std::string> args = {
       "pack",    "--target",         "linux",   "-o",   c / "Arvena_Colmaggio",
       "--route", "Arvena_Colmaggio", "--train", "R3417"};
-  for (const auto& nome : folder_entries(SAMPLE_PATH)) {
-    argomenti.push_back(std::string(SAMPLE_PATH) + "/" + nome);
+  for (const auto& name : folder_entries(SAMPLE_PATH)) {
+    args.push_back(std::string(SAMPLE_PATH) + "/" + name);
   }
-  auto imballo = tool_test::run_scenario(argomenti);
-  ASSERT_EQ(imballo.status, 0) << imballo.err;
-  EXPECT_EQ(imballo.err, "") << "both descriptions are carried";
-  auto corsa = tool_test::run(c / "Arvena_Colmaggio", {});
-  ASSERT_EQ(corsa.status, 0) << corsa.err;
+  auto packing = tool_test::run_scenario(args);
+  ASSERT_EQ(packing.status, 0) << packing.err;
+  EXPECT_EQ(packing.err, "") << "both descriptions are carried";
+  auto launch = tool_test::run(c / "Arvena_Colmaggio", {});
+  ASSERT_EQ(launch.status, 0) << launch.err;
 
-  auto esito =
+  auto outcome =
       tool_test::run_scenario({"dump", c / "Arvena_Colmaggio_linea.dat",
                                c / "Arvena_Colmaggio_R3417.sim", c / "Arvena_Colmaggio_R3417.dat"});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  contiene(esito.out, "ground plan: points 0 to 135000 (135001 points, one per metre)\n");
-  contiene(esito.out, "  curves: 20\n");
-  contiene(esito.out, "stations: 20\n");
-  contiene(esito.out, "track cells 0 to 2700 (2701 cells of 50 m)\n");
-  contiene(esito.out,
-           "  cell 17 (800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, rapp 0, sx*3+dx 7 "
-           "(approach codes 71 to 74), tempo 0\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  expect_contains(outcome.out, "ground plan: points 0 to 135000 (135001 points, one per metre)\n");
+  expect_contains(outcome.out, "  curves: 20\n");
+  expect_contains(outcome.out, "stations: 20\n");
+  expect_contains(outcome.out, "track cells 0 to 2700 (2701 cells of 50 m)\n");
+  expect_contains(outcome.out,
+                  "  cell 17 (800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, rapp 0, sx*3+dx 7 "
+                  "(approach codes 71 to 74), tempo 0\n");
 }
 
 }  // namespace

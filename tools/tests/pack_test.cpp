@@ -12,69 +12,68 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Scenario {
-  TempFolder cartella;
-  std::string linea = cartella / "Valle_linea.txt";
-  std::string treno = cartella / "Valle_R1-.txt";
-  std::string scheda = cartella / "Valle_R1_scheda_treno.txt";
+  TempFolder folder;
+  std::string line = folder / "Valle_linea.txt";
+  std::string train = folder / "Valle_R1-.txt";
+  std::string card = folder / "Valle_R1_scheda_treno.txt";
   Scenario() {
-    write_file(linea, tool_test::test_line());
-    write_file(treno, tool_test::test_train_text());
-    write_file(scheda, "Train card of R1\r\n");
+    write_file(line, tool_test::test_line());
+    write_file(train, tool_test::test_train_text());
+    write_file(card, "Train card of R1\r\n");
   }
 };
 
-tool_test::Outcome impacchetta(const std::string& uscita, const std::vector<std::string>& file,
-                               std::vector<std::string> altro = {"--target", "linux"}) {
-  std::vector<std::string> argomenti = {"pack", "-o", uscita, "--route", "Valle", "--train", "R1"};
-  argomenti.insert(argomenti.end(), altro.begin(), altro.end());
-  argomenti.insert(argomenti.end(), file.begin(), file.end());
-  return tool_test::run_scenario(argomenti);
+tool_test::Outcome run_pack(const std::string& output, const std::vector<std::string>& files,
+                            std::vector<std::string> extra = {"--target", "linux"}) {
+  std::vector<std::string> args = {"pack", "-o", output, "--route", "Valle", "--train", "R1"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.insert(args.end(), files.begin(), files.end());
+  return tool_test::run_scenario(args);
 }
 
 TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
   Scenario s;
-  TempFolder fuori;
-  std::string pacchetto = fuori / "Valle";
-  auto esito = impacchetta(pacchetto, {s.linea, s.treno, s.scheda});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  EXPECT_EQ(esito.err, "") << "no warning: both descriptions are carried";
-  EXPECT_NE(esito.out.find("Valle_linea.txt"), std::string::npos) << "pack says what it packed";
+  TempFolder out;
+  std::string package = out / "Valle";
+  auto outcome = run_pack(package, {s.line, s.train, s.card});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "") << "no warning: both descriptions are carried";
+  EXPECT_NE(outcome.out.find("Valle_linea.txt"), std::string::npos) << "pack says what it packed";
 
   // The container: the program zero-padded to 49,999 bytes, the two names,
   // then the records one after the other.
-  std::string byte = read_file(pacchetto);
-  std::string programma = read_file(PACCHETTO_PATH);
-  EXPECT_EQ(byte.substr(0, programma.size()), programma);
-  EXPECT_EQ(byte.substr(49999, 6), std::string("Valle\0", 6));
-  EXPECT_EQ(byte.substr(50099, 3), std::string("R1\0", 3));
+  std::string bytes = read_file(package);
+  std::string program = read_file(PACCHETTO_PATH);
+  EXPECT_EQ(bytes.substr(0, program.size()), program);
+  EXPECT_EQ(bytes.substr(49999, 6), std::string("Valle\0", 6));
+  EXPECT_EQ(bytes.substr(50099, 3), std::string("R1\0", 3));
   size_t l1 = tool_test::test_line().size(), l2 = tool_test::test_train_text().size();
-  size_t secondo = 50199 + 104 + l1, terzo = secondo + 104 + l2;
-  EXPECT_EQ(byte.size(), terzo + 104 + 18);
-  EXPECT_TRUE(fs::status(pacchetto).permissions() ==
-              (fs::status(pacchetto).permissions() | fs::perms::owner_exec))
+  size_t second = 50199 + 104 + l1, third = second + 104 + l2;
+  EXPECT_EQ(bytes.size(), third + 104 + 18);
+  EXPECT_TRUE(fs::status(package).permissions() ==
+              (fs::status(package).permissions() | fs::perms::owner_exec))
       << "the package can be run";
 
-  auto elenco = tool_test::run_scenario({"list", pacchetto});
-  ASSERT_EQ(elenco.status, 0) << elenco.err;
-  auto riga = [](size_t offset, size_t size, const std::string& nome) {
-    char testo[200];
-    std::snprintf(testo, sizeof testo, "%10zu%11zu  %s\n", offset, size, nome.c_str());
-    return std::string(testo);
+  auto listing = tool_test::run_scenario({"list", package});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  auto row = [](size_t offset, size_t size, const std::string& name) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%10zu%11zu  %s\n", offset, size, name.c_str());
+    return std::string(text);
   };
-  EXPECT_EQ(elenco.out, "route: Valle\ntrain: R1\nfiles: 3\n    offset       size  name\n" +
-                            riga(50199, l1, "Valle_linea.txt") +
-                            riga(secondo, l2, "Valle_R1-.txt") +
-                            riga(terzo, 18, "Valle_R1_scheda_treno.txt"));
+  EXPECT_EQ(listing.out, "route: Valle\ntrain: R1\nfiles: 3\n    offset       size  name\n" +
+                             row(50199, l1, "Valle_linea.txt") + row(second, l2, "Valle_R1-.txt") +
+                             row(third, 18, "Valle_R1_scheda_treno.txt"));
 
-  TempFolder destinazione;
-  std::string dir = destinazione / "nuova";
-  auto estratto = tool_test::run_scenario({"extract", pacchetto, dir});
-  ASSERT_EQ(estratto.status, 0) << estratto.err;
-  EXPECT_EQ(estratto.out, "") << "no output on success";
+  TempFolder destination;
+  std::string dir = destination / "nuova";
+  auto extraction = tool_test::run_scenario({"extract", package, dir});
+  ASSERT_EQ(extraction.status, 0) << extraction.err;
+  EXPECT_EQ(extraction.out, "") << "no output on success";
   EXPECT_EQ(
       folder_entries(dir),
       (std::vector<std::string>{"Valle_R1-.txt", "Valle_R1_scheda_treno.txt", "Valle_linea.txt"}));
-  for (const auto& f : {s.linea, s.treno, s.scheda}) {
+  for (const auto& f : {s.line, s.train, s.card}) {
     EXPECT_EQ(read_file(dir + "/" + fs::path(f).filename().string()), read_file(f))
         << "extract gives back the bytes of " << f;
   }
@@ -82,47 +81,46 @@ TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
 
 TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   Scenario s;
-  TempFolder fuori;
-  auto esito = impacchetta(fuori / "p", {s.scheda});
-  EXPECT_EQ(esito.status, 0);
-  EXPECT_NE(esito.err.find("\"Valle_linea.txt\""), std::string::npos) << esito.err;
-  EXPECT_NE(esito.err.find("\"Valle_R1-.txt\""), std::string::npos) << esito.err;
+  TempFolder out;
+  auto outcome = run_pack(out / "p", {s.card});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_NE(outcome.err.find("\"Valle_linea.txt\""), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("\"Valle_R1-.txt\""), std::string::npos) << outcome.err;
 
   // Found on Windows, whose folders ignore case, but not on Linux.
-  write_file(fuori / "valle_linea.txt", tool_test::test_line());
-  write_file(fuori / "VALLE_R1-.txt", tool_test::test_train_text());
-  auto in_maiuscolo =
-      impacchetta(fuori / "q", {fuori / "valle_linea.txt", fuori / "VALLE_R1-.txt"});
-  EXPECT_EQ(in_maiuscolo.status, 0) << in_maiuscolo.err;
-  for (const std::string nome : {"valle_linea.txt", "VALLE_R1-.txt"}) {
-    EXPECT_NE(in_maiuscolo.err.find("\"" + nome + "\" differs in case"), std::string::npos)
-        << in_maiuscolo.err;
+  write_file(out / "valle_linea.txt", tool_test::test_line());
+  write_file(out / "VALLE_R1-.txt", tool_test::test_train_text());
+  auto other_case = run_pack(out / "q", {out / "valle_linea.txt", out / "VALLE_R1-.txt"});
+  EXPECT_EQ(other_case.status, 0) << other_case.err;
+  for (const std::string name : {"valle_linea.txt", "VALLE_R1-.txt"}) {
+    EXPECT_NE(other_case.err.find("\"" + name + "\" differs in case"), std::string::npos)
+        << other_case.err;
   }
 }
 
-struct Rifiuto {
-  std::string caso;
-  std::function<std::vector<std::string>(const TempFolder&)> prepara;  // the pack arguments
-  std::string offende;                                                 // what the message must name
-  std::string uscita = "uscita";                                       // the package, in the folder
+struct Refusal {
+  std::string what;
+  std::function<std::vector<std::string>(const TempFolder&)> prepare;  // the pack arguments
+  std::string offender;                                                // what the message must name
+  std::string output = "uscita";                                       // the package, in the folder
 };
 
 // A case that carries one file of that name (inside the folder's
 // subfolders, created first, when the name has a slash).
-std::function<std::vector<std::string>(const TempFolder&)> un_file(const std::string& nome,
-                                                                   const std::string& byte = "x") {
-  return [nome, byte](const TempFolder& c) {
-    const fs::path percorso = c / nome;
-    fs::create_directories(percorso.parent_path());
-    write_file(percorso.string(), byte);
-    return std::vector<std::string>{percorso.string()};
+std::function<std::vector<std::string>(const TempFolder&)> one_file(
+    const std::string& name, const std::string& bytes = "x") {
+  return [name, bytes](const TempFolder& c) {
+    const fs::path path = c / name;
+    fs::create_directories(path.parent_path());
+    write_file(path.string(), bytes);
+    return std::vector<std::string>{path.string()};
   };
 }
 
 TEST(Pack, RefusesAndNamesTheOffendingFile) {
-  std::vector<Rifiuto> rifiuti = {
-      {"a name a folder cannot hold", un_file("a:b.txt"), "a:b.txt"},
-      {"a device name", un_file("CON.txt"), "CON.txt"},
+  std::vector<Refusal> refusals = {
+      {"a name a folder cannot hold", one_file("a:b.txt"), "a:b.txt"},
+      {"a device name", one_file("CON.txt"), "CON.txt"},
       {"not a plain file",
        [](const TempFolder& c) {
          fs::create_directory(c / "cartella");
@@ -131,7 +129,7 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
        "cartella"},
       {"a missing file", [](const TempFolder& c) { return std::vector<std::string>{c / "manca"}; },
        "manca"},
-      {"an empty file", un_file("vuoto.txt", ""), "vuoto.txt"},
+      {"an empty file", one_file("vuoto.txt", ""), "vuoto.txt"},
       {"two files with one name",
        [](const TempFolder& c) {
          fs::create_directory(c / "a");
@@ -148,14 +146,14 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
          return std::vector<std::string>{c / "Doc.txt", c / "doc.txt"};
        },
        "doc.txt"},
-      {"a name over 99 bytes", un_file(std::string(96, 'x') + ".txt"),
+      {"a name over 99 bytes", one_file(std::string(96, 'x') + ".txt"),
        std::string(96, 'x') + ".txt\" cannot be carried: is longer than 99 bytes"},
-      {"a name with a control character", un_file("a\tb.txt"),
+      {"a name with a control character", one_file("a\tb.txt"),
        "a\tb.txt\" cannot be carried: holds a control character"},
       // Extracted, it would replace the running package program.
-      {"the package's own name in another case", un_file("sub/USCITA"),
+      {"the package's own name in another case", one_file("sub/USCITA"),
        "sub/USCITA: the name \"USCITA\" is the package's own name \"uscita\""},
-      {"the package's own name with its extension", un_file("VALLE.EXE"),
+      {"the package's own name with its extension", one_file("VALLE.EXE"),
        "\"VALLE.EXE\" is the package's own name \"Valle.exe\"", "out/Valle.exe"},
       {"a stub too large",
        [](const TempFolder& c) {
@@ -165,35 +163,36 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
        },
        "grande"},
   };
-  for (const auto& r : rifiuti) {
-    SCOPED_TRACE(r.caso);
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
     TempFolder c;
-    auto argomenti = r.prepara(c);
-    auto esito = impacchetta(c / r.uscita, argomenti);
-    EXPECT_EQ(esito.status, 1) << esito.err;
-    EXPECT_NE(esito.err.find(r.offende), std::string::npos)
-        << "the message names the offending file: " << esito.err;
-    EXPECT_FALSE(file_exists(c / r.uscita)) << "nothing is written";
+    auto args = r.prepare(c);
+    auto outcome = run_pack(c / r.output, args);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(r.offender), std::string::npos)
+        << "the message names the offending file: " << outcome.err;
+    EXPECT_FALSE(file_exists(c / r.output)) << "nothing is written";
   }
-  struct NomeRifiutato {
-    std::string percorso, treno;
-    std::string offende;  // what the message must say
+  struct RefusedName {
+    std::string route, train;
+    std::string offender;  // what the message must say
   };
-  const std::string lungo(100, 'R');
-  std::vector<NomeRifiutato> nomi = {
+  const std::string long_name(100, 'R');
+  std::vector<RefusedName> names = {
       {"Val/le", "R1", "route name \"Val/le\""},
       {"Valle", "R:1", "train name \"R:1\" cannot be used: holds a character"},
-      {"Valle", lungo, "train name \"" + lungo + "\" cannot be used: is longer than 99 bytes"},
+      {"Valle", long_name,
+       "train name \"" + long_name + "\" cannot be used: is longer than 99 bytes"},
       {"Val\x01le", "R1", "route name \"Val\x01le\" cannot be used: holds a control character"},
   };
-  for (const auto& n : nomi) {
-    SCOPED_TRACE(n.offende);
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.offender);
     Scenario s;
-    auto esito = tool_test::run_scenario(
-        {"pack", "-o", s.cartella / "p", "--route", n.percorso, "--train", n.treno, s.linea});
-    EXPECT_EQ(esito.status, 1);
-    EXPECT_NE(esito.err.find(n.offende), std::string::npos) << esito.err;
-    EXPECT_FALSE(file_exists(s.cartella / "p")) << "nothing is written";
+    auto outcome = tool_test::run_scenario(
+        {"pack", "-o", s.folder / "p", "--route", n.route, "--train", n.train, s.line});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find(n.offender), std::string::npos) << outcome.err;
+    EXPECT_FALSE(file_exists(s.folder / "p")) << "nothing is written";
   }
 }
 
@@ -201,56 +200,55 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
 // in lib/scenario; Windows is the default target.
 TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
   Scenario s;
-  TempFolder radice;
-  fs::create_directories(radice / "bin");
-  fs::create_directories(radice / "lib/scenario");
-  fs::copy_file(SCENARIO_PATH, radice / "bin/scenario");
-  write_file(radice / "lib/scenario/pacchetto.exe", "MZ windows program");
-  write_file(radice / "bin/pacchetto", "linux program");
+  TempFolder root;
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "lib/scenario");
+  fs::copy_file(SCENARIO_PATH, root / "bin/scenario");
+  write_file(root / "lib/scenario/pacchetto.exe", "MZ windows program");
+  write_file(root / "bin/pacchetto", "linux program");
   for (const std::string target : {"windows", "linux"}) {
     SCOPED_TRACE(target);
-    std::vector<std::string> argomenti = {"pack",    "-o", radice / target, "--route", "Valle",
-                                          "--train", "R1", s.linea,         s.treno};
-    if (target == "linux") argomenti.insert(argomenti.begin() + 1, {"--target", "linux"});
-    auto esito = tool_test::run(radice / "bin/scenario", argomenti);
-    ASSERT_EQ(esito.status, 0) << esito.err;
-    std::string inizio = read_file(radice / target).substr(0, 6);
-    EXPECT_EQ(inizio, target == "windows" ? "MZ win" : "linux ");
+    std::vector<std::string> args = {"pack",    "-o", root / target, "--route", "Valle",
+                                     "--train", "R1", s.line,        s.train};
+    if (target == "linux") args.insert(args.begin() + 1, {"--target", "linux"});
+    auto outcome = tool_test::run(root / "bin/scenario", args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::string start = read_file(root / target).substr(0, 6);
+    EXPECT_EQ(start, target == "windows" ? "MZ win" : "linux ");
   }
 }
 
 TEST(Pack, WithoutAWindowsProgramSuggestsPackingForLinux) {
   if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) GTEST_SKIP() << "a Windows build exists";
   Scenario s;
-  TempFolder radice;
-  fs::copy_file(SCENARIO_PATH, radice / "scenario");
-  auto esito = tool_test::run(radice / "scenario", {"pack", "-o", radice / "p", "--route", "Valle",
-                                                    "--train", "R1", s.linea});
-  EXPECT_EQ(esito.status, 1);
-  EXPECT_NE(esito.err.find("--target linux"), std::string::npos)
-      << "a missing Windows program suggests packing for Linux: " << esito.err;
+  TempFolder root;
+  fs::copy_file(SCENARIO_PATH, root / "scenario");
+  auto outcome = tool_test::run(
+      root / "scenario", {"pack", "-o", root / "p", "--route", "Valle", "--train", "R1", s.line});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("--target linux"), std::string::npos)
+      << "a missing Windows program suggests packing for Linux: " << outcome.err;
 }
 
 TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
   Scenario s;
-  TempFolder prefisso;
-  auto installa =
-      tool_test::run(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefisso.path()});
-  ASSERT_EQ(installa.status, 0) << installa.out << installa.err;
-  auto esito = tool_test::run(prefisso / "bin/scenario",
-                              {"pack", "--target", "linux", "-o", s.cartella / "p", "--route",
-                               "Valle", "--train", "R1", s.linea, s.treno});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  EXPECT_NE(esito.out.find(prefisso / "bin/pacchetto"), std::string::npos) << esito.out;
+  TempFolder prefix;
+  auto install = tool_test::run(CMAKE_COMMAND, {"--install", BUILD_DIR, "--prefix", prefix.path()});
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  auto outcome = tool_test::run(prefix / "bin/scenario",
+                                {"pack", "--target", "linux", "-o", s.folder / "p", "--route",
+                                 "Valle", "--train", "R1", s.line, s.train});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find(prefix / "bin/pacchetto"), std::string::npos) << outcome.out;
   if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) {
-    EXPECT_TRUE(file_exists(prefisso / "lib/scenario/pacchetto.exe"));
-    auto windows =
-        tool_test::run(prefisso / "bin/scenario", {"pack", "-o", s.cartella / "p.exe", "--route",
-                                                   "Valle", "--train", "R1", s.linea, s.treno});
+    EXPECT_TRUE(file_exists(prefix / "lib/scenario/pacchetto.exe"));
+    auto windows = tool_test::run(
+        prefix / "bin/scenario",
+        {"pack", "-o", s.folder / "p.exe", "--route", "Valle", "--train", "R1", s.line, s.train});
     ASSERT_EQ(windows.status, 0) << windows.err;
-    EXPECT_NE(windows.out.find(prefisso / "lib/scenario/pacchetto.exe"), std::string::npos)
+    EXPECT_NE(windows.out.find(prefix / "lib/scenario/pacchetto.exe"), std::string::npos)
         << "Windows is the default target: " << windows.out;
-    EXPECT_EQ(read_file(s.cartella / "p.exe").substr(0, 2), "MZ");
+    EXPECT_EQ(read_file(s.folder / "p.exe").substr(0, 2), "MZ");
   }
 }
 
@@ -258,51 +256,51 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
 // offset where the container breaks.
 TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
   Scenario s;
-  std::string buono_file = s.cartella / "buono";
-  ASSERT_EQ(impacchetta(buono_file, {s.linea, s.scheda}).status, 0);
-  const std::string buono = read_file(buono_file);
-  const size_t secondo = 50199 + 104 + tool_test::test_line().size();
-  struct Danno {
-    std::string caso;
-    std::string byte;
+  std::string good_file = s.folder / "buono";
+  ASSERT_EQ(run_pack(good_file, {s.line, s.card}).status, 0);
+  const std::string good = read_file(good_file);
+  const size_t second = 50199 + 104 + tool_test::test_line().size();
+  struct Damage {
+    std::string what;
+    std::string bytes;
     size_t offset;
   };
-  std::string lunghezza_zero = buono;
-  lunghezza_zero.replace(secondo + 100, 4, std::string(4, '\0'));
-  std::string nome_insicuro = buono;
-  nome_insicuro.replace(secondo, 7, std::string("..\\evil", 7));
-  std::vector<Danno> danni = {
-      {"cut inside the names", buono.substr(0, 50050), 50050},
-      {"cut inside the last record's content", buono.substr(0, buono.size() - 1), secondo},
-      {"a content length of 0", lunghezza_zero, secondo},
-      {"a name that is not a plain file name", nome_insicuro, secondo},
-      {"a few bytes after the last record", buono + "xyz", buono.size()},
+  std::string zero_length = good;
+  zero_length.replace(second + 100, 4, std::string(4, '\0'));
+  std::string unsafe_name = good;
+  unsafe_name.replace(second, 7, std::string("..\\evil", 7));
+  std::vector<Damage> damages = {
+      {"cut inside the names", good.substr(0, 50050), 50050},
+      {"cut inside the last record's content", good.substr(0, good.size() - 1), second},
+      {"a content length of 0", zero_length, second},
+      {"a name that is not a plain file name", unsafe_name, second},
+      {"a few bytes after the last record", good + "xyz", good.size()},
   };
-  for (const auto& d : danni) {
-    SCOPED_TRACE(d.caso);
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
     TempFolder c;
-    write_file(c / "p", d.byte);
-    std::string atteso = "damaged package at offset " + std::to_string(d.offset);
-    auto elenco = tool_test::run_scenario({"list", c / "p"});
-    EXPECT_EQ(elenco.status, 1);
-    EXPECT_NE(elenco.err.find(atteso), std::string::npos) << elenco.err;
-    auto estratto = tool_test::run_scenario({"extract", c / "p", c / "fuori"});
-    EXPECT_EQ(estratto.status, 1);
-    EXPECT_NE(estratto.err.find(atteso), std::string::npos) << estratto.err;
+    write_file(c / "p", d.bytes);
+    std::string expected = "damaged package at offset " + std::to_string(d.offset);
+    auto listing = tool_test::run_scenario({"list", c / "p"});
+    EXPECT_EQ(listing.status, 1);
+    EXPECT_NE(listing.err.find(expected), std::string::npos) << listing.err;
+    auto extraction = tool_test::run_scenario({"extract", c / "p", c / "fuori"});
+    EXPECT_EQ(extraction.status, 1);
+    EXPECT_NE(extraction.err.find(expected), std::string::npos) << extraction.err;
     EXPECT_FALSE(file_exists(c / "fuori")) << "a damaged package writes nothing";
   }
 }
 
 TEST(Extract, NeverHarmsWhatItCannotReplace) {
   Scenario s;
-  std::string pacchetto = s.cartella / "p";
-  ASSERT_EQ(impacchetta(pacchetto, {s.linea, s.scheda}).status, 0);
+  std::string package = s.folder / "p";
+  ASSERT_EQ(run_pack(package, {s.line, s.card}).status, 0);
   TempFolder c;
   fs::create_directory(c / "Valle_R1_scheda_treno.txt");
   write_file(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
-  auto esito = tool_test::run_scenario({"extract", pacchetto, c.path()});
-  EXPECT_EQ(esito.status, 1);
-  EXPECT_NE(esito.err.find("Valle_R1_scheda_treno.txt"), std::string::npos) << esito.err;
+  auto outcome = tool_test::run_scenario({"extract", package, c.path()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("Valle_R1_scheda_treno.txt"), std::string::npos) << outcome.err;
   EXPECT_EQ(read_file(c / "Valle_R1_scheda_treno.txt/dentro"), "kept");
 }
 

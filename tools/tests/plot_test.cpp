@@ -12,164 +12,164 @@
 
 namespace {
 
-struct Elemento {
-  std::string nome;
-  std::map<std::string, std::string> attributi;
-  std::string testo;
-  std::string gruppo;  // id of the nearest enclosing group
+struct Element {
+  std::string name;
+  std::map<std::string, std::string> attributes;
+  std::string text;
+  std::string group;  // id of the nearest enclosing group
 };
 
 // A strict reader of the XML that the picture uses: declaration, elements,
 // quoted attributes, character data and entities. Throws on anything
 // ill-formed, unbalanced tags included.
-class LettoreXml {
+class XmlReader {
  public:
-  explicit LettoreXml(const std::string& testo) : t_(testo) {}
+  explicit XmlReader(const std::string& text) : t_(text) {}
 
-  std::vector<Elemento> leggi() {
+  std::vector<Element> read() {
     if (t_.compare(0, 5, "<?xml") == 0) i_ = t_.find("?>") + 2;
-    spazi();
-    elemento("");
-    spazi();
-    if (i_ != t_.size()) fallisci("content after the root element");
-    return elementi_;
+    skip_spaces();
+    element("");
+    skip_spaces();
+    if (i_ != t_.size()) fail("content after the root element");
+    return elements_;
   }
 
  private:
-  [[noreturn]] void fallisci(const std::string& perche) {
-    throw std::runtime_error(perche + " at offset " + std::to_string(i_));
+  [[noreturn]] void fail(const std::string& why) {
+    throw std::runtime_error(why + " at offset " + std::to_string(i_));
   }
-  void spazi() {
+  void skip_spaces() {
     while (i_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[i_]))) ++i_;
   }
-  std::string nome() {
-    size_t inizio = i_;
+  std::string name() {
+    size_t start = i_;
     while (i_ < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[i_])) || t_[i_] == '-' ||
                               t_[i_] == ':' || t_[i_] == '_')) {
       ++i_;
     }
-    if (i_ == inizio) fallisci("a name was expected");
-    return t_.substr(inizio, i_ - inizio);
+    if (i_ == start) fail("a name was expected");
+    return t_.substr(start, i_ - start);
   }
-  std::string dati(char fine) {
-    std::string testo;
-    while (i_ < t_.size() && t_[i_] != fine) {
-      if (t_[i_] == '<' && fine == '"') fallisci("'<' inside an attribute");
+  std::string char_data(char end) {
+    std::string text;
+    while (i_ < t_.size() && t_[i_] != end) {
+      if (t_[i_] == '<' && end == '"') fail("'<' inside an attribute");
       if (t_[i_] == '&') {
-        size_t punto = t_.find(';', i_);
-        if (punto == std::string::npos) fallisci("an unterminated entity");
-        std::string entita = t_.substr(i_ + 1, punto - i_ - 1);
-        static const std::map<std::string, std::string> note = {
+        size_t semicolon = t_.find(';', i_);
+        if (semicolon == std::string::npos) fail("an unterminated entity");
+        std::string entity = t_.substr(i_ + 1, semicolon - i_ - 1);
+        static const std::map<std::string, std::string> known = {
             {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
-        if (!note.count(entita)) fallisci("an unknown entity &" + entita + ";");
-        testo += note.at(entita);
-        i_ = punto + 1;
+        if (!known.count(entity)) fail("an unknown entity &" + entity + ";");
+        text += known.at(entity);
+        i_ = semicolon + 1;
       } else {
-        testo += t_[i_++];
+        text += t_[i_++];
       }
     }
-    return testo;
+    return text;
   }
-  void elemento(const std::string& gruppo) {
-    if (t_[i_] != '<') fallisci("'<' was expected");
+  void element(const std::string& group) {
+    if (t_[i_] != '<') fail("'<' was expected");
     ++i_;
-    Elemento e;
-    e.nome = nome();
-    e.gruppo = gruppo;
+    Element e;
+    e.name = name();
+    e.group = group;
     for (;;) {
-      spazi();
-      if (i_ >= t_.size()) fallisci("the file ends inside a tag");
+      skip_spaces();
+      if (i_ >= t_.size()) fail("the file ends inside a tag");
       if (t_[i_] == '/' || t_[i_] == '>') break;
-      std::string attributo = nome();
-      spazi();
-      if (t_[i_++] != '=') fallisci("'=' was expected");
-      spazi();
-      if (t_[i_++] != '"') fallisci("a quoted value was expected");
-      if (e.attributi.count(attributo)) fallisci("a repeated attribute " + attributo);
-      e.attributi[attributo] = dati('"');
+      std::string attribute = name();
+      skip_spaces();
+      if (t_[i_++] != '=') fail("'=' was expected");
+      skip_spaces();
+      if (t_[i_++] != '"') fail("a quoted value was expected");
+      if (e.attributes.count(attribute)) fail("a repeated attribute " + attribute);
+      e.attributes[attribute] = char_data('"');
       ++i_;
     }
-    size_t posto = elementi_.size();
-    elementi_.push_back(e);
+    size_t index = elements_.size();
+    elements_.push_back(e);
     if (t_[i_] == '/') {
-      if (t_.compare(i_, 2, "/>") != 0) fallisci("'/>' was expected");
+      if (t_.compare(i_, 2, "/>") != 0) fail("'/>' was expected");
       i_ += 2;
       return;
     }
     ++i_;
-    std::string interno = e.nome == "g" && e.attributi.count("id") ? e.attributi["id"] : gruppo;
+    std::string inner = e.name == "g" && e.attributes.count("id") ? e.attributes["id"] : group;
     for (;;) {
-      std::string testo = dati('<');
-      elementi_[posto].testo += testo;
-      if (i_ >= t_.size()) fallisci("the file ends inside <" + e.nome + ">");
+      std::string text = char_data('<');
+      elements_[index].text += text;
+      if (i_ >= t_.size()) fail("the file ends inside <" + e.name + ">");
       if (t_.compare(i_, 2, "</") == 0) {
         i_ += 2;
-        if (nome() != e.nome) fallisci("a closing tag that does not match <" + e.nome + ">");
-        spazi();
-        if (t_[i_++] != '>') fallisci("'>' was expected");
+        if (name() != e.name) fail("a closing tag that does not match <" + e.name + ">");
+        skip_spaces();
+        if (t_[i_++] != '>') fail("'>' was expected");
         return;
       }
-      elemento(interno);
+      element(inner);
     }
   }
 
   const std::string& t_;
   size_t i_ = 0;
-  std::vector<Elemento> elementi_;
+  std::vector<Element> elements_;
 };
 
-struct Figura {
-  std::vector<Elemento> elementi;
-  double larghezza = 0, altezza = 0;
+struct Picture {
+  std::vector<Element> elements;
+  double width = 0, height = 0;
 
-  explicit Figura(const std::string& svg) : elementi(LettoreXml(svg).leggi()) {
-    larghezza = std::atof(elementi.at(0).attributi["width"].c_str());
-    altezza = std::atof(elementi.at(0).attributi["height"].c_str());
+  explicit Picture(const std::string& svg) : elements(XmlReader(svg).read()) {
+    width = std::atof(elements.at(0).attributes["width"].c_str());
+    height = std::atof(elements.at(0).attributes["height"].c_str());
   }
-  std::vector<const Elemento*> di_classe(const std::string& classe,
-                                         const std::string& gruppo = "") const {
-    std::vector<const Elemento*> trovati;
-    for (const auto& e : elementi) {
-      auto c = e.attributi.find("class");
-      if (c != e.attributi.end() && c->second == classe && (gruppo.empty() || e.gruppo == gruppo)) {
-        trovati.push_back(&e);
+  std::vector<const Element*> of_class(const std::string& cls,
+                                       const std::string& group = "") const {
+    std::vector<const Element*> found;
+    for (const auto& e : elements) {
+      auto c = e.attributes.find("class");
+      if (c != e.attributes.end() && c->second == cls && (group.empty() || e.group == group)) {
+        found.push_back(&e);
       }
     }
-    return trovati;
+    return found;
   }
-  bool gruppo(const std::string& id) const {
-    for (const auto& e : elementi) {
-      if (e.nome == "g" && e.attributi.count("id") && e.attributi.at("id") == id) return true;
+  bool has_group(const std::string& id) const {
+    for (const auto& e : elements) {
+      if (e.name == "g" && e.attributes.count("id") && e.attributes.at("id") == id) return true;
     }
     return false;
   }
-  std::vector<std::string> testi(const std::string& gruppo) const {
+  std::vector<std::string> texts(const std::string& group) const {
     std::vector<std::string> t;
-    for (const auto& e : elementi) {
-      if (e.nome == "text" && e.gruppo == gruppo) t.push_back(e.testo);
+    for (const auto& e : elements) {
+      if (e.name == "text" && e.group == group) t.push_back(e.text);
     }
     return t;
   }
   // Every coordinate of every element lies inside the picture.
-  void dentro() const {
-    for (const auto& e : elementi) {
+  void expect_inside() const {
+    for (const auto& e : elements) {
       for (const char* a : {"x", "y", "cx", "cy", "x1", "x2", "y1", "y2"}) {
-        auto v = e.attributi.find(a);
-        if (v == e.attributi.end()) continue;
+        auto v = e.attributes.find(a);
+        if (v == e.attributes.end()) continue;
         double n = std::atof(v->second.c_str());
-        double limite = (a[0] == 'x' || a[1] == 'x') ? larghezza : altezza;
-        EXPECT_TRUE(n >= 0 && n <= limite) << e.nome << " " << a << "=" << n << " is outside";
+        double limit = (a[0] == 'x' || a[1] == 'x') ? width : height;
+        EXPECT_TRUE(n >= 0 && n <= limit) << e.name << " " << a << "=" << n << " is outside";
       }
-      auto punti = e.attributi.find("points");
-      if (punti == e.attributi.end()) continue;
-      const char* p = punti->second.c_str();
-      char* fine;
+      auto points = e.attributes.find("points");
+      if (points == e.attributes.end()) continue;
+      const char* p = points->second.c_str();
+      char* end;
       for (int k = 0;; ++k) {
-        double n = std::strtod(p, &fine);
-        if (fine == p) break;
-        EXPECT_TRUE(n >= 0 && n <= (k % 2 == 0 ? larghezza : altezza))
-            << e.nome << " point " << n << " is outside";
-        p = fine;
+        double n = std::strtod(p, &end);
+        if (end == p) break;
+        EXPECT_TRUE(n >= 0 && n <= (k % 2 == 0 ? width : height))
+            << e.name << " point " << n << " is outside";
+        p = end;
         while (*p == ',' || *p == ' ') ++p;
       }
     }
@@ -179,49 +179,49 @@ struct Figura {
 TEST(Plot, DrawsTheGroundPlanAndTheStripsAgainstTheDistance) {
   TempFolder c;
   tool_test::write_scenario(c.path(), tool_test::test_line(), tool_test::test_train_text());
-  auto esito = tool_test::run_scenario({"plot", "-o", c / "linea.svg", c.path()});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  EXPECT_EQ(esito.out, "");
-  Figura f(read_file(c / "linea.svg"));
-  EXPECT_EQ(f.elementi[0].nome, "svg");
+  auto outcome = tool_test::run_scenario({"plot", "-o", c / "linea.svg", c.path()});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  Picture f(read_file(c / "linea.svg"));
+  EXPECT_EQ(f.elements[0].name, "svg");
   for (const char* id :
        {"plan", "stations", "speed", "gradient", "adhesion", "slowdowns", "axis"}) {
-    EXPECT_TRUE(f.gruppo(id)) << "a group " << id;
+    EXPECT_TRUE(f.has_group(id)) << "a group " << id;
   }
-  EXPECT_EQ(f.di_classe("track", "plan").size(), 1u);
-  EXPECT_EQ(f.di_classe("station", "plan").size(), 2u) << "the two stations";
-  std::vector<std::string> nomi;
-  for (auto* e : f.di_classe("station-name", "plan")) nomi.push_back(e->testo);
-  EXPECT_EQ(nomi, (std::vector<std::string>{"MONTE", "VALLE"}));
-  EXPECT_EQ(f.di_classe("signal", "plan").size(), 2u);
-  EXPECT_EQ(f.di_classe("speed-board", "plan").size(), 1u);
-  EXPECT_EQ(f.di_classe("sign-board", "plan").size(), 1u);
-  EXPECT_EQ(f.di_classe("speed-limit", "speed").size(), 1u);
-  EXPECT_EQ(f.di_classe("speed-board", "speed").size(), 1u);
-  EXPECT_EQ(f.di_classe("gradient", "gradient").size(), 1u);
-  EXPECT_EQ(f.di_classe("adhesion", "adhesion").size(), 1u);
-  EXPECT_EQ(f.di_classe("slowdown", "slowdowns").size(), 1u);
-  EXPECT_FALSE(f.di_classe("mountain", "slowdowns").empty());
-  f.dentro();
+  EXPECT_EQ(f.of_class("track", "plan").size(), 1u);
+  EXPECT_EQ(f.of_class("station", "plan").size(), 2u) << "the two stations";
+  std::vector<std::string> names;
+  for (auto* e : f.of_class("station-name", "plan")) names.push_back(e->text);
+  EXPECT_EQ(names, (std::vector<std::string>{"MONTE", "VALLE"}));
+  EXPECT_EQ(f.of_class("signal", "plan").size(), 2u);
+  EXPECT_EQ(f.of_class("speed-board", "plan").size(), 1u);
+  EXPECT_EQ(f.of_class("sign-board", "plan").size(), 1u);
+  EXPECT_EQ(f.of_class("speed-limit", "speed").size(), 1u);
+  EXPECT_EQ(f.of_class("speed-board", "speed").size(), 1u);
+  EXPECT_EQ(f.of_class("gradient", "gradient").size(), 1u);
+  EXPECT_EQ(f.of_class("adhesion", "adhesion").size(), 1u);
+  EXPECT_EQ(f.of_class("slowdown", "slowdowns").size(), 1u);
+  EXPECT_FALSE(f.of_class("mountain", "slowdowns").empty());
+  f.expect_inside();
 }
 
 TEST(Plot, DrawsAPackageToStandardOutput) {
   TempFolder c;
   ASSERT_EQ(tool_test::pack_test_scenario(c.path(), "p"), 0);
-  auto esito = tool_test::run_scenario({"plot", c / "p"});
-  ASSERT_EQ(esito.status, 0) << esito.err;
-  Figura f(esito.out);
-  EXPECT_EQ(f.di_classe("station", "plan").size(), 2u);
+  auto outcome = tool_test::run_scenario({"plot", c / "p"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  Picture f(outcome.out);
+  EXPECT_EQ(f.of_class("station", "plan").size(), 2u);
 }
 
 // A 5 km line and a 1,000 km one both fit the picture, with a handful of
 // distance ticks in sensible steps and a track line of bounded size.
 TEST(Plot, ScalesToShortAndLongLines) {
-  struct Caso {
-    int lunghezza;
-    std::string curve;
-    std::vector<std::string> tacche;
-  } casi[] = {
+  struct Case {
+    int length;
+    std::string curves;
+    std::vector<std::string> ticks;
+  } cases[] = {
       {5000,
        "curvad3, 1000, 800\r\n",
        {"0 km", "500 m", "1 km", "1.5 km", "2 km", "2.5 km", "3 km", "3.5 km", "4 km", "4.5 km",
@@ -231,28 +231,28 @@ TEST(Plot, ScalesToShortAndLongLines) {
        {"0 km", "100 km", "200 km", "300 km", "400 km", "500 km", "600 km", "700 km", "800 km",
         "900 km", "1000 km"}},
   };
-  for (const auto& caso : casi) {
-    SCOPED_TRACE(caso.lunghezza);
+  for (const auto& test_case : cases) {
+    SCOPED_TRACE(test_case.length);
     TempFolder c;
-    std::string L = std::to_string(caso.lunghezza);
+    std::string L = std::to_string(test_case.length);
     tool_test::write_scenario(
-        c.path(), "[generale]\r\nlunghezza percorso, " + L + "\r\n[curve]\r\n" + caso.curve,
+        c.path(), "[generale]\r\nlunghezza percorso, " + L + "\r\n[curve]\r\n" + test_case.curves,
         "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n"
         "stazione, 0, 8, 300, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, INIZIO\r\n"
         "stazione, " +
-            std::to_string(caso.lunghezza - 1000) +
+            std::to_string(test_case.length - 1000) +
             ", 2, 300, 0,0,0, 0,0,0, 0,0,0,0, 9,0,0, FINE\r\n");
-    auto esito = tool_test::run_scenario({"plot", c.path()});
-    ASSERT_EQ(esito.status, 0) << esito.err;
-    EXPECT_LT(esito.out.size(), 400000u) << "the picture stays small";
-    Figura f(esito.out);
-    EXPECT_EQ(f.testi("axis"), [&] {
-      auto t = caso.tacche;
+    auto outcome = tool_test::run_scenario({"plot", c.path()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_LT(outcome.out.size(), 400000u) << "the picture stays small";
+    Picture f(outcome.out);
+    EXPECT_EQ(f.texts("axis"), [&] {
+      auto t = test_case.ticks;
       t.push_back("distance");
       return t;
     }());
-    f.dentro();
-    EXPECT_EQ(f.di_classe("station", "plan").size(), 2u);
+    f.expect_inside();
+    EXPECT_EQ(f.of_class("station", "plan").size(), 2u);
   }
 }
 

@@ -18,48 +18,48 @@ extern char** environ;
 
 namespace tool_test {
 
-Outcome run(const std::string& programma, const std::vector<std::string>& argomenti,
-            const std::string& cartella_lavoro) {
-  TempFolder uscite;
-  std::string file_uscita = uscite / "stdout", file_errori = uscite / "stderr";
-  posix_spawn_file_actions_t azioni;
-  posix_spawn_file_actions_init(&azioni);
-  posix_spawn_file_actions_addopen(&azioni, 1, file_uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& working_folder) {
+  TempFolder outputs;
+  std::string out_file = outputs / "stdout", err_file = outputs / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addopen(&azioni, 2, file_errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  if (!cartella_lavoro.empty()) {
-    posix_spawn_file_actions_addchdir_np(&azioni, cartella_lavoro.c_str());
+  if (!working_folder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   }
-  std::vector<std::string> parole = {programma};
-  parole.insert(parole.end(), argomenti.begin(), argomenti.end());
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (auto& p : parole) argv.push_back(p.data());
+  argv.reserve(words.size() + 1);
+  for (auto& p : words) argv.push_back(p.data());
   argv.push_back(nullptr);
   pid_t pid;
-  int errore = posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&azioni);
-  if (errore != 0) throw std::runtime_error("cannot run " + programma);
-  int stato = 0;
-  auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (waitpid(pid, &stato, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > limite) {
+  int spawn_failure = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawn_failure != 0) throw std::runtime_error("cannot run " + program);
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &stato, 0);
-      throw std::runtime_error(programma + " did not end within the time limit");
+      waitpid(pid, &status, 0);
+      throw std::runtime_error(program + " did not end within the time limit");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  Outcome esito;
-  esito.status = WIFEXITED(stato) ? WEXITSTATUS(stato) : 128 + WTERMSIG(stato);
-  esito.out = read_file(file_uscita);
-  esito.err = read_file(file_errori);
-  return esito;
+  Outcome outcome;
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.out = read_file(out_file);
+  outcome.err = read_file(err_file);
+  return outcome;
 }
 
-Outcome run_scenario(const std::vector<std::string>& argomenti,
-                     const std::string& cartella_lavoro) {
-  return run(SCENARIO_PATH, argomenti, cartella_lavoro);
+Outcome run_scenario(const std::vector<std::string>& args, const std::string& working_folder) {
+  return run(SCENARIO_PATH, args, working_folder);
 }
 
 std::string test_line() {
@@ -106,19 +106,18 @@ std::string test_train_text() {
          "[fine]\r\n";
 }
 
-void write_scenario(const std::string& cartella, const std::string& linea,
-                    const std::string& treno) {
-  const std::string percorso = test_route;
-  if (!linea.empty()) write_file(cartella + "/" + percorso + "_linea.txt", linea);
-  if (!treno.empty()) write_file(cartella + "/" + percorso + "_" + test_train + "-.txt", treno);
+void write_scenario(const std::string& folder, const std::string& line, const std::string& train) {
+  const std::string route = test_route;
+  if (!line.empty()) write_file(folder + "/" + route + "_linea.txt", line);
+  if (!train.empty()) write_file(folder + "/" + route + "_" + test_train + "-.txt", train);
 }
 
-int pack_test_scenario(const std::string& cartella, const std::string& nome) {
-  write_scenario(cartella, test_line(), test_train_text());
-  const std::string radice = cartella + "/" + test_route;
-  return run_scenario({"pack", "--target", "linux", "-o", cartella + "/" + nome, "--route",
-                       test_route, "--train", test_train, radice + "_linea.txt",
-                       radice + "_" + test_train + "-.txt"})
+int pack_test_scenario(const std::string& folder, const std::string& name) {
+  write_scenario(folder, test_line(), test_train_text());
+  const std::string stem = folder + "/" + test_route;
+  return run_scenario({"pack", "--target", "linux", "-o", folder + "/" + name, "--route",
+                       test_route, "--train", test_train, stem + "_linea.txt",
+                       stem + "_" + test_train + "-.txt"})
       .status;
 }
 

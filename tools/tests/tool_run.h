@@ -14,12 +14,11 @@ struct Outcome {
 };
 
 // Runs a program with arguments (no shell) and a time limit.
-Outcome run(const std::string& programma, const std::vector<std::string>& argomenti,
-            const std::string& cartella_lavoro = "");
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& working_folder = "");
 
 // Runs the scenario binary under test.
-Outcome run_scenario(const std::vector<std::string>& argomenti,
-                     const std::string& cartella_lavoro = "");
+Outcome run_scenario(const std::vector<std::string>& args, const std::string& working_folder = "");
 
 // A small clean scenario: a 5 km line with two stations, signals, a speed
 // board, a sign board, a slowdown and a mountain stretch.
@@ -28,10 +27,9 @@ constexpr const char* test_train = "R1";
 std::string test_line();
 std::string test_train_text();
 // Writes the two descriptions (and a driver document) into a folder.
-void write_scenario(const std::string& cartella, const std::string& linea,
-                    const std::string& treno);
-// Writes the small clean scenario into cartella and packs its two
-// descriptions for Linux as cartella/nome. The exit status of pack.
-int pack_test_scenario(const std::string& cartella, const std::string& nome);
+void write_scenario(const std::string& folder, const std::string& line, const std::string& train);
+// Writes the small clean scenario into folder and packs its two
+// descriptions for Linux as folder/name. The exit status of pack.
+int pack_test_scenario(const std::string& folder, const std::string& name);
 
 }  // namespace tool_test

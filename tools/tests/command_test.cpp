@@ -6,10 +6,10 @@
 namespace {
 
 TEST(Command, HelpForTheCommandAndEachSubcommand) {
-  auto aiuto = tool_test::run_scenario({"--help"});
-  EXPECT_EQ(aiuto.status, 0);
+  auto help = tool_test::run_scenario({"--help"});
+  EXPECT_EQ(help.status, 0);
   for (const char* sub : {"pack", "list", "extract", "compile", "check", "dump", "plot"}) {
-    EXPECT_NE(aiuto.out.find(std::string("  ") + sub + " "), std::string::npos)
+    EXPECT_NE(help.out.find(std::string("  ") + sub + " "), std::string::npos)
         << "the help lists " << sub;
     auto a = tool_test::run_scenario({"help", sub});
     auto b = tool_test::run_scenario({sub, "--help"});
@@ -22,14 +22,14 @@ TEST(Command, HelpForTheCommandAndEachSubcommand) {
 }
 
 TEST(Command, VersionAndBadUsage) {
-  auto versione = tool_test::run_scenario({"--version"});
-  EXPECT_EQ(versione.status, 0);
-  EXPECT_EQ(versione.out.rfind("scenario ", 0), 0u) << versione.out;
-  auto esito = tool_test::run_scenario(
+  auto version = tool_test::run_scenario({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("scenario ", 0), 0u) << version.out;
+  auto outcome = tool_test::run_scenario(
       {"pack", "--target", "dos", "-o", "x", "--route", "a", "--train", "b", "f"});
-  EXPECT_EQ(esito.status, 2);
-  EXPECT_EQ(esito.out, "") << "errors go to standard error";
-  EXPECT_NE(esito.err.find("--target"), std::string::npos);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "") << "errors go to standard error";
+  EXPECT_NE(outcome.err.find("--target"), std::string::npos);
   EXPECT_EQ(tool_test::run_scenario({"dump", "--json", "--csv", "x.sim"}).status, 2);
   EXPECT_EQ(tool_test::run_scenario({"list"}).status, 2);
   EXPECT_EQ(tool_test::run_scenario({"list", "/nonexistent/package"}).status, 1);
