@@ -10,50 +10,50 @@
 namespace {
 
 // The two codes for a train and route name.
-std::pair<int16_t, int32_t> codici(const std::string& treno, const std::string& percorso) {
+std::pair<int16_t, int32_t> codes(const std::string& train, const std::string& route) {
   TestScenario s;
-  s.form.tabella_stazioni[86].nome = treno;
-  s.form.tabella_stazioni[85].nome = percorso;
+  s.form.tabella_stazioni[86].nome = train;
+  s.form.tabella_stazioni[85].nome = route;
   return {s.form.codice_gara_og(), s.form.codice_gara_st()};
 }
 
-TEST(CodiciGara, IValoriDelPacchettoDiEsempio) {
+TEST(CodiciGara, SamplePackageGivesItsKnownCodes) {
   // "ir2255verona_bol": the plain sum and the sum weighted by position.
-  EXPECT_EQ(codici("IR2255", "Verona_Bologna"), std::make_pair(int16_t{1488}, int32_t{13410}));
+  EXPECT_EQ(codes("IR2255", "Verona_Bologna"), std::make_pair(int16_t{1488}, int32_t{13410}));
 }
 
-TEST(CodiciGara, NomiCortiSonoCompletatiDalRiempitivo) {
+TEST(CodiciGara, ShortNamesAreCompletedByThePadding) {
   // "ab" then the first 14 letters of riempitivo: "abqwertyuiopasdf".
-  EXPECT_EQ(codici("a", "b"), std::make_pair(int16_t{1738}, int32_t{14748}));
+  EXPECT_EQ(codes("a", "b"), std::make_pair(int16_t{1738}, int32_t{14748}));
 }
 
-TEST(CodiciGara, LeMaiuscoleNonContano) {
-  EXPECT_EQ(codici("IR2255", "VERONA_BOLOGNA"), codici("ir2255", "verona_bologna"));
+TEST(CodiciGara, LetterCaseDoesNotCount) {
+  EXPECT_EQ(codes("IR2255", "VERONA_BOLOGNA"), codes("ir2255", "verona_bologna"));
   // Windows-1252 letters with their lower-case pairs.
-  EXPECT_EQ(codici("\xC0\xC9\x8A\x9F", "\xDE"), codici("\xE0\xE9\x9A\xFF", "\xFE"));
+  EXPECT_EQ(codes("\xC0\xC9\x8A\x9F", "\xDE"), codes("\xE0\xE9\x9A\xFF", "\xFE"));
   // The multiplication and division signs are not a case pair.
-  EXPECT_NE(codici("\xD7", "x"), codici("\xF7", "x"));
+  EXPECT_NE(codes("\xD7", "x"), codes("\xF7", "x"));
 }
 
-TEST(CodiciGara, ContaSoloIlTestoUnito) {
-  EXPECT_EQ(codici("A", "BCD"), codici("AB", "CD"));
-  EXPECT_EQ(codici("", "IR2255Verona_Bologna"), codici("IR2255", "Verona_Bologna"));
+TEST(CodiciGara, OnlyTheJoinedTextCounts) {
+  EXPECT_EQ(codes("A", "BCD"), codes("AB", "CD"));
+  EXPECT_EQ(codes("", "IR2255Verona_Bologna"), codes("IR2255", "Verona_Bologna"));
 }
 
-TEST(CodiciGara, OltreISediciCaratteriNullaConta) {
-  EXPECT_EQ(codici("abcdefgh", "ijklmnop"), codici("abcdefgh", "ijklmnopQRSTUVWXYZ"));
-  EXPECT_NE(codici("abcdefgh", "ijklmno"), codici("abcdefgh", "ijklmnoz"))
+TEST(CodiciGara, NothingBeyondSixteenCharactersCounts) {
+  EXPECT_EQ(codes("abcdefgh", "ijklmnop"), codes("abcdefgh", "ijklmnopQRSTUVWXYZ"));
+  EXPECT_NE(codes("abcdefgh", "ijklmno"), codes("abcdefgh", "ijklmnoz"))
       << "the 16th character counts";
 }
 
-TEST(CodiciGara, UnoScambioCambiaSoloIlCodicePesato) {
-  auto [og, st] = codici("IR2255", "Verona_Bologna");
-  auto [og_scambio, st_scambio] = codici("RI2255", "Verona_Bologna");
-  EXPECT_EQ(og, og_scambio);
-  EXPECT_NE(st, st_scambio);
+TEST(CodiciGara, ASwapChangesOnlyTheWeightedCode) {
+  auto [og, st] = codes("IR2255", "Verona_Bologna");
+  auto [og_swapped, st_swapped] = codes("RI2255", "Verona_Bologna");
+  EXPECT_EQ(og, og_swapped);
+  EXPECT_NE(st, st_swapped);
 }
 
-TEST(CodiciGara, ICodiciLascianoIlModelloComEraTranneIlCampo) {
+TEST(CodiciGara, CodesLeaveTheModelAsItWasExceptTheFieldText) {
   TestScenario s;
   s.form.tabella_stazioni[86].nome = "IR2255";
   s.form.tabella_stazioni[85].nome = "Verona_Bologna";

@@ -13,12 +13,12 @@ using contenitore::TipoNome;
 
 namespace {
 
-TEST(Contenitore, NomiCheUnaCartellaWindowsAccetta) {
-  struct Caso {
-    std::string nome;
-    bool come_file;
-    bool come_percorso;
-  } casi[] = {
+TEST(Contenitore, NamesAWindowsFolderAccepts) {
+  struct Case {
+    std::string name;
+    bool as_file;
+    bool as_route;
+  } cases[] = {
       {"Verona_Bologna_linea.txt", true, true},
       {"a", true, true},
       {std::string(99, 'x'), true, true},
@@ -56,62 +56,62 @@ TEST(Contenitore, NomiCheUnaCartellaWindowsAccetta) {
       {"LPT10", true, true},
       {"xCON", true, true},
   };
-  for (const Caso& c : casi) {
-    EXPECT_EQ(contenitore::nome_valido(c.nome, TipoNome::file), c.come_file)
-        << "carried file name \"" << c.nome << "\"";
-    EXPECT_EQ(contenitore::nome_valido(c.nome, TipoNome::percorso_o_treno), c.come_percorso)
-        << "route or train name \"" << c.nome << "\"";
+  for (const Case& c : cases) {
+    EXPECT_EQ(contenitore::nome_valido(c.name, TipoNome::file), c.as_file)
+        << "carried file name \"" << c.name << "\"";
+    EXPECT_EQ(contenitore::nome_valido(c.name, TipoNome::percorso_o_treno), c.as_route)
+        << "route or train name \"" << c.name << "\"";
   }
 }
 
 // The bytes of a package, laid out by hand.
-std::string a_mano(const std::string& programma, const std::string& percorso,
-                   const std::string& treno,
-                   const std::vector<std::pair<std::string, std::string>>& file) {
-  std::string b = programma;
+std::string by_hand(const std::string& program, const std::string& route, const std::string& train,
+                    const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string b = program;
   b.resize(49999, '\0');
-  auto campo = [&b](const std::string& nome) {
-    b += nome;
-    b.append(100 - nome.size(), '\0');
+  auto name_field = [&b](const std::string& name) {
+    b += name;
+    b.append(100 - name.size(), '\0');
   };
-  campo(percorso);
-  campo(treno);
-  for (const auto& [nome, contenuto] : file) {
-    campo(nome);
-    uint32_t n = static_cast<uint32_t>(contenuto.size());
+  name_field(route);
+  name_field(train);
+  for (const auto& [name, content] : files) {
+    name_field(name);
+    uint32_t n = static_cast<uint32_t>(content.size());
     b += static_cast<char>(n & 0xFF);
     b += static_cast<char>((n >> 8) & 0xFF);
     b += static_cast<char>((n >> 16) & 0xFF);
     b += static_cast<char>((n >> 24) & 0xFF);
-    b += contenuto;
+    b += content;
   }
   return b;
 }
 
-TEST(Contenitore, IlPacchettoScrittoHaLaDisposizioneFissa) {
-  std::string pacchetto;
-  std::string errore;
-  std::string lungo(300, 'z');
+TEST(Contenitore, WrittenPackageHasTheFixedLayout) {
+  std::string package;
+  std::string error;
+  std::string long_content(300, 'z');
   ASSERT_TRUE(contenitore::scrivi_pacchetto(
       "\x7F"
       "ELF",
-      "Verona_Bologna", "IR2255", {{"a.txt", "abc"}, {"b.txt", lungo}}, pacchetto, &errore))
-      << errore;
-  EXPECT_EQ(pacchetto, a_mano("\x7F"
-                              "ELF",
-                              "Verona_Bologna", "IR2255", {{"a.txt", "abc"}, {"b.txt", lungo}}));
+      "Verona_Bologna", "IR2255", {{"a.txt", "abc"}, {"b.txt", long_content}}, package, &error))
+      << error;
+  EXPECT_EQ(package,
+            by_hand("\x7F"
+                    "ELF",
+                    "Verona_Bologna", "IR2255", {{"a.txt", "abc"}, {"b.txt", long_content}}));
   // 300 = 0x012C, little-endian after the second record's name field.
-  EXPECT_EQ(pacchetto.substr(50199 + 104 + 3 + 100, 4), std::string("\x2C\x01\x00\x00", 4));
+  EXPECT_EQ(package.substr(50199 + 104 + 3 + 100, 4), std::string("\x2C\x01\x00\x00", 4));
 }
 
-TEST(Contenitore, LoScrittoreRifiutaCioCheIlLettoreNonAccetterebbe) {
-  struct Caso {
-    const char* perche;
-    std::string programma;
-    std::string percorso;
-    std::string treno;
-    std::vector<contenitore::FileDaTrasportare> file;
-  } casi[] = {
+TEST(Contenitore, WriterRefusesWhatTheReaderWouldNotAccept) {
+  struct Case {
+    const char* why;
+    std::string program;
+    std::string route;
+    std::string train;
+    std::vector<contenitore::FileDaTrasportare> files;
+  } cases[] = {
       {"a program of 49,999 bytes", std::string(49999, 'p'), "L", "T", {}},
       {"an empty route name", "p", "", "T", {}},
       {"a train name of 100 bytes", "p", "L", std::string(100, 't'), {}},
@@ -119,86 +119,86 @@ TEST(Contenitore, LoScrittoreRifiutaCioCheIlLettoreNonAccetterebbe) {
       {"a device name", "p", "L", "T", {{"AUX.txt", "x"}}},
       {"an empty file", "p", "L", "T", {{"vuoto.txt", ""}}},
   };
-  for (const Caso& c : casi) {
-    std::string pacchetto = "prima";
-    std::string errore;
+  for (const Case& c : cases) {
+    std::string package = "before";
+    std::string error;
     EXPECT_FALSE(
-        contenitore::scrivi_pacchetto(c.programma, c.percorso, c.treno, c.file, pacchetto, &errore))
-        << "the writer must refuse " << c.perche;
-    EXPECT_FALSE(errore.empty()) << c.perche << " needs a reason";
+        contenitore::scrivi_pacchetto(c.program, c.route, c.train, c.files, package, &error))
+        << "the writer must refuse " << c.why;
+    EXPECT_FALSE(error.empty()) << c.why << " needs a reason";
   }
-  std::string pacchetto;
+  std::string package;
   EXPECT_TRUE(
-      contenitore::scrivi_pacchetto(std::string(49998, 'p'), "L", "T", {}, pacchetto, nullptr))
+      contenitore::scrivi_pacchetto(std::string(49998, 'p'), "L", "T", {}, package, nullptr))
       << "a program of 49,998 bytes still fits in front of the payload";
-  EXPECT_EQ(pacchetto.size(), 50199u);
+  EXPECT_EQ(package.size(), 50199u);
 }
 
-TEST(Contenitore, IlLettoreTrovaIRecordDelPacchettoDiEsempio) {
+TEST(Contenitore, ReaderFindsTheRecordsOfTheSamplePackage) {
   // Four records whose contents are 2,470, 4,245, 3,281 and 3,800 bytes long
   // start at positions 50,200, 52,774, 57,123 and 60,508 counted from 1.
-  std::vector<std::pair<std::string, std::string>> file = {
+  std::vector<std::pair<std::string, std::string>> files = {
       {"Verona_Bologna_linea.txt", std::string(2470, 'l')},
       {"Verona_Bologna_IR2255-.txt", std::string(4245, 't')},
       {"Verona_Bologna_IR2255_rallentamenti.txt", std::string(3281, 'r')},
       {"Verona_Bologna_IR2255_scheda_treno.txt", std::string(3800, 's')},
   };
-  std::string pacchetto = a_mano("stub", "Verona_Bologna", "IR2255", file);
-  contenitore::Indice indice;
-  contenitore::Danno danno;
-  ASSERT_TRUE(contenitore::leggi_indice(pacchetto, indice, danno)) << danno.motivo;
-  EXPECT_EQ(indice.percorso, "Verona_Bologna");
-  EXPECT_EQ(indice.treno, "IR2255");
-  const uint64_t posizioni_da_uno[] = {50200, 52774, 57123, 60508};
-  ASSERT_EQ(indice.file.size(), 4u);
+  std::string package = by_hand("stub", "Verona_Bologna", "IR2255", files);
+  contenitore::Indice index;
+  contenitore::Danno damage;
+  ASSERT_TRUE(contenitore::leggi_indice(package, index, damage)) << damage.motivo;
+  EXPECT_EQ(index.percorso, "Verona_Bologna");
+  EXPECT_EQ(index.treno, "IR2255");
+  const uint64_t positions_from_one[] = {50200, 52774, 57123, 60508};
+  ASSERT_EQ(index.file.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(indice.file[i].nome, file[i].first);
-    EXPECT_EQ(indice.file[i].inizio_record + 1, posizioni_da_uno[i]) << file[i].first;
-    EXPECT_EQ(indice.file[i].inizio_contenuto, indice.file[i].inizio_record + 104);
-    EXPECT_EQ(indice.file[i].lunghezza, file[i].second.size());
+    EXPECT_EQ(index.file[i].nome, files[i].first);
+    EXPECT_EQ(index.file[i].inizio_record + 1, positions_from_one[i]) << files[i].first;
+    EXPECT_EQ(index.file[i].inizio_contenuto, index.file[i].inizio_record + 104);
+    EXPECT_EQ(index.file[i].lunghezza, files[i].second.size());
   }
-  EXPECT_EQ(indice.file[3].inizio_contenuto + 3800, pacchetto.size());
+  EXPECT_EQ(index.file[3].inizio_contenuto + 3800, package.size());
 }
 
-TEST(Contenitore, UnPacchettoSenzaRecordNonEGuasto) {
-  contenitore::Indice indice;
-  contenitore::Danno danno;
-  ASSERT_TRUE(contenitore::leggi_indice(a_mano("p", "L", "T", {}), indice, danno));
-  EXPECT_TRUE(indice.file.empty());
+TEST(Contenitore, APackageWithoutRecordsIsNotDamaged) {
+  contenitore::Indice index;
+  contenitore::Danno damage;
+  ASSERT_TRUE(contenitore::leggi_indice(by_hand("p", "L", "T", {}), index, damage));
+  EXPECT_TRUE(index.file.empty());
 }
 
-TEST(Contenitore, IlLettoreRifiutaOgniPacchettoGuastoONonSicuro) {
-  const std::string buono = a_mano("p", "L", "T", {{"a.txt", "abc"}});
-  auto con_record = [](const std::string& record) { return a_mano("p", "L", "T", {}) + record; };
-  struct Caso {
-    const char* perche;
-    std::string pacchetto;
-    uint64_t posizione;
-  } casi[] = {
-      {"a file shorter than 50,199 bytes", buono.substr(0, 50198), 50198},
-      {"an empty route name", a_mano("p", "", "T", {}), 49999},
+TEST(Contenitore, ReaderRefusesEveryDamagedOrUnsafePackage) {
+  const std::string good = by_hand("p", "L", "T", {{"a.txt", "abc"}});
+  auto with_record = [](const std::string& record) { return by_hand("p", "L", "T", {}) + record; };
+  struct Case {
+    const char* why;
+    std::string package;
+    uint64_t position;
+  } cases[] = {
+      {"a file shorter than 50,199 bytes", good.substr(0, 50198), 50198},
+      {"an empty route name", by_hand("p", "", "T", {}), 49999},
       {"a train name field without a zero byte",
-       a_mano("p", "L", "", {}).replace(50099, 100, std::string(100, 't')), 50099},
-      {"a route name with a folder", a_mano("p", "../L", "T", {}), 49999},
-      {"a record cut short in its name", buono.substr(0, 50199 + 99), 50199},
-      {"a record cut short in its length", buono.substr(0, 50199 + 103), 50199},
-      {"a record cut short in its content", buono.substr(0, buono.size() - 1), 50199},
-      {"a content length of 0", con_record(raw_record("a.txt", 0, "")), 50199},
-      {"a negative content length", con_record(raw_record("a.txt", -1, "abc")), 50199},
-      {"an empty file name", con_record(raw_record("", 3, "abc")), 50199},
+       by_hand("p", "L", "", {}).replace(50099, 100, std::string(100, 't')), 50099},
+      {"a route name with a folder", by_hand("p", "../L", "T", {}), 49999},
+      {"a record cut short in its name", good.substr(0, 50199 + 99), 50199},
+      {"a record cut short in its length", good.substr(0, 50199 + 103), 50199},
+      {"a record cut short in its content", good.substr(0, good.size() - 1), 50199},
+      {"a content length of 0", with_record(raw_record("a.txt", 0, "")), 50199},
+      {"a negative content length", with_record(raw_record("a.txt", -1, "abc")), 50199},
+      {"an empty file name", with_record(raw_record("", 3, "abc")), 50199},
       {"a file name field without a zero byte",
-       con_record(raw_record(std::string(100, 'n'), 3, "abc")), 50199},
-      {"a file name with a folder", con_record(raw_record("../a.txt", 3, "abc")), 50199},
-      {"a device name", con_record(raw_record("CON.txt", 3, "abc")), 50199},
-      {"a bad second record", buono + raw_record("b.txt", 3, "ab"), 50199 + 104 + 3},
+       with_record(raw_record(std::string(100, 'n'), 3, "abc")), 50199},
+      {"a file name with a folder", with_record(raw_record("../a.txt", 3, "abc")), 50199},
+      {"a device name", with_record(raw_record("CON.txt", 3, "abc")), 50199},
+      {"a bad second record", good + raw_record("b.txt", 3, "ab"), 50199 + 104 + 3},
   };
-  for (const Caso& c : casi) {
-    contenitore::Indice indice;
-    contenitore::Danno danno;
-    EXPECT_FALSE(contenitore::leggi_indice(c.pacchetto, indice, danno))
-        << "the reader must refuse " << c.perche;
-    EXPECT_EQ(danno.posizione, c.posizione) << "where the damage of " << c.perche << " is";
-    EXPECT_FALSE(danno.motivo.empty()) << c.perche;
+  for (const Case& c : cases) {
+    contenitore::Indice index;
+    contenitore::Danno damage;
+    EXPECT_FALSE(contenitore::leggi_indice(c.package, index, damage))
+        << "the reader must refuse " << c.why;
+    EXPECT_EQ(damage.posizione, c.position) << "where the damage of " << c.why << " is";
+    EXPECT_FALSE(damage.motivo.empty()) << c.why;
   }
 }
 

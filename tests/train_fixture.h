@@ -30,28 +30,28 @@ class TrainFixture : public ::testing::Test {
 
   // Marks every cell's speed limit and adhesion, to see which cells the
   // reader writes.
-  void mark_profiles(uint8_t valore) {
-    for (tratto& c : form.tratti) c.velocita_limite = c.aderenza = valore;
+  void mark_profiles(uint8_t value) {
+    for (tratto& c : form.tratti) c.velocita_limite = c.aderenza = value;
   }
 
   // Writes a train description of these lines, after "[generale]" and before
   // "[fine]", each ended by CR LF, and reads it.
-  void read(std::initializer_list<std::string_view> righe) {
-    std::string testo = "[generale]\r\n";
-    for (std::string_view riga : righe) (testo += riga) += "\r\n";
-    read_text(testo + "[fine]\r\n");
+  void read(std::initializer_list<std::string_view> lines) {
+    std::string text = "[generale]\r\n";
+    for (std::string_view line : lines) (text += line) += "\r\n";
+    read_text(text + "[fine]\r\n");
   }
-  void read_text(const std::string& testo) {
-    scenario.write_descriptions("", testo);
+  void read_text(const std::string& text) {
+    scenario.write_descriptions("", text);
     form.leggi_treno();
   }
 
   bool description_left() const { return file_exists(form.percorso_treno_txt()); }
 
-  // The first cell from da to a whose field differs from valore, or -1.
-  int64_t first_differing(uint8_t tratto::*campo, int64_t da, int64_t a, int valore) const {
-    for (int64_t k = da; k <= a; ++k) {
-      if (form.tratti[static_cast<size_t>(k)].*campo != valore) return k;
+  // The first cell from first to last whose field differs from value, or -1.
+  int64_t first_differing(uint8_t tratto::*field, int64_t first, int64_t last, int value) const {
+    for (int64_t k = first; k <= last; ++k) {
+      if (form.tratti[static_cast<size_t>(k)].*field != value) return k;
     }
     return -1;
   }
@@ -61,10 +61,10 @@ class TrainFixture : public ::testing::Test {
   RecordingListener listener;
 };
 
-// Checks that the cells da to a all hold valore in the given field.
-#define EXPECT_CELLS(campo, da, a, valore)                                                        \
-  EXPECT_EQ(first_differing(&tratto::campo, da, a, valore), -1)                                   \
-      << "expected " #campo " " << (valore) << " in cells " << (da) << " to " << (a) << ", cell " \
-      << first_differing(&tratto::campo, da, a, valore) << " holds " << int {                     \
-    form.tratti[static_cast<size_t>(first_differing(&tratto::campo, da, a, valore))].campo        \
+// Checks that the cells first to last all hold value in the given field.
+#define EXPECT_CELLS(field, first, last, value)                                                 \
+  EXPECT_EQ(first_differing(&tratto::field, first, last, value), -1)                            \
+      << "expected " #field " " << (value) << " in cells " << (first) << " to " << (last)       \
+      << ", cell " << first_differing(&tratto::field, first, last, value) << " holds " << int { \
+    form.tratti[static_cast<size_t>(first_differing(&tratto::field, first, last, value))].field \
   }

@@ -7,40 +7,40 @@
 
 namespace {
 
-using Oggetti = TrainFixture;
+using TrenoOggetti = TrainFixture;
 
-TEST_F(Oggetti, SampleSignalReachesItsCellWithItsValuesInOrder) {
+TEST_F(TrenoOggetti, SampleSignalReachesItsCellWithItsValuesInOrder) {
   make_cells(2460);
   read({"[segnali]", "segnale,    2050,   2, 4, 1,  1, 0,    2,  2,1,1, 0"});
   EXPECT_EQ(form.codice_errore, 0);
-  const tratto& c = form.tratti[42];
-  EXPECT_EQ(c.tipo, segnale);
-  EXPECT_EQ(c.valore_1, 42) << "s1 x 10 + d1";
-  EXPECT_EQ(c.valore_2, 11) << "s2 x 10 + d2";
-  EXPECT_EQ(c.valore_3, 11) << "s3 x 10 + d3";
-  EXPECT_EQ(c.valore_4, 8) << "rapp x 10 + sx x 3 + dx";
-  EXPECT_EQ(c.tempo_segnale, 0);
-  const int64_t avvicinamento[] = {40, 38, 36, 34};
+  const tratto& cell = form.tratti[42];
+  EXPECT_EQ(cell.tipo, segnale);
+  EXPECT_EQ(cell.valore_1, 42) << "s1 x 10 + d1";
+  EXPECT_EQ(cell.valore_2, 11) << "s2 x 10 + d2";
+  EXPECT_EQ(cell.valore_3, 11) << "s3 x 10 + d3";
+  EXPECT_EQ(cell.valore_4, 8) << "rapp x 10 + sx x 3 + dx";
+  EXPECT_EQ(cell.tempo_segnale, 0);
+  const int64_t approach_cells[] = {40, 38, 36, 34};
   for (int q = 0; q < 4; ++q) {
-    EXPECT_EQ(form.tratti[static_cast<size_t>(avvicinamento[q])].codice_avvicinamento, 81 + q);
+    EXPECT_EQ(form.tratti[static_cast<size_t>(approach_cells[q])].codice_avvicinamento, 81 + q);
   }
 }
 
-TEST_F(Oggetti, SignalTimeReachesTheRecorderLast) {
+TEST_F(TrenoOggetti, SignalTimeReachesTheRecorderLast) {
   make_cells(2460);
   read({"segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 50"});
   EXPECT_EQ(form.tratti[42].tempo_segnale, 101);
 }
 
-TEST_F(Oggetti, SlowdownReachesItsRecorderWithItsValuesInOrder) {
+TEST_F(TrenoOggetti, SlowdownReachesItsRecorderWithItsValuesInOrder) {
   make_cells(2460);
   read({"[rallentamenti]", "rallentamento, 5000, 60, 1000, 1, 1, 2"});
   EXPECT_EQ(form.codice_errore, 0);
-  const tratto& inizio = form.tratti[101];
-  EXPECT_EQ(inizio.tipo, inizio_rallentamento);
-  EXPECT_EQ(inizio.valore_1, 60) << "speed";
-  EXPECT_EQ(inizio.valore_2, 2) << "d_v";
-  EXPECT_EQ(inizio.valore_3, 1) << "f_tt";
+  const tratto& start = form.tratti[101];
+  EXPECT_EQ(start.tipo, inizio_rallentamento);
+  EXPECT_EQ(start.valore_1, 60) << "speed";
+  EXPECT_EQ(start.valore_2, 2) << "d_v";
+  EXPECT_EQ(start.valore_3, 1) << "f_tt";
   EXPECT_EQ(form.tratti[121].tipo, fine_rallentamento) << "1000 m long";
   EXPECT_EQ(form.tratti[77].tipo, avviso_rallentamento);
   for (int q = 0; q < 4; ++q) {
@@ -49,24 +49,24 @@ TEST_F(Oggetti, SlowdownReachesItsRecorderWithItsValuesInOrder) {
   }
 }
 
-TEST_F(Oggetti, AbatementTakesTheCellOfItsPositionOver50) {
-  struct Caso {
+TEST_F(TrenoOggetti, AbatementTakesTheCellOfItsPositionOver50) {
+  struct Case {
     int32_t p;
-    int64_t cella;
-  } casi[] = {{1000, 20}, {1025, 20}, {1075, 22}, {26, 1}, {74, 1}, {25, 0}, {0, 0}, {-25, 0}};
-  for (const Caso& caso : casi) {
-    SCOPED_TRACE("abatement at " + std::to_string(caso.p));
+    int64_t cell;
+  } cases[] = {{1000, 20}, {1025, 20}, {1075, 22}, {26, 1}, {74, 1}, {25, 0}, {0, 0}, {-25, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("abatement at " + std::to_string(c.p));
     make_cells(100);
-    std::vector<tratto> attese = form.tratti;
-    attese[static_cast<size_t>(caso.cella)].tipo = abbattimento;
-    attese[static_cast<size_t>(caso.cella)].valore_1 = 150;
-    read({"abbattimento, " + std::to_string(caso.p) + ", 150"});
+    std::vector<tratto> expected = form.tratti;
+    expected[static_cast<size_t>(c.cell)].tipo = abbattimento;
+    expected[static_cast<size_t>(c.cell)].valore_1 = 150;
+    read({"abbattimento, " + std::to_string(c.p) + ", 150"});
     EXPECT_EQ(form.codice_errore, 0);
-    EXPECT_EQ(cell_differences(attese, form.tratti), "");
+    EXPECT_EQ(cell_differences(expected, form.tratti), "");
   }
 }
 
-TEST_F(Oggetti, AbatementAndSignalAtOnePositionStandInNeighbouringCells) {
+TEST_F(TrenoOggetti, AbatementAndSignalAtOnePositionStandInNeighbouringCells) {
   make_cells(2460);
   read({"abbattimento, 1000, 180", "segnale, 1000, 1, 0,0,0, 0, 1, 0,0,0, 0"});
   EXPECT_EQ(form.codice_errore, 0);
@@ -75,34 +75,34 @@ TEST_F(Oggetti, AbatementAndSignalAtOnePositionStandInNeighbouringCells) {
   EXPECT_EQ(form.tratti[21].tipo, segnale);
 }
 
-TEST_F(Oggetti, AbatementSpeedGivesItsKind) {
-  struct Caso {
+TEST_F(TrenoOggetti, AbatementSpeedGivesItsKind) {
+  struct Case {
     int32_t w;
-    int tipo;
-    int valore_1;
-  } casi[] = {{180, abbattimento, 180},
-              {70000, abbattimento, 4464},  // low 16 bits
-              {0, abbattimento_senza_valore, 5},
-              {-40, abbattimento_senza_valore, 5}};
-  for (const Caso& caso : casi) {
-    SCOPED_TRACE("w = " + std::to_string(caso.w));
+    int kind;
+    int value_1;
+  } cases[] = {{180, abbattimento, 180},
+               {70000, abbattimento, 4464},  // low 16 bits
+               {0, abbattimento_senza_valore, 5},
+               {-40, abbattimento_senza_valore, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("w = " + std::to_string(c.w));
     make_cells(100);
     // A mountain marker counts as free; its value stays when none is given.
-    tratto& c = form.tratti[20];
-    c.tipo = montagna;
-    c.valore_1 = 5;
-    c.valore_2 = 6;
-    c.tipo_montagna = 2;
-    read({"abbattimento, 1000, " + std::to_string(caso.w)});
+    tratto& cell = form.tratti[20];
+    cell.tipo = montagna;
+    cell.valore_1 = 5;
+    cell.valore_2 = 6;
+    cell.tipo_montagna = 2;
+    read({"abbattimento, 1000, " + std::to_string(c.w)});
     EXPECT_EQ(form.codice_errore, 0);
-    EXPECT_EQ(c.tipo, caso.tipo);
-    EXPECT_EQ(c.valore_1, caso.valore_1);
-    EXPECT_EQ(c.valore_2, 6);
-    EXPECT_EQ(c.tipo_montagna, 2);
+    EXPECT_EQ(cell.tipo, c.kind);
+    EXPECT_EQ(cell.valore_1, c.value_1);
+    EXPECT_EQ(cell.valore_2, 6);
+    EXPECT_EQ(cell.tipo_montagna, 2);
   }
 }
 
-TEST_F(Oggetti, AbatementBeforeTheFirstCellStopsTheReadingWithError15) {
+TEST_F(TrenoOggetti, AbatementBeforeTheFirstCellStopsTheReadingWithError15) {
   for (int32_t p : {-26, -1000}) {
     SCOPED_TRACE(p);
     make_cells(100);
@@ -118,24 +118,24 @@ TEST_F(Oggetti, AbatementBeforeTheFirstCellStopsTheReadingWithError15) {
 }
 
 // With N = 100 the last position accepted is 50 x 100 - 100 = 4900.
-TEST_F(Oggetti, PositionsBeyondTheCellsStopTheReadingWithError15) {
-  const std::string righe[] = {"segnale, P, 1, 0,0,0, 0, 1, 0,0,0, 0",
+TEST_F(TrenoOggetti, PositionsBeyondTheCellsStopTheReadingWithError15) {
+  const std::string lines[] = {"segnale, P, 1, 0,0,0, 0, 1, 0,0,0, 0",
                                "rallentamento, P, 60, 0, 0, 0, 0", "abbattimento, P, 100"};
-  const int64_t celle_4900[] = {99, 99, 98};
+  const int64_t cells_at_4900[] = {99, 99, 98};
   for (int i = 0; i < 3; ++i) {
     for (int32_t p : {4900, 4901}) {
-      std::string riga = righe[i];
-      riga.replace(riga.find('P'), 1, std::to_string(p));
-      SCOPED_TRACE(riga);
+      std::string line = lines[i];
+      line.replace(line.find('P'), 1, std::to_string(p));
+      SCOPED_TRACE(line);
       make_cells(100);
       form.codice_errore = 0;
       form.valore_errato = 0;
       form.tabella_stazioni[86].dato_7 = 0;
-      read({riga, "sabbia, 9"});
+      read({line, "sabbia, 9"});
       EXPECT_FALSE(description_left());
       if (p == 4900) {
         EXPECT_EQ(form.codice_errore, 0);
-        EXPECT_NE(form.tratti[static_cast<size_t>(celle_4900[i])].tipo, libero);
+        EXPECT_NE(form.tratti[static_cast<size_t>(cells_at_4900[i])].tipo, libero);
         EXPECT_EQ(form.tabella_stazioni[86].dato_7, 9);
       } else {
         EXPECT_EQ(form.codice_errore, 15);
@@ -149,14 +149,14 @@ TEST_F(Oggetti, PositionsBeyondTheCellsStopTheReadingWithError15) {
 
 // A refusal ends the reading at once: the train file is deleted, the rest is
 // not read and no tail runs.
-TEST_F(Oggetti, RefusalEndsTheReadingAtThatLine) {
-  struct Caso {
-    const char* nome;
-    const char* prima;
-    const char* rifiutata;
-    int codice;
-    int32_t valore;
-  } casi[] = {
+TEST_F(TrenoOggetti, RefusalEndsTheReadingAtThatLine) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* refused;
+    int code;
+    int32_t value;
+  } cases[] = {
       {"signal on a signal", "segnale, 1000, 1,0,0,0, 0, 1, 0,0,0, 0",
        "segnale, 1010, 1,0,0,0, 0, 1, 0,0,0, 0", 16, 1010},
       {"slowdown starting on a signal", "segnale, 3000, 1,0,0,0, 0, 1, 0,0,0, 0",
@@ -165,16 +165,16 @@ TEST_F(Oggetti, RefusalEndsTheReadingAtThatLine) {
       {"abatement on a station mark", "stazione, 1000, 12, 100, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A",
        "abbattimento, 1000, 100", 7, 1000},
   };
-  for (const Caso& caso : casi) {
-    SCOPED_TRACE(caso.nome);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     make_cells(2460);
     mark_profiles(99);
     form.codice_errore = 0;
     form.valore_errato = 0;
     form.tabella_stazioni[86].dato_7 = 0;
-    read({caso.prima, caso.rifiutata, "sabbia, 9"});
-    EXPECT_EQ(form.codice_errore, caso.codice);
-    EXPECT_EQ(form.valore_errato, caso.valore);
+    read({c.before, c.refused, "sabbia, 9"});
+    EXPECT_EQ(form.codice_errore, c.code);
+    EXPECT_EQ(form.valore_errato, c.value);
     EXPECT_EQ(form.luogo_errore.sorgente, Sorgente::treno);
     EXPECT_EQ(form.luogo_errore.campo.riga, 3);
     EXPECT_FALSE(description_left());
@@ -183,7 +183,7 @@ TEST_F(Oggetti, RefusalEndsTheReadingAtThatLine) {
   }
 }
 
-TEST_F(Oggetti, FaultLeftByTheLineFileEndsTheReadingAtTheFirstSignal) {
+TEST_F(TrenoOggetti, FaultLeftByTheLineFileEndsTheReadingAtTheFirstSignal) {
   make_cells(2460);
   mark_profiles(99);
   form.codice_errore = 15;
@@ -199,7 +199,7 @@ TEST_F(Oggetti, FaultLeftByTheLineFileEndsTheReadingAtTheFirstSignal) {
   EXPECT_CELLS(velocita_limite, 0, 2460, 99);
 }
 
-TEST_F(Oggetti, FaultLeftByTheLineFileStaysAfterACleanEnd) {
+TEST_F(TrenoOggetti, FaultLeftByTheLineFileStaysAfterACleanEnd) {
   make_cells(100);
   form.codice_errore = 15;
   form.valore_errato = 130000;
@@ -209,7 +209,7 @@ TEST_F(Oggetti, FaultLeftByTheLineFileStaysAfterACleanEnd) {
   EXPECT_CELLS(velocita_limite, 0, 97, 20);
 }
 
-TEST_F(Oggetti, LineMissingItsLastValuesRunsTheTrap) {
+TEST_F(TrenoOggetti, LineMissingItsLastValuesRunsTheTrap) {
   make_cells(2460);
   read_text("[generale]\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1");
   EXPECT_TRUE(form.lettura_fallita);
