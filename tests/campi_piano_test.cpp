@@ -11,11 +11,11 @@
 
 namespace {
 
-TEST(CampiPiano, PosizioniNellaSerie) {
-  struct Caso {
-    int32_t k, calcolati;
-    uint64_t posizione;
-  } casi[] = {
+TEST(CampiPiano, PositionsInTheSeries) {
+  struct Case {
+    int32_t k, computed;
+    uint64_t position;
+  } cases[] = {
       // Nothing computed: empty fields of 2 bytes.
       {0, 0, 0},
       {3, 0, 6},
@@ -26,41 +26,42 @@ TEST(CampiPiano, PosizioniNellaSerie) {
       {7, 5, 42},
       {1007000, 1006999, 8 + 10 * uint64_t{1006997} + 2},
   };
-  for (const Caso& c : casi) {
-    EXPECT_EQ(campi_piano::posizione(c.k, c.calcolati), c.posizione)
-        << "point " << c.k << " of " << c.calcolati << " computed";
+  for (const Case& c : cases) {
+    EXPECT_EQ(campi_piano::posizione(c.k, c.computed), c.position)
+        << "point " << c.k << " of " << c.computed << " computed";
   }
   EXPECT_EQ(campi_piano::lunghezza_serie(5, 8), 8u + 30 + 6);
 }
 
-TEST(CampiPiano, InteriERealiCampoPerCampo) {
+TEST(CampiPiano, IntegersAndDoublesFieldByField) {
   // Points 0 and 1 as 16-bit integers (type 2), the others as doubles
   // (type 5): 1.0, 2.0, -0.5, 0.1 and 3.0.
   const std::vector<double> v = {-3.7, 1.0, 1.0, 2.0, -0.5, 0.1, 3.0};
-  const std::string interi = bytes_of({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
-  const std::string reali[] = {bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
-                               bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
-                               bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
-                               bytes_of({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
-                               bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
-  struct Caso {
-    int32_t da, a;
-    std::string atteso;
-  } casi[] = {
-      {0, 7, interi + reali[0] + reali[1] + reali[2] + reali[3] + reali[4]},
-      {2, 6, reali[0] + reali[1] + reali[2] + reali[3]},  // four at once
-      {3, 7, reali[1] + reali[2] + reali[3] + reali[4]},
-      {1, 4, bytes_of({2, 0, 1, 0}) + reali[0] + reali[1]},
-      {6, 7, reali[4]},
+  const std::string integers = bytes_of({2, 0, 0xfd, 0xff, 2, 0, 1, 0});
+  const std::string doubles[] = {bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f}),
+                                 bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40}),
+                                 bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0xe0, 0xbf}),
+                                 bytes_of({5, 0, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xb9, 0x3f}),
+                                 bytes_of({5, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x40})};
+  struct Case {
+    int32_t from, to;
+    std::string expected;
+  } cases[] = {
+      {0, 7, integers + doubles[0] + doubles[1] + doubles[2] + doubles[3] + doubles[4]},
+      {2, 6, doubles[0] + doubles[1] + doubles[2] + doubles[3]},  // four at once
+      {3, 7, doubles[1] + doubles[2] + doubles[3] + doubles[4]},
+      {1, 4, bytes_of({2, 0, 1, 0}) + doubles[0] + doubles[1]},
+      {6, 7, doubles[4]},
       {4, 4, ""},
   };
-  for (const Caso& c : casi) {
-    std::string campi(c.atteso.size() + 8, '\x77');
-    campi_piano::metti_calcolati(reinterpret_cast<uint8_t*>(campi.data()), v.data() + c.da, c.da,
-                                 c.a);
-    EXPECT_EQ(campi.substr(0, c.atteso.size()), c.atteso) << "points " << c.da << " to " << c.a;
-    EXPECT_EQ(campi.substr(c.atteso.size()), std::string(8, '\x77'))
-        << "points " << c.da << " to " << c.a << ": nothing is laid beyond the fields";
+  for (const Case& c : cases) {
+    std::string fields(c.expected.size() + 8, '\x77');
+    campi_piano::metti_calcolati(reinterpret_cast<uint8_t*>(fields.data()), v.data() + c.from,
+                                 c.from, c.to);
+    EXPECT_EQ(fields.substr(0, c.expected.size()), c.expected)
+        << "points " << c.from << " to " << c.to;
+    EXPECT_EQ(fields.substr(c.expected.size()), std::string(8, '\x77'))
+        << "points " << c.from << " to " << c.to << ": nothing is laid beyond the fields";
   }
 }
 

@@ -17,28 +17,28 @@ using CorpoLinea = LineFixture;
 
 // The gradient value of cells first to last (inclusive), or "" when all hold
 // the expected value; else the first cell that does not.
-std::string pendenze_diverse(const Form1& f, int64_t prima, int64_t ultima, int atteso) {
-  for (int64_t i = prima; i <= ultima; ++i) {
-    const int reale = f.tratti.at(static_cast<size_t>(i)).pendenza;
-    if (reale != atteso) {
-      return "cell " + std::to_string(i) + " holds gradient byte " + std::to_string(reale) +
-             ", expected " + std::to_string(atteso);
+std::string gradient_mismatch(const Form1& f, int64_t first, int64_t last, int expected) {
+  for (int64_t i = first; i <= last; ++i) {
+    const int actual = f.tratti.at(static_cast<size_t>(i)).pendenza;
+    if (actual != expected) {
+      return "cell " + std::to_string(i) + " holds gradient byte " + std::to_string(actual) +
+             ", expected " + std::to_string(expected);
     }
   }
   return "";
 }
 
 TEST_F(CorpoLinea, GradientFills) {
-  struct Tratto {
-    int64_t prima, ultima;  // -1 in ultima: N - 3
-    int valore;
+  struct Stretch {
+    int64_t first, last;  // -1 in last: N - 3
+    int value;
   };
-  struct Caso {
-    const char* righe;
-    std::vector<Tratto> attese;
+  struct Case {
+    const char* lines;
+    std::vector<Stretch> expected;
   };
   // Length 5000: N = 240, so the tail ends at cell 237.
-  const Caso casi[] = {
+  const Case cases[] = {
       {"pendenza,   0,    0\r\n", {{0, -1, 100}, {238, 240, 0}}},
       {"pendenza, 1000, 5\r\npendenza, 2000, -3\r\n",
        {{0, 19, 100}, {20, 39, 105}, {40, -1, 97}, {238, 240, 0}}},
@@ -49,34 +49,34 @@ TEST_F(CorpoLinea, GradientFills) {
       {"pendenza, 0, -101\r\n", {{0, -1, 255}}},             // -1 keeps its low 8 bits
       {"pendenza, 0, 156\r\n", {{0, -1, 0}}},                // 256 wraps to 0
   };
-  for (const auto& caso : casi) {
+  for (const auto& c : cases) {
     TestScenario s;
-    s.write_descriptions(line_with(5000, caso.righe), minimal_train);
+    s.write_descriptions(line_with(5000, c.lines), minimal_train);
     s.form.memorizza_dati();
-    ASSERT_EQ(s.form.codice_errore, 0) << caso.righe;
-    for (const auto& t : caso.attese) {
-      const int64_t ultima = t.ultima < 0 ? 237 : t.ultima;
-      EXPECT_EQ(pendenze_diverse(s.form, t.prima, ultima, t.valore), "") << caso.righe;
+    ASSERT_EQ(s.form.codice_errore, 0) << c.lines;
+    for (const auto& t : c.expected) {
+      const int64_t last = t.last < 0 ? 237 : t.last;
+      EXPECT_EQ(gradient_mismatch(s.form, t.first, last, t.value), "") << c.lines;
     }
   }
 }
 
 TEST_F(CorpoLinea, GradientsPushedPastTheLastCellRunTheTrap) {
   // Length 1000: N = 160; 7900 is the last position allowed, n = 158 = N - 2.
-  std::string tre;
-  for (int i = 0; i < 3; ++i) tre += "pendenza, 7900, 1\r\n";
-  read(line_with(1000, tre));
+  std::string three;
+  for (int i = 0; i < 3; ++i) three += "pendenza, 7900, 1\r\n";
+  read(line_with(1000, three));
   EXPECT_EQ(form.codice_errore, 0) << "three lines at the far end fill up to cell N";
   EXPECT_EQ(cell(160).pendenza, 101);
 
   TestScenario s;
-  s.write_descriptions(line_with(1000, tre + "pendenza, 7900, 1\r\n"), minimal_train);
+  s.write_descriptions(line_with(1000, three + "pendenza, 7900, 1\r\n"), minimal_train);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 25) << "a fourth line leaves the tail no cell";
   EXPECT_FALSE(file_exists(s.form.percorso_treno_txt()));
 
   TestScenario t;
-  t.write_descriptions(line_with(1000, tre + "pendenza, 7900, 1\r\npendenza, 7900, 1\r\n"),
+  t.write_descriptions(line_with(1000, three + "pendenza, 7900, 1\r\npendenza, 7900, 1\r\n"),
                        minimal_train);
   t.form.memorizza_dati();
   EXPECT_EQ(t.form.codice_errore, 25) << "a fifth line has no cell to write";
@@ -97,12 +97,12 @@ TEST_F(CorpoLinea, GradientOutOfOrderIsTold) {
 
 // The first point whose coordinates differ from the expected ones in any
 // bit, as text; "" when all agree.
-std::string punti_diversi(const Profilo& piano,
-                          const std::vector<std::pair<double, double>>& atteso,
-                          const std::vector<int32_t>& punti) {
-  const PuntiPiano laid = punti_del_piano(piano);
-  for (int32_t k : punti) {
-    const auto [x, y] = atteso.at(static_cast<size_t>(k));
+std::string point_mismatch(const Profilo& plan,
+                           const std::vector<std::pair<double, double>>& expected,
+                           const std::vector<int32_t>& points) {
+  const PuntiPiano laid = punti_del_piano(plan);
+  for (int32_t k : points) {
+    const auto [x, y] = expected.at(static_cast<size_t>(k));
     if (std::bit_cast<uint64_t>(laid.x.at(static_cast<size_t>(k))) != std::bit_cast<uint64_t>(x) ||
         std::bit_cast<uint64_t>(laid.y.at(static_cast<size_t>(k))) != std::bit_cast<uint64_t>(y)) {
       return "point " + std::to_string(k) + " is not bit for bit the one the formulas give";
@@ -114,32 +114,32 @@ std::string punti_diversi(const Profilo& piano,
 TEST_F(CorpoLinea, TheSampleFirstCurve) {
   read(line_with(5000, "curvas3,  1250,  1250\r\n"), minimal_train, 1);
   ASSERT_EQ(form.codice_errore, 0);
-  const Profilo& piano = form.profilo;
-  ASSERT_TRUE(piano.esiste());
-  const PuntiPiano punti = punti_del_piano(piano);
-  ASSERT_EQ(punti.x.size(), 11999u);
-  EXPECT_EQ(piano.tag(0), formati::intero);
-  EXPECT_EQ(piano.tag(1), formati::intero);
-  EXPECT_EQ(punti.x[1], 0.0);
-  EXPECT_EQ(punti.y[1], 1.0);
+  const Profilo& plan = form.profilo;
+  ASSERT_TRUE(plan.esiste());
+  const PuntiPiano points = punti_del_piano(plan);
+  ASSERT_EQ(points.x.size(), 11999u);
+  EXPECT_EQ(plan.tag(0), formati::intero);
+  EXPECT_EQ(plan.tag(1), formati::intero);
+  EXPECT_EQ(points.x[1], 0.0);
+  EXPECT_EQ(points.y[1], 1.0);
   for (size_t k = 2; k <= 1250; ++k) {
-    ASSERT_EQ(punti.x[k], 0.0) << "point " << k << " lies on the y axis";
-    ASSERT_EQ(punti.y[k], static_cast<double>(k)) << "point " << k;
-    ASSERT_EQ(piano.tag(static_cast<int32_t>(k)), formati::reale);
+    ASSERT_EQ(points.x[k], 0.0) << "point " << k << " lies on the y axis";
+    ASSERT_EQ(points.y[k], static_cast<double>(k)) << "point " << k;
+    ASSERT_EQ(plan.tag(static_cast<int32_t>(k)), formati::reale);
   }
   // The first curved point, by hand: (0 + (0 + (-0.0004) * 1), 1250 + (1 - c * 0)).
-  EXPECT_EQ(std::bit_cast<uint64_t>(punti.x[1251]), std::bit_cast<uint64_t>(-0.0004));
-  EXPECT_EQ(std::bit_cast<uint64_t>(punti.y[1251]), std::bit_cast<uint64_t>(1251.0));
-  EXPECT_NEAR(punti.x[2500], -306.304, 0.0005);
-  EXPECT_NEAR(punti.y[2500], 2448.561, 0.0005);
+  EXPECT_EQ(std::bit_cast<uint64_t>(points.x[1251]), std::bit_cast<uint64_t>(-0.0004));
+  EXPECT_EQ(std::bit_cast<uint64_t>(points.y[1251]), std::bit_cast<uint64_t>(1251.0));
+  EXPECT_NEAR(points.x[2500], -306.304, 0.0005);
+  EXPECT_NEAR(points.y[2500], 2448.561, 0.0005);
 
-  const auto atteso = expected_plan(12000, {{1250, 1250, -0.0004}});
-  EXPECT_EQ(punti_diversi(piano, atteso, {1252, 1300, 2000, 2499, 2500, 2501, 7000, 11998}), "");
+  const auto expected = expected_plan(12000, {{1250, 1250, -0.0004}});
+  EXPECT_EQ(point_mismatch(plan, expected, {1252, 1300, 2000, 2499, 2500, 2501, 7000, 11998}), "");
   // The tail runs straight on to E - 2; E - 1 and E stay empty.
-  EXPECT_EQ(piano.prossimo(), 11999);
-  EXPECT_EQ(piano.tag(11998), formati::reale);
-  EXPECT_EQ(piano.tag(11999), formati::vuoto);
-  EXPECT_EQ(piano.tag(12000), formati::vuoto);
+  EXPECT_EQ(plan.prossimo(), 11999);
+  EXPECT_EQ(plan.tag(11998), formati::reale);
+  EXPECT_EQ(plan.tag(11999), formati::vuoto);
+  EXPECT_EQ(plan.tag(12000), formati::vuoto);
 }
 
 TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
@@ -151,13 +151,13 @@ TEST_F(CorpoLinea, SideLetterAndOverlappingCurves) {
                  "curva1, 100, 50\r\n"),
        minimal_train, 1);
   ASSERT_EQ(form.codice_errore, 0);
-  const auto atteso = expected_plan(
+  const auto expected = expected_plan(
       10000, {{100, 100, -0.0002}, {300, 200, 0.002}, {450, 100, 0.001}, {100, 50, 0.0001}});
-  EXPECT_EQ(punti_diversi(form.profilo, atteso, {101, 150, 200, 301, 500, 501, 550, 551, 9998}),
+  EXPECT_EQ(point_mismatch(form.profilo, expected, {101, 150, 200, 301, 500, 501, 550, 551, 9998}),
             "");
-  const PuntiPiano punti = punti_del_piano(form.profilo);
-  EXPECT_LT(punti.x.at(150), 0.0) << "\"curvaS2\" turns left";
-  EXPECT_GT(punti.x.at(500), 0.0) << "\"curvad5\" turns right";
+  const PuntiPiano points = punti_del_piano(form.profilo);
+  EXPECT_LT(points.x.at(150), 0.0) << "\"curvaS2\" turns left";
+  EXPECT_GT(points.x.at(500), 0.0) << "\"curvad5\" turns right";
   EXPECT_EQ(listener.texts(Avviso::curva_sovrapposta, Sorgente::linea),
             (std::vector<std::string>{"CURVA4", "curva1"}));
 }
@@ -168,28 +168,28 @@ TEST_F(CorpoLinea, ACurveBeyondTheEndOfThePlanKeepsThePointsThatExist) {
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(form.profilo.prossimo(), 8001);
   EXPECT_EQ(form.profilo.tag(8000), formati::reale) << "the curve reaches point E";
-  const auto atteso = expected_plan(8000, {{7900, 5000, 0.003}});
-  EXPECT_EQ(punti_diversi(form.profilo, atteso, {7901, 7999, 8000}), "");
+  const auto expected = expected_plan(8000, {{7900, 5000, 0.003}});
+  EXPECT_EQ(point_mismatch(form.profilo, expected, {7901, 7999, 8000}), "");
 }
 
 TEST_F(CorpoLinea, CurveErrors103) {
-  struct Caso {
-    int32_t lunghezza;
-    const char* riga;
+  struct Case {
+    int32_t length;
+    const char* line;
   };
-  const Caso casi[] = {
+  const Case cases[] = {
       {5000, "curvas, 100, 100\r\n"},   // no class digit
       {5000, "curvad7, 100, 100\r\n"},  // 7 is no class
       {5000, "curvad0, 100, 100\r\n"},
       {1000000, "curvas3, 1000500, 10\r\n"},  // the lead-in passes point 1,000,000
       {1000000, "curvas3, 999990, 100\r\n"},  // the curve itself passes it
   };
-  for (const auto& caso : casi) {
+  for (const auto& c : cases) {
     TestScenario s;
     s.form.profilo_attivo = 1;
-    s.write_descriptions(line_with(caso.lunghezza, caso.riga), minimal_train);
+    s.write_descriptions(line_with(c.length, c.line), minimal_train);
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, 103) << caso.riga;
+    EXPECT_EQ(s.form.codice_errore, 103) << c.line;
     EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
     EXPECT_TRUE(file_exists(s.form.percorso_treno_txt())) << "the train is not read after 103";
     EXPECT_EQ(s.form.luogo_errore.campo.riga, 4) << "the curve line";
@@ -220,8 +220,8 @@ TEST_F(CorpoLinea, MountainStretches) {
   ASSERT_EQ(form.codice_errore, 0);
   for (int i = 200; i <= 239; ++i) {
     EXPECT_EQ(cell(i).tipo_montagna, 2) << "cell " << i;
-    const bool segno = (i - 200 + 1) % 4 == 0 && i != 207;
-    EXPECT_EQ(cell(i).tipo, segno ? montagna : (i == 207 ? indicatore_vmax : libero))
+    const bool marker = (i - 200 + 1) % 4 == 0 && i != 207;
+    EXPECT_EQ(cell(i).tipo, marker ? montagna : (i == 207 ? indicatore_vmax : libero))
         << "cell " << i;
   }
   EXPECT_EQ(cell(207).valore_1, 2020) << "the board keeps its values";
@@ -232,12 +232,12 @@ TEST_F(CorpoLinea, MountainStretches) {
 }
 
 TEST_F(CorpoLinea, TheEightyFirstMountainLineIs27) {
-  std::string righe;
+  std::string lines;
   for (int i = 0; i < 81; ++i) {
-    righe +=
+    lines +=
         "montagna, " + std::to_string(i * 1000) + ", " + std::to_string(i * 1000 + 500) + ", 1\r\n";
   }
-  read(line_with(100000, righe));
+  read(line_with(100000, lines));
   EXPECT_EQ(form.codice_errore, 27);
   EXPECT_EQ(form.valore_errato, 80000);
   EXPECT_EQ(form.numero_montagne, 80);
@@ -255,18 +255,18 @@ TEST_F(CorpoLinea, SpeedBoards) {
                  "indicatori_vmax,  1300,  115,  120,  130,  0,  115,  120,  130,  0\r\n"
                  "INDICATORI_VMAX, 5000, 100, 100, 100, 0, 12, 13, 0, 1\r\n"));
   ASSERT_EQ(form.codice_errore, 0);
-  struct Attesa {
-    int cella;
+  struct ExpectedBoard {
+    int cell_index;
     int16_t v1, v2, v3, v4;
   };
-  const Attesa attese[] = {
+  const ExpectedBoard expected[] = {
       {348, 2929, 3030, 3232, 22}, {27, 2323, 2424, 2626, 0}, {101, 2002, 2003, 2000, 1}};
-  for (const auto& a : attese) {
-    const tratto& c = cell(a.cella);
-    EXPECT_EQ(c.tipo, indicatore_vmax) << "cell " << a.cella;
+  for (const auto& a : expected) {
+    const tratto& c = cell(a.cell_index);
+    EXPECT_EQ(c.tipo, indicatore_vmax) << "cell " << a.cell_index;
     EXPECT_EQ((std::vector<int16_t>{c.valore_1, c.valore_2, c.valore_3, c.valore_4}),
               (std::vector<int16_t>{a.v1, a.v2, a.v3, a.v4}))
-        << "cell " << a.cella;
+        << "cell " << a.cell_index;
   }
 }
 
@@ -300,10 +300,10 @@ TEST_F(CorpoLinea, TheSampleSignBoards) {
                  "cartello_indicatore,  45600,   (INIZIO PONTE)(F. PO       )(KM 68 + 500 )\r\n"
                  "cartello_indicatore,  46500,   (FINE PONTE)\r\n"));
   ASSERT_EQ(form.codice_errore, 0);
-  const int celle[] = {22, 53, 913, 931};
+  const int board_cells[] = {22, 53, 913, 931};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(cell(celle[i]).tipo, cartello_indicatore) << "cell " << celle[i];
-    EXPECT_EQ(cell(celle[i]).valore_1, 80 - i) << "cell " << celle[i];
+    EXPECT_EQ(cell(board_cells[i]).tipo, cartello_indicatore) << "cell " << board_cells[i];
+    EXPECT_EQ(cell(board_cells[i]).valore_1, 80 - i) << "cell " << board_cells[i];
   }
   EXPECT_EQ(form.indice_cartello, 76);
   EXPECT_EQ(record(80).nome, "(DEVIATOIO       )(MILANO - BOLZANO)");
@@ -329,12 +329,12 @@ TEST_F(CorpoLinea, SignBoardCellsAndTexts) {
 }
 
 TEST_F(CorpoLinea, SignBoardRefusals) {
-  struct Caso {
-    const char* righe;
-    int32_t errore;
-    int32_t valore_errato;
+  struct Case {
+    const char* lines;
+    int32_t error;
+    int32_t bad_value;
   };
-  const Caso casi[] = {
+  const Case cases[] = {
       {"indicatori_vmax, 1300, 115, 120, 130, 0, 115, 120, 130, 0\r\n"
        "cartello_indicatore, 1300, X\r\n",
        6, 1300},
@@ -342,21 +342,21 @@ TEST_F(CorpoLinea, SignBoardRefusals) {
       {"cartello_indicatore, -76, X\r\n", 15, -76},    // cell below 0
       {"cartello_indicatore, 8901, X\r\n", 15, 8901},  // beyond the far end
   };
-  for (const auto& caso : casi) {
+  for (const auto& c : cases) {
     TestScenario s;
-    s.write_descriptions(line_with(2000, caso.righe), minimal_train);  // N = 180
+    s.write_descriptions(line_with(2000, c.lines), minimal_train);  // N = 180
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, caso.errore) << caso.righe;
-    EXPECT_EQ(s.form.valore_errato, caso.valore_errato) << caso.righe;
+    EXPECT_EQ(s.form.codice_errore, c.error) << c.lines;
+    EXPECT_EQ(s.form.valore_errato, c.bad_value) << c.lines;
   }
 }
 
 TEST_F(CorpoLinea, TheEightyFirstSignBoardIs26) {
-  std::string righe;
+  std::string lines;
   for (int i = 0; i < 81; ++i) {
-    righe += "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
+    lines += "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
   }
-  read(line_with(10000, righe));
+  read(line_with(10000, lines));
   EXPECT_EQ(form.codice_errore, 26);
   EXPECT_EQ(form.valore_errato, 8000);
   EXPECT_EQ(record(1).nome, "T79");
@@ -367,28 +367,28 @@ TEST_F(CorpoLinea, TheEightyFirstSignBoardIs26) {
 
 TEST_F(CorpoLinea, TheEightyFirstSignBoardMeetsTheOtherChecksFirst) {
   // N = 340: positions up to 16900 pass the position check.
-  struct Caso {
-    int32_t posizione;
-    int32_t errore;
+  struct Case {
+    int32_t position;
+    int32_t error;
   };
-  const Caso casi[] = {
+  const Case cases[] = {
       {7900, 6},    // the cell of the 80th board, 159
       {16901, 15},  // beyond the far end
       {-76, 15},    // a cell below 0
   };
-  for (const Caso& caso : casi) {
-    SCOPED_TRACE(caso.posizione);
-    std::string righe;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    std::string lines;
     for (int i = 0; i < 80; ++i) {
-      righe +=
+      lines +=
           "cartello_indicatore, " + std::to_string(100 * i) + ", T" + std::to_string(i) + "\r\n";
     }
-    righe += "cartello_indicatore, " + std::to_string(caso.posizione) + ", T80\r\n";
+    lines += "cartello_indicatore, " + std::to_string(c.position) + ", T80\r\n";
     TestScenario s;
-    s.write_descriptions(line_with(10000, righe), minimal_train);
+    s.write_descriptions(line_with(10000, lines), minimal_train);
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, caso.errore);
-    EXPECT_EQ(s.form.valore_errato, caso.posizione);
+    EXPECT_EQ(s.form.codice_errore, c.error);
+    EXPECT_EQ(s.form.valore_errato, c.position);
     EXPECT_EQ(s.form.tabella_stazioni[0].nome, "") << "record 0 stays cleared";
     EXPECT_EQ(s.form.tratti[159].valore_1, 1) << "the 80th board keeps its cell";
   }
@@ -415,30 +415,30 @@ TEST_F(CorpoLinea, SignBoardBelowTheFirstCellEndsTheLineFileEarly) {
 
 TEST_F(CorpoLinea, PositionCheckAtTheFarEnd) {
   // N = 2460: 122900 passes, 122901 ends the line file early with 15.
-  for (std::string tipo :
+  for (std::string pattern :
        {"cartello_indicatore, P, X", "pendenza, P, 1", "curvas1, P, 10", "montagna, P, 122950, 1",
         "indicatori_vmax, P, 100, 100, 100, 0, 100, 100, 100, 0"}) {
     for (int32_t p : {122900, 122901}) {
-      std::string riga = tipo;
-      riga.replace(riga.find('P'), 1, std::to_string(p));
+      std::string line = pattern;
+      line.replace(line.find('P'), 1, std::to_string(p));
       TestScenario s;
       s.form.profilo_attivo = 1;
-      s.write_descriptions(line_with(116000, riga + "\r\npendenza, 100, 9\r\n"), minimal_train);
+      s.write_descriptions(line_with(116000, line + "\r\npendenza, 100, 9\r\n"), minimal_train);
       s.form.memorizza_dati();
       if (p == 122900) {
-        EXPECT_EQ(s.form.codice_errore, 0) << riga;
+        EXPECT_EQ(s.form.codice_errore, 0) << line;
         continue;
       }
-      EXPECT_EQ(s.form.codice_errore, 15) << riga;
-      EXPECT_EQ(s.form.valore_errato, 122901) << riga;
-      EXPECT_EQ(s.form.luogo_errore.campo.riga, 4) << riga;
+      EXPECT_EQ(s.form.codice_errore, 15) << line;
+      EXPECT_EQ(s.form.valore_errato, 122901) << line;
+      EXPECT_EQ(s.form.luogo_errore.campo.riga, 4) << line;
       // The line ends early: the gradient line after it is never read, the
       // end steps still run and the train file is still read.
-      EXPECT_EQ(s.form.tratti[0].pendenza, 100) << riga;
-      EXPECT_EQ(s.form.tratti[2457].pendenza, 100) << riga;
-      EXPECT_EQ(s.form.profilo.prossimo(), 122999) << riga;
-      EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << riga;
-      EXPECT_FALSE(file_exists(s.form.percorso_treno_txt())) << "the train file is read " << riga;
+      EXPECT_EQ(s.form.tratti[0].pendenza, 100) << line;
+      EXPECT_EQ(s.form.tratti[2457].pendenza, 100) << line;
+      EXPECT_EQ(s.form.profilo.prossimo(), 122999) << line;
+      EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << line;
+      EXPECT_FALSE(file_exists(s.form.percorso_treno_txt())) << "the train file is read " << line;
     }
   }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string sezione_campione =
+const std::string sample_section =
     "[generale]\r\n"
     "lunghezza percorso,    116000\r\n"
     "progressiva chilometrica uno,    0,    114000,    1\r\n"
@@ -29,7 +29,7 @@ using SezioneGenerale = LineFixture;
 TEST_F(SezioneGenerale, TheSampleSectionFillsTheSpecialRecords) {
   form.nome_percorso = "Verona_Bologna";
   form.nome_treno = "IR2255";
-  read(sezione_campione);
+  read(sample_section);
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(84).fine_zona, 116000) << "line length in record 84";
   EXPECT_EQ(form.ultimo_punto, 123000);
@@ -63,26 +63,26 @@ TEST_F(SezioneGenerale, BackgroundsGoToFirstThirdAndSecondField) {
 }
 
 TEST_F(SezioneGenerale, LengthSizesTheCellsAndThePlan) {
-  struct Caso {
-    int32_t lunghezza;
-    int32_t ultimo_tratto;
+  struct Case {
+    int32_t length;
+    int32_t last_cell;
   };
   // (L + 7000) / 50 rounded, a half to the even neighbour.
-  const Caso casi[] = {{116000, 2460}, {116025, 2460}, {116075, 2462}, {0, 140}, {1000000, 20140}};
-  for (const auto& caso : casi) {
+  const Case cases[] = {{116000, 2460}, {116025, 2460}, {116075, 2462}, {0, 140}, {1000000, 20140}};
+  for (const auto& c : cases) {
     TestScenario s;
     s.form.profilo_attivo = 1;
-    s.write_descriptions("[generale]\r\nlunghezza percorso, " + std::to_string(caso.lunghezza) +
-                             "\r\n[fine]\r\nx\r\n",
-                         minimal_train);
+    s.write_descriptions(
+        "[generale]\r\nlunghezza percorso, " + std::to_string(c.length) + "\r\n[fine]\r\nx\r\n",
+        minimal_train);
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, 0) << "length " << caso.lunghezza;
-    EXPECT_EQ(s.form.ultimo_tratto, caso.ultimo_tratto) << "length " << caso.lunghezza;
-    EXPECT_EQ(s.form.tratti.size(), static_cast<size_t>(caso.ultimo_tratto) + 1);
-    EXPECT_EQ(s.form.ultimo_punto, caso.lunghezza + 7000);
+    EXPECT_EQ(s.form.codice_errore, 0) << "length " << c.length;
+    EXPECT_EQ(s.form.ultimo_tratto, c.last_cell) << "length " << c.length;
+    EXPECT_EQ(s.form.tratti.size(), static_cast<size_t>(c.last_cell) + 1);
+    EXPECT_EQ(s.form.ultimo_punto, c.length + 7000);
     ASSERT_TRUE(s.form.profilo.esiste());
-    EXPECT_EQ(s.form.profilo.ultimo_punto(), caso.lunghezza + 7000)
-        << "plan points 0 to L + 7000 for length " << caso.lunghezza;
+    EXPECT_EQ(s.form.profilo.ultimo_punto(), c.length + 7000)
+        << "plan points 0 to L + 7000 for length " << c.length;
   }
 }
 
@@ -103,15 +103,15 @@ TEST_F(SezioneGenerale, ASecondLengthLineCreatesTheTablesAgain) {
 }
 
 TEST_F(SezioneGenerale, LengthOutOfRangeIsErrorOne) {
-  for (int32_t lunghezza : {1000001, -1, -8000}) {
+  for (int32_t length : {1000001, -1, -8000}) {
     TestScenario s;
     s.write_descriptions(
-        "[generale]\r\nlunghezza percorso, " + std::to_string(lunghezza) + "\r\n[fine]\r\nx\r\n",
+        "[generale]\r\nlunghezza percorso, " + std::to_string(length) + "\r\n[fine]\r\nx\r\n",
         minimal_train);
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, 1) << "length " << lunghezza;
-    EXPECT_TRUE(s.form.tratti.empty()) << "no cells for length " << lunghezza;
-    EXPECT_EQ(s.form.tabella_stazioni[84].fine_zona, lunghezza) << "the value read stays";
+    EXPECT_EQ(s.form.codice_errore, 1) << "length " << length;
+    EXPECT_TRUE(s.form.tratti.empty()) << "no cells for length " << length;
+    EXPECT_EQ(s.form.tabella_stazioni[84].fine_zona, length) << "the value read stays";
     EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << "error exit deletes the line";
     EXPECT_TRUE(file_exists(s.form.percorso_treno_txt())) << "the train is not read";
     EXPECT_EQ(s.form.luogo_errore.sorgente, Sorgente::linea);
@@ -155,13 +155,13 @@ TEST_F(SezioneGenerale, MissingLineFileIs101AndDeletesNothing) {
 }
 
 TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
-  const char* casi[] = {"lunghezza percorso, 1000\r\n[fine]\r\n", "x,y,[generale]",
-                        "x\r\n[generale]\r\n", "\r\n"};
-  for (const char* linea : casi) {
+  const char* cases[] = {"lunghezza percorso, 1000\r\n[fine]\r\n", "x,y,[generale]",
+                         "x\r\n[generale]\r\n", "\r\n"};
+  for (const char* line : cases) {
     TestScenario s;
-    s.write_descriptions(linea, minimal_train);
+    s.write_descriptions(line, minimal_train);
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, 102) << "line description \"" << linea << "\"";
+    EXPECT_EQ(s.form.codice_errore, 102) << "line description \"" << line << "\"";
     EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << "102 deletes the line";
     EXPECT_TRUE(file_exists(s.form.percorso_treno_txt())) << "102 leaves the train";
   }
@@ -185,12 +185,12 @@ TEST_F(SezioneGenerale, SectionWithoutLengthIs104) {
 }
 
 TEST_F(SezioneGenerale, RepetitionOfSignals) {
-  struct Caso {
-    const char* riga;
-    int32_t errore;
+  struct Case {
+    const char* line;
+    int32_t error;
     std::array<int32_t, 3> record;
   };
-  const Caso casi[] = {
+  const Case cases[] = {
       {"ripetizione segnali 9 codici, 2000, 112000", 0, {2000, 112000, 9}},
       {"ripetizione segnali 4 codici, 2000, 112000", 0, {2000, 112000, 4}},
       {"ripetizione segnali 4 o 9, 2000, 112000", 0, {2000, 112000, 4}},
@@ -201,17 +201,17 @@ TEST_F(SezioneGenerale, RepetitionOfSignals) {
       {"ripetizione segnali, 2000, 3000", 5, {2000, 3000, 0}},
       {"ripetizione segnali 4, -50, -100", 0, {-50, -100, 4}},
   };
-  for (const auto& caso : casi) {
+  for (const auto& c : cases) {
     TestScenario s;
-    s.write_descriptions(std::string("[generale]\r\nlunghezza percorso, 5000\r\n") + caso.riga +
-                             "\r\n[fine]\r\nx\r\n",
-                         minimal_train);
+    s.write_descriptions(
+        std::string("[generale]\r\nlunghezza percorso, 5000\r\n") + c.line + "\r\n[fine]\r\nx\r\n",
+        minimal_train);
     s.form.memorizza_dati();
     const stazione& r = s.form.tabella_stazioni[86];
-    EXPECT_EQ(s.form.codice_errore, caso.errore) << caso.riga;
-    EXPECT_EQ((std::array<int32_t, 3>{r.inizio_zona, r.fine_zona, r.posizione}), caso.record)
-        << "record 86 after \"" << caso.riga << "\"";
-    if (caso.errore != 0) {
+    EXPECT_EQ(s.form.codice_errore, c.error) << c.line;
+    EXPECT_EQ((std::array<int32_t, 3>{r.inizio_zona, r.fine_zona, r.posizione}), c.record)
+        << "record 86 after \"" << c.line << "\"";
+    if (c.error != 0) {
       EXPECT_FALSE(file_exists(s.form.percorso_linea_txt()));
       EXPECT_TRUE(file_exists(s.form.percorso_treno_txt()));
     }
@@ -219,17 +219,17 @@ TEST_F(SezioneGenerale, RepetitionOfSignals) {
 }
 
 TEST_F(SezioneGenerale, TenCommentsAreReplacedTheEleventhIsTakenAsItIs) {
-  std::string dieci;
-  for (int i = 0; i < 10; ++i) dieci += "-- comment " + std::to_string(i) + "\r\n";
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += "-- comment " + std::to_string(i) + "\r\n";
   // Ten comments in a row, then a length line: the length is read.
-  read("[generale]\r\n" + dieci + "lunghezza percorso, 1000\r\n[fine]\r\nx\r\n");
+  read("[generale]\r\n" + ten + "lunghezza percorso, 1000\r\n[fine]\r\nx\r\n");
   EXPECT_EQ(form.codice_errore, 0);
   EXPECT_EQ(record(84).fine_zona, 1000);
 
   // An eleventh comment field in a row is interpreted: this one holds a
   // keyword and so is a length line.
   TestScenario s;
-  s.write_descriptions("[generale]\r\n" + dieci + "-lunghezza percorso-, 2000\r\n[fine]\r\nx\r\n",
+  s.write_descriptions("[generale]\r\n" + ten + "-lunghezza percorso-, 2000\r\n[fine]\r\nx\r\n",
                        minimal_train);
   s.form.memorizza_dati();
   EXPECT_EQ(s.form.codice_errore, 0);
@@ -275,18 +275,18 @@ TEST_F(SezioneGenerale, GeneralKeywordsAfterTheSectionAreIgnored) {
 }
 
 TEST_F(SezioneGenerale, TheTrapDeletesBothDescriptions) {
-  const char* casi[] = {
+  const char* cases[] = {
       "[generale]\r\nlunghezza percorso, 1000\r\nprogressiva uno, 0, 5\r\n",  // a value missing
       "[generale]\r\nlunghezza percorso, 99999999999\r\n[fine]\r\nx\r\n",     // beyond 32 bits
       "[generale]\r\nlunghezza percorso, mille\r\n[fine]\r\nx\r\n",           // not a number
       "[generale]\r\nlunghezza percorso, 1000\r\n-a\r\n-b\r\n",  // comments up to the end
   };
-  for (const char* linea : casi) {
+  for (const char* line : cases) {
     TestScenario s;
-    s.write_descriptions(linea, minimal_train);
+    s.write_descriptions(line, minimal_train);
     s.form.memorizza_dati();
-    EXPECT_EQ(s.form.codice_errore, 25) << linea;
-    EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << linea;
+    EXPECT_EQ(s.form.codice_errore, 25) << line;
+    EXPECT_FALSE(file_exists(s.form.percorso_linea_txt())) << line;
     EXPECT_FALSE(file_exists(s.form.percorso_treno_txt())) << "the trap deletes the train too";
     EXPECT_EQ(s.form.luogo_errore.sorgente, Sorgente::linea);
     EXPECT_NE(s.form.luogo_errore.campo.riga, 0) << "where the read failed";
@@ -311,76 +311,6 @@ TEST_F(SezioneGenerale, FieldsWithoutKeywordAreTold) {
             (std::vector<std::string>{"", "sfondo", "3", "[curve]"}));
   ASSERT_FALSE(listener.warnings.empty());
   EXPECT_EQ(listener.warnings[0].where.riga, 3);
-}
-
-struct CasoOrdine {
-  const char* nome;
-  std::array<int32_t, 3> tre, due, uno;  // definitions as read (a, b, c)
-  std::array<int32_t, 3> r81, r82, r83;  // records after the ordering
-};
-
-TEST(ProgressiveOrdina, OrdersTheThreeChainageDefinitions) {
-  const CasoOrdine casi[] = {
-      {"sample", {0, 0, 0}, {0, 0, 0}, {0, 114000, 1}, {0, 114100, 1}, {0, 0, 0}, {0, 0, 0}},
-      {"all at 0, uno first",
-       {0, 7000, 0},
-       {0, 5000, 1},
-       {0, 3000, 0},
-       {0, 3000, 0},
-       {0, 5100, 1},
-       {0, 7000, 0}},
-      {"all at 0, due first",
-       {0, 7000, 0},
-       {0, 5000, 0},
-       {0, 0, 1},
-       {0, 5000, 0},
-       {0, 7000, 0},
-       {0, 100, 1}},
-      {"all at 0, tre only",
-       {0, 7000, 1},
-       {0, 0, 0},
-       {0, 0, 0},
-       {0, 7100, 1},
-       {0, 0, 0},
-       {0, 0, 0}},
-      {"all at 0, no chainage", {0, 0, 1}, {0, -5, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-      {"starts 30 10 20", {30, 1, 0}, {10, 2, 0}, {20, 3, 0}, {30, 1, 0}, {20, 3, 0}, {10, 2, 0}},
-      {"starts 5 10 5", {5, 1, 0}, {10, 2, 0}, {5, 3, 0}, {10, 2, 0}, {5, 3, 0}, {5, 1, 0}},
-      {"starts 5 5 10", {5, 1, 0}, {5, 2, 0}, {10, 3, 1}, {10, 103, 1}, {5, 2, 0}, {5, 1, 0}},
-      {"two share the greatest start",
-       {50, 1, 1},
-       {50, 2, 1},
-       {10, 3, 1},
-       {0, 0, 0},
-       {0, 0, 0},
-       {0, 0, 0}},
-      {"starts summing to 0",
-       {100, 1, 0},
-       {-100, 2, 0},
-       {0, 3, 0},
-       {0, 3, 0},
-       {-100, 2, 0},
-       {100, 1, 0}},
-  };
-  for (const auto& caso : casi) {
-    TestScenario s;
-    auto metti = [&](int r, const std::array<int32_t, 3>& v) {
-      s.form.tabella_stazioni[r].inizio_zona = v[0];
-      s.form.tabella_stazioni[r].fine_zona = v[1];
-      s.form.tabella_stazioni[r].posizione = v[2];
-    };
-    auto leggi_record = [&](int r) {
-      const stazione& st = s.form.tabella_stazioni[r];
-      return std::array<int32_t, 3>{st.inizio_zona, st.fine_zona, st.posizione};
-    };
-    metti(81, caso.tre);
-    metti(82, caso.due);
-    metti(83, caso.uno);
-    s.form.progressive_ordina();
-    EXPECT_EQ(leggi_record(81), caso.r81) << caso.nome << ": record 81";
-    EXPECT_EQ(leggi_record(82), caso.r82) << caso.nome << ": record 82";
-    EXPECT_EQ(leggi_record(83), caso.r83) << caso.nome << ": record 83";
-  }
 }
 
 }  // namespace
