@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tests/support/recording_listener.h"
 #include "tests/test_scenario.h"
+#include "tools/event_recorder.h"
 
 // A train description that reads cleanly and sets nothing of the line.
 inline const std::string minimal_train = "[generale]\r\n[fine]\r\n";
@@ -75,5 +75,5 @@ class LineFixture : public ::testing::Test {
 
   TestScenario scenario;
   Form1& form = scenario.form;
-  RecordingListener listener;
+  EventRecorder listener;
 };

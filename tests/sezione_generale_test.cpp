@@ -309,8 +309,8 @@ TEST_F(SezioneGenerale, FieldsWithoutKeywordAreTold) {
   // keyword field, and the header; in the body: nothing before "[fine]".
   EXPECT_EQ(listener.texts(Avviso::campo_senza_parola_chiave, Sorgente::linea),
             (std::vector<std::string>{"", "sfondo", "3", "[curve]"}));
-  ASSERT_FALSE(listener.warnings.empty());
-  EXPECT_EQ(listener.warnings[0].where.riga, 3);
+  ASSERT_FALSE(listener.events.empty());
+  EXPECT_EQ(listener.events[0].where.riga, 3);
 }
 
 }  // namespace

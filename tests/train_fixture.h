@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tests/support/recording_listener.h"
 #include "tests/test_scenario.h"
+#include "tools/event_recorder.h"
 
 class TrainFixture : public ::testing::Test {
  protected:
@@ -58,7 +58,7 @@ class TrainFixture : public ::testing::Test {
 
   TestScenario scenario;
   Form1& form = scenario.form;
-  RecordingListener listener;
+  EventRecorder listener;
 };
 
 // Checks that the cells first to last all hold value in the given field.

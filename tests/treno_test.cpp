@@ -264,13 +264,13 @@ TEST_F(Treno, MissingTrainFileSetsTheFailureState) {
 TEST_F(Treno, UnknownFieldsAndHeadersAreToldAndPassedOver) {
   read({"[stazioni]", "locomotiva, E464"});
   std::vector<std::string> texts;
-  for (const HeardWarning& a : listener.of(Avviso::campo_senza_parola_chiave)) {
+  for (const ReaderEvent& a : listener.of(Avviso::campo_senza_parola_chiave)) {
     EXPECT_EQ(a.source, Sorgente::treno);
     texts.push_back(a.text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"[stazioni]", "locomotiva", "E464"}));
   std::vector<std::string> missing;
-  for (const HeardWarning& a : listener.of(Avviso::profilo_treno_assente)) {
+  for (const ReaderEvent& a : listener.of(Avviso::profilo_treno_assente)) {
     missing.push_back(a.text);
   }
   EXPECT_EQ(missing, (std::vector<std::string>{"velocita", "aderenza"}));

@@ -13,6 +13,7 @@
 #include "model/form1.h"
 #include "model/osservatore.h"
 #include "model/piattaforma.h"
+#include "tools/event_recorder.h"
 #include "tools/scenario_folder.h"
 
 // Records the error stop instead of ending the process.
@@ -21,21 +22,6 @@ class RecordingPlatform : public Piattaforma {
   void mostra_attesa(const std::string&) override {}
   void ferma(const std::string& message, const std::string&) override;
   std::vector<int> stops;  // the numbers shown, in order
-};
-
-struct ReaderEvent {
-  Avviso kind;
-  Sorgente source;
-  PosizioneCampo where;
-  std::string text;
-};
-
-class EventRecorder : public Osservatore {
- public:
-  void avviso(Avviso kind, Sorgente source, PosizioneCampo where, std::string_view text) override {
-    events.push_back({kind, source, where, std::string(text)});
-  }
-  std::vector<ReaderEvent> events;
 };
 
 struct CompileRun {

@@ -1,0 +1,43 @@
+// A listener that keeps everything the readers pass over, in order: what
+// "scenario check" turns into warnings, and what the tests look at.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/osservatore.h"
+
+struct ReaderEvent {
+  Avviso kind;
+  Sorgente source;
+  PosizioneCampo where;
+  std::string text;
+};
+
+class EventRecorder : public Osservatore {
+ public:
+  void avviso(Avviso kind, Sorgente source, PosizioneCampo where, std::string_view text) override {
+    events.push_back({kind, source, where, std::string(text)});
+  }
+
+  // The events of one kind, in order.
+  std::vector<ReaderEvent> of(Avviso kind) const {
+    std::vector<ReaderEvent> chosen;
+    for (const ReaderEvent& e : events) {
+      if (e.kind == kind) chosen.push_back(e);
+    }
+    return chosen;
+  }
+
+  // The texts of the events of one kind about one description, in order.
+  std::vector<std::string> texts(Avviso kind, Sorgente source) const {
+    std::vector<std::string> chosen;
+    for (const ReaderEvent& e : events) {
+      if (e.kind == kind && e.source == source) chosen.push_back(e.text);
+    }
+    return chosen;
+  }
+
+  std::vector<ReaderEvent> events;
+};
