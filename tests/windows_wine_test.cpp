@@ -29,170 +29,174 @@
 
 namespace {
 
-struct ConfrontoWindows {
-  std::string programma;  // the Windows package program's bytes
+struct WindowsComparison {
+  std::string program;  // the Windows package program's bytes
   std::string wine;
-  std::string sonda;
-  std::vector<std::string> comando;  // runs a package through the probe
-  int ripetizioni = 0;
+  std::string probe;
+  std::vector<std::string> command;  // runs a package through the probe
+  int repetitions = 0;
 };
 
-ConfrontoWindows* confronto = nullptr;
+WindowsComparison* comparison = nullptr;
 
-template <typename Valore>
-std::map<std::string, Valore> nomi_utf8(const std::map<std::string, Valore>& m) {
-  std::map<std::string, Valore> r;
-  for (const auto& [nome, valore] : m) r[in_utf8(nome)] = valore;
+template <typename Value>
+std::map<std::string, Value> utf8_names(const std::map<std::string, Value>& m) {
+  std::map<std::string, Value> r;
+  for (const auto& [name, value] : m) r[in_utf8(name)] = value;
   return r;
 }
 
-std::set<std::string> nomi_utf8(const std::set<std::string>& s) {
+std::set<std::string> utf8_names(const std::set<std::string>& s) {
   std::set<std::string> r;
-  for (const std::string& nome : s) r.insert(in_utf8(nome));
+  for (const std::string& name : s) r.insert(in_utf8(name));
   return r;
 }
 
 // The messages that the Linux program wrote on standard error, without the
 // waiting line.
-std::vector<std::string> messaggi_linux(const std::string& errori) {
-  std::vector<std::string> messaggi;
-  std::istringstream righe(errori);
-  for (std::string riga; std::getline(righe, riga);) {
-    if (riga != "Attendere") messaggi.push_back(riga);
+std::vector<std::string> linux_messages(const std::string& err) {
+  std::vector<std::string> messages;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line != "Attendere") messages.push_back(line);
   }
-  return messaggi;
+  return messages;
 }
 
 // What the probe saw of each message box: key=value lines, a box starting at
-// its "titolo" line.
-struct Riquadro {
-  std::string titolo, messaggio, pulsanti, icona;
+// its "title" line.
+struct MessageBoxSeen {
+  std::string title, message, buttons, icon;
 };
 
-std::vector<Riquadro> riquadri_windows(const std::string& uscita) {
-  std::vector<Riquadro> riquadri;
-  std::istringstream righe(uscita);
-  for (std::string riga; std::getline(righe, riga);) {
-    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
-    size_t uguale = riga.find('=');
-    if (uguale == std::string::npos) continue;
-    std::string chiave = riga.substr(0, uguale), valore = riga.substr(uguale + 1);
-    if (chiave == "titolo") riquadri.emplace_back();
-    if (riquadri.empty()) continue;
-    if (chiave == "titolo") riquadri.back().titolo = valore;
-    if (chiave == "messaggio") riquadri.back().messaggio = valore;
-    if (chiave == "pulsanti") riquadri.back().pulsanti = valore;
-    if (chiave == "icona") riquadri.back().icona = valore;
+std::vector<MessageBoxSeen> windows_message_boxes(const std::string& out) {
+  std::vector<MessageBoxSeen> boxes;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (key == "title") boxes.emplace_back();
+    if (boxes.empty()) continue;
+    if (key == "title") boxes.back().title = value;
+    if (key == "message") boxes.back().message = value;
+    if (key == "buttons") boxes.back().buttons = value;
+    if (key == "icon") boxes.back().icon = value;
   }
-  return riquadri;
+  return boxes;
 }
 
-std::string elenco_nomi(const std::map<std::string, std::string>& file) {
+std::string name_list(const std::map<std::string, std::string>& files) {
   std::string r;
-  for (const auto& [nome, contenuto] : file)
-    r += " " + nome + " (" + std::to_string(contenuto.size()) + " bytes)";
+  for (const auto& [name, content] : files)
+    r += " " + name + " (" + std::to_string(content.size()) + " bytes)";
   return r.empty() ? " none" : r;
 }
 
-void confronta(const TestPackage& pacchetto, const PackageRun& su_linux) {
-  ++confronto->ripetizioni;
+void compare(const TestPackage& package, const PackageRun& on_linux) {
+  ++comparison->repetitions;
   // The same package for the Windows program: names on disk as wine keeps
   // them, and more time, since wine starts slowly.
-  TestPackage su_windows = pacchetto;
-  su_windows.existing = nomi_utf8(pacchetto.existing);
-  su_windows.read_only = nomi_utf8(pacchetto.read_only);
-  su_windows.subfolders = nomi_utf8(pacchetto.subfolders);
-  su_windows.time_limit = std::max(pacchetto.time_limit * 4, std::chrono::milliseconds(120000));
-  const std::string byte = build_package(su_windows, confronto->programma);
+  TestPackage on_windows = package;
+  on_windows.existing = utf8_names(package.existing);
+  on_windows.read_only = utf8_names(package.read_only);
+  on_windows.subfolders = utf8_names(package.subfolders);
+  on_windows.time_limit = std::max(package.time_limit * 4, std::chrono::milliseconds(120000));
+  const std::string bytes = build_package(on_windows, comparison->program);
   // The package file keeps the Linux name, without ".exe": Windows runs it
   // all the same, and its title and its own name stay those of the Linux run.
-  PackageRun e = run_in_folder(su_windows, byte, pacchetto.file_name, confronto->comando);
+  PackageRun windows_run = run_in_folder(on_windows, bytes, package.file_name, comparison->command);
   // Wine on the virtual display has, rarely, ended a package with status 1
   // before it wrote anything and without showing a message box. A run that
   // ends with another status is reported and repeated once in a fresh
   // folder: a fault of the program's own shows up again there.
-  if (e.status != su_linux.status && !e.timed_out) {
+  if (windows_run.status != on_linux.status && !windows_run.timed_out) {
     std::fprintf(stderr,
                  "warning: the Windows package ended with status %d, not %d; the probe said: "
                  "%s%s; it is run once more\n",
-                 e.status, su_linux.status, e.err.c_str(), e.out.c_str());
-    e = run_in_folder(su_windows, byte, pacchetto.file_name, confronto->comando);
+                 windows_run.status, on_linux.status, windows_run.err.c_str(),
+                 windows_run.out.c_str());
+    windows_run = run_in_folder(on_windows, bytes, package.file_name, comparison->command);
   }
 
   SCOPED_TRACE("the same package run as a Windows package under wine");
-  EXPECT_FALSE(e.timed_out) << "the Windows package did not end in time";
-  EXPECT_EQ(e.status, su_linux.status)
-      << "the Windows package ends with another exit status; the probe said: " << e.err << e.out;
-  const auto attesi = nomi_utf8(su_linux.after);
-  EXPECT_EQ(attesi.size(), e.after.size())
-      << "Linux left" << elenco_nomi(attesi) << "; Windows left" << elenco_nomi(e.after);
-  for (const auto& [nome, contenuto] : attesi) {
-    auto trovato = e.after.find(nome);
-    if (trovato == e.after.end()) {
-      ADD_FAILURE() << "the Windows package did not leave " << nome;
-    } else if (trovato->second != contenuto) {
-      size_t diverso = 0;
-      while (diverso < contenuto.size() && diverso < trovato->second.size() &&
-             contenuto[diverso] == trovato->second[diverso]) {
-        ++diverso;
+  EXPECT_FALSE(windows_run.timed_out) << "the Windows package did not end in time";
+  EXPECT_EQ(windows_run.status, on_linux.status)
+      << "the Windows package ends with another exit status; the probe said: " << windows_run.err
+      << windows_run.out;
+  const auto expected = utf8_names(on_linux.after);
+  EXPECT_EQ(expected.size(), windows_run.after.size())
+      << "Linux left" << name_list(expected) << "; Windows left" << name_list(windows_run.after);
+  for (const auto& [name, content] : expected) {
+    auto found = windows_run.after.find(name);
+    if (found == windows_run.after.end()) {
+      ADD_FAILURE() << "the Windows package did not leave " << name;
+    } else if (found->second != content) {
+      size_t first_difference = 0;
+      while (first_difference < content.size() && first_difference < found->second.size() &&
+             content[first_difference] == found->second[first_difference]) {
+        ++first_difference;
       }
-      ADD_FAILURE() << nome << " differs from the Linux one: " << trovato->second.size()
-                    << " bytes against " << contenuto.size() << ", first difference at offset "
-                    << diverso;
+      ADD_FAILURE() << name << " differs from the Linux one: " << found->second.size()
+                    << " bytes against " << content.size() << ", first difference at offset "
+                    << first_difference;
     }
   }
-  EXPECT_EQ(e.folders_after, nomi_utf8(su_linux.folders_after));
-  EXPECT_EQ(e.package_intact, su_linux.package_intact)
+  EXPECT_EQ(windows_run.folders_after, utf8_names(on_linux.folders_after));
+  EXPECT_EQ(windows_run.package_intact, on_linux.package_intact)
       << "the Windows package file itself fared otherwise";
 
   // Every message of the Linux program is a message box on Windows, titled
   // with the package's name, with a single OK button and no icon.
-  const std::vector<std::string> messaggi = messaggi_linux(su_linux.err);
-  const std::vector<Riquadro> riquadri = riquadri_windows(e.out);
-  ASSERT_EQ(riquadri.size(), messaggi.size())
+  const std::vector<std::string> messages = linux_messages(on_linux.err);
+  const std::vector<MessageBoxSeen> boxes = windows_message_boxes(windows_run.out);
+  ASSERT_EQ(boxes.size(), messages.size())
       << "the Windows package shows another number of message boxes; the probe said:\n"
-      << e.out;
-  for (size_t i = 0; i < riquadri.size(); ++i) {
-    EXPECT_EQ(riquadri[i].messaggio, messaggi[i]);
-    EXPECT_EQ(riquadri[i].titolo, pacchetto.file_name);
-    EXPECT_EQ(riquadri[i].pulsanti, "OK");
-    EXPECT_EQ(riquadri[i].icona, "no");
+      << windows_run.out;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_EQ(boxes[i].message, messages[i]);
+    EXPECT_EQ(boxes[i].title, package.file_name);
+    EXPECT_EQ(boxes[i].buttons, "OK");
+    EXPECT_EQ(boxes[i].icon, "no");
   }
 }
 
-const bool registrato = [] {
+const bool registered = [] {
   const char* exe = std::getenv("PACCHETTO_EXE");
-  const char* sonda = std::getenv("PACCHETTO_PROBE");
-  if (exe == nullptr || *exe == '\0' || sonda == nullptr || *sonda == '\0') return false;
+  const char* probe_path = std::getenv("PACCHETTO_PROBE");
+  if (exe == nullptr || *exe == '\0' || probe_path == nullptr || *probe_path == '\0') {
+    return false;
+  }
   const char* wine = std::getenv("WINE");
-  static ConfrontoWindows c;
-  c.programma = read_file(exe);
+  static WindowsComparison c;
+  c.program = read_file(exe);
   c.wine = (wine != nullptr && *wine != '\0') ? wine : "wine";
-  c.sonda = sonda;
+  c.probe = probe_path;
   // Wine turns the 8-bit names into UTF-8 names on disk only under a UTF-8
   // locale.
-  c.comando = {"env", "LC_ALL=C.UTF-8", c.wine, c.sonda, "esegui"};
-  confronto = &c;
-  register_repetition(confronta);
+  c.command = {"env", "LC_ALL=C.UTF-8", c.wine, c.probe, "run"};
+  comparison = &c;
+  register_repetition(compare);
   return true;
 }();
 
 // The comparison must not go quiet: when it is asked for, an end-to-end run
 // does reach the Windows package.
-TEST(ConfrontoWindows, OgniEsecuzioneSiRipeteSottoWine) {
-  if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
-  const int prima = confronto->ripetizioni;
-  TestPackage pacchetto;
-  pacchetto.files = {{"documento \x80 1.txt", "resta"}};
-  pacchetto.existing = {{"caff\xE8.txt", "vecchio"}};
-  PackageRun e = run_package(pacchetto);
-  EXPECT_EQ(confronto->ripetizioni, prima + 1);
-  EXPECT_EQ(e.status, 1) << "a package without its line description stops with an error";
+TEST(WindowsWine, EveryEndToEndRunIsRepeatedUnderWine) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const int before = comparison->repetitions;
+  TestPackage package;
+  package.files = {{"documento \x80 1.txt", "resta"}};
+  package.existing = {{"caff\xE8.txt", "vecchio"}};
+  PackageRun run = run_package(package);
+  EXPECT_EQ(comparison->repetitions, before + 1);
+  EXPECT_EQ(run.status, 1) << "a package without its line description stops with an error";
 }
 
 // ---- The error stop as a person sees it ----
 
-pid_t lancia(const std::vector<std::string>& argv) {
+pid_t launch(const std::vector<std::string>& argv) {
   std::vector<char*> a;
   a.reserve(argv.size() + 1);
   for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
@@ -203,42 +207,42 @@ pid_t lancia(const std::vector<std::string>& argv) {
 }
 
 // The exit status, or -1 when the process did not end in time (it is killed).
-int attendi(pid_t pid, std::chrono::seconds limite) {
-  auto scadenza = std::chrono::steady_clock::now() + limite;
-  int stato = 0;
-  while (waitpid(pid, &stato, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > scadenza) {
+int wait_for(pid_t pid, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &stato, 0);
+      waitpid(pid, &status, 0);
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs the probe and reads its key=value report.
-std::map<std::string, std::string> sonda(const std::vector<std::string>& argomenti) {
-  std::string riga = "env LC_ALL=C.UTF-8 '" + confronto->wine + "' '" + confronto->sonda + "'";
-  for (const std::string& a : argomenti) riga += " '" + a + "'";
-  std::map<std::string, std::string> rapporto;
-  std::FILE* uscita = popen(riga.c_str(), "r");
-  if (uscita == nullptr) return rapporto;
+std::map<std::string, std::string> probe(const std::vector<std::string>& arguments) {
+  std::string line = "env LC_ALL=C.UTF-8 '" + comparison->wine + "' '" + comparison->probe + "'";
+  for (const std::string& a : arguments) line += " '" + a + "'";
+  std::map<std::string, std::string> report;
+  std::FILE* out = popen(line.c_str(), "r");
+  if (out == nullptr) return report;
   char buffer[1024];
-  while (std::fgets(buffer, sizeof buffer, uscita) != nullptr) {
+  while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
     std::string r(buffer);
     while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-    size_t uguale = r.find('=');
-    if (uguale != std::string::npos) rapporto[r.substr(0, uguale)] = r.substr(uguale + 1);
+    size_t equals = r.find('=');
+    if (equals != std::string::npos) report[r.substr(0, equals)] = r.substr(equals + 1);
   }
-  rapporto["(stato)"] = std::to_string(WEXITSTATUS(pclose(uscita)));
-  return rapporto;
+  report["(status)"] = std::to_string(WEXITSTATUS(pclose(out)));
+  return report;
 }
 
 // A line of 10,000 m and a train whose first signal stands at 0 m: the signal
 // takes the first track cell, where the compile's mark belongs, so the
 // package stops with 1250 after reading both descriptions.
-TestPackage pacchetto_con_fermata() {
+TestPackage package_with_error_stop() {
   TestPackage p;
   p.route = "Arvena_Colmaggio";
   p.train = "R3417";
@@ -255,60 +259,63 @@ TestPackage pacchetto_con_fermata() {
   return p;
 }
 
-TEST(FermataWindows, IlMessaggioStaDavantiAllaFinestraDiAttesaEOkChiudeConStato1) {
-  if (!registrato) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
-  const TestPackage p = pacchetto_con_fermata();
-  TempFolder cartella;
-  const std::string exe = cartella / (p.file_name + ".exe");
-  write_file(exe, build_package(p, confronto->programma));
-  pid_t pacchetto = lancia({"env", "LC_ALL=C.UTF-8", confronto->wine, exe});
-  ASSERT_GT(pacchetto, 0) << "wine cannot be started";
+TEST(WindowsWine, ErrorStopShowsTheMessageInFrontOfTheWaitingWindowAndOkEndsWithStatus1) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const TestPackage p = package_with_error_stop();
+  TempFolder folder;
+  const std::string exe = folder / (p.file_name + ".exe");
+  write_file(exe, build_package(p, comparison->program));
+  pid_t package_pid = launch({"env", "LC_ALL=C.UTF-8", comparison->wine, exe});
+  ASSERT_GT(package_pid, 0) << "wine cannot be started";
 
-  auto visto = sonda({"guarda", p.file_name, "90"});
-  EXPECT_EQ(visto["(stato)"], "0") << "the probe found no message box titled " << p.file_name;
-  EXPECT_EQ(visto["messaggio"], " Errore n. 1250");
-  EXPECT_EQ(visto["pulsanti"], "OK") << "a single OK button";
-  EXPECT_EQ(visto["icona"], "no");
+  auto seen = probe({"watch", p.file_name, "90"});
+  EXPECT_EQ(seen["(status)"], "0") << "the probe found no message box titled " << p.file_name;
+  EXPECT_EQ(seen["message"], " Errore n. 1250");
+  EXPECT_EQ(seen["buttons"], "OK") << "a single OK button";
+  EXPECT_EQ(seen["icon"], "no");
   // Behind it, the waiting window: its client area of 4,200 by 2,688 twips
   // and the label at 960/960 twips, 2,652 by 792, in pixels at 120 dots per
   // inch (12 twips a pixel).
-  ASSERT_EQ(visto["dpi"], "120") << "the checks run at 120 dots per inch";
-  EXPECT_EQ(visto["attesa_area"], "350x224");
-  EXPECT_EQ(visto["attesa_cornice"], "fissa") << "the waiting window cannot be resized";
-  int x = 0, y = 0, l = 0, a = 0, lx = 0, ly = 0, ll = 0, la = 0;
-  ASSERT_EQ(std::sscanf(visto["attesa_finestra"].c_str(), "%d,%d,%dx%d", &x, &y, &l, &a), 4);
-  ASSERT_EQ(std::sscanf(visto["area_lavoro"].c_str(), "%d,%d,%dx%d", &lx, &ly, &ll, &la), 4);
-  EXPECT_LE(std::abs((2 * x + l) - (2 * lx + ll)), 1) << "the waiting window is centred across";
-  EXPECT_LE(std::abs((2 * y + a) - (2 * ly + la)), 1) << "the waiting window is centred down";
-  EXPECT_EQ(visto["attesa_dietro"], "si") << "the message box belongs to the waiting window";
-  EXPECT_EQ(visto["attesa_figli"], "1") << "the waiting window holds the label only";
-  EXPECT_EQ(visto["etichetta_classe"], "Static");
-  EXPECT_EQ(visto["etichetta_testo"], "Attendere");
-  EXPECT_EQ(visto["etichetta_posto"], "80,80,221x66");
-  EXPECT_EQ(visto["etichetta_bordo"], "no");
-  EXPECT_EQ(visto["etichetta_allineamento"], "sinistra");
+  ASSERT_EQ(seen["dpi"], "120") << "the checks run at 120 dots per inch";
+  EXPECT_EQ(seen["waiting_client"], "350x224");
+  EXPECT_EQ(seen["waiting_frame"], "fixed") << "the waiting window cannot be resized";
+  int x = 0, y = 0, w = 0, h = 0, work_x = 0, work_y = 0, work_w = 0, work_h = 0;
+  ASSERT_EQ(std::sscanf(seen["waiting_window"].c_str(), "%d,%d,%dx%d", &x, &y, &w, &h), 4);
+  ASSERT_EQ(
+      std::sscanf(seen["work_area"].c_str(), "%d,%d,%dx%d", &work_x, &work_y, &work_w, &work_h), 4);
+  EXPECT_LE(std::abs((2 * x + w) - (2 * work_x + work_w)), 1)
+      << "the waiting window is centred across";
+  EXPECT_LE(std::abs((2 * y + h) - (2 * work_y + work_h)), 1)
+      << "the waiting window is centred down";
+  EXPECT_EQ(seen["waiting_behind"], "yes") << "the message box belongs to the waiting window";
+  EXPECT_EQ(seen["waiting_children"], "1") << "the waiting window holds the label only";
+  EXPECT_EQ(seen["label_class"], "Static");
+  EXPECT_EQ(seen["label_text"], "Attendere");
+  EXPECT_EQ(seen["label_place"], "80,80,221x66");
+  EXPECT_EQ(seen["label_border"], "no");
+  EXPECT_EQ(seen["label_alignment"], "left");
 
   // The picture of the README, when asked for: the waiting window with the
   // message box in front of it, and a margin of desktop around.
-  const char* schermata = std::getenv("PACCHETTO_SCREENSHOT");
-  if (schermata != nullptr && *schermata != '\0') {
+  const char* screenshot = std::getenv("PACCHETTO_SCREENSHOT");
+  if (screenshot != nullptr && *screenshot != '\0') {
     // The probe had the box painted; the display may show it a moment later.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int margine = 24;
-    std::string ritaglio = std::to_string(l + 2 * margine) + "x" + std::to_string(a + 2 * margine) +
-                           "+" + std::to_string(std::max(0, x - margine)) + "+" +
-                           std::to_string(std::max(0, y - margine));
-    pid_t foto = lancia({"import", "-window", "root", "-crop", ritaglio, "+repage", "-define",
-                         "png:exclude-chunks=date,time", schermata});
-    EXPECT_EQ(attendi(foto, std::chrono::seconds(60)), 0) << "the screenshot was not taken";
+    const int margin = 24;
+    std::string crop = std::to_string(w + 2 * margin) + "x" + std::to_string(h + 2 * margin) + "+" +
+                       std::to_string(std::max(0, x - margin)) + "+" +
+                       std::to_string(std::max(0, y - margin));
+    pid_t shot = launch({"import", "-window", "root", "-crop", crop, "+repage", "-define",
+                         "png:exclude-chunks=date,time", screenshot});
+    EXPECT_EQ(wait_for(shot, std::chrono::seconds(60)), 0) << "the screenshot was not taken";
   }
 
-  EXPECT_EQ(sonda({"premi-ok", p.file_name})["(stato)"], "0") << "OK could not be pressed";
-  EXPECT_EQ(attendi(pacchetto, std::chrono::seconds(60)), 1)
+  EXPECT_EQ(probe({"press-ok", p.file_name})["(status)"], "0") << "OK could not be pressed";
+  EXPECT_EQ(wait_for(package_pid, std::chrono::seconds(60)), 1)
       << "after OK the package ends at once with exit status 1";
-  std::vector<std::string> rimasti = folder_entries(cartella.path());
-  EXPECT_EQ(rimasti, (std::vector<std::string>{"Arvena_Colmaggio_R3417.exe",
-                                               "Arvena_Colmaggio_R3417_scheda_treno.txt"}))
+  std::vector<std::string> left_over = folder_entries(folder.path());
+  EXPECT_EQ(left_over, (std::vector<std::string>{"Arvena_Colmaggio_R3417.exe",
+                                                 "Arvena_Colmaggio_R3417_scheda_treno.txt"}))
       << "no compiled file is written, both descriptions are read and deleted, the train card "
          "stays";
 }

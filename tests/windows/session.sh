@@ -20,33 +20,33 @@ cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null 
 # The session stays up while the checks run: otherwise wine's desktop would
 # start inside the first check and hold on to that check's output pipes.
 wineserver -p
-wine "$PACCHETTO_PROBE" resta </dev/null >/dev/null 2>&1 &
+wine "$PACCHETTO_PROBE" stay </dev/null >/dev/null 2>&1 &
 
 echo "-- the error stop as a person sees it"
-"$LINUX_BUILD/tests/core_tests" --gtest_filter='FermataWindows.*' --gtest_brief=1
+"$LINUX_BUILD/tests/core_tests" --gtest_filter='WindowsWine.ErrorStop*' --gtest_brief=1
 
 echo "-- every end-to-end run of the suite repeated as a Windows package"
 # The suite's own binary in parallel shards; each shard's report goes to a
 # file, shown when the shard fails.
 shards=$(nproc)
-registri=$(mktemp -d)
+reports=$(mktemp -d)
 pids=()
 for ((i = 0; i < shards; i++)); do
   GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-    "$LINUX_BUILD/tests/core_tests" --gtest_filter='-FermataWindows.*' --gtest_brief=1 \
-    >"$registri/$i.txt" 2>&1 &
+    "$LINUX_BUILD/tests/core_tests" --gtest_filter='-WindowsWine.ErrorStop*' --gtest_brief=1 \
+    >"$reports/$i.txt" 2>&1 &
   pids+=($!)
 done
-falliti=0
+failed=0
 for ((i = 0; i < shards; i++)); do
   if ! wait "${pids[$i]}"; then
-    falliti=$((falliti + 1))
-    cat "$registri/$i.txt"
+    failed=$((failed + 1))
+    cat "$reports/$i.txt"
   fi
 done
-rm -rf "$registri"
-if [ "$falliti" -ne 0 ]; then
-  echo "$falliti of $shards shards of the suite failed under the comparison"
+rm -rf "$reports"
+if [ "$failed" -ne 0 ]; then
+  echo "$failed of $shards shards of the suite failed under the comparison"
   exit 1
 fi
 echo "the whole suite passed with every end-to-end run repeated under wine"
