@@ -6,8 +6,8 @@
 
 #include "model/caratteri.h"
 #include "model/numeri.h"
-#include "tools/error_table.h"
 #include "model/utf8.h"
+#include "tools/error_table.h"
 #include "tools/error_text.h"
 #include "tools/kinds.h"
 #include "tools/source_text.h"

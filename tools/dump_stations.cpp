@@ -120,27 +120,25 @@ nlohmann::json stations_json(const StationTable& t) {
   const auto& p = rec(t, record_ripetizione);
   nlohmann::json records = nlohmann::json::array();
   for (int r = 0; r < numero_record; ++r) records.push_back(station_json(rec(t, r), r));
-  return {
-      {"stations", list},
-      {"sign_boards", signs},
-      {"chainages", chainages},
-      {"make_up", {{"braked_mass_percent", m.inizio_zona}, {"cars", m.posizione}}},
-      {"line_length_m", m.fine_zona},
-      {"backgrounds",
-       {{"one", b.inizio_zona}, {"three", b.fine_zona}, {"two", b.posizione}}},
-      {"route", in_utf8(b.nome)},
-      {"mark", b.dato_7},
-      {"competition_code", b.orario},
-      {"signal_repetition",
-       {{"start_m", p.inizio_zona}, {"end_m", p.fine_zona}, {"codes", p.posizione}}},
-      {"train", in_utf8(p.nome)},
-      {"sand", p.dato_7},
-      {"clock",
-       {{"hours", p.dato_10},
-        {"minutes", p.dato_11},
-        {"seconds", p.dato_12},
-        {"time", clock_text(p.dato_10, p.dato_11, p.dato_12)}}},
-      {"records", records}};
+  return {{"stations", list},
+          {"sign_boards", signs},
+          {"chainages", chainages},
+          {"make_up", {{"braked_mass_percent", m.inizio_zona}, {"cars", m.posizione}}},
+          {"line_length_m", m.fine_zona},
+          {"backgrounds", {{"one", b.inizio_zona}, {"three", b.fine_zona}, {"two", b.posizione}}},
+          {"route", in_utf8(b.nome)},
+          {"mark", b.dato_7},
+          {"competition_code", b.orario},
+          {"signal_repetition",
+           {{"start_m", p.inizio_zona}, {"end_m", p.fine_zona}, {"codes", p.posizione}}},
+          {"train", in_utf8(p.nome)},
+          {"sand", p.dato_7},
+          {"clock",
+           {{"hours", p.dato_10},
+            {"minutes", p.dato_11},
+            {"seconds", p.dato_12},
+            {"time", clock_text(p.dato_10, p.dato_11, p.dato_12)}}},
+          {"records", records}};
 }
 
 void stations_csv(std::ostream& out, const StationTable& t) {
