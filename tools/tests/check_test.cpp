@@ -229,6 +229,9 @@ std::vector<WarningCase> warning_cases() {
       {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4},
       {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4},
       {"unknown-keyword", L, T + "limite di marcia, 0, 100\r\n", true, 4},
+      // A line end inside the field is shown as a mark.
+      {"unknown-keyword", L + "\"pendenze\r\nsalita\", 1000, 5\r\n", T, false, 4,
+       "\"pendenze\u21b5salita\" matches no keyword"},
       {"last-field-unread", L + "pendenza, 0, 0\r\npendenza", T, false, 5},
       {"lines-unread", L + "pendenza, 99999, 0\r\npendenza, 100, 2\r\n", T, false, 5},
       {"train-unread", L + "curva, 100, 100\r\n", T, true, 0},
