@@ -6,7 +6,8 @@
 // Invariants: every read that does not fail consumes at least one character,
 // so the loop ends within as many reads as the text has characters; once the
 // failure state is set, reads leave their targets unchanged; field positions
-// never move backwards.
+// never move backwards; a text holds a line end exactly when the reader told
+// its listener that the field ran across lines, at the field's start.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -24,13 +25,34 @@ bool starts_before(PosizioneCampo a, PosizioneCampo b) {
   return a.riga < b.riga || (a.riga == b.riga && a.colonna < b.colonna);
 }
 
-void read_one(LettoreCampi& reader, ReadKind kind) {
+// Keeps the last quoted field told as running across lines.
+class Listener : public Osservatore {
+ public:
+  void avviso(Avviso, Sorgente, PosizioneCampo dove, std::string_view) override {
+    told = true;
+    where = dove;
+  }
+  bool told = false;
+  PosizioneCampo where;
+};
+
+void read_text(LettoreCampi& reader, Listener& listener) {
+  std::string t = "placeholder";
+  listener.told = false;
+  reader.testo(t);
+  if (reader.fallita()) return;
+  if (listener.told != (t.find_first_of("\r\n") != std::string::npos))
+    invariant_broken("a text with a line end and what the listener was told disagree");
+  if (listener.told && (listener.where.riga != reader.posizione().riga ||
+                        listener.where.colonna != reader.posizione().colonna))
+    invariant_broken("a quoted field was told at another place than its start");
+}
+
+void read_one(LettoreCampi& reader, Listener& listener, ReadKind kind) {
   switch (kind) {
-    case text: {
-      std::string t = "placeholder";
-      reader.testo(t);
+    case text:
+      read_text(reader, listener);
       break;
-    }
     case n32: {
       int32_t v = 0;
       reader.numero(v);
@@ -73,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
 
   bool failed = false;
   LettoreCampi reader(failed);
+  Listener listener;
+  reader.ascolta(&listener, Sorgente{});
   reader.apri_testo(std::move(description));
   size_t reads = 0;
   PosizioneCampo last;
   while (!reader.fine() && !failed) {
     if (reads > characters) invariant_broken("reads that consume nothing");
-    read_one(reader, cycle[reads % cycle.size()]);
+    read_one(reader, listener, cycle[reads % cycle.size()]);
     ++reads;
     if (starts_before(reader.posizione(), last))
       invariant_broken("a field starts before the one read before it");
@@ -86,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   }
   if (!failed) {
     // Reading when no character is left is a failure.
-    read_one(reader, cycle[reads % cycle.size()]);
+    read_one(reader, listener, cycle[reads % cycle.size()]);
     if (!failed) invariant_broken("a read past the end did not fail");
   }
   check_reads_after_failure(reader);

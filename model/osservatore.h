@@ -31,6 +31,10 @@ enum class Avviso : uint8_t {
   // A train description without any speed-limit or adhesion line of that kind
   // (testo names which: "velocita" or "aderenza").
   profilo_treno_assente,
+  // A quoted field that runs across line ends (dove: its opening quote; testo:
+  // the text between the quotes, or up to the end of the description when no
+  // quote closes it).
+  virgolette_su_piu_righe,
 };
 
 class Osservatore {

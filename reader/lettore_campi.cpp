@@ -95,12 +95,21 @@ void LettoreCampi::testo(std::string& destinazione) {
   }
   salta_spazi_e_segna();
   if (pos_ < testo_.size() && testo_[pos_] == '"') {
-    // A quoted text runs to the closing quote (or, when none comes, to the
-    // line end); what follows it up to the separator is dropped.
+    // A quoted text runs to the closing quote across line ends (or, when
+    // none comes, to the end of the text); the closing quote and what
+    // follows it up to the separator are dropped.
     size_t inizio = ++pos_;
-    while (pos_ < testo_.size() && testo_[pos_] != '"' && !fine_riga(testo_[pos_])) ++pos_;
-    destinazione.assign(testo_, inizio, pos_ - inizio);
-    if (pos_ < testo_.size() && testo_[pos_] == '"') ++pos_;
+    while (pos_ < testo_.size() && testo_[pos_] != '"') {
+      if (fine_riga(testo_[pos_])) {
+        consuma_fine_riga();
+      } else {
+        ++pos_;
+      }
+    }
+    destinazione.assign(testo_.data() + inizio, pos_ - inizio);
+    if (riga_ != ultimo_.riga && osservatore_ != nullptr) {
+      osservatore_->avviso(Avviso::virgolette_su_piu_righe, sorgente_, ultimo_, destinazione);
+    }
     fino_al_separatore();
     return;
   }

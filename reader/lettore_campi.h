@@ -1,18 +1,20 @@
 // The field reader: reads a description field by field.
 //
 // A description is loaded whole and read sequentially. Fields end at a comma
-// or at the end of a line (CR LF, a lone LF or a lone CR); spaces and tabs in
-// front of a field are skipped. A number also ends at a space. Any read that
-// fails (nothing left to read, a field that is not a number, a value outside
-// its target's range) sets the shared failure state; from then on every read
-// does nothing and leaves its target unchanged, so a caller reads a whole line
-// and checks the state once.
+// or at the end of a line (CR LF, a lone LF or a lone CR), except a quoted
+// text, which runs to its closing quote; spaces and tabs in front of a field
+// are skipped. A number also ends at a space. Any read that fails (nothing
+// left to read, a field that is not a number, a value outside its target's
+// range) sets the shared failure state; from then on every read does nothing
+// and leaves its target unchanged, so a caller reads a whole line and checks
+// the state once.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "model/osservatore.h"
 #include "model/posizione_campo.h"
 
 class LettoreCampi {
@@ -27,16 +29,23 @@ class LettoreCampi {
   void apri_testo(std::string testo);
   void chiudi();
   bool aperto() const { return aperto_; }
+  // Who hears of a quoted field that runs across line ends, and which
+  // description this reader reads; nobody by default.
+  void ascolta(Osservatore* osservatore, Sorgente sorgente) {
+    osservatore_ = osservatore;
+    sorgente_ = sorgente;
+  }
 
   // The end-of-file test: true when no character is left to read.
   bool fine() const { return pos_ >= testo_.size(); }
 
   // Reads the next field as text. A field that begins with a double quote
-  // runs to the next double quote (or to the line end when no quote closes
-  // it on that line), and what follows it up to the comma or the line end is
-  // dropped. Trailing spaces and tabs of an unquoted field are dropped. An
-  // empty line, two commas in a row, or spaces alone before the end of the
-  // text give an empty field; a read with nothing left fails.
+  // runs to the next double quote wherever it stands, line ends included (to
+  // the end of the text when no quote closes it), and what follows the
+  // closing quote up to the comma or the line end is dropped. Trailing spaces
+  // and tabs of an unquoted field are dropped. An empty line, two commas in a
+  // row, or spaces alone before the end of the text give an empty field; a
+  // read with nothing left fails.
   void testo(std::string& destinazione);
 
   // Reads the next field as a whole number: [sign] digits [. digits] (".5"
@@ -73,4 +82,6 @@ class LettoreCampi {
   size_t inizio_riga_ = 0;
   PosizioneCampo ultimo_;
   PosizioneCampo fallita_in_;
+  Osservatore* osservatore_ = nullptr;
+  Sorgente sorgente_{};
 };

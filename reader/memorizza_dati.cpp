@@ -26,6 +26,7 @@ void Form1::memorizza_dati() {
     return;
   }
   LettoreCampi lettore(lettura_fallita);
+  lettore.ascolta(osservatore, Sorgente::linea);
   if (!lettore.apri(linea)) {
     luogo_errore = {Sorgente::linea, {}};
     esegui_trappola(lettore);

@@ -10,6 +10,7 @@
 void Form1::leggi_treno() {
   LetturaTreno lettura(lettura_fallita);
   LettoreCampi& lettore = lettura.lettore;
+  lettore.ascolta(osservatore, Sorgente::treno);
   // A missing train file fails here; the trap of the caller records it.
   if (!lettore.apri(percorso_treno_txt())) {
     luogo_errore = {Sorgente::treno, {}};

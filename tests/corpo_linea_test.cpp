@@ -328,6 +328,48 @@ TEST_F(CorpoLinea, SignBoardCellsAndTexts) {
   EXPECT_EQ(record(76).nome, "(E, F)") << "a quoted text keeps its comma";
 }
 
+TEST_F(CorpoLinea, QuotedFieldsAcrossLines) {
+  // Lines 4 and 5: a board text across a line end; 6 and 7: a quoted
+  // gradient keyword across one; 8: a position past the far end (error 15).
+  read(line_with(5000,
+                 "cartello_indicatore, 1075, \"(BIVIO)\r\n(KM 9 + 400 )\" dropped\r\n"
+                 "\"pendenza\r\n(ponte)\", 2000, 5\r\n"
+                 "cartello_indicatore, 99999, X\r\n"));
+  EXPECT_EQ(form.codice_errore, 15);
+  EXPECT_EQ(form.luogo_errore.campo.riga, 8) << "lines are counted inside the quotes";
+  EXPECT_EQ(form.luogo_errore.campo.colonna, 1);
+  EXPECT_EQ(record(80).nome, "(BIVIO)\r\n(KM 9 + 400 )");
+  EXPECT_EQ(cell(22).tipo, cartello_indicatore);
+  EXPECT_EQ(cell(39).pendenza, 100);
+  EXPECT_EQ(cell(40).pendenza, 105) << "the quoted keyword field is a gradient line";
+  const auto told = listener.of(Avviso::virgolette_su_piu_righe);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].where.riga, 4);
+  EXPECT_EQ(told[0].where.colonna, 28);
+  EXPECT_EQ(told[1].where.riga, 6);
+  EXPECT_EQ(told[1].where.colonna, 1);
+}
+
+TEST_F(CorpoLinea, AQuoteNeverClosedTakesInTheRestOfTheFile) {
+  // A keyword field: the last field of the file, never interpreted.
+  read(line_with(5000, "\"pendenza, 2000, 5\r\n"));
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(cell(40).pendenza, 100);
+  EXPECT_EQ(listener.texts(Avviso::ultimo_campo_non_letto, Sorgente::linea),
+            (std::vector<std::string>{"pendenza, 2000, 5\r\n[fine]\r\n"}));
+
+  // A board text: the board takes the rest of the file, and the file ends.
+  TestScenario s;
+  s.write_descriptions(
+      line_with(5000, "cartello_indicatore, 1075, \"(BIVIO\r\npendenza, 2000, 5\r\n"),
+      minimal_train);
+  s.form.memorizza_dati();
+  EXPECT_EQ(s.form.codice_errore, 0);
+  EXPECT_EQ(s.form.tabella_stazioni[80].nome, "(BIVIO\r\npendenza, 2000, 5\r\n[fine]\r\n");
+  EXPECT_EQ(s.form.tratti.at(40).pendenza, 100) << "the gradient line belongs to the text";
+  EXPECT_EQ(s.form.tratti.at(22).tipo, cartello_indicatore);
+}
+
 TEST_F(CorpoLinea, SignBoardRefusals) {
   struct Case {
     const char* lines;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/form1.h"
 #include "tests/support/files.h"
+#include "tools/event_recorder.h"
 #include "tools/temp_folder.h"
 
 namespace {
@@ -42,7 +44,11 @@ TEST(LettoreCampi, TextFieldSeparatorsQuotesAndSpaces) {
       {"\"Verona, Porta Nuova\",x", {"Verona, Porta Nuova", "x"}},
       {"\"  inner  spaces  \"", {"  inner  spaces  "}},
       {"\"quoted\" dropped text,next", {"quoted", "next"}},
-      {"\"open quote, to line end\r\nnext", {"open quote, to line end", "next"}},
+      {"\"two\r\nlines\",x", {"two\r\nlines", "x"}},             // a quote closes across line ends
+      {"\"a\nb\rc\r\n\r\nd\"\r\ne", {"a\nb\rc\r\n\r\nd", "e"}},  // every kind of line end
+      {"\"a\r\nb\" dropped, text\r\nc", {"a\r\nb", "text", "c"}},
+      {"\"\r\n\"", {"\r\n"}},
+      {"\"never closed, x\r\ny\r\n", {"never closed, x\r\ny\r\n"}},  // to the end of the text
       {"mid\"quote\",x", {"mid\"quote\"", "x"}},  // a quote inside is an ordinary character
       {"last field", {"last field"}},             // no line end at the end of the text
       {"x,   ", {"x", ""}},                       // spaces alone before the end
@@ -51,6 +57,89 @@ TEST(LettoreCampi, TextFieldSeparatorsQuotesAndSpaces) {
   for (const auto& c : cases) {
     EXPECT_EQ(fields_of(c.text), c.fields) << "fields of \"" << c.text << "\"";
   }
+}
+
+bool same_place(PosizioneCampo a, PosizioneCampo b) {
+  return a.riga == b.riga && a.colonna == b.colonna;
+}
+
+TEST(LettoreCampi, AQuotedTextClosedOnTheNextLineHoldsTheLineEnd) {
+  bool failed = false;
+  LettoreCampi reader(failed);
+  EventRecorder listener;
+  reader.ascolta(&listener, Sorgente::linea);
+  reader.apri_testo("cartello, \"(BIVIO\r\nS.LUCIA)\" x,  12\r\nfine");
+  std::string keyword;
+  std::string text;
+  int32_t value = 0;
+  std::string last;
+  reader.testo(keyword);
+  reader.testo(text);
+  const PosizioneCampo quote = reader.posizione();
+  reader.numero(value);
+  const PosizioneCampo number = reader.posizione();
+  reader.testo(last);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(text, "(BIVIO\r\nS.LUCIA)");
+  EXPECT_EQ(value, 12) << "the next field is read after the closing quote's comma";
+  EXPECT_EQ(last, "fine");
+  EXPECT_TRUE(same_place(quote, {1, 11})) << "the field starts at its opening quote";
+  EXPECT_TRUE(same_place(number, {2, 15})) << "the line count goes on inside the quotes";
+  EXPECT_TRUE(same_place(reader.posizione(), {3, 1}));
+  ASSERT_EQ(listener.events.size(), 1u);
+  const ReaderEvent& told = listener.events[0];
+  EXPECT_EQ(told.kind, Avviso::virgolette_su_piu_righe);
+  EXPECT_EQ(told.source, Sorgente::linea);
+  EXPECT_TRUE(same_place(told.where, {1, 11}));
+  EXPECT_EQ(told.text, "(BIVIO\r\nS.LUCIA)");
+}
+
+TEST(LettoreCampi, AQuoteNeverClosedRunsToTheEndOfTheText) {
+  bool failed = false;
+  LettoreCampi reader(failed);
+  EventRecorder listener;
+  reader.ascolta(&listener, Sorgente::treno);
+  reader.apri_testo("stazione, \"Bivio\r\nsegnale, 700\r\n[fine]\r\n");
+  std::string field;
+  reader.testo(field);
+  reader.testo(field);
+  EXPECT_EQ(field, "Bivio\r\nsegnale, 700\r\n[fine]\r\n");
+  EXPECT_TRUE(reader.fine()) << "nothing is left after the field";
+  EXPECT_FALSE(failed);
+  ASSERT_EQ(listener.events.size(), 1u);
+  EXPECT_EQ(listener.events[0].source, Sorgente::treno);
+  EXPECT_TRUE(same_place(listener.events[0].where, {1, 11}));
+  int32_t value = 0;
+  reader.numero(value);
+  EXPECT_TRUE(failed) << "a value read after it finds nothing left";
+  EXPECT_TRUE(same_place(reader.posizione_fallita(), {4, 1}))
+      << "the failure stands after the last line end, counted inside the quotes";
+}
+
+TEST(LettoreCampi, AQuotedKeywordFieldAcrossLinesThenItsValues) {
+  bool failed = false;
+  LettoreCampi reader(failed);
+  EventRecorder listener;
+  reader.ascolta(&listener, Sorgente::linea);
+  reader.apri_testo("  \"pendenza\n(salita)\r(ponte)\",  2000  5\r\n\"x\",y");
+  std::string keyword;
+  int32_t position = 0;
+  int32_t gradient = 0;
+  std::string after;
+  reader.testo(keyword);
+  EXPECT_TRUE(same_place(reader.posizione(), {1, 3}));
+  reader.numero(position);
+  EXPECT_TRUE(same_place(reader.posizione(), {3, 12}));
+  reader.numero(gradient);
+  reader.testo(after);
+  EXPECT_TRUE(same_place(reader.posizione(), {4, 1}));
+  reader.testo(after);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(keyword, "pendenza\n(salita)\r(ponte)");
+  EXPECT_EQ(position, 2000);
+  EXPECT_EQ(gradient, 5);
+  EXPECT_EQ(after, "y");
+  EXPECT_EQ(listener.events.size(), 1u) << "a quoted field closed on its own line is not told";
 }
 
 struct NumberCase {
@@ -124,9 +213,10 @@ TEST(LettoreCampi, NumberThenTextOnOneLine) {
 
 TEST(LettoreCampi, MalformedOrOutOfRangeNumberFails) {
   const char* cases[] = {
-      "",       ",",          "\r\n",        "abc",          "12abc",
-      "1.2.3",  "-",          ".",           "1e5",          "0x10",
-      "\"12\"", "2147483648", "-2147483649", "2147483647.5", "99999999999999999999999"};
+      "",          ",",          "\r\n",        "abc",          "12abc",
+      "1.2.3",     "-",          ".",           "1e5",          "0x10",
+      "\"12\"",    "2147483648", "-2147483649", "2147483647.5", "99999999999999999999999",
+      "\"1\r\n2\""};
   for (const char* text : cases) {
     bool failed = false;
     LettoreCampi reader(failed);

@@ -1,6 +1,7 @@
 // End to end: a package whose line description uses every kind of line, with
 // comments and quoted texts, compiled by the real package program; its line
-// file, station table and cells checked against bytes worked out by hand.
+// file, station table and cells checked against bytes worked out by hand. And
+// a sign board whose quoted text runs over two lines.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -198,6 +199,38 @@ TEST_F(LineE2e, TheStationTableHoldsTheLineSettingsAndBoardTexts) {
   // Repetition from 1000 to 9000 with 4 codes; the train name; the clock.
   EXPECT_EQ(r[86], bytes_of({0, 0xe8, 3, 0, 0, 0x28, 0x23, 0, 0, 4, 0, 0, 0, 0, 2, 0}) + "T1" +
                        bytes_of({0, 0, 0, 0, 10, 0, 52, 0, 45, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A sign board whose quoted text runs over two lines: the line end belongs to
+// the text, and the next board is read from the line after the closing quote.
+TEST(LineE2eQuotedText, ASignBoardTextOverTwoLines) {
+  TestPackage p;
+  p.files = {{"Linea_linea.txt",
+              "[generale]\r\nlunghezza percorso, 1000\r\n[indicazioni]\r\n"
+              "cartello_indicatore,  300,  \"(BIVIO, S.LUCIA)\r\n(KM 9 + 400 )\" dropped\r\n"
+              "cartello_indicatore,  600,  (FINE)\r\n[fine]\r\n"},
+             {"Linea_T1-.txt", train_description}};
+  const PackageRun run = run_package(p);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string& sim = run.after.at("Linea_T1.sim");
+  // Records 0 to 78 are cleared, 34 bytes each. Record 79 holds the second
+  // board's text (6 bytes), record 80 the first board's: 31 bytes, CR LF
+  // included; the name's length, then the name, stand between 14 and 18
+  // zero bytes.
+  const std::string expected = std::string(14, '\0') + bytes_of({6, 0}) + "(FINE)" +
+                               std::string(18, '\0') + std::string(14, '\0') + bytes_of({31, 0}) +
+                               "(BIVIO, S.LUCIA)" + bytes_of({0x0d, 0x0a}) + "(KM 9 + 400 )" +
+                               std::string(18, '\0');
+  ASSERT_GE(sim.size(), 79 * 34 + expected.size());
+  EXPECT_EQ(sim.substr(0, 79 * 34), std::string(79 * 34, '\0'));
+  EXPECT_EQ(sim.substr(79 * 34, expected.size()), expected);
+  // 8,000 m of cells: N = 160. The boards at 300 and 600 m lie in cells 7 and
+  // 13: kind 14, the record, speed code 40, gradient 0 + 100, adhesion 100.
+  const std::string& dat = run.after.at("Linea_T1.dat");
+  ASSERT_EQ(dat.size(), 15u * 161);
+  EXPECT_EQ(dat.substr(15 * 7, 15), bytes_of({14, 80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100}));
+  EXPECT_EQ(dat.substr(15 * 13, 15),
+            bytes_of({14, 79, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 100}));
 }
 
 }  // namespace

@@ -156,7 +156,9 @@ TEST_F(SezioneGenerale, MissingLineFileIs101AndDeletesNothing) {
 
 TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
   const char* cases[] = {"lunghezza percorso, 1000\r\n[fine]\r\n", "x,y,[generale]",
-                         "x\r\n[generale]\r\n", "\r\n"};
+                         "x\r\n[generale]\r\n", "\r\n",
+                         // An open quote takes in the header and all after it.
+                         "\"x\r\n[generale]\r\nlunghezza percorso, 1000\r\n[fine]\r\n"};
   for (const char* line : cases) {
     TestScenario s;
     s.write_descriptions(line, minimal_train);

@@ -353,4 +353,28 @@ TEST_F(Stazioni, ValuesOutsideTheirWidthOrAMissingNameRunTheTrap) {
   }
 }
 
+TEST_F(Stazioni, AQuotedNameRunsToItsClosingQuoteOrToTheEndOfTheFile) {
+  make_cells(2460);
+  read({station_line(1000, 12, 300, 0, 0, "\"BIVIO\r\nNORD\" (old name)"),
+        station_line(5000, 12, 300, 0, 0, "S2")});
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(form.tabella_stazioni[1].nome, "BIVIO\r\nNORD");
+  EXPECT_EQ(form.tabella_stazioni[2].nome, "S2") << "the next line is read after the quote";
+  EXPECT_EQ(form.tabella_stazioni[2].posizione, 5000);
+  ASSERT_EQ(listener.of(Avviso::virgolette_su_piu_righe).size(), 1u);
+  EXPECT_EQ(listener.of(Avviso::virgolette_su_piu_righe)[0].source, Sorgente::treno);
+  EXPECT_EQ(listener.of(Avviso::virgolette_su_piu_righe)[0].where.riga, 2);
+
+  make_cells(2460);
+  azzera(form.tabella_stazioni[1]);
+  azzera(form.tabella_stazioni[2]);
+  read({station_line(1000, 12, 300, 0, 0, "\"BIVIO"), station_line(5000, 12, 300, 0, 0, "S2")});
+  EXPECT_EQ(form.codice_errore, 0) << "the end of the file ends the reading";
+  EXPECT_FALSE(form.lettura_fallita);
+  EXPECT_EQ(form.tabella_stazioni[1].nome,
+            "BIVIO\r\n" + station_line(5000, 12, 300, 0, 0, "S2") + "\r\n[fine]\r\n");
+  EXPECT_EQ(form.tabella_stazioni[2].posizione, 0) << "the second line belongs to the name";
+  EXPECT_EQ(form.tabella_stazioni[1].posizione, 1000);
+}
+
 }  // namespace

@@ -254,7 +254,7 @@ class Diagnoser {
 
   void reader_event(const ReaderEvent& event) {
     const Description& where = description(event.source);
-    std::string shown = "\"" + in_utf8(event.text) + "\"";
+    std::string shown = "\"" + on_one_line(in_utf8(event.text)) + "\"";
     bool train = event.source == Sorgente::treno;
     switch (event.kind) {
       case Avviso::maiuscole_in_generale:
@@ -312,7 +312,37 @@ class Diagnoser {
                  (speed ? "a speed limit of 0 km/h" : "an adhesion of 0"));
         break;
       }
+      case Avviso::virgolette_su_piu_righe:
+        quote_across_lines(where, event.where);
+        break;
     }
+  }
+
+  // A quoted field runs to the next double quote, line ends and all.
+  void quote_across_lines(const Description& where, PosizioneCampo field) {
+    int closing = where.text ? where.text->next_quote_line(field.riga, field.colonna) : 0;
+    std::string message =
+        "this quoted field is never closed: it runs to the end of the file, and every line "
+        "after it belongs to the field";
+    if (closing > 0) {
+      message = "this quoted field is not closed on its line: it runs on to the quote on line " +
+                std::to_string(closing) + ", and the line ends between belong to the field";
+    }
+    warn(where, field, "quote-spans-lines", message);
+  }
+
+  // A field's text for a message: its line ends shown as a mark.
+  static std::string on_one_line(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r' && text[i] != '\n') {
+        out += text[i];
+        continue;
+      }
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\u21b5";
+    }
+    return out;
   }
 
   // A general-section keyword that was missed is also a field that matched

@@ -52,3 +52,12 @@ int SourceText::value_column(int n, int column, int value) const {
     if (i < text.size() && text[i] == ',') ++i;
   }
 }
+
+int SourceText::next_quote_line(int n, int column) const {
+  size_t from = column > 0 ? static_cast<size_t>(column) : 0;
+  for (int row = n; row >= 1 && row <= line_count(); ++row, from = 0) {
+    auto text = line(row);
+    if (from < text.size() && text.find('"', from) != std::string_view::npos) return row;
+  }
+  return 0;
+}

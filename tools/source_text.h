@@ -22,6 +22,9 @@ class SourceText {
   // it as field 0: fields end at a comma, a number also at spaces. Returns
   // column itself when the line ends first.
   int value_column(int n, int column, int value) const;
+  // The line of the first double quote after column of line n, looking on to
+  // the end of the text; 0 when none follows.
+  int next_quote_line(int n, int column) const;
 
  private:
   std::vector<std::string_view> lines_;

@@ -193,6 +193,23 @@ TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
                 "^\n");
 }
 
+TEST(Check, AQuotedFieldAcrossLinesIsWarnedAboutWhereItOpens) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            base_line +
+                                "cartello_indicatore,  1000,  \"(BIVIO)\r\n"
+                                "(S.LUCIA)\"\r\n[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  auto outcome = tool_test::run_scenario({"check", folder.path()});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, folder / "Valle_linea.txt" +
+                             ":4:30: warning: this quoted field is not closed on its line: it "
+                             "runs on to the quote on line 5, and the line ends between belong to "
+                             "the field [quote-spans-lines]\n"
+                             "cartello_indicatore,  1000,  \"(BIVIO)\n"
+                             "                             ^\n");
+}
+
 struct WarningCase {
   std::string kind;
   std::string line;
@@ -212,6 +229,9 @@ std::vector<WarningCase> warning_cases() {
       {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4},
       {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4},
       {"unknown-keyword", L, T + "limite di marcia, 0, 100\r\n", true, 4},
+      // A line end inside the field is shown as a mark.
+      {"unknown-keyword", L + "\"pendenze\r\nsalita\", 1000, 5\r\n", T, false, 4,
+       "\"pendenze\u21b5salita\" matches no keyword"},
       {"last-field-unread", L + "pendenza, 0, 0\r\npendenza", T, false, 5},
       {"lines-unread", L + "pendenza, 99999, 0\r\npendenza, 100, 2\r\n", T, false, 5},
       {"train-unread", L + "curva, 100, 100\r\n", T, true, 0},
@@ -228,6 +248,11 @@ std::vector<WarningCase> warning_cases() {
       {"profile-missing", L, "[generale]\r\naderenza, 0, 100\r\n", true, 0, "speed-limit"},
       {"station-beyond-line", L,
        T + "stazione, 5500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, FUORI\r\n", true, 4},
+      {"quote-spans-lines", L + "cartello_indicatore, 1000, \"(BIVIO\r\n\r\nS.LUCIA)\"\r\n", T,
+       false, 4, "the quote on line 6"},
+      {"quote-spans-lines", L,
+       T + "stazione, 100, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, \"Bivio\r\n[fine]\r\n", true, 4,
+       "runs to the end of the file"},
   };
 }
 
