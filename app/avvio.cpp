@@ -8,13 +8,18 @@
 namespace {
 
 // Passes every call on and remembers whether the error stop was reached, so
-// that start-up ends with status 1 under a face whose stop returns.
+// that start-up ends with status 1 under a face whose stop returns. Nothing
+// is written after the stop: the temporary file of a file being written goes,
+// and the folder is let go at once, so that a run waiting for it need not
+// wait for the message to be closed.
 class PiattaformaOsservata : public Piattaforma {
  public:
   explicit PiattaformaOsservata(Piattaforma& base) : base_(base) {}
   void mostra_attesa(const std::string& titolo) override { base_.mostra_attesa(titolo); }
   void ferma(const std::string& messaggio, const std::string& titolo) override {
     fermato = true;
+    file_sistema::abbandona_aperti();
+    file_sistema::lascia_cartella();
     base_.ferma(messaggio, titolo);
   }
   bool fermato = false;
@@ -59,6 +64,20 @@ bool sostituirebbe_il_programma(const contenitore::Indice& indice, const std::st
   return false;
 }
 
+// Holds the folder for the whole run: two runs that write the same names in
+// one folder (two copies of one package, two trains of one route) would take
+// each other's descriptions. A second run waits, with its waiting window on
+// show, and then runs as if it had been started later.
+// Held, the folder also has the temporary files of the names this run writes
+// cleared away before each is written: what runs ended before their time
+// left there.
+struct CartellaTenuta {
+  explicit CartellaTenuta(const std::string& cartella) { file_sistema::tieni_cartella(cartella); }
+  ~CartellaTenuta() { file_sistema::lascia_cartella(); }
+  CartellaTenuta(const CartellaTenuta&) = delete;
+  CartellaTenuta& operator=(const CartellaTenuta&) = delete;
+};
+
 }  // namespace
 
 int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile) {
@@ -77,6 +96,8 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
     form.errore(Errore::pacchetto_danneggiato);
     return 1;
   }
+
+  const CartellaTenuta cartella(form.cartella);
 
   form.sc_nome_percorso_nome_treno(indice);
   if (!form.sc_recupera_file(pacchetto, indice)) return 1;

@@ -7,6 +7,15 @@
 #include <cstdio>
 #include <string>
 
+// State that starts at zero. On Windows, with a section for each object,
+// the compiler would give each such object initialised data of its own, and
+// the program a data section in its file; it goes with the zeroed data.
+#ifdef _WIN32
+#define ZEROED_STATE __attribute__((section(".bss")))
+#else
+#define ZEROED_STATE
+#endif
+
 namespace file_sistema::os {
 
 // True when nothing of that name exists, or a regular file that may be
@@ -28,7 +37,8 @@ bool riserva(std::FILE* file, uint64_t byte);
 // Renames da over a, replacing a if it exists.
 bool rinomina_sopra(const std::string& da, const std::string& a);
 
-// A number that tells this process from others writing in the same folder.
-unsigned identita_processo();
+// When this process holds the target's folder: deletes the regular files of
+// the folder (not folders, not links) that are temporary files of its name.
+void cancella_temporanei(const std::string& percorso);
 
 }  // namespace file_sistema::os
