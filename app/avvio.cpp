@@ -1,11 +1,19 @@
 #include "app/avvio.h"
 
+#include <cstdlib>
+
 #include "app/contenitore.h"
 #include "model/caratteri.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
+#include "model/stato_azzerato.h"
 
 namespace {
+
+// The run in progress, and memory set aside at its start so that the error
+// stop has some to build and show its message once the system has none.
+Form1* in_corso ZEROED_STATE = nullptr;
+void* riserva ZEROED_STATE = nullptr;
 
 // Passes every call on and remembers whether the error stop was reached, so
 // that start-up ends with status 1 under a face whose stop returns. Nothing
@@ -78,13 +86,38 @@ struct CartellaTenuta {
   CartellaTenuta& operator=(const CartellaTenuta&) = delete;
 };
 
+struct InCorso {
+  explicit InCorso(Form1& form) {
+    in_corso = &form;
+    riserva = std::malloc(1 << 16);
+  }
+  ~InCorso() {
+    in_corso = nullptr;
+    std::free(riserva);
+    riserva = nullptr;
+  }
+  InCorso(const InCorso&) = delete;
+  InCorso& operator=(const InCorso&) = delete;
+};
+
 }  // namespace
+
+void memoria_esaurita() {
+  Form1* form = in_corso;
+  // A second failure while the stop is under way ends the process at once.
+  in_corso = nullptr;
+  if (form == nullptr) return;
+  std::free(riserva);
+  riserva = nullptr;
+  form->errore(Errore::memoria_esaurita);
+}
 
 int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile) {
   PiattaformaOsservata osservata(piattaforma);
   const std::string nome = nome_di(percorso_eseguibile);
   Form1 form(osservata, cartella_di(percorso_eseguibile), senza_estensione(nome));
   osservata.mostra_attesa(form.titolo);
+  const InCorso run(form);
 
   // The whole container is checked before anything is written.
   std::string pacchetto;

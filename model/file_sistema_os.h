@@ -7,14 +7,7 @@
 #include <cstdio>
 #include <string>
 
-// State that starts at zero. On Windows, with a section for each object,
-// the compiler would give each such object initialised data of its own, and
-// the program a data section in its file; it goes with the zeroed data.
-#ifdef _WIN32
-#define ZEROED_STATE __attribute__((section(".bss")))
-#else
-#define ZEROED_STATE
-#endif
+#include "model/stato_azzerato.h"
 
 namespace file_sistema::os {
 

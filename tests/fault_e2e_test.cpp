@@ -142,3 +142,52 @@ TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Too little memory for a long line: the run stops with 1254, every file old
+// or whole and new, and no temporary file left. The limits step through the
+// range where the run starts but cannot finish: under each, the run ends
+// cleanly, stops with 1254, or cannot even be loaded (and then changes
+// nothing); some of them must stop with 1254.
+TEST(FaultE2e, RunningOutOfMemoryStopsWith1254AndLeavesNothingHalfWritten) {
+  TestPackage package = sample();
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  package.files[0].contenuto = long_line.line;
+  package.files[1].contenuto = long_line.train;
+  const auto expected = alone({package});
+  std::map<std::string, std::string> old;
+  for (const auto& [name, bytes] : expected) old[name] = "vecchio";
+  int stopped = 0;
+  for (rlim_t kilobytes = 2048; kilobytes <= 8192; kilobytes += 128) {
+    SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+    SharedFolder folder;
+    for (const auto& [name, bytes] : old) write_file(folder.path() + "/" + name, bytes);
+    const ProcessEnd end =
+        folder.run_with_memory_limit(folder.place(package, package_program()), kilobytes << 10);
+    if (end.err.rfind("Attendere\n", 0) != 0) {
+      // The system could not even load the program.
+      EXPECT_TRUE(same_files(folder.files(), old)) << "a run that never started: " << end.err;
+    } else if (end.status == 0) {
+      EXPECT_TRUE(same_files(folder.files(), expected));
+    } else {
+      ASSERT_EQ(end.status, 1);
+      ASSERT_EQ(end.err, "Attendere\n Errore n. 1254\n");
+      ++stopped;
+      for (const auto& [name, bytes] : folder.files()) {
+        SCOPED_TRACE(name);
+        auto found = expected.find(name);
+        bool carried = false;
+        for (const auto& file : package.files) {
+          carried = carried || (file.nome == name && file.contenuto == bytes);
+        }
+        EXPECT_TRUE(carried ||
+                    (found != expected.end() && (bytes == "vecchio" || bytes == found->second)))
+            << "a file that is torn, temporary or unknown";
+      }
+    }
+  }
+  EXPECT_GE(stopped, 3);
+}
+
+}  // namespace
