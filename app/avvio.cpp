@@ -1,20 +1,33 @@
 #include "app/avvio.h"
 
+#include <cstdlib>
+
 #include "app/contenitore.h"
 #include "model/caratteri.h"
 #include "model/file_sistema.h"
 #include "model/form1.h"
+#include "model/stato_azzerato.h"
 
 namespace {
 
+// The run in progress, and memory set aside at its start so that the error
+// stop has some to build and show its message once the system has none.
+Form1* in_corso ZEROED_STATE = nullptr;
+void* riserva ZEROED_STATE = nullptr;
+
 // Passes every call on and remembers whether the error stop was reached, so
-// that start-up ends with status 1 under a face whose stop returns.
+// that start-up ends with status 1 under a face whose stop returns. Nothing
+// is written after the stop: the temporary file of a file being written goes,
+// and the folder is let go at once, so that a run waiting for it need not
+// wait for the message to be closed.
 class PiattaformaOsservata : public Piattaforma {
  public:
   explicit PiattaformaOsservata(Piattaforma& base) : base_(base) {}
   void mostra_attesa(const std::string& titolo) override { base_.mostra_attesa(titolo); }
   void ferma(const std::string& messaggio, const std::string& titolo) override {
     fermato = true;
+    file_sistema::abbandona_aperti();
+    file_sistema::lascia_cartella();
     base_.ferma(messaggio, titolo);
   }
   bool fermato = false;
@@ -59,13 +72,52 @@ bool sostituirebbe_il_programma(const contenitore::Indice& indice, const std::st
   return false;
 }
 
+// Holds the folder for the whole run: two runs that write the same names in
+// one folder (two copies of one package, two trains of one route) would take
+// each other's descriptions. A second run waits, with its waiting window on
+// show, and then runs as if it had been started later.
+// Held, the folder also has the temporary files of the names this run writes
+// cleared away before each is written: what runs ended before their time
+// left there.
+struct CartellaTenuta {
+  explicit CartellaTenuta(const std::string& cartella) { file_sistema::tieni_cartella(cartella); }
+  ~CartellaTenuta() { file_sistema::lascia_cartella(); }
+  CartellaTenuta(const CartellaTenuta&) = delete;
+  CartellaTenuta& operator=(const CartellaTenuta&) = delete;
+};
+
+struct InCorso {
+  explicit InCorso(Form1& form) {
+    in_corso = &form;
+    riserva = std::malloc(1 << 16);
+  }
+  ~InCorso() {
+    in_corso = nullptr;
+    std::free(riserva);
+    riserva = nullptr;
+  }
+  InCorso(const InCorso&) = delete;
+  InCorso& operator=(const InCorso&) = delete;
+};
+
 }  // namespace
+
+void memoria_esaurita() {
+  Form1* form = in_corso;
+  // A second failure while the stop is under way ends the process at once.
+  in_corso = nullptr;
+  if (form == nullptr) return;
+  std::free(riserva);
+  riserva = nullptr;
+  form->errore(Errore::memoria_esaurita);
+}
 
 int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile) {
   PiattaformaOsservata osservata(piattaforma);
   const std::string nome = nome_di(percorso_eseguibile);
   Form1 form(osservata, cartella_di(percorso_eseguibile), senza_estensione(nome));
   osservata.mostra_attesa(form.titolo);
+  const InCorso run(form);
 
   // The whole container is checked before anything is written.
   std::string pacchetto;
@@ -77,6 +129,8 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
     form.errore(Errore::pacchetto_danneggiato);
     return 1;
   }
+
+  const CartellaTenuta cartella(form.cartella);
 
   form.sc_nome_percorso_nome_treno(indice);
   if (!form.sc_recupera_file(pacchetto, indice)) return 1;

@@ -12,3 +12,9 @@
 // the process itself through the platform (status 1), and under a test
 // platform this returns 1 after it.
 int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile);
+
+// Called when the system gives no more memory: the run in progress ends with
+// the error stop 1254, its temporary files gone. Returns only when no run is
+// in progress or the stop returned (a test face); the caller then ends the
+// process.
+void memoria_esaurita();

@@ -42,6 +42,7 @@ enum class Errore : int32_t {
   codice_gara_occupato = 1251,   // cell 1 or record 85 already holds the code's slot
   pacchetto_danneggiato = 1252,  // a damaged or unsafe container
   scrittura_fallita = 1253,      // a file cannot be created or written
+  memoria_esaurita = 1254,       // the system gave no more memory
 };
 
 // The number as codice_errore holds it and the error stop shows it.

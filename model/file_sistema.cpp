@@ -5,9 +5,60 @@
 #include <cstdio>
 #include <string>
 
+#include "model/caratteri.h"
 #include "model/file_sistema_os.h"
 
 namespace file_sistema {
+
+namespace {
+
+// The FileNuovo objects with a temporary file, the last opened first.
+FileNuovo* aperti ZEROED_STATE = nullptr;
+
+}  // namespace
+
+bool nome_temporaneo_di(std::string_view voce, std::string_view nome) {
+  if (voce.size() < nome.size() + 3) return false;
+#ifdef _WIN32
+  if (!stesso_nome(voce.substr(0, nome.size()), nome)) return false;
+#else
+  if (voce.substr(0, nome.size()) != nome) return false;
+#endif
+  if (voce[nome.size()] != '.' || voce[nome.size() + 1] != '~') return false;
+  // Digits, or two runs of digits with a dot between them.
+  bool cifra_prima = false;
+  unsigned punti = 0;
+  for (char c : voce.substr(nome.size() + 2)) {
+    if (c == '.' && cifra_prima && punti++ == 0) {
+      cifra_prima = false;
+    } else if (c >= '0' && c <= '9') {
+      cifra_prima = true;
+    } else {
+      return false;
+    }
+  }
+  return cifra_prima;
+}
+
+void abbandona_aperti() {
+  while (aperti != nullptr) aperti->abbandona();
+}
+
+void FileNuovo::entra() {
+  seguente_ = aperti;
+  if (aperti != nullptr) aperti->precedente_ = this;
+  aperti = this;
+}
+
+void FileNuovo::esci() {
+  if (precedente_ != nullptr) {
+    precedente_->seguente_ = seguente_;
+  } else if (aperti == this) {
+    aperti = seguente_;
+  }
+  if (seguente_ != nullptr) seguente_->precedente_ = precedente_;
+  precedente_ = seguente_ = nullptr;
+}
 
 FileNuovo::~FileNuovo() { abbandona(); }
 
@@ -19,6 +70,7 @@ void FileNuovo::abbandona() {
   if (!temporaneo_.empty()) {
     cancella(temporaneo_);
     temporaneo_.clear();
+    esci();
   }
 }
 
@@ -27,13 +79,19 @@ bool FileNuovo::apri(const std::string& percorso) {
   scrittura_fallita_ = false;
   destinazione_ = percorso;
   if (!os::sostituibile(percorso)) return false;
-  const std::string processo = std::to_string(os::identita_processo());
+  os::cancella_temporanei(percorso);
+  // The name is made only in the folder's own way: two runs that write it at
+  // once take different numbers. It adds few characters to the target's, so
+  // that a target whose path fits has a temporary file whose path fits.
   for (unsigned tentativo = 0; tentativo < 100; ++tentativo) {
     std::string nome = percorso;
-    nome.append(".~").append(processo).append(".").append(std::to_string(tentativo));
+    nome.append(".~");
+    if (tentativo >= 10) nome += static_cast<char>('0' + tentativo / 10);
+    nome += static_cast<char>('0' + tentativo % 10);
     switch (os::crea_esclusivo(nome, file_)) {
       case os::Creazione::creato:
         temporaneo_ = nome;
+        entra();
         // Whoever writes here hands over large blocks of their own: a second
         // buffer would only split them into more system calls.
         std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -76,6 +134,7 @@ bool FileNuovo::conferma() {
   if (ok) ok = os::rinomina_sopra(temporaneo_, destinazione_);
   if (ok) {
     temporaneo_.clear();
+    esci();
   } else {
     abbandona();
   }

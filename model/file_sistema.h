@@ -22,8 +22,28 @@ bool cancella(const std::string& percorso);
 // file or cannot be read.
 bool leggi_tutto(const std::string& percorso, std::string& contenuto);
 
+// Waits until no other run of a package holds the folder, then holds it until
+// lascia_cartella() or the end of the process, however the process ends: the
+// system lets go of it then, and nothing of it stays in the folder. False
+// when the system cannot hold the folder; the run goes on without it.
+//
+// While the folder is held, no other run can be writing in it, so every
+// temporary file of a name that FileNuovo is about to write is what a run
+// ended before its time left: apri() deletes them first.
+bool tieni_cartella(const std::string& cartella);
+void lascia_cartella();
+
+// True when voce is the name of a temporary file for nome: nome, ".~" and
+// digits, or nome, ".~", digits, "." and digits.
+bool nome_temporaneo_di(std::string_view voce, std::string_view nome);
+
+// Drops the temporary file of every FileNuovo still open, for an error stop
+// that ends the process at once.
+void abbandona_aperti();
+
 // A file being replaced: the bytes go to a new temporary file in the same
-// folder, which conferma() renames over the target. A crash or a failure never
+// folder, named the target, ".~" and a number, which conferma() renames over
+// the target. A crash or a failure never
 // leaves a torn target, and a target that is read-only or not a regular file
 // is refused. Dropping it without conferma() removes the temporary file.
 class FileNuovo {
@@ -52,7 +72,14 @@ class FileNuovo {
   void abbandona();
 
  private:
+  friend void abbandona_aperti();
+  void entra();
+  void esci();
+
   std::FILE* file_ = nullptr;
+  // The open ones form a list, for abbandona_aperti().
+  FileNuovo* precedente_ = nullptr;
+  FileNuovo* seguente_ = nullptr;
   std::string destinazione_;
   std::string temporaneo_;
   bool scrittura_fallita_ = false;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "model/stato_azzerato.h"
+
 namespace file_sistema::os {
 
 // True when nothing of that name exists, or a regular file that may be
@@ -28,7 +30,8 @@ bool riserva(std::FILE* file, uint64_t byte);
 // Renames da over a, replacing a if it exists.
 bool rinomina_sopra(const std::string& da, const std::string& a);
 
-// A number that tells this process from others writing in the same folder.
-unsigned identita_processo();
+// When this process holds the target's folder: deletes the regular files of
+// the folder (not folders, not links) that are temporary files of its name.
+void cancella_temporanei(const std::string& percorso);
 
 }  // namespace file_sistema::os

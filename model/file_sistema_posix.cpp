@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +51,61 @@ bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
   return ok;
 }
 
+namespace {
+
+// The folder held by this process, open for its lock; -1 when none.
+int cartella_tenuta = -1;
+
+}  // namespace
+
+bool tieni_cartella(const std::string& cartella) {
+  lascia_cartella();
+  // The lock belongs to the folder's own open description: the system drops
+  // it when the process ends, and no lock file is needed.
+  const int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int esito;
+  do {
+    esito = flock(fd, LOCK_EX);
+  } while (esito != 0 && errno == EINTR);
+  if (esito != 0) {
+    close(fd);
+    return false;
+  }
+  cartella_tenuta = fd;
+  return true;
+}
+
+void lascia_cartella() {
+  if (cartella_tenuta < 0) return;
+  close(cartella_tenuta);
+  cartella_tenuta = -1;
+}
+
 namespace os {
+
+void cancella_temporanei(const std::string& percorso) {
+  const size_t separatore = percorso.find_last_of('/');
+  if (cartella_tenuta < 0 || separatore == std::string::npos) return;
+  const std::string_view nome = std::string_view(percorso).substr(separatore + 1);
+  // The listing shares its place with the held folder's description: it
+  // starts again from the top every time.
+  const int fd = dup(cartella_tenuta);
+  DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+  if (d == nullptr) {
+    if (fd >= 0) close(fd);
+    return;
+  }
+  rewinddir(d);
+  while (const dirent* voce = readdir(d)) {
+    struct stat st;
+    if (nome_temporaneo_di(voce->d_name, nome) &&
+        fstatat(dirfd(d), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      unlinkat(dirfd(d), voce->d_name, 0);
+    }
+  }
+  closedir(d);
+}
 
 bool sostituibile(const std::string& percorso) {
   struct stat st;
@@ -99,8 +155,6 @@ bool riserva(std::FILE* file, uint64_t byte) {
 bool rinomina_sopra(const std::string& da, const std::string& a) {
   return rename(da.c_str(), a.c_str()) == 0;
 }
-
-unsigned identita_processo() { return static_cast<unsigned>(getpid()); }
 
 }  // namespace os
 

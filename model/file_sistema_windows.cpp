@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "model/file_sistema.h"
 #include "model/file_sistema_os.h"
@@ -20,7 +21,44 @@ bool sostituibile_attributi(DWORD attributi) {
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
+// The mutex that holds the folder for this process; none when null.
+HANDLE cartella_tenuta ZEROED_STATE = nullptr;
+
 }  // namespace
+
+bool tieni_cartella(const std::string& cartella) {
+  lascia_cartella();
+  // One folder, one name, whatever the case of its letters: the path hashed
+  // into a name that a mutex can take.
+  uint64_t impronta = 14695981039346656037ull;
+  for (char c : cartella) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == '/') c = '\\';
+    impronta = (impronta ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  char nome[] = "Local\\pacchetto-0000000000000000";
+  for (int i = 0; i < 16; ++i) {
+    nome[sizeof nome - 2 - i] = "0123456789abcdef"[(impronta >> (4 * i)) & 0xF];
+  }
+  // The system releases a mutex whose owner has ended; the next waiter gets
+  // it then, as abandoned.
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, nome);
+  if (mutex == nullptr) return false;
+  const DWORD esito = WaitForSingleObject(mutex, INFINITE);
+  if (esito != WAIT_OBJECT_0 && esito != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return false;
+  }
+  cartella_tenuta = mutex;
+  return true;
+}
+
+void lascia_cartella() {
+  if (cartella_tenuta == nullptr) return;
+  ReleaseMutex(cartella_tenuta);
+  CloseHandle(cartella_tenuta);
+  cartella_tenuta = nullptr;
+}
 
 std::string unisci(std::string_view cartella, std::string_view nome) {
   std::string percorso(cartella);
@@ -61,6 +99,29 @@ bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
 }
 
 namespace os {
+
+void cancella_temporanei(const std::string& percorso) {
+  // An 8-bit path is at most MAX_PATH long, and so is the name of an entry.
+  char voce_trovata[2 * MAX_PATH + 4];
+  const size_t separatore = percorso.find_last_of('\\');
+  if (cartella_tenuta == nullptr || separatore == std::string::npos ||
+      percorso.size() >= MAX_PATH) {
+    return;
+  }
+  std::memcpy(voce_trovata, percorso.data(), percorso.size());
+  std::memcpy(voce_trovata + percorso.size(), ".~*", 4);
+  WIN32_FIND_DATAA voce;
+  HANDLE ricerca = FindFirstFileA(voce_trovata, &voce);
+  if (ricerca == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((voce.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+        nome_temporaneo_di(voce.cFileName, std::string_view(percorso).substr(separatore + 1))) {
+      std::strcpy(voce_trovata + separatore + 1, voce.cFileName);
+      DeleteFileA(voce_trovata);
+    }
+  } while (FindNextFileA(ricerca, &voce) != 0);
+  FindClose(ricerca);
+}
 
 bool sostituibile(const std::string& percorso) {
   DWORD attributi = GetFileAttributesA(percorso.c_str());
@@ -121,8 +182,6 @@ bool riserva(std::FILE*, uint64_t) { return false; }
 bool rinomina_sopra(const std::string& da, const std::string& a) {
   return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
-
-unsigned identita_processo() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
 }  // namespace os
 

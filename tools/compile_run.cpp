@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "model/file_sistema.h"
+#include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/temp_folder.h"
 
@@ -43,6 +44,14 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pl
   const int32_t j = plan ? 1 : 0;
   form.memorizza_percorso(j);
   form.osservatore = nullptr;
+  // A compiled file that cannot be written here is the tool's own failure,
+  // not the scenario's: a full disk under the temporary folder, say.
+  for (int stop : run->platform.stops) {
+    if (stop == numero_di(Errore::scrittura_fallita)) {
+      throw ToolError("cannot write the compiled files in the temporary folder " + work.path() +
+                      " (is its disk full?)");
+    }
+  }
 
   for (const auto& path : {form.percorso_linea_dat(), form.percorso_sim(), form.percorso_dat()}) {
     if (is_regular_file(path)) {

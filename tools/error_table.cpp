@@ -146,6 +146,12 @@ constexpr ErrorRow rows[] = {
      "a carried or compiled file cannot be created or written (a read-only file, a folder of that "
      "name, a full disk)",
      "the files written before it stay; nothing after it is written", Outcome::special, false, 1},
+    {Errore::memoria_esaurita, "the computer has no more memory for the package",
+     "the computer gave the package no more memory (a very long line on a computer short of "
+     "memory)",
+     "the files written before it stay; the file being written is not replaced and its "
+     "temporary file is deleted; nothing after it is written",
+     Outcome::special, false, 1},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // subcommands.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 
 #include "tools/commands.h"
 #include "tools/failure.h"
@@ -119,12 +120,19 @@ int main(int argc, char** argv) {
     return status == 0 ? exit_clean : exit_usage;
   }
   try {
-    return run(app, options);
+    const int status = run(app, options);
+    // What was printed reaches its file only now, and may not fit.
+    std::cout.flush();
+    if (!std::cout) throw ToolError("cannot write the standard output");
+    return status;
   } catch (const UsageError& e) {
     std::cerr << "scenario: " << e.what() << "\n";
     return exit_usage;
   } catch (const ToolError& e) {
     std::cerr << "scenario: " << e.what() << "\n";
+    return exit_fault;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "scenario: out of memory\n";
     return exit_fault;
   } catch (const std::exception& e) {
     std::cerr << "scenario: " << e.what() << "\n";

@@ -100,3 +100,30 @@ TEST(Compile, ReportsTheFaultLikeCheckAndExitsWithOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// With its temporary folder on a full disk, compile fails with a message
+// instead of reporting success with nothing written. The disk is a tiny
+// tmpfs in a mount namespace of the test's own where the system allows one,
+// else a limit on the size of the files the tool may write.
+TEST(Compile, ATemporaryFolderOnAFullDiskFailsWithAMessage) {
+  TempFolder author, out, small;
+  tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
+  const std::vector<std::string> places = {small.path(), SCENARIO_PATH, out.path(), author.path()};
+  const std::string compile = "TMPDIR=\"$1\" exec \"$2\" compile -o \"$3\" \"$4\"";
+  std::vector<std::string> args;
+  if (tool_test::run("/bin/sh", {"-c", "unshare -rm true 2>/dev/null"}).status == 0) {
+    args = {"-c", "exec unshare -rm sh -c \"$0\" sh \"$@\"",
+            "mount -t tmpfs -o size=64k tmpfs \"$1\" && " + compile};
+  } else {
+    args = {"-c", "trap '' XFSZ; ulimit -f 64; " + compile, "sh"};
+  }
+  args.insert(args.end(), places.begin(), places.end());
+  const auto outcome = tool_test::run("/bin/sh", args);
+  EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+  EXPECT_NE(outcome.err.find("cannot write"), std::string::npos) << outcome.err;
+  EXPECT_TRUE(folder_entries(out.path()).empty());
+}
+
+}  // namespace

@@ -54,6 +54,7 @@ bool is_enumerator(Errore code) {
     case Errore::codice_gara_occupato:
     case Errore::pacchetto_danneggiato:
     case Errore::scrittura_fallita:
+    case Errore::memoria_esaurita:
       return true;
   }
   return false;
@@ -89,7 +90,7 @@ TEST(ErrorTable, RowsStandInAscendingOrderAndAreFoundByNumber) {
     previous = row.number();
     EXPECT_EQ(find_error(row.number()), &row);
   }
-  for (int unused : {0, 14, 23, 28, 100, 105, 1249, 1254}) {
+  for (int unused : {0, 14, 23, 28, 100, 105, 1249, 1256}) {
     EXPECT_EQ(find_error(unused), nullptr) << unused;
     EXPECT_EQ(error_meaning(unused), "error " + std::to_string(unused));
     EXPECT_FALSE(error_has_position(unused)) << unused;

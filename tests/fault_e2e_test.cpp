@@ -1,0 +1,193 @@
+// The real package program under faults of its surroundings: copies started
+// together in one folder, runs killed at any moment, too little memory, a
+// folder path too long.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+#include "model/file_sistema.h"
+#include "tests/long_line.h"
+#include "tests/shared_folder.h"
+#include "tests/support/files.h"
+
+namespace {
+
+const std::string sample_folder = SOURCE_DIR "/samples/Arvena_Colmaggio";
+
+// The sample package, or the same line with the sample's train under
+// another name.
+TestPackage sample(const std::string& train = "R3417") {
+  const std::string route = "Arvena_Colmaggio";
+  TestPackage p;
+  p.route = route;
+  p.train = train;
+  p.file_name = route + "_" + train;
+  p.files = {
+      {route + "_linea.txt", read_file(sample_folder + "/" + route + "_linea.txt")},
+      {route + "_" + train + "-.txt", read_file(sample_folder + "/" + route + "_R3417-.txt")},
+      {route + "_" + train + "_scheda_treno.txt",
+       read_file(sample_folder + "/" + route + "_R3417_scheda_treno.txt")}};
+  return p;
+}
+
+// What a run alone leaves in a folder of its own.
+std::map<std::string, std::string> alone(const std::vector<TestPackage>& packages) {
+  SharedFolder folder;
+  for (const TestPackage& p : packages) {
+    const ProcessEnd end = folder.run_together({folder.place(p, package_program())}).front();
+    EXPECT_EQ(end.status, 0) << end.err;
+  }
+  return folder.files();
+}
+
+std::string names(const std::map<std::string, std::string>& files) {
+  std::string r;
+  for (const auto& [name, bytes] : files)
+    r += " " + name + " (" + std::to_string(bytes.size()) + ")";
+  return r;
+}
+
+// The files compared by their names and bytes; a failure names them, the
+// bytes being too many to show.
+testing::AssertionResult same_files(const std::map<std::string, std::string>& got,
+                                    const std::map<std::string, std::string>& expected) {
+  if (got == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "the folder holds" << names(got) << "; expected" << names(expected);
+}
+
+TEST(FaultE2e, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) {
+  const TestPackage package = sample();
+  const auto expected = alone({package});
+  ASSERT_EQ(expected.size(), 4u) << names(expected);
+  for (size_t copies : {2u, 4u}) {
+    SharedFolder folder;
+    const std::string path = folder.place(package, package_program());
+    for (int round = 0; round < 50; ++round) {
+      SCOPED_TRACE(std::to_string(copies) + " copies, round " + std::to_string(round));
+      for (const ProcessEnd& end : folder.run_together(std::vector<std::string>(copies, path))) {
+        ASSERT_EQ(end.status, 0) << end.err;
+        ASSERT_EQ(end.err, "Attendere\n");
+      }
+      ASSERT_TRUE(same_files(folder.files(), expected));
+    }
+  }
+}
+
+TEST(FaultE2e, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
+  const std::vector<TestPackage> packages = {sample("R3417"), sample("R3419")};
+  const auto expected = alone(packages);
+  ASSERT_EQ(expected.size(), 7u) << names(expected);
+  SharedFolder folder;
+  std::vector<std::string> paths;
+  for (const TestPackage& p : packages) paths.push_back(folder.place(p, package_program()));
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const ProcessEnd& end : folder.run_together(paths)) ASSERT_EQ(end.status, 0) << end.err;
+    ASSERT_TRUE(same_files(folder.files(), expected));
+  }
+}
+
+// Runs killed at random moments leave every file old or whole and new, and
+// the next clean run leaves no temporary file.
+TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
+  TestPackage package = sample();
+  const GeneratedDescriptions long_line = generate_long_line(400);
+  package.files[0].contenuto = long_line.line;
+  package.files[1].contenuto = long_line.train;
+  const auto expected = alone({package});
+  ASSERT_EQ(expected.size(), 4u) << names(expected);
+
+  SharedFolder folder;
+  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+  const std::string path = folder.place(package, package_program());
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(folder.run_together({path}).front().status, 0);
+  const auto clean_run = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int64_t> moment(0, clean_run.count());
+  int killed = 0;
+  for (int round = 0; round < 40; ++round) {
+    killed += folder.run_killed_after(path, std::chrono::microseconds(moment(random))) ? 1 : 0;
+    for (const auto& [name, bytes] : folder.files()) {
+      SCOPED_TRACE(name + " after kill " + std::to_string(round));
+      auto found = expected.find(name);
+      if (found != expected.end()) {
+        ASSERT_TRUE(bytes == "vecchio" || bytes == found->second) << "a torn file";
+        continue;
+      }
+      bool known = false;
+      for (const auto& carried : package.files) {
+        if (carried.nome == name) {
+          ASSERT_TRUE(bytes == carried.contenuto) << "a torn carried file";
+          known = true;
+        }
+      }
+      for (const auto& carried : package.files) {
+        known = known || file_sistema::nome_temporaneo_di(name, carried.nome);
+      }
+      for (const auto& [target, target_bytes] : expected) {
+        known = known || file_sistema::nome_temporaneo_di(name, target);
+      }
+      ASSERT_TRUE(known) << "a file that is neither a target nor a temporary file";
+    }
+  }
+  EXPECT_GT(killed, 20) << "too few runs were killed before their end";
+  ASSERT_EQ(folder.run_together({path}).front().status, 0);
+  EXPECT_TRUE(same_files(folder.files(), expected));
+}
+
+}  // namespace
+
+namespace {
+
+// Too little memory for a long line: the run stops with 1254, every file old
+// or whole and new, and no temporary file left. The limits step through the
+// range where the run starts but cannot finish: under each, the run ends
+// cleanly, stops with 1254, or cannot even be loaded (and then changes
+// nothing); some of them must stop with 1254.
+TEST(FaultE2e, RunningOutOfMemoryStopsWith1254AndLeavesNothingHalfWritten) {
+  TestPackage package = sample();
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  package.files[0].contenuto = long_line.line;
+  package.files[1].contenuto = long_line.train;
+  const auto expected = alone({package});
+  std::map<std::string, std::string> old;
+  for (const auto& [name, bytes] : expected) old[name] = "vecchio";
+  int stopped = 0;
+  for (rlim_t kilobytes = 2048; kilobytes <= 8192; kilobytes += 128) {
+    SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+    SharedFolder folder;
+    for (const auto& [name, bytes] : old) write_file(folder.path() + "/" + name, bytes);
+    const ProcessEnd end =
+        folder.run_with_memory_limit(folder.place(package, package_program()), kilobytes << 10);
+    if (end.err.rfind("Attendere\n", 0) != 0) {
+      // The system could not even load the program.
+      EXPECT_TRUE(same_files(folder.files(), old)) << "a run that never started: " << end.err;
+    } else if (end.status == 0) {
+      EXPECT_TRUE(same_files(folder.files(), expected));
+    } else {
+      ASSERT_EQ(end.status, 1);
+      ASSERT_EQ(end.err, "Attendere\n Errore n. 1254\n");
+      ++stopped;
+      for (const auto& [name, bytes] : folder.files()) {
+        SCOPED_TRACE(name);
+        auto found = expected.find(name);
+        bool carried = false;
+        for (const auto& file : package.files) {
+          carried = carried || (file.nome == name && file.contenuto == bytes);
+        }
+        EXPECT_TRUE(carried ||
+                    (found != expected.end() && (bytes == "vecchio" || bytes == found->second)))
+            << "a file that is torn, temporary or unknown";
+      }
+    }
+  }
+  EXPECT_GE(stopped, 3);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Runs of packages that share one folder: several started at the same moment,
+// one ended by a kill at a chosen moment, one under a memory limit. The
+// commands are those of run_in_folder: an empty one runs the package itself.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/package_run.h"
+#include "tools/temp_folder.h"
+
+struct ProcessEnd {
+  int status = -1;  // exit status; -1 when ended by a signal or by the time limit
+  bool timed_out = false;
+  std::string out;
+  std::string err;
+};
+
+class SharedFolder {
+ public:
+  // The folder itself, or a folder of that name inside it (a long path, for
+  // instance), created with the folders on the way.
+  explicit SharedFolder(const std::string& inside = "");
+
+  const std::string& path() const { return path_; }
+
+  // Builds the package around program and places it under its file_name;
+  // returns its path.
+  std::string place(const TestPackage& package, std::string_view program);
+
+  // Starts the package at every path, each through command, all released at
+  // the same moment, and waits for all of them.
+  std::vector<ProcessEnd> run_together(const std::vector<std::string>& paths,
+                                       const std::vector<std::string>& command = {},
+                                       std::chrono::milliseconds limit = std::chrono::seconds(120));
+
+  // Starts the package and kills it after delay unless it has ended; true when
+  // it was killed.
+  bool run_killed_after(const std::string& path, std::chrono::microseconds delay);
+
+  // Runs the package with its address space limited to the given bytes.
+  ProcessEnd run_with_memory_limit(const std::string& path, rlim_t bytes);
+
+  // The regular files of the folder, name -> bytes, the placed packages left
+  // out.
+  std::map<std::string, std::string> files() const;
+
+ private:
+  TempFolder root_;
+  TempFolder logs_;
+  std::string path_;
+  std::set<std::string> packages_;
+};
