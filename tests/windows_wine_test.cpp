@@ -24,6 +24,8 @@
 
 #include "model/utf8.h"
 #include "tests/package_run.h"
+#include "tests/sample_package.h"
+#include "tests/shared_folder.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
 
@@ -192,6 +194,37 @@ TEST(WindowsWine, EveryEndToEndRunIsRepeatedUnderWine) {
   PackageRun run = run_package(package);
   EXPECT_EQ(comparison->repetitions, before + 1);
   EXPECT_EQ(run.status, 1) << "a package without its line description stops with an error";
+}
+
+// ---- Copies started together in one folder ----
+
+// Copies of one Windows package started at the same moment in one folder
+// take their turns: each ends cleanly, without a message box, and the folder
+// holds exactly the files that the Linux program compiles alone.
+TEST(WindowsWine, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const TestPackage package = sample_package();
+  SharedFolder alone;
+  ASSERT_EQ(alone.run_together({alone.place(package, package_program())}).front().status, 0);
+  const auto expected = alone.files();
+  ASSERT_EQ(expected.size(), 4u) << name_list(expected);
+  for (size_t copies : {2u, 4u}) {
+    SharedFolder folder;
+    const std::string path = folder.place(package, comparison->program);
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(std::to_string(copies) + " copies, round " + std::to_string(round));
+      const std::vector<ProcessEnd> ends = folder.run_together(
+          std::vector<std::string>(copies, path), comparison->command, std::chrono::minutes(4));
+      for (const ProcessEnd& end : ends) {
+        ASSERT_FALSE(end.timed_out) << "a copy did not end in time";
+        ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
+        ASSERT_TRUE(windows_message_boxes(end.out).empty()) << "a copy showed: " << end.out;
+      }
+      const auto left = folder.files();
+      ASSERT_EQ(left, expected) << "the folder holds" << name_list(left) << "; expected"
+                                << name_list(expected);
+    }
+  }
 }
 
 // ---- The error stop as a person sees it ----
