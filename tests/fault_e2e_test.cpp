@@ -174,3 +174,32 @@ TEST(FaultE2e, RunningOutOfMemoryStopsWith1254AndLeavesNothingHalfWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest path the sample package writes is its train card's, with a
+// temporary name of ".~" and two digits: the folder's path, a separator,
+// 39 characters and 4 more. Up to the system's limit the run is as it is
+// anywhere; one character more stops it with 1255 before anything is
+// written.
+TEST(FaultE2e, AFolderPathTooLongForTheFilesStopsWith1255BeforeWriting) {
+  const TestPackage package = sample_package();
+  const auto expected = alone({package});
+  const size_t fits = file_sistema::percorso_massimo - 1 - 39 - file_sistema::coda_temporanea;
+  for (size_t length : {fits - 40, fits, fits + 1, fits + 20}) {
+    SCOPED_TRACE("a folder path of " + std::to_string(length) + " characters");
+    SharedFolder folder(inside_of_length(length));
+    ASSERT_EQ(folder.path().size(), length);
+    const ProcessEnd end = folder.run_together({folder.place(package, package_program())}).front();
+    if (length <= fits) {
+      EXPECT_EQ(end.status, 0) << end.err;
+      EXPECT_TRUE(same_files(folder.files(), expected));
+    } else {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.err, "Attendere\n Errore n. 1255\n");
+      EXPECT_TRUE(folder.files().empty()) << names(folder.files());
+    }
+  }
+}
+
+}  // namespace

@@ -227,6 +227,36 @@ TEST(WindowsWine, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) 
   }
 }
 
+// The same limit on the folder's path as on Linux, at Windows' own: the
+// sample's train card, 39 characters, and a temporary name of 4 must fit in
+// 259 characters with the folder's path, which wine gives as Z: and the
+// Linux path.
+TEST(WindowsWine, AFolderPathTooLongForTheFilesStopsWith1255BeforeWriting) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const TestPackage package = sample_package();
+  const size_t fits = 259 - 1 - 39 - 4 - 2;
+  for (size_t length : {fits, fits + 1}) {
+    SCOPED_TRACE("a folder path of " + std::to_string(length + 2) + " characters");
+    SharedFolder folder(inside_of_length(length));
+    ASSERT_EQ(folder.path().size(), length);
+    const ProcessEnd end = folder
+                               .run_together({folder.place(package, comparison->program)},
+                                             comparison->command, std::chrono::minutes(2))
+                               .front();
+    const std::vector<MessageBoxSeen> boxes = windows_message_boxes(end.out);
+    if (length == fits) {
+      EXPECT_EQ(end.status, 0) << end.err << end.out;
+      EXPECT_TRUE(boxes.empty()) << end.out;
+      EXPECT_EQ(folder.files().size(), 4u) << name_list(folder.files());
+    } else {
+      EXPECT_EQ(end.status, 1) << end.err << end.out;
+      ASSERT_EQ(boxes.size(), 1u) << end.out;
+      EXPECT_EQ(boxes[0].message, " Errore n. 1255");
+      EXPECT_TRUE(folder.files().empty()) << name_list(folder.files());
+    }
+  }
+}
+
 // ---- The error stop as a person sees it ----
 
 pid_t launch(const std::vector<std::string>& argv) {
