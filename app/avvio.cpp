@@ -1,5 +1,6 @@
 #include "app/avvio.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/contenitore.h"
@@ -86,6 +87,18 @@ struct CartellaTenuta {
   CartellaTenuta& operator=(const CartellaTenuta&) = delete;
 };
 
+// Whether every path the run writes fits the system's limit, with the
+// longest temporary name that any of them can get: a path too long would
+// fail only after the files before it were written.
+bool percorsi_nei_limiti(const Form1& form, const contenitore::Indice& indice) {
+  size_t nome = form.nome_percorso.size() + std::max<size_t>(10, form.nome_treno.size() + 5);
+  for (const contenitore::FileTrasportato& file : indice.file) {
+    if (file.nome.size() > nome) nome = file.nome.size();
+  }
+  return form.cartella.size() + 1 + nome + file_sistema::coda_temporanea <=
+         file_sistema::percorso_massimo;
+}
+
 struct InCorso {
   explicit InCorso(Form1& form) {
     in_corso = &form;
@@ -119,6 +132,11 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   osservata.mostra_attesa(form.titolo);
   const InCorso run(form);
 
+  // A program whose own path is too long could not even read itself.
+  if (percorso_eseguibile.size() > file_sistema::percorso_massimo) {
+    form.errore(Errore::percorso_troppo_lungo);
+    return 1;
+  }
   // The whole container is checked before anything is written.
   std::string pacchetto;
   contenitore::Indice indice;
@@ -133,6 +151,10 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   const CartellaTenuta cartella(form.cartella);
 
   form.sc_nome_percorso_nome_treno(indice);
+  if (!percorsi_nei_limiti(form, indice)) {
+    form.errore(Errore::percorso_troppo_lungo);
+    return 1;
+  }
   if (!form.sc_recupera_file(pacchetto, indice)) return 1;
   // The carried files are on disk now; the copy in memory is not needed.
   std::string().swap(pacchetto);

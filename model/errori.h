@@ -43,6 +43,7 @@ enum class Errore : int32_t {
   pacchetto_danneggiato = 1252,  // a damaged or unsafe container
   scrittura_fallita = 1253,      // a file cannot be created or written
   memoria_esaurita = 1254,       // the system gave no more memory
+  percorso_troppo_lungo = 1255,  // the folder's path too long for a file the run writes
 };
 
 // The number as codice_errore holds it and the error stop shows it.

@@ -12,6 +12,18 @@ namespace file_sistema {
 // The folder joined with a plain file name ("\" on Windows, "/" elsewhere).
 std::string unisci(std::string_view cartella, std::string_view nome);
 
+// The longest path, in characters, that the system's file functions take: a
+// Windows path fits MAX_PATH (260) with its terminating zero, a Linux one
+// PATH_MAX (4,096).
+#ifdef _WIN32
+constexpr size_t percorso_massimo = 259;
+#else
+constexpr size_t percorso_massimo = 4095;
+#endif
+// What a temporary file's name adds to its target's at most: ".~" and two
+// digits.
+constexpr size_t coda_temporanea = 4;
+
 // True when a directory entry of that name exists (a file or a folder).
 bool esiste(const std::string& percorso);
 

@@ -8,28 +8,11 @@
 
 #include "model/file_sistema.h"
 #include "tests/long_line.h"
+#include "tests/sample_package.h"
 #include "tests/shared_folder.h"
 #include "tests/support/files.h"
 
 namespace {
-
-const std::string sample_folder = SOURCE_DIR "/samples/Arvena_Colmaggio";
-
-// The sample package, or the same line with the sample's train under
-// another name.
-TestPackage sample(const std::string& train = "R3417") {
-  const std::string route = "Arvena_Colmaggio";
-  TestPackage p;
-  p.route = route;
-  p.train = train;
-  p.file_name = route + "_" + train;
-  p.files = {
-      {route + "_linea.txt", read_file(sample_folder + "/" + route + "_linea.txt")},
-      {route + "_" + train + "-.txt", read_file(sample_folder + "/" + route + "_R3417-.txt")},
-      {route + "_" + train + "_scheda_treno.txt",
-       read_file(sample_folder + "/" + route + "_R3417_scheda_treno.txt")}};
-  return p;
-}
 
 // What a run alone leaves in a folder of its own.
 std::map<std::string, std::string> alone(const std::vector<TestPackage>& packages) {
@@ -58,7 +41,7 @@ testing::AssertionResult same_files(const std::map<std::string, std::string>& go
 }
 
 TEST(FaultE2e, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) {
-  const TestPackage package = sample();
+  const TestPackage package = sample_package();
   const auto expected = alone({package});
   ASSERT_EQ(expected.size(), 4u) << names(expected);
   for (size_t copies : {2u, 4u}) {
@@ -76,7 +59,7 @@ TEST(FaultE2e, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) {
 }
 
 TEST(FaultE2e, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
-  const std::vector<TestPackage> packages = {sample("R3417"), sample("R3419")};
+  const std::vector<TestPackage> packages = {sample_package("R3417"), sample_package("R3419")};
   const auto expected = alone(packages);
   ASSERT_EQ(expected.size(), 7u) << names(expected);
   SharedFolder folder;
@@ -92,7 +75,7 @@ TEST(FaultE2e, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
 // Runs killed at random moments leave every file old or whole and new, and
 // the next clean run leaves no temporary file.
 TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
-  TestPackage package = sample();
+  TestPackage package = sample_package();
   const GeneratedDescriptions long_line = generate_long_line(400);
   package.files[0].contenuto = long_line.line;
   package.files[1].contenuto = long_line.train;
@@ -151,7 +134,7 @@ namespace {
 // cleanly, stops with 1254, or cannot even be loaded (and then changes
 // nothing); some of them must stop with 1254.
 TEST(FaultE2e, RunningOutOfMemoryStopsWith1254AndLeavesNothingHalfWritten) {
-  TestPackage package = sample();
+  TestPackage package = sample_package();
   const GeneratedDescriptions long_line = generate_long_line(1000);
   package.files[0].contenuto = long_line.line;
   package.files[1].contenuto = long_line.train;
@@ -188,6 +171,35 @@ TEST(FaultE2e, RunningOutOfMemoryStopsWith1254AndLeavesNothingHalfWritten) {
     }
   }
   EXPECT_GE(stopped, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The longest path the sample package writes is its train card's, with a
+// temporary name of ".~" and two digits: the folder's path, a separator,
+// 39 characters and 4 more. Up to the system's limit the run is as it is
+// anywhere; one character more stops it with 1255 before anything is
+// written.
+TEST(FaultE2e, AFolderPathTooLongForTheFilesStopsWith1255BeforeWriting) {
+  const TestPackage package = sample_package();
+  const auto expected = alone({package});
+  const size_t fits = file_sistema::percorso_massimo - 1 - 39 - file_sistema::coda_temporanea;
+  for (size_t length : {fits - 40, fits, fits + 1, fits + 20}) {
+    SCOPED_TRACE("a folder path of " + std::to_string(length) + " characters");
+    SharedFolder folder(inside_of_length(length));
+    ASSERT_EQ(folder.path().size(), length);
+    const ProcessEnd end = folder.run_together({folder.place(package, package_program())}).front();
+    if (length <= fits) {
+      EXPECT_EQ(end.status, 0) << end.err;
+      EXPECT_TRUE(same_files(folder.files(), expected));
+    } else {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.err, "Attendere\n Errore n. 1255\n");
+      EXPECT_TRUE(folder.files().empty()) << names(folder.files());
+    }
+  }
 }
 
 }  // namespace

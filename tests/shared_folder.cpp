@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
@@ -89,6 +90,16 @@ std::vector<ProcessEnd> run_all(const std::vector<Launch>& launches,
 }
 
 }  // namespace
+
+std::string inside_of_length(size_t length) {
+  const size_t root = TempFolder().path().size();  // every one as long
+  std::string inside;
+  while (root + 1 + inside.size() < length) {
+    if (!inside.empty()) inside += '/';
+    inside += std::string(std::min<size_t>(200, length - root - 1 - inside.size()), 'c');
+  }
+  return inside;
+}
 
 SharedFolder::SharedFolder(const std::string& inside) : path_(root_.path()) {
   if (!inside.empty()) {

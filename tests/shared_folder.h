@@ -22,6 +22,10 @@ struct ProcessEnd {
   std::string err;
 };
 
+// The name to give SharedFolder for a folder whose whole path takes length
+// characters, in steps a folder name can take.
+std::string inside_of_length(size_t length);
+
 class SharedFolder {
  public:
   // The folder itself, or a folder of that name inside it (a long path, for

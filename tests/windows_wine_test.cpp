@@ -24,6 +24,8 @@
 
 #include "model/utf8.h"
 #include "tests/package_run.h"
+#include "tests/sample_package.h"
+#include "tests/shared_folder.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
 
@@ -192,6 +194,67 @@ TEST(WindowsWine, EveryEndToEndRunIsRepeatedUnderWine) {
   PackageRun run = run_package(package);
   EXPECT_EQ(comparison->repetitions, before + 1);
   EXPECT_EQ(run.status, 1) << "a package without its line description stops with an error";
+}
+
+// ---- Copies started together in one folder ----
+
+// Copies of one Windows package started at the same moment in one folder
+// take their turns: each ends cleanly, without a message box, and the folder
+// holds exactly the files that the Linux program compiles alone.
+TEST(WindowsWine, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const TestPackage package = sample_package();
+  SharedFolder alone;
+  ASSERT_EQ(alone.run_together({alone.place(package, package_program())}).front().status, 0);
+  const auto expected = alone.files();
+  ASSERT_EQ(expected.size(), 4u) << name_list(expected);
+  for (size_t copies : {2u, 4u}) {
+    SharedFolder folder;
+    const std::string path = folder.place(package, comparison->program);
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(std::to_string(copies) + " copies, round " + std::to_string(round));
+      const std::vector<ProcessEnd> ends = folder.run_together(
+          std::vector<std::string>(copies, path), comparison->command, std::chrono::minutes(4));
+      for (const ProcessEnd& end : ends) {
+        ASSERT_FALSE(end.timed_out) << "a copy did not end in time";
+        ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
+        ASSERT_TRUE(windows_message_boxes(end.out).empty()) << "a copy showed: " << end.out;
+      }
+      const auto left = folder.files();
+      ASSERT_EQ(left, expected) << "the folder holds" << name_list(left) << "; expected"
+                                << name_list(expected);
+    }
+  }
+}
+
+// The same limit on the folder's path as on Linux, at Windows' own: the
+// sample's train card, 39 characters, and a temporary name of 4 must fit in
+// 259 characters with the folder's path, which wine gives as Z: and the
+// Linux path.
+TEST(WindowsWine, AFolderPathTooLongForTheFilesStopsWith1255BeforeWriting) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const TestPackage package = sample_package();
+  const size_t fits = 259 - 1 - 39 - 4 - 2;
+  for (size_t length : {fits, fits + 1}) {
+    SCOPED_TRACE("a folder path of " + std::to_string(length + 2) + " characters");
+    SharedFolder folder(inside_of_length(length));
+    ASSERT_EQ(folder.path().size(), length);
+    const ProcessEnd end = folder
+                               .run_together({folder.place(package, comparison->program)},
+                                             comparison->command, std::chrono::minutes(2))
+                               .front();
+    const std::vector<MessageBoxSeen> boxes = windows_message_boxes(end.out);
+    if (length == fits) {
+      EXPECT_EQ(end.status, 0) << end.err << end.out;
+      EXPECT_TRUE(boxes.empty()) << end.out;
+      EXPECT_EQ(folder.files().size(), 4u) << name_list(folder.files());
+    } else {
+      EXPECT_EQ(end.status, 1) << end.err << end.out;
+      ASSERT_EQ(boxes.size(), 1u) << end.out;
+      EXPECT_EQ(boxes[0].message, " Errore n. 1255");
+      EXPECT_TRUE(folder.files().empty()) << name_list(folder.files());
+    }
+  }
 }
 
 // ---- The error stop as a person sees it ----

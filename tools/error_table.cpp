@@ -152,6 +152,12 @@ constexpr ErrorRow rows[] = {
      "the files written before it stay; the file being written is not replaced and its "
      "temporary file is deleted; nothing after it is written",
      Outcome::special, false, 1},
+    {Errore::percorso_troppo_lungo, "the package's folder has too long a path for its files",
+     "the path of the package's folder, joined with the longest name the package writes, is "
+     "longer than the system allows (on Windows 259 characters, with the temporary file's "
+     "name)",
+     "nothing is written and nothing is deleted: the folder stays exactly as it was",
+     Outcome::special, false, 1},
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <new>
 
 #include "tools/commands.h"
+#include "tools/ending_signals.h"
 #include "tools/failure.h"
+#include "tools/temp_folder.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ int run(CLI::App& app, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  remove_temp_folders_on_ending_signals();
   CLI::App app{
       "Authoring tools for scenario packages: pack, list, extract, compile, check, "
       "dump and plot."};
@@ -120,6 +123,8 @@ int main(int argc, char** argv) {
     return status == 0 ? exit_clean : exit_usage;
   }
   try {
+    // Work folders of earlier runs that were killed outright.
+    remove_stale_temp_folders();
     const int status = run(app, options);
     // What was printed reaches its file only now, and may not fit.
     std::cout.flush();

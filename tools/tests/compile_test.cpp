@@ -1,9 +1,20 @@
 // scenario compile: the package program's compile, on copies, into a folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
 
+#include "tests/long_line.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
 #include "tools/tests/tool_run.h"
@@ -124,6 +135,100 @@ TEST(Compile, ATemporaryFolderOnAFullDiskFailsWithAMessage) {
   EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
   EXPECT_NE(outcome.err.find("cannot write"), std::string::npos) << outcome.err;
   EXPECT_TRUE(folder_entries(out.path()).empty());
+}
+
+}  // namespace
+
+extern char** environ;
+
+namespace {
+
+// Starts "scenario compile -o out author" with its temporary folder under
+// temp, its outputs thrown away.
+pid_t start_compile(const std::string& temp, const std::string& author, const std::string& out) {
+  std::vector<std::string> environment = {"TMPDIR=" + temp};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("TMPDIR=", 0) != 0) environment.emplace_back(*e);
+  }
+  std::vector<std::string> words = {SCENARIO_PATH, "compile", "-o", out, author};
+  std::vector<char*> argv, envp;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int failure = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failure == 0 ? pid : -1;
+}
+
+int wait_status(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// Ctrl-C or a termination in the middle of a long compile: the tool ends by
+// that signal and its work folder, with the copies and the compiled files in
+// it, is gone.
+TEST(Compile, EndedBySignalLeavesNoWorkFolder) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, out;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempFolder temp;
+    const pid_t pid = start_compile(temp.path(), author.path(), out.path());
+    ASSERT_GT(pid, 0) << "cannot start " << SCENARIO_PATH;
+    // The signal comes once the work folder holds the copies of the
+    // descriptions.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (bool copied = false; !copied && std::chrono::steady_clock::now() < deadline;) {
+      for (const std::string& work : folder_entries(temp.path())) {
+        copied = copied || folder_entries(temp / work).size() >= 2;
+      }
+      if (!copied) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(pid, signal_number);
+    const int status = wait_status(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << "the compile did not end by the signal (wait status " << status << ")";
+    EXPECT_EQ(folder_entries(temp.path()), std::vector<std::string>{});
+  }
+}
+
+// A work folder whose process has ended is removed by the next run; those of
+// live processes, and folders of other names, stay.
+TEST(Compile, RemovesStaleWorkFoldersOfEndedProcesses) {
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  wait_status(ended);
+  TempFolder author, out, temp;
+  tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
+  const std::string stale = "scenario-" + std::to_string(ended) + "-Ab12Cd";
+  const std::string live = "scenario-" + std::to_string(getpid()) + "-Ab12Cd";
+  const std::vector<std::string> kept = {
+      live, "scenario-Ab12Cd", "scenario-" + std::to_string(ended) + "x-Ab12Cd", "tmp-" + stale};
+  for (const std::string& name : kept) fs::create_directory(temp / name);
+  // With a file in it and a folder that cannot be written.
+  const std::string stale_path = temp / stale;
+  fs::create_directories(stale_path + "/inner");
+  write_file(stale_path + "/inner/Valle_linea.txt", tool_test::test_line());
+  fs::permissions(stale_path + "/inner", fs::perms::owner_read | fs::perms::owner_exec);
+
+  const pid_t pid = start_compile(temp.path(), author.path(), out.path());
+  ASSERT_GT(pid, 0);
+  const int status = wait_status(pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_entries(temp.path()), expected);
 }
 
 }  // namespace

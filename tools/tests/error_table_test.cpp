@@ -55,6 +55,7 @@ bool is_enumerator(Errore code) {
     case Errore::pacchetto_danneggiato:
     case Errore::scrittura_fallita:
     case Errore::memoria_esaurita:
+    case Errore::percorso_troppo_lungo:
       return true;
   }
   return false;
