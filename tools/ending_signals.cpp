@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <thread>
+#include <cstddef>
 
 #include "tools/temp_folder.h"
 
@@ -39,7 +39,22 @@ sigset_t ending_signals() {
 }  // namespace
 
 void remove_temp_folders_on_ending_signals() {
-  const sigset_t set = ending_signals();
+  static sigset_t set = ending_signals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  std::thread(wait_and_end, set).detach();
+  // The waiting thread needs little stack: asking for the usual megabytes
+  // could fail on a computer short of memory, where the tool is still to
+  // run. Without the thread the signals keep their usual action.
+  pthread_attr_t attributes;
+  pthread_t waiter;
+  const bool started =
+      pthread_attr_init(&attributes) == 0 &&
+      pthread_attr_setstacksize(&attributes, size_t{256} << 10) == 0 &&
+      pthread_create(
+          &waiter, &attributes, [](void*) -> void* { wait_and_end(set); }, nullptr) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) {
+    pthread_detach(waiter);
+  } else {
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  }
 }

@@ -7,6 +7,7 @@
 #include "tools/commands.h"
 #include "tools/ending_signals.h"
 #include "tools/failure.h"
+#include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
 
 namespace {
@@ -106,6 +107,7 @@ int run(CLI::App& app, Options& o) {
 
 int main(int argc, char** argv) {
   remove_temp_folders_on_ending_signals();
+  end_cleanly_when_memory_runs_out();
   CLI::App app{
       "Authoring tools for scenario packages: pack, list, extract, compile, check, "
       "dump and plot."};

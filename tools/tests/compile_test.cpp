@@ -232,3 +232,43 @@ TEST(Compile, RemovesStaleWorkFoldersOfEndedProcesses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool's own build under the sanitizers reserves far more address space
+// than any limit below, so there it never starts.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// A compile of the longest line under address space limits from too small to
+// start up to enough: every run either never starts, compiles, or ends with
+// "out of memory" and status 1 and no work folder left, never by a signal;
+// some limits must end in the compile itself.
+TEST(Compile, RunningOutOfMemoryEndsWithAMessageAndNoWorkFolder) {
+  if (sanitized) GTEST_SKIP() << "the sanitizers' own memory is beyond any limit";
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  int out_of_memory = 0;
+  for (int megabytes = 8; megabytes <= 64; megabytes += 2) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    TempFolder temp, out;
+    const std::string limited = "ulimit -v " + std::to_string(megabytes << 10) +
+                                " && TMPDIR=\"$1\" exec \"$0\" compile -o \"$2\" \"$3\"";
+    const tool_test::Outcome outcome = tool_test::run(
+        "/bin/sh", {"-c", limited, SCENARIO_PATH, temp.path(), out.path(), author.path()});
+    ASSERT_TRUE(outcome.status == 0 || outcome.status == 1 || outcome.status == 127)
+        << "status " << outcome.status << ": " << outcome.err;
+    if (outcome.err.find("scenario: out of memory") != std::string::npos) {
+      EXPECT_EQ(outcome.status, 1);
+      ++out_of_memory;
+    }
+    EXPECT_EQ(folder_entries(temp.path()), std::vector<std::string>{}) << "a work folder stays";
+  }
+  EXPECT_GE(out_of_memory, 1) << "no limit ran out of memory in the compile";
+}
+
+}  // namespace
