@@ -227,6 +227,36 @@ TEST(WindowsWine, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) 
   }
 }
 
+// Two trains of one route, started together in one folder, each compile
+// their own: neither takes the other's files for its own nor stops with an
+// error, and the folder holds what the two compile one after the other.
+TEST(WindowsWine, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const std::vector<TestPackage> packages = {sample_package("R3417"), sample_package("R3419")};
+  SharedFolder alone;
+  for (const TestPackage& p : packages) {
+    ASSERT_EQ(alone.run_together({alone.place(p, package_program())}).front().status, 0);
+  }
+  const auto expected = alone.files();
+  ASSERT_EQ(expected.size(), 7u) << name_list(expected);
+  SharedFolder folder;
+  std::vector<std::string> paths;
+  paths.reserve(packages.size());
+  for (const TestPackage& p : packages) paths.push_back(folder.place(p, comparison->program));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const ProcessEnd& end :
+         folder.run_together(paths, comparison->command, std::chrono::minutes(4))) {
+      ASSERT_FALSE(end.timed_out) << "a train's package did not end in time";
+      ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
+      ASSERT_TRUE(windows_message_boxes(end.out).empty()) << "a package showed: " << end.out;
+    }
+    const auto left = folder.files();
+    ASSERT_EQ(left, expected) << "the folder holds" << name_list(left) << "; expected"
+                              << name_list(expected);
+  }
+}
+
 // The same limit on the folder's path as on Linux, at Windows' own: the
 // sample's train card, 39 characters, and a temporary name of 4 must fit in
 // 259 characters with the folder's path, which wine gives as Z: and the
