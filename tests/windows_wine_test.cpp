@@ -19,10 +19,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <thread>
 
+#include "model/file_sistema.h"
 #include "model/utf8.h"
+#include "tests/long_line.h"
 #include "tests/package_run.h"
 #include "tests/sample_package.h"
 #include "tests/shared_folder.h"
@@ -227,6 +231,36 @@ TEST(WindowsWine, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) 
   }
 }
 
+// Two trains of one route, started together in one folder, each compile
+// their own: neither takes the other's files for its own nor stops with an
+// error, and the folder holds what the two compile one after the other.
+TEST(WindowsWine, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  const std::vector<TestPackage> packages = {sample_package("R3417"), sample_package("R3419")};
+  SharedFolder alone;
+  for (const TestPackage& p : packages) {
+    ASSERT_EQ(alone.run_together({alone.place(p, package_program())}).front().status, 0);
+  }
+  const auto expected = alone.files();
+  ASSERT_EQ(expected.size(), 7u) << name_list(expected);
+  SharedFolder folder;
+  std::vector<std::string> paths;
+  paths.reserve(packages.size());
+  for (const TestPackage& p : packages) paths.push_back(folder.place(p, comparison->program));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const ProcessEnd& end :
+         folder.run_together(paths, comparison->command, std::chrono::minutes(4))) {
+      ASSERT_FALSE(end.timed_out) << "a train's package did not end in time";
+      ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
+      ASSERT_TRUE(windows_message_boxes(end.out).empty()) << "a package showed: " << end.out;
+    }
+    const auto left = folder.files();
+    ASSERT_EQ(left, expected) << "the folder holds" << name_list(left) << "; expected"
+                              << name_list(expected);
+  }
+}
+
 // The same limit on the folder's path as on Linux, at Windows' own: the
 // sample's train card, 39 characters, and a temporary name of 4 must fit in
 // 259 characters with the folder's path, which wine gives as Z: and the
@@ -381,6 +415,86 @@ TEST(WindowsWine, ErrorStopShowsTheMessageInFrontOfTheWaitingWindowAndOkEndsWith
                                                  "Arvena_Colmaggio_R3417_scheda_treno.txt"}))
       << "no compiled file is written, both descriptions are read and deleted, the train card "
          "stays";
+}
+
+// ---- Runs killed at random moments ----
+
+// A file the killed runs may leave: a target, old or whole and new; a
+// carried description, whole; or a temporary file of either.
+testing::AssertionResult known_after_kill(const std::string& name, const std::string& bytes,
+                                          const TestPackage& package,
+                                          const std::map<std::string, std::string>& expected) {
+  auto found = expected.find(name);
+  if (found != expected.end()) {
+    if (bytes == "vecchio" || bytes == found->second) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "a torn file";
+  }
+  for (const auto& carried : package.files) {
+    if (carried.nome == name) {
+      if (bytes == carried.contenuto) return testing::AssertionSuccess();
+      return testing::AssertionFailure() << "a torn carried file";
+    }
+    if (file_sistema::nome_temporaneo_di(name, carried.nome)) return testing::AssertionSuccess();
+  }
+  for (const auto& [target, target_bytes] : expected) {
+    if (file_sistema::nome_temporaneo_di(name, target)) return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "a file that is neither a target nor a temporary file";
+}
+
+// Windows packages ended by TerminateProcess at random moments of their run
+// leave every file old or whole and new, and the next clean run leaves no
+// temporary file: the killed runs' folder hold is given up with them.
+TEST(WindowsWine, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
+  if (!registered) GTEST_SKIP() << "PACCHETTO_EXE and PACCHETTO_PROBE are not set";
+  TestPackage package = sample_package();
+  const GeneratedDescriptions long_line = generate_long_line(400);
+  package.files[0].contenuto = long_line.line;
+  package.files[1].contenuto = long_line.train;
+  SharedFolder alone;
+  ASSERT_EQ(alone.run_together({alone.place(package, package_program())}).front().status, 0);
+  const auto expected = alone.files();
+  ASSERT_EQ(expected.size(), 4u) << name_list(expected);
+
+  SharedFolder folder;
+  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+  const std::string path = folder.place(package, comparison->program);
+  // The length of a clean run, its shortest of three: wine's times vary
+  // with the machine's load.
+  int64_t clean_run = std::numeric_limits<int64_t>::max();
+  for (int run = 0; run < 3; ++run) {
+    for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+    auto clean = probe({"run-killed", "600000", path});
+    ASSERT_EQ(clean["killed"], "no") << "a clean run did not end in ten minutes";
+    ASSERT_EQ(folder.files(), expected) << "a clean run leaves" << name_list(folder.files());
+    clean_run = std::min<int64_t>(clean_run, std::atoll(clean["elapsed_ms"].c_str()));
+  }
+  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+
+  std::mt19937 random(20);
+  int killed = 0;
+  for (int round = 0; round < 20; ++round) {
+    const int64_t moment = std::uniform_int_distribution<int64_t>(0, clean_run)(random);
+    auto end = probe({"run-killed", std::to_string(moment), path});
+    ASSERT_EQ(end["(status)"], "0") << "the probe could not run the package";
+    if (end["killed"] == "yes") {
+      ++killed;
+    } else {
+      // A run that ended before its kill was a clean run, shorter still.
+      clean_run = std::min<int64_t>(clean_run, std::atoll(end["elapsed_ms"].c_str()));
+    }
+    for (const auto& [name, bytes] : folder.files()) {
+      SCOPED_TRACE(name + " after kill " + std::to_string(round));
+      ASSERT_TRUE(known_after_kill(name, bytes, package, expected));
+    }
+  }
+  EXPECT_GE(killed, 10) << "too few runs were killed before their end";
+  const ProcessEnd end =
+      folder.run_together({path}, comparison->command, std::chrono::minutes(2)).front();
+  ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
+  const auto left = folder.files();
+  EXPECT_EQ(left, expected) << "the folder holds" << name_list(left) << "; expected"
+                            << name_list(expected);
 }
 
 }  // namespace

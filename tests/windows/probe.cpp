@@ -8,6 +8,10 @@
 //   probe run PROGRAM             runs a package, reports every message box
 //                                 it shows and presses OK on it; ends with
 //                                 the package's exit status
+//   probe run-killed MS PROGRAM   runs a package and ends it with
+//                                 TerminateProcess after MS milliseconds
+//                                 unless it has ended; reports whether it was
+//                                 killed and how long it ran
 //   probe stay                    keeps the Windows session and its desktop
 //                                 alive until it is killed
 //
@@ -201,17 +205,24 @@ BOOL CALLBACK match_process(HWND w, LPARAM data) {
   return FALSE;
 }
 
-int run(const char* program) {
+// Starts the package suspended: its time is counted from its release.
+bool start(const char* program, PROCESS_INFORMATION& process) {
   std::string path = windows_path(program);
   std::string command_line = "\"" + path + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                      nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "cannot start %s (error %lu)\n", path.c_str(), GetLastError());
-    return 3;
+    return false;
   }
+  return true;
+}
+
+int run(const char* program) {
+  PROCESS_INFORMATION process{};
+  if (!start(program, process)) return 3;
+  ResumeThread(process.hThread);
   bool window_seen = false;
   while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
     ProcessWindows s{process.dwProcessId, nullptr, false};
@@ -241,6 +252,24 @@ int run(const char* program) {
   return static_cast<int>(status);
 }
 
+int run_killed(DWORD milliseconds, const char* program) {
+  PROCESS_INFORMATION process{};
+  if (!start(program, process)) return 3;
+  const ULONGLONG started = GetTickCount64();
+  ResumeThread(process.hThread);
+  bool killed = false;
+  if (WaitForSingleObject(process.hProcess, milliseconds) == WAIT_TIMEOUT) {
+    killed = TerminateProcess(process.hProcess, 9) != 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  std::printf("killed=%s\nelapsed_ms=%llu\n", killed ? "yes" : "no",
+              static_cast<unsigned long long>(GetTickCount64() - started));
+  std::fflush(stdout);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,11 +280,15 @@ int main(int argc, char** argv) {
   if (command == "watch" && argc >= 3) return watch(argv[2], argc > 3 ? std::atoi(argv[3]) : 30);
   if (command == "press-ok" && argc == 3) return press_ok(argv[2]);
   if (command == "run" && argc == 3) return run(argv[2]);
+  if (command == "run-killed" && argc == 4) {
+    return run_killed(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), argv[3]);
+  }
   if (command == "stay" && argc == 2) {
     GetDesktopWindow();
     Sleep(INFINITE);
   }
   std::fprintf(stderr,
-               "usage: probe watch TITLE [SECONDS] | press-ok TITLE | run PROGRAM | stay\n");
+               "usage: probe watch TITLE [SECONDS] | press-ok TITLE | run PROGRAM | "
+               "run-killed MS PROGRAM | stay\n");
   return 3;
 }
