@@ -17,11 +17,4 @@ uint64_t posizione(int32_t k, int32_t calcolati) {
          larghezza_vuoto * (punto - interi - reali);
 }
 
-void metti_calcolati(uint8_t* p, const double* coordinata, int32_t da, int32_t a) {
-  for (int32_t k = da; k < a; ++k, ++coordinata) {
-    metti_campo(p, k, *coordinata);
-    p += larghezza(k);
-  }
-}
-
 }  // namespace campi_piano

@@ -39,9 +39,4 @@ inline size_t larghezza(int32_t k) {
   }
 }
 
-// Lays the fields of the computed points da to a - 1 at p, which has room for
-// posizione(a) - posizione(da) bytes; coordinata[i] is the coordinate of
-// point da + i. REQUIRES: a <= calcolati.
-void metti_calcolati(uint8_t* p, const double* coordinata, int32_t da, int32_t a);
-
 }  // namespace campi_piano

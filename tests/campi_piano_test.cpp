@@ -48,7 +48,7 @@ TEST(CampiPiano, IntegersAndDoublesFieldByField) {
     std::string expected;
   } cases[] = {
       {0, 7, integers + doubles[0] + doubles[1] + doubles[2] + doubles[3] + doubles[4]},
-      {2, 6, doubles[0] + doubles[1] + doubles[2] + doubles[3]},  // four at once
+      {2, 6, doubles[0] + doubles[1] + doubles[2] + doubles[3]},  // a stretch of doubles
       {3, 7, doubles[1] + doubles[2] + doubles[3] + doubles[4]},
       {1, 4, bytes_of({2, 0, 1, 0}) + doubles[0] + doubles[1]},
       {6, 7, doubles[4]},
@@ -56,8 +56,11 @@ TEST(CampiPiano, IntegersAndDoublesFieldByField) {
   };
   for (const Case& c : cases) {
     std::string fields(c.expected.size() + 8, '\x77');
-    campi_piano::metti_calcolati(reinterpret_cast<uint8_t*>(fields.data()), v.data() + c.from,
-                                 c.from, c.to);
+    uint8_t* p = reinterpret_cast<uint8_t*>(fields.data());
+    for (int32_t k = c.from; k < c.to; ++k) {
+      campi_piano::metti_campo(p, k, v[static_cast<size_t>(k)]);
+      p += campi_piano::larghezza(k);
+    }
     EXPECT_EQ(fields.substr(0, c.expected.size()), c.expected)
         << "points " << c.from << " to " << c.to;
     EXPECT_EQ(fields.substr(c.expected.size()), std::string(8, '\x77'))

@@ -2,7 +2,6 @@
 // subcommands.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <new>
 
 #include "tools/commands.h"
 #include "tools/ending_signals.h"
@@ -137,9 +136,6 @@ int main(int argc, char** argv) {
     return exit_usage;
   } catch (const ToolError& e) {
     std::cerr << "scenario: " << e.what() << "\n";
-    return exit_fault;
-  } catch (const std::bad_alloc&) {
-    std::cerr << "scenario: out of memory\n";
     return exit_fault;
   } catch (const std::exception& e) {
     std::cerr << "scenario: " << e.what() << "\n";
