@@ -9,27 +9,34 @@
 #include "model/utf8.h"
 #include "tools/error_table.h"
 #include "tools/error_text.h"
+#include "tools/description_lines.h"
 #include "tools/kinds.h"
+#include "tools/read_failure.h"
 #include "tools/source_text.h"
 
 namespace {
 
-// One description as the author sees it.
+// One description: as it was compiled (text) and as the author wrote it
+// (shown), line for line.
 struct Description {
   std::string file;
   std::optional<SourceText> text;
+  std::optional<SourceText> shown;
 };
 
 class Diagnoser {
  public:
-  Diagnoser(const ScenarioFolder& scenario, const CompileRun& run) : run_(run), form_(*run.form) {
-    line_.file = scenario.shown_path(scenario.line_name);
-    if (scenario.line_text) line_.text.emplace(*scenario.line_text);
-    train_.file = scenario.shown_path(scenario.train_name);
-    if (scenario.train_text) train_.text.emplace(*scenario.train_text);
+  Diagnoser(const ScenarioFolder& shown, const ScenarioFolder& read, const CompileRun& run)
+      : run_(run), form_(*run.form) {
+    line_.file = shown.shown_path(shown.line_name);
+    if (read.line_text) line_.text.emplace(*read.line_text);
+    if (shown.line_text) line_.shown.emplace(*shown.line_text);
+    train_.file = shown.shown_path(shown.train_name);
+    if (read.train_text) train_.text.emplace(*read.train_text);
+    if (shown.train_text) train_.shown.emplace(*shown.train_text);
   }
 
-  std::vector<Diagnostic> run() {
+  RunDiagnosis run() {
     fault();
     blocking_stop();
     for (const auto& event : run_.recorder.events) reader_event(event);
@@ -40,8 +47,7 @@ class Diagnoser {
       return std::make_tuple(order(a.file), a.line, a.column) <
              std::make_tuple(order(b.file), b.line, b.column);
     });
-    errors_.insert(errors_.end(), warnings_.begin(), warnings_.end());
-    return errors_;
+    return {errors_, fault_lines_, warnings_};
   }
 
  private:
@@ -57,7 +63,7 @@ class Diagnoser {
     if (field.riga > 0 && where.text) {
       d.line = field.riga;
       d.column = caret_column > 0 ? caret_column : field.colonna;
-      d.source = in_utf8(where.text->line(field.riga));
+      d.source = in_utf8((where.shown ? *where.shown : *where.text).line(field.riga));
       d.caret = d.column;
     }
     return d;
@@ -104,18 +110,67 @@ class Diagnoser {
     if (field.riga > 0 && where.text && faulty_value(number) > 0) {
       caret = where.text->value_column(field.riga, field.colonna, faulty_value(number));
     }
+    std::string message;
+    const bool unreadable = number == numero_di(Errore::descrizione_illeggibile);
+    if (unreadable && field.riga > 0 && where.text) {
+      ReadFailure failure = explain_read_failure(*where.text, field);
+      if (failure.line > 0) {
+        field = {failure.line, where.text->first_column(failure.line)};
+        caret = failure.column;
+        message = in_utf8(failure.message);
+      }
+    }
+    if (number == numero_di(Errore::progressiva_non_multipla)) {
+      field = chainage_line(caret);
+    }
     Diagnostic d = at(where, field, caret);
     d.severity = Severity::error;
     d.number = number;
     d.kind = "error-" + std::to_string(number);
-    d.message = message_for(number, position, where, field);
+    d.message = message.empty() ? message_for(number, position, where, field) : message;
     if (error_has_position(number)) d.position_m = position;
     errors_.push_back(d);
+    fault_lines_.push_back(mendable(number, where) ? d.line : 0);
     // The track cell checks run on descriptions read to their end: the line
     // they point at ended nothing.
     if (place.sorgente == Sorgente::controlli) return;
     fault_source_ = source;
     fault_line_ = d.line;
+  }
+
+  // Whether leaving out the line at fault lets the reading go on: not when
+  // the line's length is wanting or a description is missing.
+  bool mendable(int number, const Description& where) const {
+    switch (static_cast<Errore>(number)) {
+      case Errore::lunghezza_fuori_limiti:
+      case Errore::linea_assente:
+      case Errore::generale_assente:
+      case Errore::lunghezza_assente:
+        return false;
+      default:
+        return where.text.has_value();
+    }
+  }
+
+  // The first chainage definition off the 50 m steps, with caret set under
+  // its value at fault.
+  PosizioneCampo chainage_line(int& caret) const {
+    static constexpr std::string_view names[] = {"tre", "due", "uno"};
+    if (!line_.text) return {};
+    for (int t = 0; t < 3; ++t) {
+      const stazione& definition = form_.tabella_stazioni[record_progressiva_tre + t];
+      const bool start = definition.inizio_zona % 50 != 0;
+      if (!start && definition.fine_zona % 50 == 0) continue;
+      const SourceText& text = *line_.text;
+      int row = ::find_line(text, "progressiva", [&](int r) {
+        return contiene_esatto(text.first_text(r), names[t]);
+      }, 0, true);
+      if (row == 0) continue;
+      const int column = text.first_column(row);
+      caret = text.value_column(row, column, start ? 1 : 2);
+      return {row, column};
+    }
+    return {};
   }
 
   std::string message_for(int number, int64_t position, const Description& where,
@@ -220,6 +275,7 @@ class Diagnoser {
                 ": the package program stops with error " + std::to_string(stop) +
                 " and writes no compiled file; move the thing placed at 0 to 24 m further on";
     errors_.push_back(d);
+    fault_lines_.push_back(d.line);
   }
 
   static bool has_letter(std::string_view text) {
@@ -434,6 +490,7 @@ class Diagnoser {
   Description line_;
   Description train_;
   std::vector<Diagnostic> errors_;
+  std::vector<int> fault_lines_;
   std::vector<Diagnostic> warnings_;
   Sorgente fault_source_ = Sorgente::nessuna;
   int fault_line_ = 0;
@@ -456,8 +513,15 @@ std::string caret_line(const Diagnostic& d) {
 
 }  // namespace
 
+RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
+                          const CompileRun& run) {
+  return Diagnoser(shown, read, run).run();
+}
+
 std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run) {
-  return Diagnoser(scenario, run).run();
+  RunDiagnosis report = diagnose_run(scenario, scenario, run);
+  report.errors.insert(report.errors.end(), report.warnings.begin(), report.warnings.end());
+  return report.errors;
 }
 
 bool has_error(const std::vector<Diagnostic>& diagnostics) {

@@ -28,7 +28,23 @@ struct Diagnostic {
   int caret = 0;       // where the caret stands in the source line, in characters from 1
 };
 
+// The errors of one compile, then its warnings, in file order.
 std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run);
+
+// One compile's report, for a check that reads on past each fault.
+struct RunDiagnosis {
+  std::vector<Diagnostic> errors;
+  // For each error, the line of its description that a further compile
+  // leaves out to read on as if it were not there; 0 when none can be.
+  std::vector<int> fault_lines;
+  std::vector<Diagnostic> warnings;  // in file order
+};
+
+// shown holds the descriptions as the author wrote them, for the source
+// lines; read the ones that were compiled, with the same lines, some of them
+// emptied.
+RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
+                          const CompileRun& run);
 
 bool has_error(const std::vector<Diagnostic>& diagnostics);
 

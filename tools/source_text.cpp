@@ -61,3 +61,32 @@ int SourceText::next_quote_line(int n, int column) const {
   }
   return 0;
 }
+
+int SourceText::first_column(int n) const {
+  auto text = line(n);
+  size_t start = text.find_first_not_of(" \t");
+  return start == std::string_view::npos ? 0 : static_cast<int>(start) + 1;
+}
+
+std::string_view SourceText::first_text(int n) const {
+  int column = first_column(n);
+  if (column == 0) return {};
+  auto text = line(n).substr(static_cast<size_t>(column - 1));
+  text = text.substr(0, text.find(','));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+int SourceText::value_count(int n) const {
+  int column = first_column(n);
+  if (column == 0) return 0;
+  int count = 0;
+  while (value_column(n, column, count + 1) != column) ++count;
+  return count;
+}
+
+int SourceText::end_column(int n) const {
+  auto text = line(n);
+  size_t end = text.find_last_not_of(" \t");
+  return end == std::string_view::npos ? 1 : static_cast<int>(end) + 2;
+}

@@ -25,6 +25,16 @@ class SourceText {
   // The line of the first double quote after column of line n, looking on to
   // the end of the text; 0 when none follows.
   int next_quote_line(int n, int column) const;
+  // The column of the first field of line n (its first character that is
+  // not a blank); 0 for a blank line.
+  int first_column(int n) const;
+  // The first field of line n, up to its comma, without the blanks around.
+  std::string_view first_text(int n) const;
+  // How many value fields follow the first field of line n, counted as
+  // value_column counts them.
+  int value_count(int n) const;
+  // The column just after the last character of line n that is not a blank.
+  int end_column(int n) const;
 
  private:
   std::vector<std::string_view> lines_;

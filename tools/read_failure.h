@@ -1,0 +1,19 @@
+// A description that could not be read (error 25), told at its cause: the
+// keyword line whose value was missing or unreadable, rather than the field
+// where the reader tripped, which may be the next line's keyword.
+#pragma once
+
+#include <string>
+
+#include "model/posizione_campo.h"
+#include "tools/source_text.h"
+
+struct ReadFailure {
+  int line = 0;    // the keyword line at fault; 0 when none is known
+  int column = 0;  // where the caret goes: the field at fault, or where the missing value belongs
+  std::string message;  // English, 8-bit text quoted as it stands
+};
+
+// failed is where the reader stood when it failed (the field it was reading,
+// or the keyword field of the line whose value it could not store).
+ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed);
