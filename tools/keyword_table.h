@@ -23,9 +23,9 @@ enum class LetterCase { exact, any };
 struct KeywordValue {
   // The name the guide gives it in its lists ("p", "vas", "L").
   std::string_view symbol{};
-  // A short name for an author ("position", "speed of category a, left").
+  // A short name for an author ("position", "left-hand speed of category a").
   std::string_view name{};
-  // "m", "km/h", "per mille", "%", "s", or empty for none.
+  // "m", "km/h", "per mille", "%", or empty for none.
   std::string_view unit{};
   // The form the value must have, in an author's words ("whole metres").
   std::string_view form{};
