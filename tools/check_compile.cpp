@@ -1,10 +1,13 @@
 // scenario check and scenario compile: the real compile over copies of the
-// author's descriptions, with the fault and the warnings reported.
+// author's descriptions; check reports every fault and the warnings, compile
+// the faults of its one compile.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "model/file_sistema.h"
+#include "tools/check_scenario.h"
 #include "tools/commands.h"
 #include "tools/compile_run.h"
 #include "tools/diagnostics.h"
@@ -12,19 +15,75 @@
 #include "tools/file_io.h"
 #include "tools/json_output.h"
 #include "tools/scenario_folder.h"
+#include "tools/warning_kinds.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string with_thousands(int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+    digits.insert(static_cast<size_t>(i), ",");
+  }
+  return (n < 0 ? "-" : "") + digits;
+}
+
+std::string counted(int n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The one line of a check without errors: what it went through.
+std::string checked_line(const ScenarioFolder& scenario, const CheckedScenario& c,
+                         int warnings) {
+  return scenario.route + " / " + scenario.train + ": no errors" +
+         (warnings > 0 ? " (" + counted(warnings, "warning", "warnings") + ")" : "") +
+         "; checked a line of " + with_thousands(c.length_m) + " m with " +
+         counted(c.stations, "station", "stations") + ", " +
+         counted(c.signals, "signal", "signals") + ", " +
+         counted(c.slowdowns, "slowdown", "slowdowns") + ", " +
+         counted(c.speed_boards, "speed board", "speed boards") + " and " +
+         counted(c.sign_boards, "sign board", "sign boards") + "\n";
+}
+
+}  // namespace
+
 int run_check(const CheckOptions& options) {
+  for (const auto& kind : options.allow) {
+    if (!is_warning_kind(kind)) {
+      throw UsageError("--allow " + kind + ": no such kind of warning; the kinds are " +
+                       warning_kind_names());
+    }
+  }
   auto scenario = locate_scenario(options.folder, options.route, options.train);
-  auto run = compile_scenario(scenario, true);
-  auto diagnostics = diagnose(scenario, *run);
+  CheckReport report = check_scenario_report(scenario);
+  std::vector<Diagnostic> diagnostics;
+  for (const auto& d : report.diagnostics) {
+    bool allowed = d.severity == Severity::warning &&
+                   std::find(options.allow.begin(), options.allow.end(), d.kind) !=
+                       options.allow.end();
+    if (!allowed) diagnostics.push_back(d);
+  }
+  const bool errors = has_error(diagnostics);
+  const int warnings = static_cast<int>(std::count_if(
+      diagnostics.begin(), diagnostics.end(),
+      [](const Diagnostic& d) { return d.severity == Severity::warning; }));
+  const bool failed = errors || (options.strict && warnings > 0);
   if (options.json) {
-    print_json(std::cout, diagnostics_json(scenario, diagnostics));
+    nlohmann::json json = diagnostics_json(scenario, diagnostics);
+    const CheckedScenario& c = report.checked;
+    json["checked"] = {{"length_m", c.length_m},       {"stations", c.stations},
+                       {"signals", c.signals},         {"slowdowns", c.slowdowns},
+                       {"speed_boards", c.speed_boards}, {"sign_boards", c.sign_boards}};
+    json["strict"] = options.strict;
+    json["allowed"] = options.allow;
+    json["passed"] = !failed;
+    print_json(std::cout, json);
   } else {
     print_diagnostics(std::cout, diagnostics);
+    if (!errors && !options.quiet) std::cout << checked_line(scenario, report.checked, warnings);
   }
-  return has_error(diagnostics) ? exit_fault : exit_clean;
+  return failed ? exit_fault : exit_clean;
 }
 
 int run_compile(const CompileOptions& options) {

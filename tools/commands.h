@@ -34,6 +34,9 @@ struct CheckOptions {
   std::string route;
   std::string train;
   bool json = false;
+  bool strict = false;             // warnings fail the check too
+  bool quiet = false;              // no line for a clean check
+  std::vector<std::string> allow;  // warning kinds left out of the report
 };
 int run_check(const CheckOptions& options);
 

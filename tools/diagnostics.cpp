@@ -113,7 +113,7 @@ class Diagnoser {
     std::string message;
     const bool unreadable = number == numero_di(Errore::descrizione_illeggibile);
     if (unreadable && field.riga > 0 && where.text) {
-      ReadFailure failure = explain_read_failure(*where.text, field);
+      ReadFailure failure = explain_read_failure(*where.text, field, &where == &train_);
       if (failure.line > 0) {
         field = {failure.line, where.text->first_column(failure.line)};
         caret = failure.column;

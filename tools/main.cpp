@@ -50,10 +50,15 @@ void define(CLI::App& app, Options& o) {
   compile->add_option("folder", o.compile.folder, "The scenario folder")->required();
 
   auto* check = app.add_subcommand(
-      "check", "Compile without writing anything and report the fault and the warnings");
+      "check", "Compile without writing anything and report every fault and the warnings");
   check->add_option("--route", o.check.route, "The route (found from the files if one)");
   check->add_option("--train", o.check.train, "The train (found from the files if one)");
   check->add_flag("--json", o.check.json, "Report as one JSON document");
+  check->add_flag("--strict", o.check.strict, "Exit with status 1 on warnings too");
+  check->add_option("--allow", o.check.allow, "Leave out one kind of warning (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  check->add_flag("-q,--quiet", o.check.quiet, "Print nothing for a clean check");
   check->add_option("folder", o.check.folder, "The scenario folder")->required();
 
   auto* dump = app.add_subcommand("dump", "Decode compiled files (or a package's) into text");

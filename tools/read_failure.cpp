@@ -2,30 +2,17 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "model/caratteri.h"
+#include "tools/keyword_table.h"
 
 namespace {
-
-bool has_letter(std::string_view text) {
-  for (char c : text) {
-    auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0xC0) return true;
-  }
-  return false;
-}
 
 bool is_comment(std::string_view field) { return field.find('-') != std::string_view::npos; }
 
 bool is_header(std::string_view field) {
   return field.find('[') != std::string_view::npos && field.find(']') != std::string_view::npos;
-}
-
-// A line whose first field the reader may have taken as a keyword field:
-// one with letters that is not a section header.
-bool keyword_like(const SourceText& text, int row) {
-  auto first = text.first_text(row);
-  return has_letter(first) && !is_header(first);
 }
 
 std::string quoted(std::string_view text) { return "`" + std::string(text) + "`"; }
@@ -37,103 +24,192 @@ std::string_view field_at(const SourceText& text, int row, int column) {
   auto line = text.line(row);
   if (column < 1 || static_cast<size_t>(column) > line.size()) return {};
   auto rest = line.substr(static_cast<size_t>(column - 1));
-  size_t end = rest.find_first_of(", \t");
-  return rest.substr(0, end);
+  return rest.substr(0, rest.find_first_of(", \t"));
 }
 
-// Which value of line owner (from 1) the field at failed is, counting the
-// value fields from the keyword on as the reader takes them, across line
-// ends.
-int value_index(const SourceText& text, int owner, PosizioneCampo failed) {
-  if (failed.riga == owner) {
-    const int start = text.first_column(owner);
-    for (int k = 1;; ++k) {
-      int column = text.value_column(owner, start, k);
-      if (column == start || column >= failed.colonna) return k;
+class Explainer {
+ public:
+  Explainer(const SourceText& text, bool train) : text_(text), train_(train) {}
+
+  ReadFailure explain(PosizioneCampo failed) {
+    ReadFailure out;
+    if (failed.riga <= 0) return out;
+    const bool at_end = failed.riga > text_.line_count() ||
+                        static_cast<size_t>(failed.colonna) > text_.line(failed.riga).size();
+    const bool opens_line = !at_end && text_.first_field(failed.riga, failed.colonna);
+    int owner = failed.riga;
+    if (at_end || opens_line) {
+      // The field opens its line: it was read as a value of the keyword line
+      // above when that line is short of values, else its own line's values
+      // could not be stored.
+      const int above = keyword_line_above(std::min(failed.riga - 1, text_.line_count()));
+      if (above > 0 && (at_end || value_index(above, failed) <= needed(above))) owner = above;
     }
+    out.line = owner;
+    auto keyword = text_.first_text(owner);
+    std::string message = comment_read_as_keyword(owner);
+    const auto entries = keywords(owner);
+    if (owner == failed.riga && !opens_line && !at_end) {
+      const int index = value_index(owner, failed);
+      auto field = field_at(text_, failed.riga, failed.colonna);
+      out.column = failed.colonna;
+      const KeywordValue* value = value_of(entries, index);
+      message += (value != nullptr ? "the " + std::string(value->name) : "value " + std::to_string(index)) +
+                 " of " + quoted(keyword) + " is " + what_is_wrong(field);
+      if (value != nullptr && !value->form.empty()) {
+        message += ": it must be " + std::string(value->form);
+      }
+      out.message = message;
+      return out;
+    }
+    if (owner == failed.riga) {
+      out.column = failed.colonna;
+      out.message = message + stored_fault(keyword);
+      return out;
+    }
+    const int index = value_index(owner, failed);
+    const int given = text_.value_count(owner);
+    out.column = text_.end_column(owner);
+    message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
+               "; the line ends after " + std::to_string(given);
+    const KeywordValue* value = value_of(entries, index);
+    const std::string as = value != nullptr ? "its " + std::string(value->name)
+                                            : "its value " + std::to_string(index);
+    if (at_end) {
+      out.message = message + ", and the description ends before " + as;
+      return out;
+    }
+    auto next = field_at(text_, failed.riga, failed.colonna);
+    out.message = message + ", so the next field, " +
+                  (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
+                  line_words(failed.riga) + ", was read as " + as;
+    return out;
   }
-  int index = text.value_count(owner) + 1;
-  for (int row = owner + 1; row < failed.riga; ++row) {
-    // A blank line is one empty field; any other line counts its fields.
-    index += text.blank(row) ? 1 : text.value_count(row) + 1;
+
+ private:
+  // Where line row stands: in the line's general section or its body, or in
+  // the train description.
+  Section section_of(int row) const {
+    if (train_) return Section::train;
+    int general = 0;
+    for (int r = 1; r < row; ++r) {
+      auto first = text_.first_text(r);
+      if (general == 0) {
+        if (contiene(text_.line(r), "[generale]")) general = r;
+      } else if (is_header(first) && !is_comment(first)) {
+        return Section::body;
+      }
+    }
+    return Section::general;
   }
-  return index;
-}
 
-// The stored value of a line whose fields were all read: a speed whose
-// fifth falls outside 0 to 255, a speed board's value beyond 16 bits, or
-// gradient lines that push the fill past the last cell.
-bool failed_on_its_own_values(std::string_view keyword) {
-  return contiene(keyword, "velocit") || contiene(keyword, "indicatori_v") ||
-         contiene(keyword, "pendenza");
-}
+  // The keywords the reader takes line row's first field for; a comment
+  // taken as a keyword field counts with the words it holds.
+  std::vector<const KeywordEntry*> keywords(int row) const {
+    std::string field(text_.first_text(row));
+    if (comment_taken(row)) std::replace(field.begin(), field.end(), '-', ' ');
+    return find_keywords(section_of(row), field);
+  }
 
-std::string comment_read_as_keyword(const SourceText& text, int owner) {
-  auto first = text.first_text(owner);
-  if (!is_comment(first)) return {};
-  return "this comment is read as a keyword line, because only two comment lines in a row are "
-         "skipped here (ten in the line's general section); ";
-}
+  // A comment line that the reader takes as a keyword field: only two comment
+  // fields in a row are skipped (ten in the line's general section).
+  bool comment_taken(int row) const {
+    if (!is_comment(text_.first_text(row))) return false;
+    int run = 0;
+    for (int r = row; r >= 1 && is_comment(text_.first_text(r)); --r) ++run;
+    const int skipped = section_of(row) == Section::general ? 10 : 2;
+    return run % (skipped + 1) == 0;
+  }
+
+  int keyword_line_above(int row) const {
+    for (int r = row; r >= 1; --r) {
+      if (!keywords(r).empty()) return r;
+    }
+    return 0;
+  }
+
+  int needed(int row) const {
+    int count = 0;
+    for (const KeywordEntry* entry : keywords(row)) count += static_cast<int>(entry->values.size());
+    return count;
+  }
+
+  // Which value of line owner (from 1) the field at failed is, counting the
+  // value fields from the keyword on as the reader takes them, across line
+  // ends.
+  int value_index(int owner, PosizioneCampo failed) const {
+    const int start = text_.first_column(owner);
+    if (failed.riga == owner) {
+      for (int k = 1;; ++k) {
+        int column = text_.value_column(owner, start, k);
+        if (column == start || column >= failed.colonna) return k;
+      }
+    }
+    int index = text_.value_count(owner) + 1;
+    for (int row = owner + 1; row < failed.riga && row <= text_.line_count(); ++row) {
+      // A blank line is one empty field; any other line counts its fields.
+      index += text_.blank(row) ? 1 : text_.value_count(row) + 1;
+    }
+    return index;
+  }
+
+  static const KeywordValue* value_of(const std::vector<const KeywordEntry*>& entries, int index) {
+    for (const KeywordEntry* entry : entries) {
+      if (index <= static_cast<int>(entry->values.size())) return &entry->values[index - 1];
+      index -= static_cast<int>(entry->values.size());
+    }
+    return nullptr;
+  }
+
+  static std::string values_needed(const std::vector<const KeywordEntry*>& entries) {
+    if (entries.size() == 1) return values_sentence(*entries.front());
+    std::string words;
+    for (const KeywordEntry* entry : entries) {
+      words += (words.empty() ? "" : ", then ") + values_sentence(*entry) + " for " +
+               quoted(entry->canonical());
+    }
+    return words;
+  }
+
+  static std::string what_is_wrong(std::string_view field) {
+    if (field.empty()) return "empty";
+    const bool digits = field.find_first_not_of("+-.0123456789") == std::string_view::npos;
+    return quoted(field) + (digits ? ", too large for its field" : ", not a number");
+  }
+
+  static std::string stored_fault(std::string_view keyword) {
+    if (contiene(keyword, "velocit")) {
+      return "the speed of " + quoted(keyword) +
+             " has no code: a speed is stored as its fifth, which must lie in 0 to 255 (0 to "
+             "1,277 km/h)";
+    }
+    if (contiene(keyword, "indicatori_v")) {
+      return "the speeds of " + quoted(keyword) +
+             " do not fit their stored values: each pair gives left-hand speed x 20 + "
+             "right-hand speed / 5, which must fit 16 bits";
+    }
+    if (contiene(keyword, "pendenza")) {
+      return "the gradient lines near the end of the line push the gradients past the last "
+             "track cell: keep gradient positions within the line";
+    }
+    return "a value of " + quoted(keyword) + " does not fit where it is stored";
+  }
+
+  std::string comment_read_as_keyword(int row) const {
+    if (!comment_taken(row)) return {};
+    auto entries = keywords(row);
+    std::string what = entries.empty() ? "keyword" : quoted(entries.front()->canonical());
+    return "this comment is read as a " + what +
+           " line, because only two comment lines in a row are skipped here (ten in the line's "
+           "general section); ";
+  }
+
+  const SourceText& text_;
+  bool train_;
+};
 
 }  // namespace
 
-ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed) {
-  ReadFailure out;
-  if (failed.riga <= 0) return out;
-  const bool at_end = failed.riga > text.line_count() ||
-                      static_cast<size_t>(failed.colonna) > text.line(failed.riga).size();
-  const bool opens_line = !at_end && text.first_field(failed.riga, failed.colonna);
-  int owner = failed.riga;
-  if (at_end || opens_line) {
-    const bool own_values = opens_line && text.value_count(failed.riga) > 0 &&
-                            failed_on_its_own_values(text.first_text(failed.riga));
-    if (!own_values || !opens_line) {
-      owner = 0;
-      for (int row = std::min(failed.riga - (opens_line ? 1 : 0), text.line_count()); row >= 1;
-           --row) {
-        if (keyword_like(text, row)) {
-          owner = row;
-          break;
-        }
-      }
-      if (owner == 0) owner = failed.riga;
-    }
-  }
-  auto keyword = text.first_text(owner);
-  out.line = owner;
-  const std::string prefix = comment_read_as_keyword(text, owner);
-  if (owner == failed.riga && !at_end && !opens_line) {
-    const int index = value_index(text, owner, failed);
-    out.column = failed.colonna;
-    auto field = field_at(text, failed.riga, failed.colonna);
-    out.message = prefix + "value " + std::to_string(index) + " of " + quoted(keyword) +
-                  (field.empty() ? " is empty" : " (" + quoted(field) + ") cannot be read") +
-                  ": it must be a whole number (a fraction is rounded) that fits its field";
-    return out;
-  }
-  if (owner == failed.riga) {
-    out.column = failed.colonna;
-    out.message = prefix + "a value of " + quoted(keyword) +
-                  " does not fit where it is stored: a speed whose fifth falls outside 0 to 255 "
-                  "(over 1,277 km/h or below 0), a speed board whose speeds give more than 16 "
-                  "bits, or gradients that run past the last track cell";
-    return out;
-  }
-  const int index = value_index(text, owner, failed);
-  const int given = text.value_count(owner);
-  out.column = text.end_column(owner);
-  std::string ends = "the line ends after " + std::to_string(given) +
-                     (given == 1 ? " value" : " values");
-  if (at_end) {
-    out.message = prefix + quoted(keyword) + " on " + line_words(owner) +
-                  " is short of a value: " + ends +
-                  " and the description ends before value " + std::to_string(index);
-    return out;
-  }
-  auto next = field_at(text, failed.riga, failed.colonna);
-  out.message = prefix + quoted(keyword) + " on " + line_words(owner) +
-                " is short of a value: " + ends + ", so the next field, " +
-                (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
-                line_words(failed.riga) + ", was read as its value " + std::to_string(index);
-  return out;
+ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, bool train) {
+  return Explainer(text, train).explain(failed);
 }

@@ -15,5 +15,6 @@ struct ReadFailure {
 };
 
 // failed is where the reader stood when it failed (the field it was reading,
-// or the keyword field of the line whose value it could not store).
-ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed);
+// or the keyword field of the line whose value it could not store); train
+// tells which description text is.
+ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, bool train);

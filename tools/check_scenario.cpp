@@ -1,0 +1,145 @@
+#include "tools/check_scenario.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "model/form1.h"
+#include "tools/compile_run.h"
+
+namespace {
+
+// What the line description is read with while its own faults are looked
+// for: a train description with nothing in it.
+constexpr const char* empty_train = "[generale]\r\n";
+
+// Empties line row (from 1) of text, its line end kept, so that every line
+// keeps its number. False when the line is already blank or not there.
+bool empty_line(std::string& text, int row) {
+  size_t start = 0;
+  int n = 1;
+  for (size_t i = 0; i < text.size() && n < row; ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++n;
+    start = i + 1;
+  }
+  if (n != row || start >= text.size()) return false;
+  size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+  if (text.find_first_not_of(" \t", start) >= end) return false;
+  text.erase(start, end - start);
+  return true;
+}
+
+CheckedScenario what_was_checked(const Form1& form) {
+  CheckedScenario checked;
+  checked.length_m = form.tabella_stazioni[record_treno_linea].fine_zona;
+  for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
+    if (azzerato(form.tabella_stazioni[static_cast<size_t>(r)])) break;
+    ++checked.stations;
+  }
+  for (const tratto& cell : form.tratti) {
+    checked.signals += cell.tipo == segnale;
+    checked.slowdowns += cell.tipo == inizio_rallentamento;
+    checked.speed_boards += cell.tipo == indicatore_vmax;
+  }
+  checked.sign_boards = record_cartelli - form.indice_cartello;
+  return checked;
+}
+
+class Checker {
+ public:
+  explicit Checker(const ScenarioFolder& scenario) : shown_(scenario), read_(scenario) {}
+
+  CheckReport run() {
+    // The line description's faults first, read with no train; then both.
+    read_on(true);
+    if (!capped_) read_on(false);
+    if (!last_) last_ = compile(false);
+    CheckReport report;
+    report.diagnostics = errors_;
+    auto order = [&](const Diagnostic& d) {
+      return std::make_tuple(d.file == train_file() ? 1 : 0, d.line, d.column);
+    };
+    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
+                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    if (capped_) report.diagnostics.push_back(cap_note());
+    const auto& warnings = last_->report.warnings;
+    report.diagnostics.insert(report.diagnostics.end(), warnings.begin(), warnings.end());
+    report.checked = what_was_checked(*last_->run->form);
+    return report;
+  }
+
+ private:
+  struct Compiled {
+    std::unique_ptr<CompileRun> run;
+    RunDiagnosis report;
+  };
+
+  std::string train_file() const { return shown_.shown_path(shown_.train_name); }
+
+  Compiled compile(bool line_alone) {
+    ScenarioFolder input = read_;
+    if (line_alone) input.train_text = empty_train;
+    Compiled compiled;
+    compiled.run = compile_scenario(input, true);
+    compiled.report = diagnose_run(shown_, input, *compiled.run);
+    return compiled;
+  }
+
+  // Compiles, reports the new faults and leaves out their lines, until a
+  // compile finds no fault whose line can be left out.
+  void read_on(bool line_alone) {
+    for (;;) {
+      Compiled compiled = compile(line_alone);
+      bool mended = false;
+      const auto& errors = compiled.report.errors;
+      for (size_t i = 0; i < errors.size(); ++i) {
+        const Diagnostic& d = errors[i];
+        const bool in_train = d.file == train_file();
+        if (line_alone && in_train) continue;
+        if (seen_.insert({d.number, d.file, d.line, d.column}).second) {
+          if (static_cast<int>(errors_.size()) == error_cap) {
+            capped_ = true;
+            break;
+          }
+          errors_.push_back(d);
+        }
+        const int row = compiled.report.fault_lines[i];
+        auto& text = in_train ? read_.train_text : read_.line_text;
+        if (row > 0 && text) mended = empty_line(*text, row) || mended;
+      }
+      if (!line_alone) last_ = std::move(compiled);
+      if (!mended || capped_) return;
+    }
+  }
+
+  Diagnostic cap_note() const {
+    Diagnostic d;
+    d.severity = Severity::warning;
+    d.kind = "error-cap";
+    d.file = shown_.shown_path(shown_.line_name);
+    d.message = "the check stopped looking for faults after " + std::to_string(error_cap) +
+                " errors; mend these and check again";
+    return d;
+  }
+
+  const ScenarioFolder& shown_;
+  ScenarioFolder read_;
+  std::vector<Diagnostic> errors_;
+  std::set<std::tuple<int, std::string, int, int>> seen_;
+  std::optional<Compiled> last_;
+  bool capped_ = false;
+};
+
+}  // namespace
+
+CheckReport check_scenario_report(const ScenarioFolder& scenario) {
+  return Checker(scenario).run();
+}
+
+std::vector<Diagnostic> check_scenario(const ScenarioFolder& scenario) {
+  return check_scenario_report(scenario).diagnostics;
+}
