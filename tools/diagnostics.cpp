@@ -1,15 +1,17 @@
 #include "tools/diagnostics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 #include "model/caratteri.h"
 #include "model/numeri.h"
 #include "model/utf8.h"
+#include "tools/description_lines.h"
 #include "tools/error_table.h"
 #include "tools/error_text.h"
-#include "tools/description_lines.h"
 #include "tools/kinds.h"
 #include "tools/read_failure.h"
 #include "tools/source_text.h"
@@ -188,7 +190,75 @@ class Diagnoser {
       return "this field cannot be read: a value is missing, is not a number, or is too large "
              "for its field";
     }
-    return in_utf8(fault_message(form_, number, position, field_text(where, field)));
+    return in_utf8(
+        fault_message(form_, number, position, field_text(where, field), origins(where, field.riga)));
+  }
+
+  // Where the things in the cells came from, leaving out the line at fault.
+  Origins origins(const Description& faulty, int fault_row) const {
+    Origins o;
+    o.of_cell = [this, &faulty, fault_row](int64_t cell) {
+      return cell_origin(cell, faulty, fault_row);
+    };
+    o.of_station = [this](int n) {
+      int row = train_.text ? nth_line(*train_.text, "stazione", n) : 0;
+      return row > 0 ? train_.file + ":" + std::to_string(row) : std::string();
+    };
+    return o;
+  }
+
+  // The line that put what cell holds there, as "file:line"; empty when none
+  // is found.
+  std::string cell_origin(int64_t cell, const Description& faulty, int fault_row) const {
+    if (cell < 0 || cell >= static_cast<int64_t>(form_.tratti.size())) return {};
+    const tratto& c = form_.tratti[static_cast<size_t>(cell)];
+    const Description& where =
+        (c.tipo == indicatore_vmax || c.tipo == cartello_indicatore) ? line_ : train_;
+    if (!where.text) return {};
+    const SourceText& text = *where.text;
+    auto value = [&](int row, int k) { return number_at(text, row, k).value_or(INT32_MIN); };
+    auto in_cell = [&](int64_t p) { return p != INT32_MIN && cella_di(p) == cell; };
+    std::function<bool(int)> fits;
+    std::string_view keyword;
+    switch (c.tipo) {
+      case segnale:
+        keyword = "segnale";
+        fits = [&](int row) { return in_cell(value(row, 1)); };
+        break;
+      case indicatore_vmax:
+        keyword = "indicatori_v";
+        fits = [&](int row) { return in_cell(value(row, 1)); };
+        break;
+      case cartello_indicatore:
+        keyword = "cartello";
+        fits = [&](int row) { return in_cell(value(row, 1)); };
+        break;
+      case abbattimento:
+      case abbattimento_senza_valore:
+        keyword = "abbattimento";
+        fits = [&](int row) { return indice_di(value(row, 1)) == cell; };
+        break;
+      case inizio_rallentamento:
+        keyword = "rallentamento";
+        fits = [&](int row) { return in_cell(value(row, 1)); };
+        break;
+      case fine_rallentamento:
+        keyword = "rallentamento";
+        fits = [&](int row) { return in_cell(value(row, 1) + value(row, 3)); };
+        break;
+      case avviso_rallentamento:
+        keyword = "rallentamento";
+        fits = [&](int row) { return value(row, 1) > 1500 && in_cell(value(row, 1) - 1200); };
+        break;
+      case fermata: {
+        int row = nth_line(text, "stazione", c.valore_1);
+        return row > 0 ? where.file + ":" + std::to_string(row) : std::string();
+      }
+      default:
+        return {};
+    }
+    int row = ::find_line(text, keyword, fits, &where == &faulty ? fault_row : 0);
+    return row > 0 ? where.file + ":" + std::to_string(row) : std::string();
   }
 
   static bool rest_is_blank(const SourceText& text, PosizioneCampo field) {

@@ -13,18 +13,45 @@ namespace {
 
 std::string metres(int64_t position) { return std::to_string(position) + " m"; }
 
-// What holds cell c, when the cells exist and c is one of them.
-std::string holder(const Form1& form, int64_t cell) {
+// What holds cell c, when the cells exist and c is one of them, and the
+// line that put it there.
+std::string holder(const Form1& form, int64_t cell, const Origins& origins) {
   if (cell < 0 || cell >= static_cast<int64_t>(form.tratti.size())) return {};
   uint8_t kind = form.tratti[static_cast<size_t>(cell)].tipo;
   if (kind == libero || kind == montagna) return {};
-  return ", which already holds " + kind_words(kind);
+  std::string from = origins.of_cell ? origins.of_cell(cell) : std::string();
+  return ", which already holds " + kind_words(kind) + (from.empty() ? "" : " put there by " + from);
 }
 
 std::string taken_cell(const Form1& form, const std::string& thing, int64_t position,
-                       int64_t cell) {
+                       int64_t cell, const Origins& origins) {
   return thing + " at " + metres(position) + " falls on track cell " + std::to_string(cell) +
-         holder(form, cell);
+         holder(form, cell, origins);
+}
+
+// The station at p whose zone begins too soon after the previous zone's end:
+// the numbers, and the lowest position (on the 50 m steps) that would pass.
+std::string zone_too_close(const Form1& form, int64_t p, const Origins& origins) {
+  int r = 1;
+  while (r + 1 < record_cartelli && r + 1 <= form.indice_cartello &&
+         !azzerato(form.tabella_stazioni[static_cast<size_t>(r + 1)])) {
+    ++r;
+  }
+  const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
+  if (r < 2 || s.posizione != p) {
+    return "the zone of the station at " + metres(p) +
+           " begins less than 350 m after the end of the previous station's zone";
+  }
+  const int64_t previous_end = form.tabella_stazioni[static_cast<size_t>(r - 1)].fine_zona;
+  const int64_t begin = s.inizio_zona;
+  int64_t lowest = p + (previous_end + 350 - begin);
+  lowest = (lowest + 49) / 50 * 50;
+  std::string from = origins.of_station ? origins.of_station(r - 1) : std::string();
+  return "the zone of the station at " + metres(p) + " begins at " + metres(begin) +
+         ", less than 350 m after the end of the previous station's zone at " +
+         metres(previous_end) + (from.empty() ? "" : " (" + from + ")") +
+         ": the zone must begin at " + metres(previous_end + 350) +
+         " or later, so the lowest position that would pass is " + metres(lowest);
 }
 
 std::string beyond_cells(const Form1& form, std::string_view keyword, int64_t position) {
@@ -55,16 +82,17 @@ bool slowdown_without_end(const Form1& form, int64_t cell) {
   return true;
 }
 
-std::string fault_message(const Form1& form, int number, int64_t p, std::string_view keyword) {
+std::string fault_message(const Form1& form, int number, int64_t p, std::string_view keyword,
+                          const Origins& origins) {
   const auto& length_record = form.tabella_stazioni[record_treno_linea];
   switch (static_cast<Errore>(number)) {
     case Errore::lunghezza_fuori_limiti:
       return "the line length " + metres(length_record.fine_zona) +
              " is refused: it must be 0 to 1,000,000 m";
     case Errore::cartello_su_cella_occupata:
-      return taken_cell(form, "the sign board", p, cella_di(p));
+      return taken_cell(form, "the sign board", p, cella_di(p), origins);
     case Errore::abbattimento_su_cella_occupata:
-      return taken_cell(form, "the abatement point", p, indice_di(p));
+      return taken_cell(form, "the abatement point", p, indice_di(p), origins);
     case Errore::stazione_non_multipla:
       return "the station's position " + metres(p) + " is not a multiple of 50 m";
     case Errore::zona_stazione_non_multipla:
@@ -100,13 +128,13 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::oltre_i_tratti:
       return beyond_cells(form, keyword, p);
     case Errore::segnale_su_cella_occupata:
-      return taken_cell(form, "the signal", p, cella_di(p));
+      return taken_cell(form, "the signal", p, cella_di(p), origins);
     case Errore::avviso_su_cella_occupata:
       return taken_cell(form,
                         "the warning point (1,200 m before the slowdown at " + metres(p) + ")",
-                        p - 1200, cella_di(p - 1200));
+                        p - 1200, cella_di(p - 1200), origins);
     case Errore::inizio_rallentamento_su_cella_occupata:
-      return taken_cell(form, "the start of the slowdown", p, cella_di(p));
+      return taken_cell(form, "the start of the slowdown", p, cella_di(p), origins);
     case Errore::fine_rallentamento_su_cella_occupata:
       return "the end of the slowdown that starts at " + metres(p) +
              " falls on a taken track cell, or beyond the last one";
@@ -115,10 +143,9 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
              "slowdown at " +
              metres(p) + " is taken";
     case Errore::indicatore_vmax_su_cella_occupata:
-      return taken_cell(form, "the speed board", p, cella_di(p));
+      return taken_cell(form, "the speed board", p, cella_di(p), origins);
     case Errore::zona_troppo_vicina:
-      return "the zone of the station at " + metres(p) +
-             " begins less than 350 m after the end of the previous station's zone";
+      return zone_too_close(form, p, origins);
     case Errore::zona_vicina_all_inizio:
       return "the station's zone ends at 100 m or less from the start of the line";
     case Errore::troppi_cartelli:

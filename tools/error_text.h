@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,13 @@ bool slowdown_without_end(const Form1& form, int64_t cell);
 // after the compile (the cell and what already holds it). position is the
 // recorded position (valore_errato); keyword the keyword field of the line at
 // fault, when known.
+// Where the things in the track cells and the stations came from, as
+// "file:line" (empty when not known): the messages name the line that put
+// there what is in the way.
+struct Origins {
+  std::function<std::string(int64_t cell)> of_cell;
+  std::function<std::string(int station)> of_station;  // the station of record n
+};
+
 std::string fault_message(const Form1& form, int number, int64_t position,
-                          std::string_view keyword);
+                          std::string_view keyword, const Origins& origins = {});
