@@ -154,25 +154,19 @@ class Diagnoser {
     }
   }
 
-  // The first chainage definition off the 50 m steps, with caret set under
-  // its value at fault.
+  // The last chainage definition off the 50 m steps (a later line of the
+  // same definition replaces an earlier one), with caret set under its value
+  // at fault.
   PosizioneCampo chainage_line(int& caret) const {
-    static constexpr std::string_view names[] = {"tre", "due", "uno"};
     if (!line_.text) return {};
-    for (int t = 0; t < 3; ++t) {
-      const stazione& definition = form_.tabella_stazioni[record_progressiva_tre + t];
-      const bool start = definition.inizio_zona % 50 != 0;
-      if (!start && definition.fine_zona % 50 == 0) continue;
-      const SourceText& text = *line_.text;
-      int row = ::find_line(text, "progressiva", [&](int r) {
-        return contiene_esatto(text.first_text(r), names[t]);
-      }, 0, true);
-      if (row == 0) continue;
-      const int column = text.first_column(row);
-      caret = text.value_column(row, column, start ? 1 : 2);
-      return {row, column};
-    }
-    return {};
+    const SourceText& text = *line_.text;
+    auto off_steps = [&](int row, int k) { return number_at(text, row, k).value_or(0) % 50 != 0; };
+    int row = ::find_line(
+        text, "progressiva", [&](int r) { return off_steps(r, 1) || off_steps(r, 2); }, 0, true);
+    if (row == 0) return {};
+    const int column = text.first_column(row);
+    caret = text.value_column(row, column, off_steps(row, 1) ? 1 : 2);
+    return {row, column};
   }
 
   std::string message_for(int number, int64_t position, const Description& where,

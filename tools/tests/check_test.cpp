@@ -39,17 +39,22 @@ std::string repeat(const std::string& line, int times, int step, int first) {
   return text;
 }
 
-TEST(Check, CleanScenarioPrintsNothingAndExitsZero) {
+TEST(Check, CleanScenarioPrintsOneLineOfWhatWasChecked) {
   TempFolder folder;
   tool_test::write_scenario(folder.path(), tool_test::test_line(), tool_test::test_train_text());
   auto outcome = tool_test::run_scenario({"check", folder.path()});
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-  EXPECT_EQ(outcome.out, "") << "a clean scenario gives no output";
+  EXPECT_EQ(outcome.out,
+            "Valle / R1: no errors; checked a line of 5,000 m with 2 stations, 2 signals, 1 "
+            "slowdown, 1 speed board and 1 sign board\n");
+  auto quiet = tool_test::run_scenario({"check", "--quiet", folder.path()});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "") << "--quiet keeps a clean check silent";
 }
 
-TEST(Check, TheBundledSampleIsClean) {
-  auto outcome = tool_test::run_scenario({"check", SAMPLE_PATH});
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
+TEST(Check, TheBundledSampleIsCleanUnderStrict) {
+  auto outcome = tool_test::run_scenario({"check", "--strict", "--quiet", SAMPLE_PATH});
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.out + outcome.err, "") << "the sample gives neither faults nor warnings";
 }
 
@@ -81,7 +86,7 @@ std::vector<FaultCase> fault_cases() {
       {2,
        "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 25, 1000, "
        "0\r\n[curve]\r\n",
-       T, false, 0, 0},
+       T, false, 3, 31},
       {3, "[generale]\r\nlunghezza percorso, 5000\r\nripetizione segnali 4 codici, 25, 1000\r\n", T,
        false, 3, 31},
       {4, "[generale]\r\nlunghezza percorso, 5000\r\nripetizione segnali 4 codici, 50, 1025\r\n", T,
@@ -176,7 +181,7 @@ TEST(Check, MissingLineDescriptionIsError101) {
 TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
   TempFolder folder;
   tool_test::write_scenario(folder.path(), base_line + "pendenza, 11901, 0\r\n[fine]\r\n",
-                            base_train);
+                            base_train + "[fine]\r\n");
   auto outcome = tool_test::run_scenario({"check", folder.path()});
   EXPECT_EQ(outcome.status, 1);
   std::string file = folder / "Valle_linea.txt";
@@ -185,12 +190,7 @@ TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
                 ":4:11: error: the position 11901 m lies beyond the track cells: the last "
                 "position accepted is 11900 m (line length + 7,000 m, less 100 m) (error 15)\n"
                 "pendenza, 11901, 0\n"
-                "          ^\n" +
-                file +
-                ":5:1: warning: 1 line from here to the end of the file was never "
-                "read: the description ended at the fault on line 4 [lines-unread]\n"
-                "[fine]\n"
-                "^\n");
+                "          ^\n");
 }
 
 TEST(Check, AQuotedFieldAcrossLinesIsWarnedAboutWhereItOpens) {
@@ -207,7 +207,9 @@ TEST(Check, AQuotedFieldAcrossLinesIsWarnedAboutWhereItOpens) {
                              "runs on to the quote on line 5, and the line ends between belong to "
                              "the field [quote-spans-lines]\n"
                              "cartello_indicatore,  1000,  \"(BIVIO)\n"
-                             "                             ^\n");
+                             "                             ^\n"
+                             "Valle / R1: no errors (1 warning); checked a line of 5,000 m with 0 "
+                             "stations, 0 signals, 0 slowdowns, 0 speed boards and 1 sign board\n");
 }
 
 struct WarningCase {
@@ -233,10 +235,11 @@ std::vector<WarningCase> warning_cases() {
       {"unknown-keyword", L + "\"pendenze\r\nsalita\", 1000, 5\r\n", T, false, 4,
        "\"pendenze\u21b5salita\" matches no keyword"},
       {"last-field-unread", L + "pendenza, 0, 0\r\npendenza", T, false, 5},
-      {"lines-unread", L + "pendenza, 99999, 0\r\npendenza, 100, 2\r\n", T, false, 5},
-      {"train-unread", L + "curva, 100, 100\r\n", T, true, 0},
-      {"train-stopped", L + "pendenza, 11901, 0\r\n",
-       T + "segnale, 700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4},
+      // A fault that no line can be left out for: the line's length.
+      {"lines-unread",
+       "[generale]\r\nlunghezza percorso, 1000001\r\n[curve]\r\npendenza, 100, 2\r\n", T, false,
+       3},
+      {"train-unread", "[generale]\r\nlunghezza percorso, -1\r\n[curve]\r\n", T, true, 0},
       {"gradient-out-of-order", L + "pendenza, 2000, 5\r\npendenza, 1000, 3\r\n", T, false, 5},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
       {"profile-not-from-zero", L, "[generale]\r\nvelocita, 1000, 120\r\naderenza, 0, 100\r\n",
