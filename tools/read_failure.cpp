@@ -42,7 +42,8 @@ class Explainer {
       // The field opens its line: it was read as a value of the keyword line
       // above when that line is short of values, else its own line's values
       // could not be stored.
-      const int above = keyword_line_above(std::min(failed.riga - 1, text_.line_count()));
+      const int above =
+          keyword_line_above(std::min(failed.riga - (at_end ? 0 : 1), text_.line_count()));
       if (above > 0 && (at_end || value_index(above, failed) <= needed(above))) owner = above;
     }
     out.line = owner;
@@ -62,7 +63,7 @@ class Explainer {
       out.message = message;
       return out;
     }
-    if (owner == failed.riga) {
+    if (owner == failed.riga && !at_end) {
       out.column = failed.colonna;
       out.message = message + stored_fault(keyword);
       return out;

@@ -1,0 +1,246 @@
+// scenario check reads on past every fault: all the faults of both
+// descriptions in one run, in file order, each at the keyword line it
+// belongs to, with the numbers needed to mend it; and its options.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
+
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
+#include "tools/tests/tool_run.h"
+
+namespace {
+
+// The two descriptions of the guide's small scenario, as the guide shows them
+// (its indented blocks after "`Borgo_Lago_linea.txt`:" and
+// "`Borgo_Lago_R10-.txt`:"), with CR LF line ends.
+std::string guide_file(const std::string& name) {
+  std::ifstream in(GUIDE_DOC_PATH);
+  std::string line;
+  std::string text;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line == "`" + name + "`:") {
+      inside = true;
+      continue;
+    }
+    if (!inside) continue;
+    if (line.empty()) {
+      if (!text.empty()) text += "\r\n";
+      continue;
+    }
+    if (!line.starts_with("    ")) {
+      if (!text.empty()) break;
+      continue;
+    }
+    text += line.substr(4) + "\r\n";
+  }
+  // Blank lines after the last line are not the scenario's.
+  while (text.ends_with("\r\n\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+void write_guide_scenario(const TempFolder& folder, const std::string& line,
+                          const std::string& train) {
+  write_file(folder / "Borgo_Lago_linea.txt", line);
+  write_file(folder / "Borgo_Lago_R10-.txt", train);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+nlohmann::json check_json(const TempFolder& folder, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args = {"check", "--json"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back(folder.path());
+  return nlohmann::json::parse(tool_test::run_scenario(args).out);
+}
+
+TEST(CheckScenario, TheGuidesSmallScenarioIsCleanUnderStrict) {
+  TempFolder folder;
+  write_guide_scenario(folder, guide_file("Borgo_Lago_linea.txt"),
+                       guide_file("Borgo_Lago_R10-.txt"));
+  auto outcome = tool_test::run_scenario({"check", "--strict", folder.path()});
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "Borgo_Lago / R10: no errors; checked a line of 12,000 m with 3 stations, 4 signals, "
+            "1 slowdown, 3 speed boards and 1 sign board\n");
+}
+
+// Five mistakes at once in the guide's scenario, three in the line
+// description and two in the train description: one run shows them all.
+TEST(CheckScenario, EveryFaultOfBothDescriptionsInOneRunInFileOrder) {
+  std::string line = guide_file("Borgo_Lago_linea.txt");
+  line = replaced(line, "curvas3,    2000,   800", "curvas3,    2000");
+  line = replaced(line, "pendenza,   7000,   -6", "pendenza,   70000,   -6");
+  line = replaced(line, "cartello_indicatore,   4000,", "cartello_indicatore,   6000,");
+  std::string train = guide_file("Borgo_Lago_R10-.txt");
+  train = replaced(train, "stazione,   5500,", "stazione,    500,");
+  train = replaced(train, "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+                   "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0");
+  TempFolder folder;
+  write_guide_scenario(folder, line, train);
+  auto report = check_json(folder);
+  using Fault = std::tuple<std::string, int, int, int>;  // file, line, column, number
+  std::vector<Fault> faults;
+  for (const auto& d : report["diagnostics"]) {
+    if (d["severity"] != "error") continue;
+    std::string file = d["file"];
+    faults.emplace_back(file.substr(file.rfind('/') + 1), d["line"], d["column"], d["number"]);
+  }
+  const std::vector<Fault> expected = {
+      {"Borgo_Lago_linea.txt", 8, 17, 25},  // the curve short of its length
+      {"Borgo_Lago_linea.txt", 13, 13, 15},  // the gradient beyond the cells
+      {"Borgo_Lago_linea.txt", 21, 24, 6},   // the sign board on the speed board's cell
+      {"Borgo_Lago_R10-.txt", 14, 14, 22},   // the station too close to the first
+      {"Borgo_Lago_R10-.txt", 21, 53, 25},   // the signal short of its time
+  };
+  EXPECT_EQ(faults, expected) << report.dump(1);
+  EXPECT_EQ(report["errors"], 5);
+}
+
+struct Mistake {
+  std::string what;
+  std::string line;   // the line description
+  std::string train;  // the train description
+  bool in_train;
+  int number;
+  int line_no;
+  int column;
+  std::string says;  // the message, or a part of it
+};
+
+const std::string base_line =
+    "[generale]\r\n"
+    "lunghezza percorso,    5000\r\n"
+    "[curve]\r\n";
+const std::string base_train =
+    "[generale]\r\n"
+    "velocita,  0,  120\r\n"
+    "aderenza,  0,  100\r\n";
+const std::string station_a =
+    "stazione,  1000,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, A\r\n";
+
+// One row per message that tells a fault at its cause.
+std::vector<Mistake> mistakes() {
+  const std::string L = base_line, T = base_train;
+  return {
+      {"a value missing: the next line's keyword read as it", L + "curvas4, 100\r\ncurvad5, 200, 300\r\n[fine]\r\n", T,
+       false, 25, 4, 13,
+       "`curvas4` on line 4 needs 2 values: a position and a length in metres; the line ends "
+       "after 1, so the next field, `curvad5` on line 5, was read as its length"},
+      {"a value missing at the end of the file", L + "pendenza, 100", T, false, 25, 4, 14,
+       "`pendenza` on line 4 needs 2 values: a position in metres and a gradient per mille; "
+       "the line ends after 1, and the description ends before its gradient"},
+      {"a value that is not a number", L + "pendenza, 1000, cinque\r\n[fine]\r\n", T, false, 25, 4,
+       17, "the gradient of `pendenza` is `cinque`, not a number: it must be "},
+      {"an empty value", L + "montagna, 1000, , 2\r\n[fine]\r\n", T, false, 25, 4, 17,
+       "the end of `montagna` is empty: it must be whole metres"},
+      {"a time written with colons", L, T + "orologio, 8:15:0\r\n[fine]\r\n", true, 25, 4, 11,
+       "the hours of `orologio` is `8:15:0`, not a number"},
+      {"a third comment line read as a keyword line",
+       L + "- one\r\n- two\r\n- pendenza in salita\r\npendenza, 100, 5\r\n[fine]\r\n", T, false,
+       25, 6, 21,
+       "this comment is read as a `pendenza` line, because only two comment lines in a row are "
+       "skipped here"},
+      {"a speed with no code", L, "[generale]\r\nvelocita, 0, 1300\r\naderenza, 0, 100\r\n[fine]\r\n",
+       true, 25, 2, 1, "a speed is stored as its fifth, which must lie in 0 to 255"},
+      {"a station zone too close", L, T + station_a +
+       "stazione,  1500,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n", true, 22, 5, 12,
+       "the zone of the station at 1500 m begins at 1300 m, less than 350 m after the end of the "
+       "previous station's zone at 1200 m (", },
+      {"the lowest position that would pass", L, T + station_a +
+       "stazione,  1500,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n", true, 22, 5, 12,
+       "Valle_R1-.txt:4): the zone must begin at 1550 m or later, so the lowest position that "
+       "would pass is 1750 m"},
+      {"a signal on a taken cell", L,
+       T + "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, "
+           "0\r\n[fine]\r\n",
+       true, 16, 5, 10, "which already holds a signal put there by "},
+      {"a sign board on a speed board's cell",
+       L + "indicatori_vmax, 1300, 95, 100, 110, 0, 95, 100, 110, 0\r\ncartello_indicatore, 1300, "
+           "(X)\r\n[fine]\r\n",
+       T, false, 6, 5, 22, "Valle_linea.txt:4"},
+      {"a position beyond the cells", L + "pendenza, 11901, 0\r\n[fine]\r\n", T, false, 15, 4, 11,
+       "the last position accepted is 11900 m"},
+      {"a chainage off the 50 m steps",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 1020, 0\r\n[curve]\r\n",
+       T, false, 2, 3, 34, "not a multiple of 50"},
+  };
+}
+
+TEST(CheckScenario, EachFaultAtTheLineItBelongsToWithWhatMendsIt) {
+  for (const auto& mistake : mistakes()) {
+    SCOPED_TRACE(mistake.what);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), mistake.line, mistake.train);
+    auto report = check_json(folder);
+    ASSERT_GE(report["errors"].get<int>(), 1) << report.dump(1);
+    const auto& fault = report["diagnostics"][0];
+    std::string file = fault["file"];
+    std::string expected = mistake.in_train ? "Valle_R1-.txt" : "Valle_linea.txt";
+    EXPECT_EQ(file.substr(file.size() - expected.size()), expected);
+    EXPECT_EQ(fault["number"], mistake.number);
+    EXPECT_EQ(fault.value("line", 0), mistake.line_no);
+    EXPECT_EQ(fault.value("column", 0), mistake.column);
+    EXPECT_NE(fault["message"].get<std::string>().find(mistake.says), std::string::npos)
+        << fault["message"];
+  }
+}
+
+TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
+  // A gradient beyond the cells no longer stops the train description at its
+  // first signal, and the train's own fault after it shows.
+  TempFolder folder;
+  tool_test::write_scenario(
+      folder.path(), base_line + "pendenza, 11901, 0\r\n[fine]\r\n",
+      base_train + "segnale, 700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n" + station_a +
+          "stazione,  1025,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n");
+  auto report = check_json(folder);
+  std::vector<int> numbers;
+  for (const auto& d : report["diagnostics"]) {
+    numbers.push_back(d.value("number", 0));
+    EXPECT_NE(d["kind"], "train-stopped");
+  }
+  EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);
+}
+
+TEST(CheckScenario, StatesTheCapWhenItIsReached) {
+  std::string line = base_line;
+  for (int i = 0; i < 120; ++i) line += "pendenza, abc, 0\r\n";
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), line + "[fine]\r\n", base_train);
+  auto report = check_json(folder);
+  EXPECT_EQ(report["errors"], 100);
+  bool stated = false;
+  for (const auto& d : report["diagnostics"]) stated = stated || d["kind"] == "error-cap";
+  EXPECT_TRUE(stated) << "the report says that the check stopped at 100 errors";
+}
+
+TEST(CheckScenario, StrictFailsOnWarningsAndAllowSilencesAKind) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + "pendenze, 1000, 5\r\n[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  EXPECT_EQ(tool_test::run_scenario({"check", folder.path()}).status, 0);
+  EXPECT_EQ(tool_test::run_scenario({"check", "--strict", folder.path()}).status, 1);
+  auto allowed = tool_test::run_scenario(
+      {"check", "--strict", "--allow", "unknown-keyword", "--allow", "curve-overlap", folder.path()});
+  EXPECT_EQ(allowed.status, 0) << allowed.out;
+  EXPECT_EQ(allowed.out.find("unknown-keyword"), std::string::npos) << allowed.out;
+  auto report = check_json(folder, {"--strict"});
+  EXPECT_FALSE(report["passed"].get<bool>());
+  EXPECT_EQ(report["checked"]["length_m"], 5000);
+  auto unknown = tool_test::run_scenario({"check", "--allow", "no-such-kind", folder.path()});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown-keyword"), std::string::npos)
+      << "the usage error lists the kinds: " << unknown.err;
+}
+
+}  // namespace
