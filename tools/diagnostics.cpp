@@ -129,7 +129,13 @@ class Diagnoser {
     d.severity = Severity::error;
     d.number = number;
     d.kind = "error-" + std::to_string(number);
-    d.message = message.empty() ? message_for(number, position, where, field) : message;
+    if (message.empty()) {
+      message = message_for(number, position, where, field);
+      if (d.line > 0) {
+        message = comment_read_as_keyword(*where.text, d.line, &where == &train_) + message;
+      }
+    }
+    d.message = message;
     if (error_has_position(number)) d.position_m = position;
     errors_.push_back(d);
     fault_lines_.push_back(mendable(number, where) ? d.line : 0);

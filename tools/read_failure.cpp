@@ -196,13 +196,25 @@ class Explainer {
     return "a value of " + quoted(keyword) + " does not fit where it is stored";
   }
 
+ public:
   std::string comment_read_as_keyword(int row) const {
-    if (!comment_taken(row)) return {};
+    if (!comment_row(row)) return {};
     auto entries = keywords(row);
-    std::string what = entries.empty() ? "keyword" : quoted(entries.front()->canonical());
-    return "this comment is read as a " + what +
-           " line, because only two comment lines in a row are skipped here (ten in the line's "
-           "general section); ";
+    std::string what = "keyword";
+    if (!entries.empty()) {
+      // A family of spellings (the curves) is named by its word.
+      const KeywordEntry& entry = *entries.front();
+      what = quoted(entry.spellings.size() > 1 ? entry.words.front() : entry.canonical());
+    }
+    const bool general = section_of(row) == Section::general;
+    return "this comment is read as a " + what + " line, because only " +
+           (general ? "ten" : "two") + " comment lines in a row are skipped " +
+           (general ? "in the general section" : "here") + "; ";
+  }
+
+ private:
+  bool comment_row(int row) const {
+    return row >= 1 && row <= text_.line_count() && comment_taken(row);
   }
 
   const SourceText& text_;
@@ -213,4 +225,8 @@ class Explainer {
 
 ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, bool train) {
   return Explainer(text, train).explain(failed);
+}
+
+std::string comment_read_as_keyword(const SourceText& text, int row, bool train) {
+  return Explainer(text, train).comment_read_as_keyword(row);
 }

@@ -18,3 +18,8 @@ struct ReadFailure {
 // or the keyword field of the line whose value it could not store); train
 // tells which description text is.
 ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, bool train);
+
+// When line row is a comment that the reader takes as a keyword field (only
+// two comment lines in a row are skipped, ten in the line's general
+// section), the words that say so, ending in "; "; empty otherwise.
+std::string comment_read_as_keyword(const SourceText& text, int row, bool train);

@@ -150,6 +150,10 @@ std::vector<Mistake> mistakes() {
        25, 6, 21,
        "this comment is read as a `pendenza` line, because only two comment lines in a row are "
        "skipped here"},
+      {"a third comment line read as a curve line",
+       L + "- one\r\n- two\r\n- curva a destra, 100, 100\r\n[fine]\r\n", T, false, 103, 6, 1,
+       "this comment is read as a `curva` line, because only two comment lines in a row are "
+       "skipped here; the curve names no curvature class"},
       {"a speed with no code", L, "[generale]\r\nvelocita, 0, 1300\r\naderenza, 0, 100\r\n[fine]\r\n",
        true, 25, 2, 1, "a speed is stored as its fifth, which must lie in 0 to 255"},
       {"a station zone too close", L, T + station_a +
