@@ -34,8 +34,7 @@ std::string counted(int n, const std::string& one, const std::string& many) {
 }
 
 // The one line of a check without errors: what it went through.
-std::string checked_line(const ScenarioFolder& scenario, const CheckedScenario& c,
-                         int warnings) {
+std::string checked_line(const ScenarioFolder& scenario, const CheckedScenario& c, int warnings) {
   return scenario.route + " / " + scenario.train + ": no errors" +
          (warnings > 0 ? " (" + counted(warnings, "warning", "warnings") + ")" : "") +
          "; checked a line of " + with_thousands(c.length_m) + " m with " +
@@ -59,21 +58,21 @@ int run_check(const CheckOptions& options) {
   CheckReport report = check_scenario_report(scenario);
   std::vector<Diagnostic> diagnostics;
   for (const auto& d : report.diagnostics) {
-    bool allowed = d.severity == Severity::warning &&
-                   std::find(options.allow.begin(), options.allow.end(), d.kind) !=
-                       options.allow.end();
+    bool allowed =
+        d.severity == Severity::warning &&
+        std::find(options.allow.begin(), options.allow.end(), d.kind) != options.allow.end();
     if (!allowed) diagnostics.push_back(d);
   }
   const bool errors = has_error(diagnostics);
-  const int warnings = static_cast<int>(std::count_if(
-      diagnostics.begin(), diagnostics.end(),
-      [](const Diagnostic& d) { return d.severity == Severity::warning; }));
+  const int warnings = static_cast<int>(
+      std::count_if(diagnostics.begin(), diagnostics.end(),
+                    [](const Diagnostic& d) { return d.severity == Severity::warning; }));
   const bool failed = errors || (options.strict && warnings > 0);
   if (options.json) {
     nlohmann::json json = diagnostics_json(scenario, diagnostics);
     const CheckedScenario& c = report.checked;
-    json["checked"] = {{"length_m", c.length_m},       {"stations", c.stations},
-                       {"signals", c.signals},         {"slowdowns", c.slowdowns},
+    json["checked"] = {{"length_m", c.length_m},         {"stations", c.stations},
+                       {"signals", c.signals},           {"slowdowns", c.slowdowns},
                        {"speed_boards", c.speed_boards}, {"sign_boards", c.sign_boards}};
     json["strict"] = options.strict;
     json["allowed"] = options.allow;

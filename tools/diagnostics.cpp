@@ -190,8 +190,8 @@ class Diagnoser {
       return "this field cannot be read: a value is missing, is not a number, or is too large "
              "for its field";
     }
-    return in_utf8(
-        fault_message(form_, number, position, field_text(where, field), origins(where, field.riga)));
+    return in_utf8(fault_message(form_, number, position, field_text(where, field),
+                                 origins(where, field.riga)));
   }
 
   // Where the things in the cells came from, leaving out the line at fault.

@@ -20,11 +20,12 @@ std::string holder(const Form1& form, int64_t cell, const Origins& origins) {
   uint8_t kind = form.tratti[static_cast<size_t>(cell)].tipo;
   if (kind == libero || kind == montagna) return {};
   std::string from = origins.of_cell ? origins.of_cell(cell) : std::string();
-  return ", which already holds " + kind_words(kind) + (from.empty() ? "" : " put there by " + from);
+  return ", which already holds " + kind_words(kind) +
+         (from.empty() ? "" : " put there by " + from);
 }
 
-std::string taken_cell(const Form1& form, const std::string& thing, int64_t position,
-                       int64_t cell, const Origins& origins) {
+std::string taken_cell(const Form1& form, const std::string& thing, int64_t position, int64_t cell,
+                       const Origins& origins) {
   return thing + " at " + metres(position) + " falls on track cell " + std::to_string(cell) +
          holder(form, cell, origins);
 }

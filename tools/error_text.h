@@ -24,5 +24,5 @@ struct Origins {
   std::function<std::string(int station)> of_station;  // the station of record n
 };
 
-std::string fault_message(const Form1& form, int number, int64_t position,
-                          std::string_view keyword, const Origins& origins = {});
+std::string fault_message(const Form1& form, int number, int64_t position, std::string_view keyword,
+                          const Origins& origins = {});

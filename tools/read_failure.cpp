@@ -55,7 +55,8 @@ class Explainer {
       auto field = field_at(text_, failed.riga, failed.colonna);
       out.column = failed.colonna;
       const KeywordValue* value = value_of(entries, index);
-      message += (value != nullptr ? "the " + std::string(value->name) : "value " + std::to_string(index)) +
+      message += (value != nullptr ? "the " + std::string(value->name)
+                                   : "value " + std::to_string(index)) +
                  " of " + quoted(keyword) + " is " + what_is_wrong(field);
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
@@ -74,8 +75,8 @@ class Explainer {
     message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
                "; the line ends after " + std::to_string(given);
     const KeywordValue* value = value_of(entries, index);
-    const std::string as = value != nullptr ? "its " + std::string(value->name)
-                                            : "its value " + std::to_string(index);
+    const std::string as =
+        value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
     if (at_end) {
       out.message = message + ", and the description ends before " + as;
       return out;

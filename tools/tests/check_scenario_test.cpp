@@ -96,7 +96,7 @@ TEST(CheckScenario, EveryFaultOfBothDescriptionsInOneRunInFileOrder) {
     faults.emplace_back(file.substr(file.rfind('/') + 1), d["line"], d["column"], d["number"]);
   }
   const std::vector<Fault> expected = {
-      {"Borgo_Lago_linea.txt", 8, 17, 25},  // the curve short of its length
+      {"Borgo_Lago_linea.txt", 8, 17, 25},   // the curve short of its length
       {"Borgo_Lago_linea.txt", 13, 13, 15},  // the gradient beyond the cells
       {"Borgo_Lago_linea.txt", 21, 24, 6},   // the sign board on the speed board's cell
       {"Borgo_Lago_R10-.txt", 14, 14, 22},   // the station too close to the first
@@ -125,15 +125,14 @@ const std::string base_train =
     "[generale]\r\n"
     "velocita,  0,  120\r\n"
     "aderenza,  0,  100\r\n";
-const std::string station_a =
-    "stazione,  1000,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, A\r\n";
+const std::string station_a = "stazione,  1000,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, A\r\n";
 
 // One row per message that tells a fault at its cause.
 std::vector<Mistake> mistakes() {
   const std::string L = base_line, T = base_train;
   return {
-      {"a value missing: the next line's keyword read as it", L + "curvas4, 100\r\ncurvad5, 200, 300\r\n[fine]\r\n", T,
-       false, 25, 4, 13,
+      {"a value missing: the next line's keyword read as it",
+       L + "curvas4, 100\r\ncurvad5, 200, 300\r\n[fine]\r\n", T, false, 25, 4, 13,
        "`curvas4` on line 4 needs 2 values: a position and a length in metres; the line ends "
        "after 1, so the next field, `curvad5` on line 5, was read as its length"},
       {"a value missing at the end of the file", L + "pendenza, 100", T, false, 25, 4, 14,
@@ -146,26 +145,38 @@ std::vector<Mistake> mistakes() {
       {"a time written with colons", L, T + "orologio, 8:15:0\r\n[fine]\r\n", true, 25, 4, 11,
        "the hours of `orologio` is `8:15:0`, not a number"},
       {"a third comment line read as a keyword line",
-       L + "- one\r\n- two\r\n- pendenza in salita\r\npendenza, 100, 5\r\n[fine]\r\n", T, false,
-       25, 6, 21,
+       L + "- one\r\n- two\r\n- pendenza in salita\r\npendenza, 100, 5\r\n[fine]\r\n", T, false, 25,
+       6, 21,
        "this comment is read as a `pendenza` line, because only two comment lines in a row are "
        "skipped here"},
       {"a third comment line read as a curve line",
        L + "- one\r\n- two\r\n- curva a destra, 100, 100\r\n[fine]\r\n", T, false, 103, 6, 1,
        "this comment is read as a `curva` line, because only two comment lines in a row are "
        "skipped here; the curve names no curvature class"},
-      {"a speed with no code", L, "[generale]\r\nvelocita, 0, 1300\r\naderenza, 0, 100\r\n[fine]\r\n",
-       true, 25, 2, 1, "a speed is stored as its fifth, which must lie in 0 to 255"},
-      {"a station zone too close", L, T + station_a +
-       "stazione,  1500,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n", true, 22, 5, 12,
-       "the zone of the station at 1500 m begins at 1300 m, less than 350 m after the end of the "
-       "previous station's zone at 1200 m (", },
-      {"the lowest position that would pass", L, T + station_a +
-       "stazione,  1500,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n", true, 22, 5, 12,
+      {"a speed with no code", L,
+       "[generale]\r\nvelocita, 0, 1300\r\naderenza, 0, 100\r\n[fine]\r\n", true, 25, 2, 1,
+       "a speed is stored as its fifth, which must lie in 0 to 255"},
+      {
+          "a station zone too close",
+          L,
+          T + station_a +
+              "stazione,  1500,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n",
+          true,
+          22,
+          5,
+          12,
+          "the zone of the station at 1500 m begins at 1300 m, less than 350 m after the end of "
+          "the "
+          "previous station's zone at 1200 m (",
+      },
+      {"the lowest position that would pass", L,
+       T + station_a + "stazione,  1500,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, B\r\n[fine]\r\n",
+       true, 22, 5, 12,
        "Valle_R1-.txt:4): the zone must begin at 1550 m or later, so the lowest position that "
        "would pass is 1750 m"},
       {"a signal on a taken cell", L,
-       T + "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, "
+       T + "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, "
+           "1, "
            "0\r\n[fine]\r\n",
        true, 16, 5, 10, "which already holds a signal put there by "},
       {"a sign board on a speed board's cell",
@@ -175,7 +186,8 @@ std::vector<Mistake> mistakes() {
       {"a position beyond the cells", L + "pendenza, 11901, 0\r\n[fine]\r\n", T, false, 15, 4, 11,
        "the last position accepted is 11900 m"},
       {"a chainage off the 50 m steps",
-       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 1020, 0\r\n[curve]\r\n",
+       "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, 0, 1020, "
+       "0\r\n[curve]\r\n",
        T, false, 2, 3, 34, "not a multiple of 50"},
   };
 }
@@ -234,8 +246,8 @@ TEST(CheckScenario, StrictFailsOnWarningsAndAllowSilencesAKind) {
                             base_train + "[fine]\r\n");
   EXPECT_EQ(tool_test::run_scenario({"check", folder.path()}).status, 0);
   EXPECT_EQ(tool_test::run_scenario({"check", "--strict", folder.path()}).status, 1);
-  auto allowed = tool_test::run_scenario(
-      {"check", "--strict", "--allow", "unknown-keyword", "--allow", "curve-overlap", folder.path()});
+  auto allowed = tool_test::run_scenario({"check", "--strict", "--allow", "unknown-keyword",
+                                          "--allow", "curve-overlap", folder.path()});
   EXPECT_EQ(allowed.status, 0) << allowed.out;
   EXPECT_EQ(allowed.out.find("unknown-keyword"), std::string::npos) << allowed.out;
   auto report = check_json(folder, {"--strict"});

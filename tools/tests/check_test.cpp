@@ -237,8 +237,7 @@ std::vector<WarningCase> warning_cases() {
       {"last-field-unread", L + "pendenza, 0, 0\r\npendenza", T, false, 5},
       // A fault that no line can be left out for: the line's length.
       {"lines-unread",
-       "[generale]\r\nlunghezza percorso, 1000001\r\n[curve]\r\npendenza, 100, 2\r\n", T, false,
-       3},
+       "[generale]\r\nlunghezza percorso, 1000001\r\n[curve]\r\npendenza, 100, 2\r\n", T, false, 3},
       {"train-unread", "[generale]\r\nlunghezza percorso, -1\r\n[curve]\r\n", T, true, 0},
       {"gradient-out-of-order", L + "pendenza, 2000, 5\r\npendenza, 1000, 3\r\n", T, false, 5},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
