@@ -33,10 +33,11 @@ std::string taken_cell(const Form1& form, const std::string& thing, int64_t posi
 // The station at p whose zone begins too soon after the previous zone's end:
 // the numbers, and the lowest position (on the 50 m steps) that would pass.
 std::string zone_too_close(const Form1& form, int64_t p, const Origins& origins) {
+  // The station refused is the last record that its reading filled.
   int r = 1;
-  while (r + 1 < record_cartelli && r + 1 <= form.indice_cartello &&
-         !azzerato(form.tabella_stazioni[static_cast<size_t>(r + 1)])) {
-    ++r;
+  for (int next = 2; next < record_cartelli && next <= form.indice_cartello; ++next) {
+    if (azzerato(form.tabella_stazioni[static_cast<size_t>(next)])) break;
+    r = next;
   }
   const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
   if (r < 2 || s.posizione != p) {

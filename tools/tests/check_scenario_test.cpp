@@ -228,6 +228,30 @@ TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
   EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);
 }
 
+// The track cell checks record one number, the last: every slowdown without
+// its abatement cells is reported all the same.
+TEST(CheckScenario, ReportsEveryFaultOfTheTrackCellChecks) {
+  auto boards = [](int from) {
+    std::string text;
+    for (int p = from; p > from - 150; p -= 50) {
+      text += "indicatori_vmax, " + std::to_string(p) + ", 95, 100, 110, 0, 95, 100, 110, 0\r\n";
+    }
+    return text;
+  };
+  TempFolder folder;
+  tool_test::write_scenario(
+      folder.path(),
+      "[generale]\r\nlunghezza percorso, 9000\r\n[cartelli]\r\n" + boards(4750) + boards(7750) +
+          "[fine]\r\n",
+      base_train +
+          "rallentamento, 5000, 120, 500, 0, 0, 0\r\nrallentamento, 8000, 120, 500, 0, 0, "
+          "0\r\n[fine]\r\n");
+  auto report = check_json(folder);
+  std::vector<std::pair<int, int>> faults;  // number, line
+  for (const auto& d : report["diagnostics"]) faults.emplace_back(d.value("number", 0), d["line"]);
+  EXPECT_EQ(faults, (std::vector<std::pair<int, int>>{{12, 4}, {12, 5}})) << report.dump(1);
+}
+
 TEST(CheckScenario, StatesTheCapWhenItIsReached) {
   std::string line = base_line;
   for (int i = 0; i < 120; ++i) line += "pendenza, abc, 0\r\n";
