@@ -204,6 +204,9 @@ class Diagnoser {
       int row = train_.text ? nth_line(*train_.text, "stazione", n) : 0;
       return row > 0 ? train_.file + ":" + std::to_string(row) : std::string();
     };
+    if (fault_row > 0 && faulty.text) {
+      o.value = [&faulty, fault_row](int k) { return number_at(*faulty.text, fault_row, k); };
+    }
     return o;
   }
 

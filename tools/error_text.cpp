@@ -72,6 +72,45 @@ std::string beyond_cells(const Form1& form, std::string_view keyword, int64_t po
          " m)";
 }
 
+// The end of the slowdown at p, at p + its length: on a taken cell or
+// beyond the last one.
+std::string slowdown_end(const Form1& form, int64_t p, const Origins& origins) {
+  std::optional<int64_t> length = origins.value ? origins.value(3) : std::nullopt;
+  if (!length) {
+    return "the end of the slowdown that starts at " + metres(p) +
+           " falls on a taken track cell, or beyond the last one";
+  }
+  const int64_t end = p + *length;
+  const int64_t cell = cella_di(end);
+  const std::string thing = "the end of the slowdown that starts at " + metres(p);
+  if (cell < 0 || cell > ultima_cella(form.tratti, form.ultimo_tratto)) {
+    return thing + ", at " + metres(end) + ", falls outside the track cells (the last is " +
+           std::to_string(ultima_cella(form.tratti, form.ultimo_tratto)) + ")";
+  }
+  return thing + ", at " + metres(end) + ", falls on track cell " + std::to_string(cell) +
+         holder(form, cell, origins);
+}
+
+// The four pre-warning cells counted back from round((p - 1200) / 50): the
+// first one that is taken.
+std::string pre_warning(const Form1& form, int64_t p, const Origins& origins) {
+  const int64_t first = indice_di(p - 1200);
+  for (int64_t q = 0; q < 4; ++q) {
+    const int64_t cell = first - q;
+    if (cell >= 0 && cell <= ultima_cella(form.tratti, form.ultimo_tratto) &&
+        libera(form.tratti[static_cast<size_t>(cell)])) {
+      continue;
+    }
+    const std::string thing = "pre-warning cell " + std::to_string(q + 1) +
+                              " in front of the warning point of the slowdown at " + metres(p);
+    const std::string held = holder(form, cell, origins);
+    return thing + (held.empty() ? " lies outside the track cells"
+                                 : " falls on track cell " + std::to_string(cell) + held);
+  }
+  return "one of the four pre-warning cells in front of the warning point of the slowdown at " +
+         metres(p) + " is taken";
+}
+
 }  // namespace
 
 bool slowdown_without_end(const Form1& form, int64_t cell) {
@@ -138,12 +177,9 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::inizio_rallentamento_su_cella_occupata:
       return taken_cell(form, "the start of the slowdown", p, cella_di(p), origins);
     case Errore::fine_rallentamento_su_cella_occupata:
-      return "the end of the slowdown that starts at " + metres(p) +
-             " falls on a taken track cell, or beyond the last one";
+      return slowdown_end(form, p, origins);
     case Errore::preavviso_su_cella_occupata:
-      return "one of the four pre-warning cells in front of the warning point of the "
-             "slowdown at " +
-             metres(p) + " is taken";
+      return pre_warning(form, p, origins);
     case Errore::indicatore_vmax_su_cella_occupata:
       return taken_cell(form, "the speed board", p, cella_di(p), origins);
     case Errore::zona_troppo_vicina:

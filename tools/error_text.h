@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ bool slowdown_without_end(const Form1& form, int64_t cell);
 struct Origins {
   std::function<std::string(int64_t cell)> of_cell;
   std::function<std::string(int station)> of_station;  // the station of record n
+  // The value-th value of the line at fault, when it is a number.
+  std::function<std::optional<int64_t>(int value)> value;
 };
 
 std::string fault_message(const Form1& form, int number, int64_t position, std::string_view keyword,

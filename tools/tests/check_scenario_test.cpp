@@ -179,6 +179,18 @@ std::vector<Mistake> mistakes() {
            "1, "
            "0\r\n[fine]\r\n",
        true, 16, 5, 10, "which already holds a signal put there by "},
+      {"a slowdown's end on a taken cell", L,
+       T + "segnale, 5500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nrallentamento, 5000, 60, 500, 0, 0, "
+           "0\r\n[fine]\r\n",
+       true, 19, 5, 16,
+       "the end of the slowdown that starts at 5000 m, at 5500 m, falls on track cell 111, which "
+       "already holds a signal put there by "},
+      {"a slowdown's pre-warning cell taken", L,
+       T + "segnale, 3700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nrallentamento, 5000, 60, 500, 0, 1, "
+           "0\r\n[fine]\r\n",
+       true, 20, 5, 16,
+       "pre-warning cell 2 in front of the warning point of the slowdown at 5000 m falls on track "
+       "cell 75, which already holds a signal put there by "},
       {"a sign board on a speed board's cell",
        L + "indicatori_vmax, 1300, 95, 100, 110, 0, 95, 100, 110, 0\r\ncartello_indicatore, 1300, "
            "(X)\r\n[fine]\r\n",
