@@ -72,6 +72,23 @@ std::string beyond_cells(const Form1& form, std::string_view keyword, int64_t po
          " m)";
 }
 
+// The two multiples of step around v, for a value off its steps.
+std::string nearest(int64_t v, int64_t step) {
+  int64_t below = v >= 0 ? v / step * step : -((-v + step - 1) / step * step);
+  return ": write " + metres(below) + " or " + metres(below + step);
+}
+
+std::string nearest(const Origins& origins, int value, int64_t step) {
+  std::optional<int64_t> v = origins.value ? origins.value(value) : std::nullopt;
+  return v ? nearest(*v, step) : std::string();
+}
+
+// ", 350 m," : the value of the line at fault, for a message.
+std::string line_value(const Origins& origins, int value) {
+  std::optional<int64_t> v = origins.value ? origins.value(value) : std::nullopt;
+  return v ? ", " + metres(*v) + "," : std::string();
+}
+
 // The end of the slowdown at p, at p + its length: on a taken cell or
 // beyond the last one.
 std::string slowdown_end(const Form1& form, int64_t p, const Origins& origins) {
@@ -135,9 +152,16 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::abbattimento_su_cella_occupata:
       return taken_cell(form, "the abatement point", p, indice_di(p), origins);
     case Errore::stazione_non_multipla:
-      return "the station's position " + metres(p) + " is not a multiple of 50 m";
+      return "the station's position " + metres(p) + " is not a multiple of 50 m" + nearest(p, 50);
     case Errore::zona_stazione_non_multipla:
-      return "the zone length of the station at " + metres(p) + " is not a multiple of 100 m";
+      return "the zone length of the station at " + metres(p) + line_value(origins, 3) +
+             " is not a multiple of 100 m" + nearest(origins, 3, 100);
+    case Errore::inizio_ripetizione_non_multiplo:
+      return "the start of the signal repetition" + line_value(origins, 1) +
+             " is not a multiple of 50 m" + nearest(origins, 1, 50);
+    case Errore::fine_ripetizione_non_multipla:
+      return "the end of the signal repetition" + line_value(origins, 2) +
+             " is not a multiple of 50 m" + nearest(origins, 2, 50);
     case Errore::troppe_stazioni:
       return "too many stations: with " + std::to_string(record_cartelli - form.indice_cartello) +
              " sign boards in the line description, at most " +

@@ -195,6 +195,18 @@ std::vector<Mistake> mistakes() {
        L + "indicatori_vmax, 1300, 95, 100, 110, 0, 95, 100, 110, 0\r\ncartello_indicatore, 1300, "
            "(X)\r\n[fine]\r\n",
        T, false, 6, 5, 22, "Valle_linea.txt:4"},
+      {"a station off the 50 m steps", L,
+       T + "stazione, 125, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, S\r\n[fine]\r\n", true, 8, 4, 11,
+       "the station's position 125 m is not a multiple of 50 m: write 100 m or 150 m"},
+      {"a zone length off the 100 m steps", L,
+       T + "stazione, 1000, 12, 350, 0,0,0, 0,0,0, 0,0,0,0, 8,0,0, S\r\n[fine]\r\n", true, 9, 4, 21,
+       "the zone length of the station at 1000 m, 350 m, is not a multiple of 100 m: write 300 m "
+       "or 400 m"},
+      {"a signal repetition off the 50 m steps",
+       "[generale]\r\nlunghezza percorso, 5000\r\nripetizione segnali 4 codici, 50, 1025\r\n", T,
+       false, 4, 3, 35,
+       "the end of the signal repetition, 1025 m, is not a multiple of 50 m: write 1000 m or 1050 "
+       "m"},
       {"a position beyond the cells", L + "pendenza, 11901, 0\r\n[fine]\r\n", T, false, 15, 4, 11,
        "the last position accepted is 11900 m"},
       {"a chainage off the 50 m steps",
