@@ -61,6 +61,14 @@ class Explainer {
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
       }
+      // A line one or more values short takes a later field, often its text,
+      // in place of a number.
+      const int given = text_.value_count(owner);
+      if (given < needed(owner) && !entries.empty()) {
+        message += "; " + quoted(keyword) + " needs " + values_needed(entries) +
+                   ", and the line gives " + std::to_string(given) +
+                   ": is a value missing before it?";
+      }
       out.message = message;
       return out;
     }
