@@ -118,11 +118,11 @@ std::string pre_warning(const Form1& form, int64_t p, const Origins& origins) {
         libera(form.tratti[static_cast<size_t>(cell)])) {
       continue;
     }
-    const std::string thing = "pre-warning cell " + std::to_string(q + 1) +
-                              " in front of the warning point of the slowdown at " + metres(p);
+    std::string thing = "pre-warning cell " + std::to_string(q + 1) +
+                        " in front of the warning point of the slowdown at " + metres(p);
     const std::string held = holder(form, cell, origins);
-    return thing + (held.empty() ? " lies outside the track cells"
-                                 : " falls on track cell " + std::to_string(cell) + held);
+    if (held.empty()) return thing + " lies outside the track cells";
+    return thing.append(" falls on track cell ").append(std::to_string(cell)).append(held);
   }
   return "one of the four pre-warning cells in front of the warning point of the slowdown at " +
          metres(p) + " is taken";
