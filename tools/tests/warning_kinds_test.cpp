@@ -1,0 +1,55 @@
+// The kinds of warning that check gives and --allow accepts: the guide lists
+// each with the same meaning.
+#include "tools/warning_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+// The rows "| `kind` | meaning |" of the guide's table headed "| kind | what
+// it means |".
+std::map<std::string, std::string> guide_rows() {
+  std::ifstream in(GUIDE_DOC_PATH);
+  std::map<std::string, std::string> rows;
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line == "| kind | what it means |") {
+      inside = true;
+      continue;
+    }
+    if (!inside || line.starts_with("|---")) continue;
+    if (!line.starts_with("| `")) break;
+    const size_t name_end = line.find("` |");
+    if (name_end == std::string::npos) continue;
+    std::string meaning = line.substr(name_end + 4);
+    if (meaning.ends_with(" |")) meaning.resize(meaning.size() - 2);
+    rows[line.substr(3, name_end - 3)] = meaning;
+  }
+  return rows;
+}
+
+TEST(WarningKinds, TheGuideListsEveryKindWithItsMeaning) {
+  const auto rows = guide_rows();
+  ASSERT_FALSE(rows.empty()) << GUIDE_DOC_PATH
+                             << " has no table headed \"| kind | what it means |\"";
+  for (const WarningKind& kind : warning_kinds()) {
+    auto row = rows.find(std::string(kind.name));
+    if (row == rows.end()) {
+      ADD_FAILURE() << "`" << kind.name << "` has no row in the guide's table of warnings";
+      continue;
+    }
+    EXPECT_EQ(row->second.substr(0, kind.meaning.size()), kind.meaning)
+        << "`" << kind.name << "`: the guide and tools/warning_kinds.cpp differ";
+  }
+  for (const auto& [name, meaning] : rows) {
+    EXPECT_TRUE(is_warning_kind(name))
+        << "the guide lists `" << name << "`, which tools/warning_kinds.cpp does not hold";
+  }
+}
+
+}  // namespace
