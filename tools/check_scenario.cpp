@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "model/form1.h"
 #include "tools/compile_run.h"
@@ -15,9 +16,9 @@ namespace {
 // for: a train description with nothing in it.
 constexpr const char* empty_train = "[generale]\r\n";
 
-// Empties line row (from 1) of text, its line end kept, so that every line
-// keeps its number. False when the line is already blank or not there.
-bool empty_line(std::string& text, int row) {
+// Where line row (from 1) of text starts and ends, without its line end;
+// none when the text has fewer lines.
+std::optional<std::pair<size_t, size_t>> line_span(const std::string& text, int row) {
   size_t start = 0;
   int n = 1;
   for (size_t i = 0; i < text.size() && n < row; ++i) {
@@ -26,11 +27,28 @@ bool empty_line(std::string& text, int row) {
     ++n;
     start = i + 1;
   }
-  if (n != row || start >= text.size()) return false;
-  size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-  if (text.find_first_not_of(" \t", start) >= end) return false;
-  text.erase(start, end - start);
-  return true;
+  if (n != row || start >= text.size()) return std::nullopt;
+  return std::make_pair(start, std::min(text.find_first_of("\r\n", start), text.size()));
+}
+
+// Empties line row of text, its line end kept, so that every line keeps its
+// number; a quoted field that the line leaves open goes with it, to the line
+// of its closing quote. False when the line is already blank or not there.
+bool empty_line(std::string& text, int row) {
+  auto span = line_span(text, row);
+  if (!span || text.find_first_not_of(" \t", span->first) >= span->second) return false;
+  bool open_quote = false;
+  for (;;) {
+    const auto [start, end] = *span;
+    open_quote = std::count(text.begin() + static_cast<std::ptrdiff_t>(start),
+                            text.begin() + static_cast<std::ptrdiff_t>(end), '"') %
+                     2 !=
+                 (open_quote ? 1 : 0);
+    text.erase(start, end - start);
+    if (!open_quote) return true;
+    span = line_span(text, ++row);
+    if (!span) return true;
+  }
 }
 
 CheckedScenario what_was_checked(const Form1& form) {
@@ -57,7 +75,10 @@ class Checker {
     // The line description's faults first, read with no train; then both.
     read_on(true);
     if (!capped_) read_on(false);
-    if (!last_) last_ = compile(false);
+    if (!last_) {
+      last_ = compile(false);
+      keep_warnings(last_->report, false);
+    }
     CheckReport report;
     report.diagnostics = errors_;
     auto order = [&](const Diagnostic& d) {
@@ -66,8 +87,13 @@ class Checker {
     std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
                      [&](const auto& a, const auto& b) { return order(a) < order(b); });
     if (capped_) report.diagnostics.push_back(cap_note());
-    const auto& warnings = last_->report.warnings;
-    report.diagnostics.insert(report.diagnostics.end(), warnings.begin(), warnings.end());
+    // What the last compile left unread is known only after it.
+    for (const Diagnostic& d : last_->report.warnings) {
+      if (about_the_stop(d)) warnings_.push_back(d);
+    }
+    std::stable_sort(warnings_.begin(), warnings_.end(),
+                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
     report.checked = what_was_checked(*last_->run->form);
     return report;
   }
@@ -79,6 +105,23 @@ class Checker {
   };
 
   std::string train_file() const { return shown_.shown_path(shown_.train_name); }
+
+  // The warnings that tell what a fault left unread: a later compile reads
+  // on past that fault.
+  static bool about_the_stop(const Diagnostic& d) {
+    return d.kind == "lines-unread" || d.kind == "train-unread" || d.kind == "train-stopped";
+  }
+
+  // The warnings of every compile, each once: a line left out later keeps
+  // the warnings it had.
+  void keep_warnings(const RunDiagnosis& report, bool line_alone) {
+    for (const Diagnostic& d : report.warnings) {
+      if (about_the_stop(d) || (line_alone && d.file == train_file())) continue;
+      if (seen_warnings_.insert({d.kind, d.file, d.line, d.column}).second) {
+        warnings_.push_back(d);
+      }
+    }
+  }
 
   Compiled compile(bool line_alone) {
     ScenarioFolder input = read_;
@@ -111,6 +154,7 @@ class Checker {
         auto& text = in_train ? read_.train_text : read_.line_text;
         if (row > 0 && text) mended = empty_line(*text, row) || mended;
       }
+      keep_warnings(compiled.report, line_alone);
       if (!line_alone) last_ = std::move(compiled);
       if (!mended || capped_) return;
     }
@@ -130,6 +174,8 @@ class Checker {
   ScenarioFolder read_;
   std::vector<Diagnostic> errors_;
   std::set<std::tuple<int, std::string, int, int>> seen_;
+  std::vector<Diagnostic> warnings_;
+  std::set<std::tuple<std::string, std::string, int, int>> seen_warnings_;
   std::optional<Compiled> last_;
   bool capped_ = false;
 };

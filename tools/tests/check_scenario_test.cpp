@@ -255,6 +255,24 @@ TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
   EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);
 }
 
+// A line left out to read on keeps its warnings, and its quoted text that
+// runs on to the next line goes with it, so the rest of that text is not
+// taken for a keyword.
+TEST(CheckScenario, ALineLeftOutKeepsItsWarningsAndItsQuotedText) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            base_line +
+                                "indicatori_vmax, 1300, 95, 100, 110, 0, 95, 100, 110, 0\r\n"
+                                "cartello_indicatore, 1300, \"(A\r\nB)\"\r\n[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  auto report = check_json(folder);
+  std::vector<std::tuple<std::string, int>> found;  // kind, line
+  for (const auto& d : report["diagnostics"]) found.emplace_back(d["kind"], d["line"]);
+  EXPECT_EQ(found,
+            (std::vector<std::tuple<std::string, int>>{{"error-6", 5}, {"quote-spans-lines", 5}}))
+      << report.dump(1);
+}
+
 // The track cell checks record one number, the last: every slowdown without
 // its abatement cells is reported all the same.
 TEST(CheckScenario, ReportsEveryFaultOfTheTrackCellChecks) {
