@@ -14,6 +14,7 @@ struct PackOptions {
   Target target = Target::windows;
   std::string stub;  // empty: find the package program
   std::vector<std::string> files;
+  bool force = false;  // pack a scenario that has errors
 };
 int run_pack(const PackOptions& options);
 

@@ -32,6 +32,7 @@ void define(CLI::App& app, Options& o) {
   pack->add_option("--target", o.target, "windows (the default) or linux")
       ->check(CLI::IsMember({"windows", "linux"}));
   pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
+  pack->add_flag("--force", o.pack.force, "Pack even when the check finds errors");
   pack->add_option("files", o.pack.files, "The files to carry")->required();
 
   auto* list = app.add_subcommand("list", "Show what a package carries, without running it");
