@@ -101,7 +101,7 @@ TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
   }
   auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.sim}).out);
   const auto& t = json["files"][0]["content"];
-  EXPECT_EQ(t["stations"][0]["inizio_zona"], -300);
+  EXPECT_EQ(t["stations"][0]["zone_start_m"], -300);
   EXPECT_EQ(t["stations"][0]["time"], "10:53:00");
   EXPECT_EQ(t["clock"]["time"], "10:52:45");
   EXPECT_EQ(t["mark"], 21332);
@@ -112,30 +112,32 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
   File f;
   auto outcome = tool_test::run_scenario({"dump", f.sim, f.dat});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  for (const char* line :
-       {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
-        "  cell 5: fermata: station record 1 \"VERONA P.N.\"\n",
-        "  cell 27 (1300 m): indicatore_vmax: a 115/115 km/h, b 120/120 km/h, c 130/130 km/h; "
-        "stripes 0/0\n",
-        "  cell 30 (1450 m): indicatore_vmax: a 145/145 km/h, b 150/150 km/h, c 160/160 km/h; "
-        "stripes 2/2\n",
-        "  cell 42 (2050 m): segnale: s1/d1 4/2, s2/d2 1/1, s3/d3 1/1, rapp 0, sx*3+dx 8 "
-        "(approach codes 81 to 84), tempo 0\n",
-        "approach codes:\n  cell 40: 81 (code 8, step 1)\n",
-        "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
-        "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
-        "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
+  for (const char* line : {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
+                           "  cell 5 (250 m): fermata: station record 1 \"VERONA P.N.\"\n",
+                           "  cell 27 (1350 m, placed at 1300 m): indicatore_vmax: a 115/115 km/h, "
+                           "b 120/120 km/h, c 130/130 km/h; "
+                           "stripes 0/0\n",
+                           "  cell 30 (1500 m, placed at 1450 m): indicatore_vmax: a 145/145 km/h, "
+                           "b 150/150 km/h, c 160/160 km/h; "
+                           "stripes 2/2\n",
+                           "  cell 42 (2100 m, placed at 2050 m): segnale: s1/d1 4/2, s2/d2 1/1, "
+                           "s3/d3 1/1, rapp 0, sx*3+dx 8 "
+                           "(approach codes 81 to 84), tempo 0\n",
+                           "approach codes:\n  cell 40: 81 (code 8, step 1)\n",
+                           "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
+                           "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
+                           "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
     expect_contains(outcome.out, line);
   }
   auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.dat}).out);
   const auto& c = json["files"][0]["content"]["cells"];
   EXPECT_EQ(c[42]["kind"], "segnale");
-  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["s"], 4);
-  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["d"], 2);
-  EXPECT_EQ(c[42]["decoded"]["sx3_dx"], 8);
+  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["left"], 4);
+  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["right"], 2);
+  EXPECT_EQ(c[42]["decoded"]["signal_code"], 8);
   EXPECT_EQ(c[30]["decoded"]["a"]["left_kmh"], 145);
   EXPECT_EQ(c[30]["decoded"]["stripes_left"], 2);
-  EXPECT_EQ(c[40]["codice_avvicinamento"], 81);
+  EXPECT_EQ(c[40]["approach_code"], 81);
   EXPECT_EQ(c[10]["speed_limit_kmh"], 200);
   EXPECT_EQ(c[10]["gradient"], 0);
 }
@@ -156,10 +158,10 @@ TEST(Dump, DecodesTheGroundPlanAsASummaryOrOneRowPerMetre) {
             "2,0.000000,2.000000,0.000000,0.000000000\n");
   auto cells = tool_test::run_scenario({"dump", "--csv", f.dat});
   expect_contains(cells.out,
-                  "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n"
-                  "0,0,libero,200,0,100,0\n");
-  expect_contains(cells.out, "2100,42,segnale,200,0,100,0\n");
-  expect_contains(cells.out, "2450,49,libero,0,-100,0,0\n");
+                  "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type,placed_m\n"
+                  "0,0,libero,200,0,100,0,\n");
+  expect_contains(cells.out, "2100,42,segnale,200,0,100,0,2050\n");
+  expect_contains(cells.out, "2450,49,libero,0,-100,0,0,\n");
 }
 
 TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
@@ -222,7 +224,8 @@ TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
   expect_contains(outcome.out, "stations: 20\n");
   expect_contains(outcome.out, "track cells 0 to 2700 (2701 cells of 50 m)\n");
   expect_contains(outcome.out,
-                  "  cell 17 (800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, rapp 0, sx*3+dx 7 "
+                  "  cell 17 (850 m, placed at 800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, "
+                  "rapp 0, sx*3+dx 7 "
                   "(approach codes 71 to 74), tempo 0\n");
 }
 
