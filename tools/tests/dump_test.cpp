@@ -187,6 +187,124 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
   }
 }
 
+// A file that is neither compiled nor a package is named for what it is,
+// with what to do instead.
+TEST(Dump, TellsADescriptionOrAnyOtherFileFromWhatItDecodes) {
+  TempFolder c;
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"Valle_linea.txt", tool_test::test_line(),
+       "Valle_linea.txt: this is a line description, not a compiled file or a package: run "
+       "\"scenario check\" or \"scenario compile\" on its folder"},
+      {"Valle_R1-.txt", tool_test::test_train_text(),
+       "Valle_R1-.txt: this is a train description, not a compiled file or a package: run "
+       "\"scenario check\" or \"scenario compile\" on its folder"},
+      {"linea_copia.txt", tool_test::test_line(), "linea_copia.txt: this is a line description"},
+      {"treno.TXT", tool_test::test_train_text(), "treno.TXT: this is a train description"},
+      {"appunti.txt", "a note of the author's\r\n",
+       "appunti.txt: this is not a compiled file or a package"},
+      {"corto.exe", "MZ and not much more", "corto.exe: this is not a compiled file or a package"},
+  };
+  for (const auto& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    write_file(c / test_case.name, test_case.bytes);
+    auto outcome = tool_test::run_scenario({"dump", c / test_case.name});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(c / test_case.said), std::string::npos) << outcome.err;
+  }
+}
+
+// --csv-dir writes each table as a file of its own, --table prints one.
+TEST(Dump, WritesOneCsvFilePerTableOrPrintsOneTable) {
+  File f;
+  TempFolder out;
+  const std::string folder = out / "tabelle";
+  auto outcome = tool_test::run_scenario({"dump", "--csv-dir", folder, f.sim, f.dat, f.plan});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(folder_entries(folder),
+            (std::vector<std::string>{"cells.csv", "plan.csv", "stations.csv"}))
+      << "nothing else, no temporary file left";
+  struct Table {
+    std::string name;
+    std::string first_lines;
+  } tables[] = {
+      {"plan",
+       "distance_m,x,y,heading_deg,curvature_per_m\n"
+       "0,0.000000,0.000000,0.000000,0.000000000\n"},
+      {"stations",
+       "record,kind_code,position_m,zone_start_m,zone_end_m,time_s,time,name\n"
+       "1,8,0,-300,300,39180,10:53:00,\"VERONA P.N.\"\n"},
+      {"cells",
+       "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type,placed_m\n"
+       "0,0,libero,200,0,100,0,\n"},
+  };
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.name);
+    const std::string written = read_file(folder + "/" + table.name + ".csv");
+    EXPECT_EQ(written.substr(0, table.first_lines.size()), table.first_lines);
+    EXPECT_EQ(written.find('#'), std::string::npos) << "one table, no separators";
+    auto one = tool_test::run_scenario({"dump", "--table", table.name, f.sim, f.dat, f.plan});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, written);
+  }
+
+  // One file cannot hold the tables of two inputs; nothing is written then.
+  write_file(out / "W_T.dat", read_file(f.dat));
+  const std::string second = out / "seconda";
+  auto twice = tool_test::run_scenario({"dump", "--csv-dir", second, f.dat, out / "W_T.dat"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("both give the cells table"), std::string::npos) << twice.err;
+  EXPECT_FALSE(file_exists(second));
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--table", "cells", f.dat, out / "W_T.dat"}).status,
+            2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--table", "plan", f.dat}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--table", "curves", f.dat}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--json", "--table", "cells", f.dat}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--csv", "--csv-dir", second, f.dat}).status, 2);
+}
+
+// A cell's position is 50 m times its number in the text, the CSV and the
+// JSON alike, and so is the place of what it holds, worked out by hand from
+// the rules of where things land.
+TEST(Dump, GivesACellOnePositionInTextCsvAndJson) {
+  File f;
+  struct Case {
+    int cell;
+    int position;
+    int placed;  // -1: no place of its own (free, a station mark)
+    std::string text;
+  } cases[] = {
+      {42, 2100, 2050, "  cell 42 (2100 m, placed at 2050 m): segnale: "},
+      {27, 1350, 1300, "  cell 27 (1350 m, placed at 1300 m): indicatore_vmax: "},
+      {5, 250, -1, "  cell 5 (250 m): fermata: "},
+      {10, 500, -1, ""},
+  };
+  auto text = tool_test::run_scenario({"dump", f.dat}).out;
+  auto csv = tool_test::run_scenario({"dump", "--table", "cells", f.dat}).out;
+  auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.dat}).out);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    if (!c.text.empty()) expect_contains(text, c.text);
+    std::string row = "\n" + std::to_string(c.position) + "," + std::to_string(c.cell) + ",";
+    size_t at = csv.find(row);
+    ASSERT_NE(at, std::string::npos) << csv;
+    std::string line = csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+    std::string placed = c.placed < 0 ? "" : std::to_string(c.placed);
+    EXPECT_EQ(line.substr(line.rfind(',') + 1), placed) << line;
+    const auto& cell = json["files"][0]["content"]["cells"][static_cast<size_t>(c.cell)];
+    EXPECT_EQ(cell["position_m"], c.position);
+    if (c.placed < 0) {
+      EXPECT_FALSE(cell.contains("placed_m"));
+    } else {
+      EXPECT_EQ(cell["placed_m"], c.placed);
+    }
+  }
+}
+
 TEST(Dump, CompilesAPackageFirstAndDecodesItsThreeFiles) {
   TempFolder c;
   ASSERT_EQ(tool_test::pack_test_scenario(c.path(), "pacchetto"), 0);
