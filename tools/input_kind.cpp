@@ -20,9 +20,8 @@ bool holds(std::string_view text, std::string_view words) {
 }  // namespace
 
 InputKind input_kind(const std::string& name, std::string_view bytes) {
-  const bool program = starts_with(bytes, "MZ") || starts_with(bytes,
-                                                               "\x7f"
-                                                               "ELF");
+  constexpr std::string_view elf = "\177ELF";  // byte 0x7F, then "ELF"
+  const bool program = starts_with(bytes, "MZ") || starts_with(bytes, elf);
   if (program && bytes.size() >= contenitore::inizio_record) return InputKind::package;
   const std::string lower = in_minuscolo(name);
   if (ends_with(lower, "_linea.txt")) return InputKind::line_description;
