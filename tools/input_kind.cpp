@@ -22,7 +22,8 @@ bool holds(std::string_view text, std::string_view words) {
 InputKind input_kind(const std::string& name, std::string_view bytes) {
   constexpr std::string_view elf = "\177ELF";  // byte 0x7F, then "ELF"
   const bool program = starts_with(bytes, "MZ") || starts_with(bytes, elf);
-  if (program && bytes.size() >= contenitore::inizio_record) return InputKind::package;
+  // Cut short after the program's space, it is a damaged package, told as such.
+  if (program && bytes.size() > contenitore::inizio_percorso) return InputKind::package;
   const std::string lower = in_minuscolo(name);
   if (ends_with(lower, "_linea.txt")) return InputKind::line_description;
   if (ends_with(lower, "-.txt")) return InputKind::train_description;

@@ -7,8 +7,8 @@
 
 enum class InputKind { package, line_description, train_description, other };
 
-// A package begins with the package program, an executable, and holds the
-// two names after it; a description is told by its name or, under another
+// A package begins with the package program, an executable, and goes on
+// past the space kept for it; a description is told by its name or, under another
 // name, by the keywords of its general section.
 InputKind input_kind(const std::string& name, std::string_view bytes);
 

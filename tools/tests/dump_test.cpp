@@ -207,6 +207,8 @@ TEST(Dump, TellsADescriptionOrAnyOtherFileFromWhatItDecodes) {
       {"appunti.txt", "a note of the author's\r\n",
        "appunti.txt: this is not a compiled file or a package"},
       {"corto.exe", "MZ and not much more", "corto.exe: this is not a compiled file or a package"},
+      // Past the program's space it is a package, and a damaged one.
+      {"rotto.exe", "MZ" + zeros(50000), "rotto.exe: damaged package at offset "},
   };
   for (const auto& test_case : cases) {
     SCOPED_TRACE(test_case.name);
