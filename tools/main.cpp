@@ -88,8 +88,7 @@ int run(CLI::App& app, Options& o) {
   }
   if (app.got_subcommand("check")) return run_check(o.check);
   if (app.got_subcommand("dump")) {
-    if (o.dump.json && o.dump.csv) throw UsageError("--json and --csv cannot go together");
-    int outputs = int{o.dump.json || o.dump.csv} + int{!o.dump.csv_folder.empty()} +
+    int outputs = int{o.dump.json} + int{o.dump.csv} + int{!o.dump.csv_folder.empty()} +
                   int{!o.dump.table.empty()};
     if (outputs > 1) throw UsageError("choose one of --json, --csv, --csv-dir and --table");
     return run_dump(o.dump);
