@@ -34,22 +34,22 @@ const char* direction(int32_t c) { return c == 1 ? "falling" : "rising"; }
 
 nlohmann::json station_json(const stazione& s, int r) {
   return {{"record", r},
-          {"tipo", s.tipo},
-          {"posizione", s.posizione},
-          {"inizio_zona", s.inizio_zona},
-          {"fine_zona", s.fine_zona},
-          {"nome", in_utf8(s.nome)},
-          {"dato_4", s.dato_4},
-          {"dato_5", s.dato_5},
-          {"dato_6", s.dato_6},
-          {"dato_7", s.dato_7},
-          {"dato_8", s.dato_8},
-          {"dato_9", s.dato_9},
-          {"dato_10", s.dato_10},
-          {"dato_11", s.dato_11},
-          {"dato_12", s.dato_12},
-          {"dato_13", s.dato_13},
-          {"orario", s.orario},
+          {"kind_code", s.tipo},
+          {"position_m", s.posizione},
+          {"zone_start_m", s.inizio_zona},
+          {"zone_end_m", s.fine_zona},
+          {"name", in_utf8(s.nome)},
+          {"field_4", s.dato_4},
+          {"field_5", s.dato_5},
+          {"field_6", s.dato_6},
+          {"field_7", s.dato_7},
+          {"field_8", s.dato_8},
+          {"field_9", s.dato_9},
+          {"field_10", s.dato_10},
+          {"field_11", s.dato_11},
+          {"field_12", s.dato_12},
+          {"field_13", s.dato_13},
+          {"time_s", s.orario},
           {"time", clock_text(s.orario)}};
 }
 
@@ -142,7 +142,7 @@ nlohmann::json stations_json(const StationTable& t) {
 }
 
 void stations_csv(std::ostream& out, const StationTable& t) {
-  out << "record,tipo,posizione,inizio_zona,fine_zona,orario,time,nome\n";
+  out << "record,kind_code,position_m,zone_start_m,zone_end_m,time_s,time,name\n";
   for (int r = 1; r <= station_count(t); ++r) {
     const auto& s = rec(t, r);
     std::string name = in_utf8(s.nome);

@@ -32,6 +32,7 @@ void define(CLI::App& app, Options& o) {
   pack->add_option("--target", o.target, "windows (the default) or linux")
       ->check(CLI::IsMember({"windows", "linux"}));
   pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
+  pack->add_flag("--force", o.pack.force, "Pack even when the check finds errors");
   pack->add_option("files", o.pack.files, "The files to carry")->required();
 
   auto* list = app.add_subcommand("list", "Show what a package carries, without running it");
@@ -59,6 +60,9 @@ void define(CLI::App& app, Options& o) {
   auto* dump = app.add_subcommand("dump", "Decode compiled files (or a package's) into text");
   dump->add_flag("--json", o.dump.json, "One JSON document");
   dump->add_flag("--csv", o.dump.csv, "CSV: one row per metre of the plan, per cell, per station");
+  dump->add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
+  dump->add_option("--table", o.dump.table, "Only this table, as CSV")
+      ->check(CLI::IsMember({"plan", "stations", "cells"}));
   dump->add_option("files", o.dump.files, "Compiled files or packages")->required();
 
   auto* plot = app.add_subcommand("plot", "Draw the line as an SVG picture");
@@ -84,7 +88,9 @@ int run(CLI::App& app, Options& o) {
   }
   if (app.got_subcommand("check")) return run_check(o.check);
   if (app.got_subcommand("dump")) {
-    if (o.dump.json && o.dump.csv) throw UsageError("--json and --csv cannot go together");
+    int outputs = int{o.dump.json} + int{o.dump.csv} + int{!o.dump.csv_folder.empty()} +
+                  int{!o.dump.table.empty()};
+    if (outputs > 1) throw UsageError("choose one of --json, --csv, --csv-dir and --table");
     return run_dump(o.dump);
   }
   if (app.got_subcommand("plot")) return run_plot(o.plot);

@@ -11,6 +11,7 @@
 #include "tools/commands.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/pack_check.h"
 #include "tools/package_program.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +96,19 @@ int run_pack(const PackOptions& options) {
 
   warn_missing(files, options.route + "_linea.txt", "line description");
   warn_missing(files, options.route + "_" + options.train + "-.txt", "train description");
+  CarriedScenario carried{options.route, options.train, &files, &options.files,
+                          options.target == Target::windows};
+  warn_compiled_files(carried, std::cerr);
+  const int errors = check_carried_scenario(carried, std::cerr);
+  if (errors > 0 && !options.force) {
+    throw ToolError("the package " + options.output + " was not written: the scenario has " +
+                    std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                    " (above); --force packs it anyway");
+  }
+  if (errors > 0) {
+    std::cerr << "warning: packing a scenario with " << errors
+              << (errors == 1 ? " error" : " errors") << ", as --force asks\n";
+  }
 
   std::string package;
   std::string error;

@@ -90,6 +90,8 @@ std::optional<std::string> read_if_present(const std::string& path) {
 }  // namespace
 
 std::string ScenarioFolder::shown_path(const std::string& name) const {
+  auto source = sources.find(name);
+  if (source != sources.end()) return source->second;
   return (fs::path(folder) / name).lexically_normal().string();
 }
 
