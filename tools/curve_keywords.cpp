@@ -1,6 +1,6 @@
 // A curve's keyword field names its side and class by letters that the reader
 // looks for anywhere in it: any "s" makes a left-hand curve, and the class is
-// the first of the digits 1 to 6, tried in that order. A field written
+// the lowest of the digits 1 to 6 that it holds. A field written
 // otherwise than "curvad3" or "curvas3" can say one thing and mean another.
 #include <cctype>
 #include <string>
@@ -49,8 +49,8 @@ void class_digit(WarningContext& context, const WarnedDescription& where, const 
   context.warn(where, line.where, "curve-class",
                in_quotes(line.field) + " is read as a curve of class " + std::string(1, read) +
                    ", not " + std::string(1, line.field[first]) +
-                   ": the class is the first of the digits 1 to 6 that the field holds, tried "
-                   "in that order; keep one digit in the keyword field, as in \"curvad" +
+                   ": the class is the lowest of the digits 1 to 6 that the field holds; keep one "
+                   "digit in the keyword field, as in \"curvad" +
                    std::string(1, line.field[first]) + "\"",
                line.where.colonna + static_cast<int>(taken));
 }

@@ -5,65 +5,50 @@
 #include "model/caratteri.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
+#include "tools/keyword_table.h"
 #include "tools/source_text.h"
 
 namespace {
 
-// A keyword group: how a keyword field is recognised and what it reads.
-struct Group {
+// The model's keywords by the table's usual spelling.
+struct Named {
+  std::string_view spelling;
   Keyword keyword;
-  const char* name;
-  bool (*matches)(std::string_view field);
-  int numbers;  // the number fields it reads
-  bool text;    // a text field after them
 };
-
-bool holds(std::string_view field, std::string_view word) { return contiene(field, word); }
-
-// In the readers' order of testing.
-const std::array<Group, 8> general_groups = {{
-    {Keyword::lunghezza, "lunghezza percorso", gruppo_lunghezza, 1, false},
-    {Keyword::progressiva_tre, "progressiva tre", gruppo_progressiva_tre, 3, false},
-    {Keyword::progressiva_due, "progressiva due", gruppo_progressiva_due, 3, false},
-    {Keyword::progressiva_uno, "progressiva uno", gruppo_progressiva_uno, 3, false},
-    {Keyword::sfondo_uno, "sfondo uno", gruppo_sfondo_uno, 1, false},
-    {Keyword::sfondo_due, "sfondo due", gruppo_sfondo_due, 1, false},
-    {Keyword::sfondo_tre, "sfondo tre", gruppo_sfondo_tre, 1, false},
-    {Keyword::ripetizione, "ripetizione segnali", gruppo_ripetizione, 2, false},
+constexpr std::array<Named, 23> by_spelling = {{
+    {"lunghezza percorso", Keyword::lunghezza},
+    {"progressiva chilometrica tre", Keyword::progressiva_tre},
+    {"progressiva chilometrica due", Keyword::progressiva_due},
+    {"progressiva chilometrica uno", Keyword::progressiva_uno},
+    {"sfondo uno", Keyword::sfondo_uno},
+    {"sfondo due", Keyword::sfondo_due},
+    {"sfondo tre", Keyword::sfondo_tre},
+    {"ripetizione segnali 4 codici", Keyword::ripetizione},
+    {"pendenza", Keyword::pendenza},
+    {"curvad2", Keyword::curva},
+    {"montagna", Keyword::montagna},
+    {"indicatori_vmax", Keyword::indicatori_v_max},
+    {"cartello_indicatore", Keyword::cartello},
+    {"percentuale massa frenata", Keyword::massa_frenata},
+    {"numero vetture", Keyword::vetture},
+    {"velocita", Keyword::velocita},
+    {"aderenza", Keyword::aderenza},
+    {"orologio", Keyword::orologio},
+    {"sabbia", Keyword::sabbia},
+    {"segnale", Keyword::segnale},
+    {"rallentamento", Keyword::rallentamento},
+    {"abbattimento", Keyword::abbattimento},
+    {"stazione", Keyword::stazione},
 }};
 
-const std::array<Group, 5> body_groups = {{
-    {Keyword::pendenza, "pendenza", [](std::string_view f) { return holds(f, "pendenza"); }, 2,
-     false},
-    {Keyword::curva, "curva", [](std::string_view f) { return holds(f, "curva"); }, 2, false},
-    {Keyword::montagna, "montagna", [](std::string_view f) { return holds(f, "montagna"); }, 3,
-     false},
-    {Keyword::indicatori_v_max, "indicatori_vmax",
-     [](std::string_view f) { return holds(f, "indicatori_v"); }, 9, false},
-    {Keyword::cartello, "cartello_indicatore",
-     [](std::string_view f) { return holds(f, "indicat") && holds(f, "cartello"); }, 1, true},
-}};
+Keyword keyword_of(const KeywordEntry& entry) {
+  for (const Named& n : by_spelling) {
+    if (n.spelling == entry.canonical()) return n.keyword;
+  }
+  return Keyword::lunghezza;  // every entry is named above
+}
 
-const std::array<Group, 10> train_groups = {{
-    {Keyword::massa_frenata, "massa frenata",
-     [](std::string_view f) { return holds(f, "frenata") && holds(f, "massa"); }, 1, false},
-    {Keyword::vetture, "vetture", [](std::string_view f) { return holds(f, "vetture"); }, 1, false},
-    {Keyword::velocita, "velocita", [](std::string_view f) { return holds(f, "velocit"); }, 2,
-     false},
-    {Keyword::aderenza, "aderenza", [](std::string_view f) { return holds(f, "aderenza"); }, 2,
-     false},
-    {Keyword::orologio, "orologio", [](std::string_view f) { return holds(f, "orologio"); }, 3,
-     false},
-    {Keyword::sabbia, "sabbia", [](std::string_view f) { return holds(f, "sabbia"); }, 1, false},
-    {Keyword::segnale, "segnale", [](std::string_view f) { return holds(f, "segnale"); }, 11,
-     false},
-    {Keyword::rallentamento, "rallentamento",
-     [](std::string_view f) { return holds(f, "rallentamento"); }, 6, false},
-    {Keyword::abbattimento, "abbattimento",
-     [](std::string_view f) { return holds(f, "abbattimento"); }, 2, false},
-    {Keyword::stazione, "stazione", [](std::string_view f) { return holds(f, "stazione"); }, 16,
-     true},
-}};
+bool is_text(const KeywordValue& value) { return value.form.starts_with("a text"); }
 
 class Walker {
  public:
@@ -74,7 +59,7 @@ class Walker {
   ReadDescription line() {
     if (!skip_to_general()) return std::move(read_);
     if (!general_section()) return std::move(read_);
-    body(body_groups.data(), body_groups.size(), 2, &e_commento);
+    body(Section::body, &e_commento);
     return std::move(read_);
   }
 
@@ -83,8 +68,7 @@ class Walker {
       reader_.testo(field_);
       if (failed_ || reader_.fine()) return std::move(read_);
     } while (!contiene(field_, "[generale]"));
-    body(train_groups.data(), train_groups.size(), 2,
-         [](std::string_view f) { return contiene(f, "-"); });
+    body(Section::train, [](std::string_view f) { return contiene(f, "-"); });
     return std::move(read_);
   }
 
@@ -110,8 +94,8 @@ class Walker {
         where = reader_.posizione();
       }
       if (failed_) return false;
-      for (const Group& group : general_groups) {
-        if (group.matches(field_) && !read_values(group, where)) return false;
+      for (const KeywordEntry* entry : find_keywords(Section::general, field_)) {
+        if (!read_values(*entry, where)) return false;
       }
       if (e_intestazione(field_)) return true;
     }
@@ -120,31 +104,32 @@ class Walker {
 
   // Outside the general section two comment fields in a row are skipped.
   template <typename IsComment>
-  void body(const Group* groups, size_t count, int comments, IsComment is_comment) {
+  void body(Section section, IsComment is_comment) {
     while (!reader_.fine()) {
       reader_.testo(field_);
       PosizioneCampo where = reader_.posizione();
-      for (int i = 0; i < comments && !reader_.fine() && is_comment(field_); ++i) {
+      for (int i = 0; i < 2 && !reader_.fine() && is_comment(field_); ++i) {
         read_.comments.push_back({where, field_});
         reader_.testo(field_);
         where = reader_.posizione();
       }
       if (failed_ || reader_.fine()) return;
-      for (size_t g = 0; g < count; ++g) {
-        if (groups[g].matches(field_) && !read_values(groups[g], where)) return;
+      for (const KeywordEntry* entry : find_keywords(section, field_)) {
+        if (!read_values(*entry, where)) return;
       }
     }
   }
 
-  bool read_values(const Group& group, PosizioneCampo where) {
-    KeywordLine line{group.keyword, where, field_, {}};
-    for (int n = 0; n < group.numbers; ++n) {
+  bool read_values(const KeywordEntry& entry, PosizioneCampo where) {
+    KeywordLine line{keyword_of(entry), &entry, where, field_, {}};
+    for (const KeywordValue& value : entry.values) {
+      if (is_text(value)) break;
       int32_t number = 0;
       reader_.numero(number);
       if (failed_) return false;
       line.values.push_back({reader_.posizione(), written_number(reader_.posizione()), number});
     }
-    if (group.text) {
+    if (is_text(entry.values.back())) {
       std::string text;
       reader_.testo(text);
       if (failed_) return false;
@@ -181,14 +166,8 @@ ReadDescription read_keyword_lines(std::string_view text, bool line) {
 }
 
 std::string keyword_name(Keyword keyword) {
-  for (const Group& g : general_groups) {
-    if (g.keyword == keyword) return g.name;
-  }
-  for (const Group& g : body_groups) {
-    if (g.keyword == keyword) return g.name;
-  }
-  for (const Group& g : train_groups) {
-    if (g.keyword == keyword) return g.name;
+  for (const Named& n : by_spelling) {
+    if (n.keyword == keyword) return std::string(n.spelling);
   }
   return {};
 }

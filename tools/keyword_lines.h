@@ -11,7 +11,8 @@
 
 #include "model/posizione_campo.h"
 
-// A keyword of a description, as its reader names it.
+// A keyword of a description, as its reader names it (one per row of the
+// keyword table).
 enum class Keyword : uint8_t {
   lunghezza,
   progressiva_tre,
@@ -45,10 +46,13 @@ struct ValueField {
   bool quoted = false;  // a text field that opened with a double quote
 };
 
+struct KeywordEntry;
+
 struct KeywordLine {
   Keyword keyword;
-  PosizioneCampo where;  // the keyword field
-  std::string field;     // the keyword field's text
+  const KeywordEntry* entry;  // its row of the keyword table
+  PosizioneCampo where;       // the keyword field
+  std::string field;          // the keyword field's text
   std::vector<ValueField> values;
 };
 

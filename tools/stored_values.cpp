@@ -1,40 +1,34 @@
-// Values that the compiled files hold otherwise than as written: speeds kept
-// in steps of 5 km/h, fractions rounded to whole numbers.
+// Values that the compiled files hold otherwise than as written, or that lie
+// outside what their field means, by the keyword table's ranges and storage
+// notes: speeds kept in steps of 5 km/h, values cut to a byte, fractions
+// rounded to whole numbers, aspects and types out of their range.
 #include <string>
-#include <vector>
 
 #include "model/numeri.h"
+#include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
 namespace {
 
-std::string kmh(int64_t v) { return std::to_string(v) + " km/h"; }
-
-// The speed as stored in steps of 5, a half step to the even neighbour.
-int64_t in_steps_of_5(int64_t v) {
-  return static_cast<int64_t>(al_intero_vicino(static_cast<double>(v) / 5.0)) * 5;
+std::string with_unit(int64_t v, const KeywordValue& value) {
+  std::string text = std::to_string(v);
+  if (value.unit.empty()) return text;
+  return text + (value.unit == "%" ? "" : " ") + std::string(value.unit);
 }
 
-void speeds(WarningContext& context, const WarnedDescription& where) {
-  for (const KeywordLine& line : where.read.lines) {
-    std::vector<size_t> speed_values;
-    if (line.keyword == Keyword::velocita) speed_values = {1};
-    if (line.keyword == Keyword::indicatori_v_max) speed_values = {1, 2, 3, 5, 6, 7};
-    for (size_t i : speed_values) {
-      if (i >= line.values.size() || line.values[i].number % 5 == 0) continue;
-      const ValueField& v = line.values[i];
-      std::string stored = line.keyword == Keyword::velocita
-                               ? "is stored as " + kmh(in_steps_of_5(v.number))
-                               : "spoils the board's pair of speeds, which are stored in "
-                                 "one number";
-      const int64_t lower = v.number - ((v.number % 5) + 5) % 5;
-      context.warn(where, line.where, "speed-not-multiple-of-5",
-                   "the speed " + kmh(v.number) +
-                       " is not a multiple of 5: speeds are kept in steps of 5 km/h, so it " +
-                       stored + "; write " + kmh(lower) + " or " + kmh(lower + 5),
-                   v.where.colonna);
-    }
+std::string range_of(const KeywordValue& value) {
+  if (value.min && value.max) {
+    return std::to_string(*value.min) + " to " + std::to_string(*value.max);
   }
+  if (value.min) return std::to_string(*value.min) + " or more";
+  return "at most " + std::to_string(*value.max);
+}
+
+bool in_steps_of_5(const KeywordValue& value) {
+  return value.stored.starts_with("stored divided by 5");
+}
+bool cut_to_a_byte(const KeywordValue& value) {
+  return value.stored.find("cut to a byte") != std::string_view::npos;
 }
 
 // A number written with a fraction that does not come to a whole number.
@@ -44,20 +38,59 @@ bool rounded(const ValueField& v) {
   return v.written.find_first_not_of('0', dot + 1) != std::string::npos;
 }
 
-void fractions(WarningContext& context, const WarnedDescription& where) {
-  for (const KeywordLine& line : where.read.lines) {
-    for (const ValueField& v : line.values) {
-      const bool text = &v == &line.values.back() &&
-                        (line.keyword == Keyword::stazione || line.keyword == Keyword::cartello);
-      if (text || !rounded(v)) continue;
-      context.warn(where, line.where, "fraction-rounded",
-                   "the number " + v.written + " is stored as the whole number " +
-                       std::to_string(v.number) +
-                       " (rounded to the nearest, a half to the even neighbour); write a whole "
-                       "number",
-                   v.where.colonna);
-    }
+void speed_in_steps(WarningContext& context, const WarnedDescription& where,
+                    const KeywordLine& line, const ValueField& v, const KeywordValue& value) {
+  if (v.number % 5 == 0) return;
+  const int64_t lower = v.number - ((v.number % 5) + 5) % 5;
+  const int64_t stored =
+      static_cast<int64_t>(al_intero_vicino(static_cast<double>(v.number) / 5.0)) * 5;
+  std::string outcome = line.keyword == Keyword::indicatori_v_max
+                            ? "spoils the board's pair of speeds, which are stored together in "
+                              "one number"
+                            : "is stored as " + with_unit(stored, value);
+  context.warn(where, line.where, "speed-not-multiple-of-5",
+               "the " + std::string(value.name) + " " + with_unit(v.number, value) +
+                   " is not a multiple of 5: speeds are kept in steps of 5 km/h, so it " + outcome +
+                   "; write " + with_unit(lower, value) + " or " + with_unit(lower + 5, value),
+               v.where.colonna);
+}
+
+// Below 0 a position or a length has warnings of its own.
+bool warned_elsewhere(const ValueField& v, const KeywordValue& value) {
+  return v.number < 0 && value.unit == "m";
+}
+
+void range(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+           const ValueField& v, const KeywordValue& value) {
+  const bool below = value.min && v.number < *value.min;
+  const bool above = value.max && v.number > *value.max;
+  if ((!below && !above) || warned_elsewhere(v, value)) return;
+  if (cut_to_a_byte(value) && value.min) {
+    const int64_t stored = ((v.number - *value.min) % 256 + 256) % 256 + *value.min;
+    context.warn(where, line.where, "value-cut",
+                 "the " + std::string(value.name) + " is " + with_unit(v.number, value) +
+                     ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
+                     "; only " + range_of(value) + " are kept as written",
+                 v.where.colonna);
+    return;
   }
+  const bool packed = value.stored.find("keep") != std::string_view::npos;
+  context.warn(where, line.where, "value-out-of-range",
+               "the " + std::string(value.name) + " is " + with_unit(v.number, value) +
+                   ", outside " + range_of(value) + ", the range that it means" +
+                   (packed ? " (" + std::string(value.stored) + ")" : "") +
+                   "; the compile takes it as it is, but the simulator may not",
+               v.where.colonna);
+}
+
+void fraction(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+              const ValueField& v) {
+  if (!rounded(v)) return;
+  context.warn(where, line.where, "fraction-rounded",
+               "the number " + v.written + " is stored as the whole number " +
+                   std::to_string(v.number) +
+                   " (rounded to the nearest, a half to the even neighbour); write a whole number",
+               v.where.colonna);
 }
 
 }  // namespace
@@ -65,7 +98,16 @@ void fractions(WarningContext& context, const WarnedDescription& where) {
 void warn_stored_values(WarningContext& context) {
   for (const WarnedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
-    speeds(context, *where);
-    fractions(context, *where);
+    for (const KeywordLine& line : where->read.lines) {
+      const auto& values = line.entry->values;
+      for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
+        const ValueField& v = line.values[i];
+        const KeywordValue& value = values[i];
+        if (value.form.starts_with("a text")) continue;
+        fraction(context, *where, line, v);
+        if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
+        range(context, *where, line, v, value);
+      }
+    }
   }
 }
