@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "tools/warning_context.h"
@@ -41,6 +42,11 @@ std::string how_near(const std::string& found, const std::string& meant) {
   return "is one character away from it";
 }
 
+int slip_rank(const std::string& how) {
+  if (how.find("case") != std::string::npos) return 0;
+  return how.find("hyphen") != std::string::npos ? 1 : 2;
+}
+
 bool near(const std::string& found, const std::string& meant) {
   char extra = 0;
   return found != meant && (same_letters(found, meant) || one_apart(found, meant, extra));
@@ -61,22 +67,24 @@ std::vector<NearName> near_pattern(const std::vector<std::string>& names, const 
                                    const std::string& suffix) {
   std::vector<NearName> out;
   for (const auto& name : names) {
-    // The part that stands for X: try each way of cutting off a prefix and a
-    // suffix one character longer or shorter than the real ones.
-    for (int p = -1; p <= 1 && (out.empty() || out.back().found != name); ++p) {
-      for (int s = -1; s <= 1; ++s) {
+    // The part that stands for X: cut off the prefix and the suffix, or one
+    // character more or less of either; the cut that needs the smallest slip
+    // wins (letter case, then a hyphen, then any character).
+    std::optional<NearName> best;
+    for (int p : {0, -1, 1}) {
+      for (int s : {0, -1, 1}) {
         const int64_t head = static_cast<int64_t>(prefix.size()) + p;
         const int64_t tail = static_cast<int64_t>(suffix.size()) + s;
         if (head < 0 || tail < 0 || head + tail >= static_cast<int64_t>(name.size())) continue;
         std::string middle =
             name.substr(static_cast<size_t>(head), name.size() - static_cast<size_t>(head + tail));
         std::string meant = prefix + middle + suffix;
-        if (near(name, meant)) {
-          out.push_back({name, meant, how_near(name, meant)});
-          break;
-        }
+        if (!near(name, meant)) continue;
+        NearName candidate{name, meant, how_near(name, meant)};
+        if (!best || slip_rank(candidate.how) < slip_rank(best->how)) best = candidate;
       }
     }
+    if (best) out.push_back(*best);
   }
   return out;
 }

@@ -68,7 +68,9 @@ void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!placed_on_the_line(line.keyword) || line.values.empty()) continue;
     const ValueField& p = line.values.front();
-    if (p.number <= length) continue;
+    // Beyond the last track cell the reader refuses the position (error 15).
+    const int64_t cells_end = int64_t{50} * context.run.form->ultimo_tratto - 100;
+    if (p.number <= length || p.number > cells_end) continue;
     context.warn(where, line.where, "beyond-line-end",
                  "the " + keyword_thing(line.keyword) + " at " + metres(p.number) +
                      " lies past the end of the line (" + metres(length) +
