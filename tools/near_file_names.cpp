@@ -78,7 +78,8 @@ std::vector<NearName> near_pattern(const std::vector<std::string>& names, const 
         if (head < 0 || tail < 0 || head + tail >= static_cast<int64_t>(name.size())) continue;
         std::string middle =
             name.substr(static_cast<size_t>(head), name.size() - static_cast<size_t>(head + tail));
-        std::string meant = prefix + middle + suffix;
+        std::string meant = prefix;
+        meant.append(middle).append(suffix);
         if (!near(name, meant)) continue;
         NearName candidate{name, meant, how_near(name, meant)};
         if (!best || slip_rank(candidate.how) < slip_rank(best->how)) best = candidate;

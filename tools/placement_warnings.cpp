@@ -126,7 +126,7 @@ void times_backwards(WarningContext& context, const WarnedDescription& where) {
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
     if (time == 0) continue;
-    if (previous != nullptr && time < previous_time && previous_time - time <= 12 * 3600) {
+    if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
       context.warn(where, line.where, "times-backwards",
                    "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
                        " is earlier than " + clock(previous_time) + " at " +

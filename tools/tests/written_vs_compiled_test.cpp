@@ -101,7 +101,9 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
   for (const auto& mistake : mistakes()) {
     SCOPED_TRACE(mistake.kind + " " + mistake.line + mistake.train);
     TempFolder folder;
-    tool_test::write_scenario(folder.path(), base_line + mistake.line + end, mistake.train + end);
+    std::string line = base_line;
+    line.append(mistake.line).append(end);
+    tool_test::write_scenario(folder.path(), line, mistake.train + end);
     auto report = check(folder.path());
     std::string expected_file = mistake.in_train ? "Valle_R1-.txt" : "Valle_linea.txt";
     int found = 0;
