@@ -196,6 +196,8 @@ std::string keyword_thing(Keyword keyword) {
       return "abatement point";
     case Keyword::stazione:
       return "station";
+    case Keyword::orologio:
+      return "clock";
     default:
       return keyword_name(keyword);
   }

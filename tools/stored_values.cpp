@@ -2,7 +2,9 @@
 // outside what their field means, by the keyword table's ranges and storage
 // notes: speeds kept in steps of 5 km/h, values cut to a byte, fractions
 // rounded to whole numbers, aspects and types out of their range.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "model/numeri.h"
 #include "tools/keyword_table.h"
@@ -22,6 +24,15 @@ std::string range_of(const KeywordValue& value) {
   }
   if (value.min) return std::to_string(*value.min) + " or more";
   return "at most " + std::to_string(*value.max);
+}
+
+// "the mountain stretch's type" where the table's name alone says too little.
+std::string value_words(const KeywordLine& line, const KeywordValue& value) {
+  static const std::vector<std::string_view> bare = {
+      "type", "time", "length", "start", "end", "speed", "kind", "hours", "minutes", "seconds"};
+  std::string name(value.name);
+  if (std::find(bare.begin(), bare.end(), value.name) == bare.end()) return "the " + name;
+  return "the " + keyword_thing(line.keyword) + "'s " + name;
 }
 
 bool in_steps_of_5(const KeywordValue& value) {
@@ -68,7 +79,7 @@ void range(WarningContext& context, const WarnedDescription& where, const Keywor
   if (cut_to_a_byte(value) && value.min) {
     const int64_t stored = ((v.number - *value.min) % 256 + 256) % 256 + *value.min;
     context.warn(where, line.where, "value-cut",
-                 "the " + std::string(value.name) + " is " + with_unit(v.number, value) +
+                 "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                      ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
                      "; only " + range_of(value) + " are kept as written",
                  v.where.colonna);
@@ -76,7 +87,7 @@ void range(WarningContext& context, const WarnedDescription& where, const Keywor
   }
   const bool packed = value.stored.find("keep") != std::string_view::npos;
   context.warn(where, line.where, "value-out-of-range",
-               "the " + std::string(value.name) + " is " + with_unit(v.number, value) +
+               "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                    ", outside " + range_of(value) + ", the range that it means" +
                    (packed ? " (" + std::string(value.stored) + ")" : "") +
                    "; the compile takes it as it is, but the simulator may not",
@@ -93,6 +104,12 @@ void fraction(WarningContext& context, const WarnedDescription& where, const Key
                v.where.colonna);
 }
 
+// A signal keeps its time only when its left-hand type is 2.
+bool unused(const KeywordLine& line, const KeywordValue& value) {
+  return line.keyword == Keyword::segnale && value.symbol == "tempo" && line.values.size() > 1 &&
+         line.values[1].number != 2;
+}
+
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
@@ -103,7 +120,7 @@ void warn_stored_values(WarningContext& context) {
       for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
-        if (value.form.starts_with("a text")) continue;
+        if (value.form.starts_with("a text") || unused(line, value)) continue;
         fraction(context, *where, line, v);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         range(context, *where, line, v, value);
