@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "model/formati.h"
+#include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
 namespace {
@@ -26,23 +26,19 @@ void side(WarningContext& context, const WarnedDescription& where, const Keyword
   if (side_letter(line.field) != 'd') return;
   size_t s = line.field.find_first_of("sS");
   if (s == std::string::npos) return;
+  const int curve_class = curve_name(line.field).curve_class;
   context.warn(where, line.where, "curve-side",
                in_quotes(line.field) +
-                   " is meant as a right-hand curve, but any \"s\" in the "
-                   "keyword field makes a curve turn left, and this one has an \"s\" here: "
-                   "write the side letter right after \"curva\" and no other \"s\", as in "
-                   "\"curvad3\"",
+                   " is meant as a right-hand curve, but any \"s\" in the keyword field makes a "
+                   "curve turn left, and this one has an \"s\" here: write the side letter right "
+                   "after \"curva\" and no other \"s\", as in \"curvad" +
+                   std::to_string(curve_class) + "\"",
                line.where.colonna + static_cast<int>(s));
 }
 
 void class_digit(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
-  char read = 0;
-  for (const formati::ClasseCurva& c : formati::classi_curva) {
-    if (line.field.find(c.cifra) != std::string::npos) {
-      read = c.cifra.front();
-      break;
-    }
-  }
+  const int curve_class = curve_name(line.field).curve_class;
+  const char read = curve_class > 0 ? static_cast<char>('0' + curve_class) : 0;
   size_t first = line.field.find_first_of("123456");
   if (read == 0 || first == std::string::npos || line.field[first] == read) return;
   size_t taken = line.field.find(read);
@@ -50,8 +46,9 @@ void class_digit(WarningContext& context, const WarnedDescription& where, const 
                in_quotes(line.field) + " is read as a curve of class " + std::string(1, read) +
                    ", not " + std::string(1, line.field[first]) +
                    ": the class is the lowest of the digits 1 to 6 that the field holds; keep one "
-                   "digit in the keyword field, as in \"curvad" +
-                   std::string(1, line.field[first]) + "\"",
+                   "digit in the keyword field, as in \"curva" +
+                   (curve_name(line.field).left ? "s" : "d") + std::string(1, line.field[first]) +
+                   "\"",
                line.where.colonna + static_cast<int>(taken));
 }
 

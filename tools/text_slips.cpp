@@ -8,6 +8,7 @@
 #include "model/caratteri.h"
 #include "model/utf8.h"
 #include "reader/parole_linea.h"
+#include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
 namespace {
@@ -102,7 +103,9 @@ void name_missing(WarningContext& context, const WarnedDescription& where) {
     if (text.where.riga == last_number.where.riga) continue;
     const int numbers = static_cast<int>(line.values.size()) - 1;
     std::string taken = in_quotes(text.written) + " on line " + std::to_string(text.where.riga);
-    bool keyword = where.text->first_field(text.where.riga, text.where.colonna);
+    const bool keyword =
+        where.text->first_field(text.where.riga, text.where.colonna) &&
+        !find_keywords(where.line ? Section::body : Section::train, text.written).empty();
     context.warn(
         where, line.where, "name-missing",
         "this line ends after its " +
