@@ -11,6 +11,7 @@
 #include "tools/error_text.h"
 #include "tools/kinds.h"
 #include "tools/source_text.h"
+#include "tools/written_vs_compiled.h"
 
 namespace {
 
@@ -457,7 +458,9 @@ std::string caret_line(const Diagnostic& d) {
 }  // namespace
 
 std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run) {
-  return Diagnoser(scenario, run).run();
+  auto diagnostics = Diagnoser(scenario, run).run();
+  add_written_vs_compiled(scenario, run, diagnostics);
+  return diagnostics;
 }
 
 bool has_error(const std::vector<Diagnostic>& diagnostics) {

@@ -8,6 +8,7 @@
 #include "app/contenitore.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/near_file_names.h"
 #include "tools/package_file.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ std::string find_route(const std::string& folder, const std::vector<std::string>
   }
   if (routes.empty()) {
     throw ToolError(folder + ": no line description (a file named ROUTE_linea.txt); name the " +
-                    "route with --route");
+                    "route with --route" + did_you_mean(near_pattern(names, "", suffix)));
   }
   if (routes.size() > 1) {
     throw UsageError(folder + " holds several line descriptions (routes " + joined(routes) +
@@ -65,8 +66,13 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
     }
   }
   if (trains.empty()) {
+    std::vector<std::string> others;
+    for (const auto& name : names) {
+      if (name != route + "_linea.txt") others.push_back(name);
+    }
     throw ToolError(folder + ": no train description for route " + route + " (a file named " +
-                    prefix + "TRAIN-.txt); name the train with --train");
+                    prefix + "TRAIN-.txt); name the train with --train" +
+                    did_you_mean(near_pattern(others, prefix, suffix)));
   }
   if (trains.size() > 1) {
     throw UsageError(folder + " holds several train descriptions for route " + route + " (trains " +
