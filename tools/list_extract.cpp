@@ -8,6 +8,7 @@
 #include "tools/commands.h"
 #include "tools/failure.h"
 #include "tools/package_file.h"
+#include "tools/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +32,8 @@ int run_list(const std::string& path) {
 int run_extract(const std::string& path, const std::string& folder) {
   auto package = read_package(path);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  fs::create_directories(as_path(folder), ec);
+  if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
   write_carried_files(package, folder);
   return exit_clean;
 }

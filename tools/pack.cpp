@@ -12,6 +12,7 @@
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/package_program.h"
+#include "tools/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +27,10 @@ void check_name(const std::string& what, const std::string& name) {
 
 contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
   std::error_code ec;
-  auto status = fs::status(path, ec);
+  auto status = fs::status(as_path(path), ec);
   if (ec || !fs::exists(status)) throw ToolError(path + ": no such file");
   if (!fs::is_regular_file(status)) throw ToolError(path + ": not a plain file");
-  std::string name = fs::path(path).filename().string();
+  std::string name = as_text(as_path(path).filename());
   std::string reason;
   if (!contenitore::nome_valido(name, contenitore::TipoNome::file, &reason)) {
     throw ToolError(path + ": the name \"" + name + "\" cannot be carried: " + reason);
@@ -44,7 +45,7 @@ contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
 // program, so the package program refuses such a package as unsafe. It
 // compares as a Windows folder does, ignoring the case of ASCII letters.
 void refuse_own_name(const std::string& path, const std::string& name, const std::string& package) {
-  std::string own = fs::path(package).filename().string();
+  std::string own = as_text(as_path(package).filename());
   if (!stesso_nome(name, own)) return;
   throw ToolError(path + ": the name \"" + name + "\" is the package's own name \"" + own +
                   "\": the package program would refuse the package rather than replace itself");

@@ -9,6 +9,7 @@
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/package_file.h"
+#include "tools/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +22,8 @@ bool ends_with(const std::string& text, const std::string& end) {
 std::vector<std::string> file_names(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
+    if (entry.is_regular_file(ec)) names.push_back(as_text(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -90,13 +91,13 @@ std::optional<std::string> read_if_present(const std::string& path) {
 }  // namespace
 
 std::string ScenarioFolder::shown_path(const std::string& name) const {
-  return (fs::path(folder) / name).lexically_normal().string();
+  return as_text((as_path(folder) / as_path(name)).lexically_normal());
 }
 
 ScenarioFolder locate_scenario(const std::string& folder, const std::string& route,
                                const std::string& train) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
   auto names = file_names(folder);
   ScenarioFolder scenario;
   scenario.folder = folder;
@@ -106,8 +107,8 @@ ScenarioFolder locate_scenario(const std::string& folder, const std::string& rou
   check_name("the train name", scenario.train);
   scenario.line_name = scenario.route + "_linea.txt";
   scenario.train_name = scenario.route + "_" + scenario.train + "-.txt";
-  scenario.line_text = read_if_present((fs::path(folder) / scenario.line_name).string());
-  scenario.train_text = read_if_present((fs::path(folder) / scenario.train_name).string());
+  scenario.line_text = read_if_present(as_text(as_path(folder) / as_path(scenario.line_name)));
+  scenario.train_text = read_if_present(as_text(as_path(folder) / as_path(scenario.train_name)));
   return scenario;
 }
 
