@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "model/utf8.h"
 #include "tools/commands.h"
 #include "tools/failure.h"
 #include "tools/package_file.h"
@@ -15,8 +16,8 @@ namespace fs = std::filesystem;
 int run_list(const std::string& path) {
   auto package = read_package(path);
   const auto& index = package.index;
-  std::cout << "route: " << index.percorso << "\n"
-            << "train: " << index.treno << "\n"
+  std::cout << "route: " << in_utf8(index.percorso) << "\n"
+            << "train: " << in_utf8(index.treno) << "\n"
             << "files: " << index.file.size() << "\n";
   if (!index.file.empty()) {
     std::cout << std::setw(10) << "offset" << std::setw(11) << "size"
@@ -24,7 +25,7 @@ int run_list(const std::string& path) {
   }
   for (const auto& file : index.file) {
     std::cout << std::setw(10) << file.inizio_record << std::setw(11) << file.lunghezza << "  "
-              << file.nome << "\n";
+              << in_utf8(file.nome) << "\n";
   }
   return exit_clean;
 }
