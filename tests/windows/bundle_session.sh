@@ -3,8 +3,9 @@
 # environment: the unpacked Windows bundle in BUNDLE, the Linux build's
 # compiled files of the sample in REFERENCE, what the Linux bundle's check of
 # the sample printed in LINUX_CHECK, the Windows packages that the other
-# bundles' tools made in WINDOWS_PACKAGES (one a line), a scratch folder in
-# SCRATCH and a wine prefix to make in WINEPREFIX.
+# bundles' tools made in WINDOWS_PACKAGES (one a line: the bundle, a tab, the
+# package), a scratch folder in SCRATCH and a wine prefix to make in
+# WINEPREFIX.
 #
 # From the bundle's folder only, scenario.exe checks the sample and packs it
 # for Windows and for Linux (into SCRATCH/from-zip); then every Windows package
@@ -66,7 +67,7 @@ runs_like_the_build() {
 
 runs_like_the_build "$out/$package.exe" "$SCRATCH/run-zip" "zip, Windows package"
 n=0
-while IFS= read -r made; do
+while IFS=$'\t' read -r what made; do
   n=$((n + 1))
-  runs_like_the_build "$made" "$SCRATCH/run-windows-$n" "$(basename "$(dirname "$made")"), Windows package"
+  runs_like_the_build "$made" "$SCRATCH/run-windows-$n" "$what, Windows package"
 done <<<"$WINDOWS_PACKAGES"
