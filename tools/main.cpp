@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
   app.require_subcommand(1);
+  // On Windows CLI11 would take an argument starting with "/" for an option.
+  app.allow_windows_style_options(false);
   app.footer(
       "\"scenario help COMMAND\" or \"scenario COMMAND --help\" shows a subcommand's options.");
   Options options;
