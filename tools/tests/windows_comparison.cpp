@@ -26,9 +26,10 @@ std::string environment_value(const char* name, const char* otherwise) {
   return value != nullptr && *value != '\0' ? value : otherwise;
 }
 
-// Wine keeps the names on disk as UTF-8 only under a UTF-8 locale.
+// Wine keeps the names on disk as UTF-8 only under a UTF-8 locale; its own
+// messages would go into the outputs compared.
 std::vector<std::string> wine_command(const std::vector<std::string>& environment) {
-  std::vector<std::string> command = {"LC_ALL=C.UTF-8"};
+  std::vector<std::string> command = {"LC_ALL=C.UTF-8", "WINEDEBUG=-all"};
   command.insert(command.end(), environment.begin(), environment.end());
   command.push_back(environment_value("WINE", "wine"));
   command.push_back(windows_tool());
