@@ -97,6 +97,24 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
   }
 }
 
+// A console hands a pattern to the program as it is: scenario.exe expands it
+// as a Linux shell would.
+TEST(WindowsTool, APatternOfFilesIsExpanded) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  const std::string package = root / "p.exe";
+  const tool_test::Outcome packed =
+      tool_test::run_windows_tool({"pack", "-o", package, "--route", accented_route, "--train",
+                                   "R1", "Linea \xC3\xA8 gi\xC3\xB9\\*"},
+                                  root.path());
+  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+  contenitore::Indice index;
+  contenitore::Danno damage;
+  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage)) << damage.motivo;
+  EXPECT_EQ(index.file.size(), 3u) << packed.out;
+}
+
 // A Windows folder ignores the case of the letters, and so does the Windows
 // package program; the Linux tool does not find such a description.
 TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
