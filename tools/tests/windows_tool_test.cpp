@@ -156,6 +156,37 @@ TEST(WindowsTool, ANameWithoutAWindows1252FormIsRefused) {
   EXPECT_FALSE(file_exists(folder / "p")) << "nothing is written";
 }
 
+// The temporary folder of the Windows user, as a Linux path.
+std::string windows_temp_folder() {
+  const tool_test::Outcome temp =
+      tool_test::run("/usr/bin/env", {"WINEDEBUG=-all", wine(), "cmd", "/c", "echo %TEMP%"});
+  std::string windows_path = temp.out.substr(0, temp.out.find_first_of("\r\n"));
+  const tool_test::Outcome unix_path =
+      tool_test::run("/usr/bin/env", {"WINEDEBUG=-all", "winepath", "-u", windows_path});
+  return unix_path.out.substr(0, unix_path.out.find_first_of("\r\n"));
+}
+
+// A work folder left by a run that was killed outright carries the ended
+// process's id, which Windows no longer knows: the next run removes it.
+TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const std::string temp = windows_temp_folder();
+  ASSERT_TRUE(fs::is_directory(temp)) << "no temporary folder \"" << temp << "\"";
+  // Windows gives out process ids that are multiples of 4, far below these.
+  const std::string stale = temp + "/scenario-2147483644-abcdef";
+  const std::string other = temp + "/scenario-nessuno-abcdef";
+  for (const std::string& folder : {stale, other}) {
+    fs::create_directories(folder + "/inside");
+    write_file(folder + "/inside/file", "left behind");
+  }
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  EXPECT_EQ(tool_test::run_windows_tool({"check", folder}, "").status, 0);
+  EXPECT_FALSE(file_exists(stale)) << "the folder of an ended run stays";
+  EXPECT_TRUE(file_exists(other + "/inside/file")) << "a folder of another name is not the tool's";
+  fs::remove_all(other);
+}
+
 // ---- Started from Explorer ----
 
 // scenario.exe started under wine with its standard input a pipe that stays
