@@ -31,11 +31,9 @@ std::string package_name(const std::string& what, const std::string& name) {
   return *bytes;
 }
 
+// The name is judged first: a name that Windows cannot hold (a device name,
+// a control character) names no file there at all.
 contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
-  std::error_code ec;
-  auto status = fs::status(as_path(path), ec);
-  if (ec || !fs::exists(status)) throw ToolError(path + ": no such file");
-  if (!fs::is_regular_file(status)) throw ToolError(path + ": not a plain file");
   const std::string shown = as_text(as_path(path).filename());
   const auto name = in_windows_1252(shown);
   if (!name) throw ToolError(path + ": " + no_windows_1252_form("the file name", shown));
@@ -43,6 +41,10 @@ contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
   if (!contenitore::nome_valido(*name, contenitore::TipoNome::file, &reason)) {
     throw ToolError(path + ": the name \"" + shown + "\" cannot be carried: " + reason);
   }
+  std::error_code ec;
+  auto status = fs::status(as_path(path), ec);
+  if (ec || !fs::exists(status)) throw ToolError(path + ": no such file");
+  if (!fs::is_regular_file(status)) throw ToolError(path + ": not a plain file");
   std::string bytes = read_file(path);
   if (bytes.empty()) throw ToolError(path + ": the file is empty; a package carries no empty file");
   if (bytes.size() > 0x7FFFFFFFu) throw ToolError(path + ": the file is too large to carry");

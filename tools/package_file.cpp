@@ -1,9 +1,9 @@
 #include "tools/package_file.h"
 
 #include "model/file_sistema.h"
-#include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/text_encoding.h"
 
 PackageFile read_package(const std::string& path) {
   PackageFile package;
@@ -14,14 +14,6 @@ PackageFile read_package(const std::string& path) {
                     ": " + damage.motivo);
   }
   return package;
-}
-
-std::string disk_name(const std::string& name) {
-#ifdef _WIN32
-  return in_utf8(name);
-#else
-  return name;
-#endif
 }
 
 void write_carried_files(const PackageFile& package, const std::string& folder) {

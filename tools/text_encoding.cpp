@@ -102,3 +102,11 @@ std::string no_windows_1252_form(const std::string& what, const std::string& nam
          "\" holds a character that Windows-1252, the character set of packages, does not "
          "have; use letters of Western European languages only";
 }
+
+std::string disk_name(std::string_view name) {
+#ifdef _WIN32
+  return in_utf8(name);
+#else
+  return std::string(name);
+#endif
+}

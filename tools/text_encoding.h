@@ -22,3 +22,8 @@ std::optional<std::string> in_windows_1252(std::string_view text);
 // The message for a name that has no Windows-1252 form: what names it ("the
 // route name").
 std::string no_windows_1252_form(const std::string& what, const std::string& name);
+
+// The name on disk of a name that a package holds (Windows-1252), as the
+// package program of the system writes it: on Windows the same characters,
+// in the tool's UTF-8; on Linux the bytes as they are.
+std::string disk_name(std::string_view name);
