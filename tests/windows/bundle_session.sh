@@ -38,7 +38,7 @@ for file in "$BUNDLE/$sample"/*.txt; do
 done
 
 cd "$BUNDLE"
-timeout $limit wine scenario.exe check "$sample" >"$out/check.log" 2>&1 ||
+timeout $limit wine scenario.exe check "$sample" </dev/null >"$out/check.log" 2>&1 ||
   { cat "$out/check.log"; fail "scenario.exe check failed on the sample"; }
 diff <(tr -d '\r' <"$out/check.log") "$LINUX_CHECK" ||
   fail "scenario.exe check says otherwise than the Linux tool (< Windows, > Linux)"
@@ -46,7 +46,7 @@ for target in windows linux; do
   name=$package
   [ "$target" = windows ] && name=$package.exe
   timeout $limit wine scenario.exe pack -o "$windows_out\\$name" --route "$ROUTE" --train "$TRAIN" \
-    --target $target "${files[@]}" >"$out/pack-$target.log" 2>&1 ||
+    --target $target "${files[@]}" </dev/null >"$out/pack-$target.log" 2>&1 ||
     { cat "$out/pack-$target.log"; fail "scenario.exe pack --target $target failed on the sample"; }
 done
 echo "zip: checked and packed the sample for Windows and Linux"
@@ -57,7 +57,7 @@ runs_like_the_build() {
   local package_file=$1 folder=$2 what=$3
   mkdir -p "$folder"
   cp "$package_file" "$folder/"
-  (cd "$folder" && timeout $limit wine "$(basename "$package_file")") >"$folder.log" 2>&1 ||
+  (cd "$folder" && timeout $limit wine "$(basename "$package_file")") </dev/null >"$folder.log" 2>&1 ||
     { cat "$folder.log"; fail "$what: the package failed"; }
   for file in "${compiled[@]}"; do
     cmp "$REFERENCE/$file" "$folder/$file" || fail "$what: $file differs from the Linux build's"
