@@ -34,7 +34,7 @@ constexpr const char* accented_route = "Citt\xC3\xA0_S\xC3\xB9";  // Città_Sù
 constexpr const char* accented_route_bytes = "Citt\xE0_S\xF9";    // as a package holds it
 
 std::string write_accented_scenario(const TempFolder& root) {
-  const std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
+  std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
   fs::create_directory(folder);
   const std::string stem = folder + "/" + accented_route;
   write_file(stem + "_linea.txt", tool_test::test_line());
@@ -203,6 +203,7 @@ class ExplorerStart {
     words.push_back(tool_test::windows_tool());
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
