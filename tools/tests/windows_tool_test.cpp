@@ -115,6 +115,33 @@ TEST(WindowsTool, APatternOfFilesIsExpanded) {
   EXPECT_EQ(index.file.size(), 3u) << packed.out;
 }
 
+// An unpacked bundle: scenario.exe with both package programs beside it packs
+// for either system with the one beside it.
+TEST(WindowsTool, PackFindsThePackageProgramsBesideTheTool) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder bundle, work;
+  fs::copy_file(tool_test::windows_tool(), bundle / "scenario.exe");
+  fs::copy_file(PACCHETTO_WINDOWS_IN_TREE, bundle / "pacchetto.exe");
+  fs::copy_file(PACCHETTO_PATH, bundle / "pacchetto");
+  const std::string line = work / "Valle_linea.txt";
+  write_file(line, tool_test::test_line());
+  for (const char* target : {"windows", "linux"}) {
+    SCOPED_TRACE(target);
+    const std::string beside =
+        bundle / (std::string(target) == "windows" ? "pacchetto.exe" : "pacchetto");
+    const tool_test::Outcome packed =
+        tool_test::run("/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(),
+                                        bundle / "scenario.exe", "pack", "--target", target, "-o",
+                                        work / target, "--route", "Valle", "--train", "R1", line});
+    ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+    // Wine names the folder with its drive letter and backslashes.
+    std::string shown = packed.out;
+    for (char& c : shown) c = c == '\\' ? '/' : c;
+    EXPECT_NE(shown.find("package program Z:" + beside + ")"), std::string::npos) << packed.out;
+    EXPECT_EQ(read_file(work / target).substr(0, 64), read_file(beside).substr(0, 64));
+  }
+}
+
 // A Windows folder ignores the case of the letters, and so does the Windows
 // package program; the Linux tool does not find such a description.
 TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
