@@ -4,19 +4,10 @@
 // on Linux a terminal needs none of this.
 #pragma once
 
-// Sets a Windows console to UTF-8 text for as long as the object lives, and
-// gives it back its own code page after: the console may be the author's
-// command prompt, which outlives the tool.
-class ConsoleText {
- public:
-  ConsoleText();
-  ~ConsoleText();
-  ConsoleText(const ConsoleText&) = delete;
-  ConsoleText& operator=(const ConsoleText&) = delete;
-
- private:
-  unsigned int output_page_ = 0;  // 0: nothing to give back
-};
+// Sets a Windows console to UTF-8 text until the tool ends, when the console
+// gets its own code page back: it may be the author's command prompt, which
+// outlives the tool.
+void show_utf8_text_in_console();
 
 // True when the tool was started from Explorer (double-clicked, or a folder
 // dropped onto it): the console window was opened for the tool alone. Never

@@ -1,7 +1,6 @@
 #include "tools/console.h"
 
-ConsoleText::ConsoleText() = default;
-ConsoleText::~ConsoleText() = default;
+void show_utf8_text_in_console() {}
 
 bool started_from_explorer() { return false; }
 

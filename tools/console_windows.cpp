@@ -13,18 +13,17 @@ bool is_console(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+UINT own_page = 0;
+
 }  // namespace
 
-ConsoleText::ConsoleText() {
+void show_utf8_text_in_console() {
   if (!is_console(GetStdHandle(STD_OUTPUT_HANDLE)) && !is_console(GetStdHandle(STD_ERROR_HANDLE))) {
     return;
   }
-  output_page_ = GetConsoleOutputCP();
+  own_page = GetConsoleOutputCP();
   SetConsoleOutputCP(CP_UTF8);
-}
-
-ConsoleText::~ConsoleText() {
-  if (output_page_ != 0) SetConsoleOutputCP(output_page_);
+  std::atexit([] { SetConsoleOutputCP(own_page); });
 }
 
 bool started_from_explorer() {

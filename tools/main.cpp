@@ -156,7 +156,7 @@ int run_command(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   remove_temp_folders_on_ending_signals();
   end_cleanly_when_memory_runs_out();
-  const ConsoleText console_text;
+  show_utf8_text_in_console();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (started_from_explorer()) return run_from_explorer(args, run_command);
   return run_command(args);

@@ -139,7 +139,7 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
 
   Outcome on_windows;
   std::thread windows([&] { on_windows = run_windows_tool(windows_args, windows_folder); });
-  const Outcome on_linux = run(SCENARIO_PATH, args, working_folder);
+  Outcome on_linux = run(SCENARIO_PATH, args, working_folder);
   windows.join();
 
   SCOPED_TRACE("scenario.exe under wine, against the Linux tool: " + joined(args));

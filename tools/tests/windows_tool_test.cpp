@@ -34,7 +34,7 @@ constexpr const char* accented_route = "Citt\xC3\xA0_S\xC3\xB9";  // Città_Sù
 constexpr const char* accented_route_bytes = "Citt\xE0_S\xF9";    // as a package holds it
 
 std::string write_accented_scenario(const TempFolder& root) {
-  const std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
+  std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
   fs::create_directory(folder);
   const std::string stem = folder + "/" + accented_route;
   write_file(stem + "_linea.txt", tool_test::test_line());
@@ -113,6 +113,33 @@ TEST(WindowsTool, APatternOfFilesIsExpanded) {
   contenitore::Danno damage;
   ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage)) << damage.motivo;
   EXPECT_EQ(index.file.size(), 3u) << packed.out;
+}
+
+// An unpacked bundle: scenario.exe with both package programs beside it packs
+// for either system with the one beside it.
+TEST(WindowsTool, PackFindsThePackageProgramsBesideTheTool) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder bundle, work;
+  fs::copy_file(tool_test::windows_tool(), bundle / "scenario.exe");
+  fs::copy_file(PACCHETTO_WINDOWS_IN_TREE, bundle / "pacchetto.exe");
+  fs::copy_file(PACCHETTO_PATH, bundle / "pacchetto");
+  const std::string line = work / "Valle_linea.txt";
+  write_file(line, tool_test::test_line());
+  for (const char* target : {"windows", "linux"}) {
+    SCOPED_TRACE(target);
+    const std::string beside =
+        bundle / (std::string(target) == "windows" ? "pacchetto.exe" : "pacchetto");
+    const tool_test::Outcome packed =
+        tool_test::run("/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(),
+                                        bundle / "scenario.exe", "pack", "--target", target, "-o",
+                                        work / target, "--route", "Valle", "--train", "R1", line});
+    ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+    // Wine names the folder with its drive letter and backslashes.
+    std::string shown = packed.out;
+    for (char& c : shown) c = c == '\\' ? '/' : c;
+    EXPECT_NE(shown.find("package program Z:" + beside + ")"), std::string::npos) << packed.out;
+    EXPECT_EQ(read_file(work / target).substr(0, 64), read_file(beside).substr(0, 64));
+  }
 }
 
 // A Windows folder ignores the case of the letters, and so does the Windows
@@ -203,6 +230,7 @@ class ExplorerStart {
     words.push_back(tool_test::windows_tool());
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
