@@ -17,6 +17,7 @@
 #include "tools/file_io.h"
 #include "tools/input_kind.h"
 #include "tools/json_output.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/temp_folder.h"
 
@@ -106,7 +107,7 @@ void write_tables(const std::string& folder, const std::vector<Decoded>& decoded
   for (const auto& [table, d] : tables) {
     std::ostringstream text;
     print_table(text, *d);
-    const std::string path = (fs::path(folder) / (table + ".csv")).string();
+    const std::string path = as_text(as_path(folder) / as_path(table + ".csv"));
     write_file(path, text.str());
     std::cout << path << ": the " << table << " table of " << d->input->label << "\n";
   }
@@ -144,13 +145,13 @@ void print_json_files(const std::vector<Decoded>& decoded, const StationTable* s
 int run_dump(const DumpOptions& options) {
   std::vector<Input> inputs;
   for (const auto& path : options.files) {
-    CompiledKind kind = compiled_kind(fs::path(path).filename().string());
+    CompiledKind kind = compiled_kind(as_text(as_path(path).filename()));
     std::string bytes = read_file(path);
     if (kind != CompiledKind::other) {
       inputs.push_back({path, kind, std::move(bytes)});
       continue;
     }
-    InputKind what = input_kind(fs::path(path).filename().string(), bytes);
+    InputKind what = input_kind(as_text(as_path(path).filename()), bytes);
     if (what != InputKind::package) throw ToolError(not_dumpable(path, what));
     add_package(path, inputs);
   }

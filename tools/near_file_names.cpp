@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "tools/path_text.h"
 #include "tools/warning_context.h"
 
 namespace fs = std::filesystem;
@@ -99,8 +100,8 @@ std::string did_you_mean(const std::vector<NearName>& near) {
 std::vector<std::string> files_in(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
+    if (entry.is_regular_file(ec)) names.push_back(as_text(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -337,7 +337,8 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
                                 {"pack", "--target", "linux", "-o", s.folder / "p", "--route",
                                  "Valle", "--train", "R1", s.line, s.train});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find(prefix / "bin/pacchetto"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find(prefix / "lib/scenario/pacchetto"), std::string::npos) << outcome.out;
+  EXPECT_FALSE(file_exists(prefix / "bin/pacchetto")) << "the package program is no command";
   if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) {
     EXPECT_TRUE(file_exists(prefix / "lib/scenario/pacchetto.exe"));
     auto windows = tool_test::run(
