@@ -29,11 +29,11 @@ nlohmann::json board_json(int16_t value) {
 
 nlohmann::json signal_json(const tratto& c) {
   auto aspect = [](int16_t v) {
-    return nlohmann::json{{"value", v}, {"s", v / 10}, {"d", v % 10}};
+    return nlohmann::json{{"value", v}, {"left", v / 10}, {"right", v % 10}};
   };
   return {{"aspect_1", aspect(c.valore_1)}, {"aspect_2", aspect(c.valore_2)},
-          {"aspect_3", aspect(c.valore_3)}, {"rapp", c.valore_4 / 10},
-          {"sx3_dx", c.valore_4 % 10},      {"tempo", c.tempo_segnale}};
+          {"aspect_3", aspect(c.valore_3)}, {"ratio", c.valore_4 / 10},
+          {"signal_code", c.valore_4 % 10}, {"time", c.tempo_segnale}};
 }
 
 nlohmann::json slowdown_json(const tratto& c) {

@@ -14,6 +14,7 @@ struct PackOptions {
   Target target = Target::windows;
   std::string stub;  // empty: find the package program
   std::vector<std::string> files;
+  bool force = false;  // pack a scenario that has errors
 };
 int run_pack(const PackOptions& options);
 
@@ -43,7 +44,9 @@ int run_check(const CheckOptions& options);
 struct DumpOptions {
   std::vector<std::string> files;
   bool json = false;
-  bool csv = false;
+  bool csv = false;        // every table to standard output
+  std::string csv_folder;  // one CSV file per table in this folder
+  std::string table;       // only this table, as CSV, to standard output
 };
 int run_dump(const DumpOptions& options);
 

@@ -15,6 +15,7 @@
 #include "tools/kinds.h"
 #include "tools/read_failure.h"
 #include "tools/source_text.h"
+#include "tools/written_vs_compiled.h"
 
 namespace {
 
@@ -588,7 +589,10 @@ std::string caret_line(const Diagnostic& d) {
 
 RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
                           const CompileRun& run) {
-  return Diagnoser(shown, read, run).run();
+  RunDiagnosis report = Diagnoser(shown, read, run).run();
+  // Lines left out of the compile are blank in read: nothing is warned there.
+  add_written_vs_compiled(read, run, report.warnings);
+  return report;
 }
 
 std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run) {

@@ -4,15 +4,20 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <system_error>
 
 #include "tools/commands.h"
 #include "tools/compile_run.h"
 #include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/input_kind.h"
 #include "tools/json_output.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/temp_folder.h"
 
@@ -79,17 +84,76 @@ Decoded decode(const Input& input) {
   return d;
 }
 
+void print_table(std::ostream& out, const Decoded& d) {
+  if (d.input->kind == CompiledKind::plan) plan_csv(out, d.plan);
+  if (d.input->kind == CompiledKind::stations) stations_csv(out, d.stations);
+  if (d.input->kind == CompiledKind::cells) cells_csv(out, d.cells);
+}
+
+// One CSV file per table, each whole or not at all. Two inputs of one table
+// would need one file: refused before anything is written.
+void write_tables(const std::string& folder, const std::vector<Decoded>& decoded) {
+  std::map<std::string, const Decoded*> tables;
+  for (const auto& d : decoded) {
+    auto [place, fresh] = tables.emplace(kind_label(d.input->kind), &d);
+    if (!fresh) {
+      throw UsageError(d.input->label + " and " + place->second->input->label + " both give the " +
+                       place->first + " table: dump them into two folders");
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  for (const auto& [table, d] : tables) {
+    std::ostringstream text;
+    print_table(text, *d);
+    const std::string path = as_text(as_path(folder) / as_path(table + ".csv"));
+    write_file(path, text.str());
+    std::cout << path << ": the " << table << " table of " << d->input->label << "\n";
+  }
+}
+
+void print_one_table(const std::string& table, const std::vector<Decoded>& decoded) {
+  const Decoded* found = nullptr;
+  for (const auto& d : decoded) {
+    if (kind_label(d.input->kind) != table) continue;
+    if (found != nullptr) {
+      throw UsageError(d.input->label + " and " + found->input->label + " both give the " + table +
+                       " table: dump one of them");
+    }
+    found = &d;
+  }
+  if (found == nullptr) throw UsageError("no file given holds the " + table + " table");
+  print_table(std::cout, *found);
+}
+
+void print_json_files(const std::vector<Decoded>& decoded, const StationTable* stations) {
+  nlohmann::json files = nlohmann::json::array();
+  for (const auto& d : decoded) {
+    nlohmann::json content = d.input->kind == CompiledKind::plan ? plan_json(d.plan)
+                             : d.input->kind == CompiledKind::stations
+                                 ? stations_json(d.stations)
+                                 : cells_json(d.cells, stations);
+    files.push_back(
+        {{"file", d.input->label}, {"kind", kind_label(d.input->kind)}, {"content", content}});
+  }
+  print_json(std::cout, {{"files", files}});
+}
+
 }  // namespace
 
 int run_dump(const DumpOptions& options) {
   std::vector<Input> inputs;
   for (const auto& path : options.files) {
-    CompiledKind kind = compiled_kind(fs::path(path).filename().string());
-    if (kind == CompiledKind::other) {
-      add_package(path, inputs);
-    } else {
-      inputs.push_back({path, kind, read_file(path)});
+    CompiledKind kind = compiled_kind(as_text(as_path(path).filename()));
+    std::string bytes = read_file(path);
+    if (kind != CompiledKind::other) {
+      inputs.push_back({path, kind, std::move(bytes)});
+      continue;
     }
+    InputKind what = input_kind(as_text(as_path(path).filename()), bytes);
+    if (what != InputKind::package) throw ToolError(not_dumpable(path, what));
+    add_package(path, inputs);
   }
   std::vector<Decoded> decoded;
   for (const auto& input : inputs) decoded.push_back(decode(input));
@@ -102,25 +166,22 @@ int run_dump(const DumpOptions& options) {
   }
 
   if (options.json) {
-    nlohmann::json files = nlohmann::json::array();
-    for (const auto& d : decoded) {
-      nlohmann::json content = d.input->kind == CompiledKind::plan ? plan_json(d.plan)
-                               : d.input->kind == CompiledKind::stations
-                                   ? stations_json(d.stations)
-                                   : cells_json(d.cells, stations);
-      files.push_back(
-          {{"file", d.input->label}, {"kind", kind_label(d.input->kind)}, {"content", content}});
-    }
-    print_json(std::cout, {{"files", files}});
+    print_json_files(decoded, stations);
+    return exit_clean;
+  }
+  if (!options.csv_folder.empty()) {
+    write_tables(options.csv_folder, decoded);
+    return exit_clean;
+  }
+  if (!options.table.empty()) {
+    print_one_table(options.table, decoded);
     return exit_clean;
   }
   bool several = decoded.size() > 1;
   for (const auto& d : decoded) {
     if (options.csv) {
       if (several) std::cout << "# " << d.input->label << "\n";
-      if (d.input->kind == CompiledKind::plan) plan_csv(std::cout, d.plan);
-      if (d.input->kind == CompiledKind::stations) stations_csv(std::cout, d.stations);
-      if (d.input->kind == CompiledKind::cells) cells_csv(std::cout, d.cells);
+      print_table(std::cout, d);
       if (several) std::cout << "\n";
       continue;
     }

@@ -1,6 +1,7 @@
 // The track cells in readable form: what is placed in them, the approach
 // codes, and the speed limit, gradient, adhesion and mountain type as runs.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tools/cell_decoding.h"
@@ -9,11 +10,14 @@
 
 namespace {
 
-// Where a placed thing stands: cell c holds the signals, boards and slowdown
-// points placed at about 50 (c - 1) m, the pre-warning marks and abatement
-// points at about 50 c m.
-std::string place_of(const tratto& c, size_t index) {
-  int64_t cell = static_cast<int64_t>(index);
+// One position for a cell in every form of the dump: where it starts, 50 m
+// times its number.
+int64_t cell_position(size_t index) { return 50 * static_cast<int64_t>(index); }
+
+// Where the author placed what the cell holds, as near as the cell tells:
+// cell c holds the signals, boards and slowdown points placed at about
+// 50 (c - 1) m, the pre-warning marks and abatement points at about 50 c m.
+std::optional<int64_t> placed_at(const tratto& c, size_t index) {
   switch (c.tipo) {
     case segnale:
     case fine_rallentamento:
@@ -21,13 +25,13 @@ std::string place_of(const tratto& c, size_t index) {
     case avviso_rallentamento:
     case indicatore_vmax:
     case cartello_indicatore:
-      return std::to_string(50 * (cell - 1)) + " m";
+      return cell_position(index) - 50;
     case preavviso_rallentamento:
     case abbattimento:
     case abbattimento_senza_valore:
-      return std::to_string(50 * cell) + " m";
+      return cell_position(index);
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
@@ -37,8 +41,8 @@ void runs(std::ostream& out, const char* what, const std::vector<tratto>& cells,
   size_t start = 0;
   for (size_t i = 1; i <= cells.size(); ++i) {
     if (i < cells.size() && value(cells[i]) == value(cells[start])) continue;
-    out << "  cells " << start << " to " << (i - 1) << " (" << 50 * start << " to " << 50 * i
-        << " m): " << value(cells[start]) << unit << "\n";
+    out << "  cells " << start << " to " << (i - 1) << " (" << cell_position(start) << " to "
+        << cell_position(i) << " m): " << value(cells[start]) << unit << "\n";
     start = i;
   }
 }
@@ -55,9 +59,10 @@ void cells_text(std::ostream& out, const std::vector<tratto>& cells, const Stati
   for (size_t i = 0; i < cells.size(); ++i) {
     const tratto& c = cells[i];
     if (c.tipo == libero) continue;
-    std::string place = place_of(c, i);
-    out << "  cell " << i << (place.empty() ? "" : " (" + place + ")") << ": " << kind_name(c.tipo)
-        << ": " << placed_words(c, stations) << "\n";
+    auto placed = placed_at(c, i);
+    out << "  cell " << i << " (" << cell_position(i) << " m";
+    if (placed && *placed != cell_position(i)) out << ", placed at " << *placed << " m";
+    out << "): " << kind_name(c.tipo) << ": " << placed_words(c, stations) << "\n";
   }
   out << "approach codes:\n";
   for (size_t i = 0; i < cells.size(); ++i) {
@@ -78,20 +83,22 @@ nlohmann::json cells_json(const std::vector<tratto>& cells, const StationTable* 
   for (size_t i = 0; i < cells.size(); ++i) {
     const tratto& c = cells[i];
     nlohmann::json j = {{"cell", i},
-                        {"tipo", c.tipo},
+                        {"position_m", cell_position(i)},
+                        {"kind_code", c.tipo},
                         {"kind", kind_name(c.tipo)},
-                        {"valore_1", c.valore_1},
-                        {"valore_2", c.valore_2},
-                        {"valore_3", c.valore_3},
-                        {"valore_4", c.valore_4},
-                        {"tempo_segnale", c.tempo_segnale},
-                        {"codice_avvicinamento", c.codice_avvicinamento},
-                        {"tipo_montagna", c.tipo_montagna},
-                        {"velocita_limite", c.velocita_limite},
+                        {"value_1", c.valore_1},
+                        {"value_2", c.valore_2},
+                        {"value_3", c.valore_3},
+                        {"value_4", c.valore_4},
+                        {"signal_time", c.tempo_segnale},
+                        {"approach_code", c.codice_avvicinamento},
+                        {"mountain_type", c.tipo_montagna},
+                        {"speed_limit_raw", c.velocita_limite},
                         {"speed_limit_kmh", speed_limit_kmh(c)},
-                        {"pendenza", c.pendenza},
+                        {"gradient_raw", c.pendenza},
                         {"gradient", gradient(c)},
-                        {"aderenza", c.aderenza}};
+                        {"adhesion", c.aderenza}};
+    if (auto placed = placed_at(c, i)) j["placed_m"] = *placed;
     if (c.tipo != libero) j["decoded"] = placed_json(c, stations);
     list.push_back(j);
   }
@@ -104,10 +111,12 @@ nlohmann::json cells_json(const std::vector<tratto>& cells, const StationTable* 
 }
 
 void cells_csv(std::ostream& out, const std::vector<tratto>& cells) {
-  out << "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n";
+  out << "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type,placed_m\n";
   for (size_t i = 0; i < cells.size(); ++i) {
     const tratto& c = cells[i];
-    out << 50 * i << "," << i << "," << kind_name(c.tipo) << "," << speed_limit_kmh(c) << ","
-        << gradient(c) << "," << int{c.aderenza} << "," << int{c.tipo_montagna} << "\n";
+    auto placed = placed_at(c, i);
+    out << cell_position(i) << "," << i << "," << kind_name(c.tipo) << "," << speed_limit_kmh(c)
+        << "," << gradient(c) << "," << int{c.aderenza} << "," << int{c.tipo_montagna} << ","
+        << (placed ? std::to_string(*placed) : "") << "\n";
   }
 }

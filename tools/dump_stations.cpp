@@ -26,7 +26,7 @@ std::string clock_text(int16_t h, int16_t m, int16_t s) {
   return text;
 }
 
-std::string quoted(const std::string& name) { return "\"" + in_utf8(name) + "\""; }
+std::string in_quotes(const std::string& name) { return "\"" + in_utf8(name) + "\""; }
 
 const stazione& rec(const StationTable& t, int r) { return t[static_cast<size_t>(r)]; }
 
@@ -34,22 +34,22 @@ const char* direction(int32_t c) { return c == 1 ? "falling" : "rising"; }
 
 nlohmann::json station_json(const stazione& s, int r) {
   return {{"record", r},
-          {"tipo", s.tipo},
-          {"posizione", s.posizione},
-          {"inizio_zona", s.inizio_zona},
-          {"fine_zona", s.fine_zona},
-          {"nome", in_utf8(s.nome)},
-          {"dato_4", s.dato_4},
-          {"dato_5", s.dato_5},
-          {"dato_6", s.dato_6},
-          {"dato_7", s.dato_7},
-          {"dato_8", s.dato_8},
-          {"dato_9", s.dato_9},
-          {"dato_10", s.dato_10},
-          {"dato_11", s.dato_11},
-          {"dato_12", s.dato_12},
-          {"dato_13", s.dato_13},
-          {"orario", s.orario},
+          {"kind_code", s.tipo},
+          {"position_m", s.posizione},
+          {"zone_start_m", s.inizio_zona},
+          {"zone_end_m", s.fine_zona},
+          {"name", in_utf8(s.nome)},
+          {"field_4", s.dato_4},
+          {"field_5", s.dato_5},
+          {"field_6", s.dato_6},
+          {"field_7", s.dato_7},
+          {"field_8", s.dato_8},
+          {"field_9", s.dato_9},
+          {"field_10", s.dato_10},
+          {"field_11", s.dato_11},
+          {"field_12", s.dato_12},
+          {"field_13", s.dato_13},
+          {"time_s", s.orario},
           {"time", clock_text(s.orario)}};
 }
 
@@ -61,7 +61,7 @@ void stations_text(std::ostream& out, const StationTable& t) {
   out << "stations: " << stations << "\n";
   for (int r = 1; r <= stations; ++r) {
     const auto& s = rec(t, r);
-    out << "  record " << r << ": " << quoted(s.nome) << ", tipo " << int{s.tipo} << ", posizione "
+    out << "  record " << r << ": " << in_quotes(s.nome) << ", tipo " << int{s.tipo} << ", posizione "
         << s.posizione << " m, zone " << s.inizio_zona << " to " << s.fine_zona << " m, orario "
         << s.orario << " (" << clock_text(s.orario) << ")\n"
         << "    dato_4 " << int{s.dato_4} << ", dato_5 " << int{s.dato_5} << ", dato_6 "
@@ -71,7 +71,7 @@ void stations_text(std::ostream& out, const StationTable& t) {
   }
   out << "sign boards: " << (record_cartelli + 1 - lowest_sign) << "\n";
   for (int r = record_cartelli; r >= lowest_sign; --r) {
-    out << "  record " << r << ": " << quoted(rec(t, r).nome) << "\n";
+    out << "  record " << r << ": " << in_quotes(rec(t, r).nome) << "\n";
   }
   for (int r = 0; r <= record_cartelli; ++r) {
     bool used = (r >= 1 && r <= stations) || r >= lowest_sign;
@@ -90,11 +90,11 @@ void stations_text(std::ostream& out, const StationTable& t) {
       << m.fine_zona << " m, cars " << m.posizione << "\n";
   const auto& b = rec(t, record_sfondi);
   out << "backgrounds (record 85): sfondo uno " << b.inizio_zona << ", sfondo tre " << b.fine_zona
-      << ", sfondo due " << b.posizione << "; route " << quoted(b.nome) << "; mark " << b.dato_7
+      << ", sfondo due " << b.posizione << "; route " << in_quotes(b.nome) << "; mark " << b.dato_7
       << "; competition code " << b.orario << "\n";
   const auto& p = rec(t, record_ripetizione);
   out << "repetition of signals (record 86): from " << p.inizio_zona << " m to " << p.fine_zona
-      << " m, " << p.posizione << " codes; train " << quoted(p.nome) << "; sand " << p.dato_7
+      << " m, " << p.posizione << " codes; train " << in_quotes(p.nome) << "; sand " << p.dato_7
       << "; clock " << clock_text(p.dato_10, p.dato_11, p.dato_12) << "\n";
 }
 
@@ -142,7 +142,7 @@ nlohmann::json stations_json(const StationTable& t) {
 }
 
 void stations_csv(std::ostream& out, const StationTable& t) {
-  out << "record,tipo,posizione,inizio_zona,fine_zona,orario,time,nome\n";
+  out << "record,kind_code,position_m,zone_start_m,zone_end_m,time_s,time,name\n";
   for (int r = 1; r <= station_count(t); ++r) {
     const auto& s = rec(t, r);
     std::string name = in_utf8(s.nome);

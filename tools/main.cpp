@@ -2,9 +2,13 @@
 // subcommands.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "tools/commands.h"
+#include "tools/console.h"
 #include "tools/ending_signals.h"
+#include "tools/explorer_start.h"
 #include "tools/failure.h"
 #include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
@@ -32,6 +36,7 @@ void define(CLI::App& app, Options& o) {
   pack->add_option("--target", o.target, "windows (the default) or linux")
       ->check(CLI::IsMember({"windows", "linux"}));
   pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
+  pack->add_flag("--force", o.pack.force, "Pack even when the check finds errors");
   pack->add_option("files", o.pack.files, "The files to carry")->required();
 
   auto* list = app.add_subcommand("list", "Show what a package carries, without running it");
@@ -64,6 +69,9 @@ void define(CLI::App& app, Options& o) {
   auto* dump = app.add_subcommand("dump", "Decode compiled files (or a package's) into text");
   dump->add_flag("--json", o.dump.json, "One JSON document");
   dump->add_flag("--csv", o.dump.csv, "CSV: one row per metre of the plan, per cell, per station");
+  dump->add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
+  dump->add_option("--table", o.dump.table, "Only this table, as CSV")
+      ->check(CLI::IsMember({"plan", "stations", "cells"}));
   dump->add_option("files", o.dump.files, "Compiled files or packages")->required();
 
   auto* plot = app.add_subcommand("plot", "Draw the line as an SVG picture");
@@ -89,7 +97,9 @@ int run(CLI::App& app, Options& o) {
   }
   if (app.got_subcommand("check")) return run_check(o.check);
   if (app.got_subcommand("dump")) {
-    if (o.dump.json && o.dump.csv) throw UsageError("--json and --csv cannot go together");
+    int outputs = int{o.dump.json} + int{o.dump.csv} + int{!o.dump.csv_folder.empty()} +
+                  int{!o.dump.table.empty()};
+    if (outputs > 1) throw UsageError("choose one of --json, --csv, --csv-dir and --table");
     return run_dump(o.dump);
   }
   if (app.got_subcommand("plot")) return run_plot(o.plot);
@@ -109,21 +119,25 @@ int run(CLI::App& app, Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  remove_temp_folders_on_ending_signals();
-  end_cleanly_when_memory_runs_out();
+namespace {
+
+// The command for its arguments, without the program's name.
+int run_command(const std::vector<std::string>& args) {
   CLI::App app{
       "Authoring tools for scenario packages: pack, list, extract, compile, check, "
       "dump and plot."};
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
   app.require_subcommand(1);
+  // On Windows CLI11 would take an argument starting with "/" for an option.
+  app.allow_windows_style_options(false);
   app.footer(
       "\"scenario help COMMAND\" or \"scenario COMMAND --help\" shows a subcommand's options.");
   Options options;
   define(app, options);
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     return status == 0 ? exit_clean : exit_usage;
@@ -146,4 +160,15 @@ int main(int argc, char** argv) {
     std::cerr << "scenario: " << e.what() << "\n";
     return exit_fault;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  remove_temp_folders_on_ending_signals();
+  end_cleanly_when_memory_runs_out();
+  show_utf8_text_in_console();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (started_from_explorer()) return run_from_explorer(args, run_command);
+  return run_command(args);
 }

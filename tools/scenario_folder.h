@@ -2,6 +2,7 @@
 // their two descriptions.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@ struct ScenarioFolder {
   std::string train_name;                // <route>_<train>-.txt
   std::optional<std::string> line_text;  // absent when the file is missing
   std::optional<std::string> train_text;
+  // Where a description was read from when not from folder: "scenario pack"
+  // checks the files it carries, which may come from several folders.
+  std::map<std::string, std::string> sources;  // file name -> path
 
   // The description's path as shown to the author.
   std::string shown_path(const std::string& name) const;

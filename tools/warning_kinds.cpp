@@ -25,6 +25,45 @@ constexpr WarningKind kinds[] = {
      "a quoted field not closed on its line: it runs on to the line of the next `\"`, or to the "
      "end of the file"},
     {"error-cap", "the check stopped looking for faults after 100 errors"},
+    {"keyword-with-hyphen",
+     "a keyword field holds a hyphen, so it is skipped as a comment and the line's values are read "
+     "as keyword fields: the line is lost"},
+    {"text-cut-at-comma",
+     "an unquoted station name or sign-board text ends at a comma; the rest is read as a keyword "
+     "field"},
+    {"name-missing",
+     "a station or sign-board line ends without its name or text: the next field, usually the next "
+     "line's keyword, is taken for it, and that line is lost"},
+    {"utf8-text",
+     "a name or text holds bytes that a file saved as UTF-8 writes for one letter; descriptions "
+     "are Windows-1252, so the driver sees two odd characters"},
+    {"negative-position", "a position below 0"},
+    {"beyond-line-end",
+     "a thing placed past the end of the line (but within the track cells, which run on for 7,000 "
+     "m): the train never gets there"},
+    {"start-after-end",
+     "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
+     "station zone of negative length"},
+    {"times-backwards",
+     "a station's timetable time earlier than the one before (a time of 0:00:00 counts as none; a "
+     "fall of more than 12 hours as a run past midnight)"},
+    {"curve-side",
+     "a curve meant to turn right (a `d` after `curva`) whose field holds an `s`, which makes it "
+     "turn left"},
+    {"curve-class",
+     "a curve field with several digits: the class is the lowest digit 1 to 6 it holds, not the "
+     "first one written"},
+    {"speed-not-multiple-of-5",
+     "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
+     "5 km/h"},
+    {"fraction-rounded", "a number with a fraction, stored rounded to a whole number"},
+    {"value-cut", "a value that does not fit the byte it is stored in, and is kept cut to it"},
+    {"value-out-of-range",
+     "a value outside the range its field means (an aspect above 9, a mountain type above 20, a "
+     "clock hour above 23, a slowdown shorter than 50 m...)"},
+    {"near-file-name",
+     "a description is missing, and a file in the folder has its name but for one letter case, one "
+     "hyphen or one character: \"did you mean ...\""},
 };
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(Dump, DecodesTheStationTableWithFieldNamesAndTheRolesOfTheSettings) {
   }
   auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.sim}).out);
   const auto& t = json["files"][0]["content"];
-  EXPECT_EQ(t["stations"][0]["inizio_zona"], -300);
+  EXPECT_EQ(t["stations"][0]["zone_start_m"], -300);
   EXPECT_EQ(t["stations"][0]["time"], "10:53:00");
   EXPECT_EQ(t["clock"]["time"], "10:52:45");
   EXPECT_EQ(t["mark"], 21332);
@@ -112,30 +112,32 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
   File f;
   auto outcome = tool_test::run_scenario({"dump", f.sim, f.dat});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  for (const char* line :
-       {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
-        "  cell 5: fermata: station record 1 \"VERONA P.N.\"\n",
-        "  cell 27 (1300 m): indicatore_vmax: a 115/115 km/h, b 120/120 km/h, c 130/130 km/h; "
-        "stripes 0/0\n",
-        "  cell 30 (1450 m): indicatore_vmax: a 145/145 km/h, b 150/150 km/h, c 160/160 km/h; "
-        "stripes 2/2\n",
-        "  cell 42 (2050 m): segnale: s1/d1 4/2, s2/d2 1/1, s3/d3 1/1, rapp 0, sx*3+dx 8 "
-        "(approach codes 81 to 84), tempo 0\n",
-        "approach codes:\n  cell 40: 81 (code 8, step 1)\n",
-        "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
-        "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
-        "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
+  for (const char* line : {"cell 1: valore_1 21586 (mark), valore_2 1480 (competition code)\n",
+                           "  cell 5 (250 m): fermata: station record 1 \"VERONA P.N.\"\n",
+                           "  cell 27 (1350 m, placed at 1300 m): indicatore_vmax: a 115/115 km/h, "
+                           "b 120/120 km/h, c 130/130 km/h; "
+                           "stripes 0/0\n",
+                           "  cell 30 (1500 m, placed at 1450 m): indicatore_vmax: a 145/145 km/h, "
+                           "b 150/150 km/h, c 160/160 km/h; "
+                           "stripes 2/2\n",
+                           "  cell 42 (2100 m, placed at 2050 m): segnale: s1/d1 4/2, s2/d2 1/1, "
+                           "s3/d3 1/1, rapp 0, sx*3+dx 8 "
+                           "(approach codes 81 to 84), tempo 0\n",
+                           "approach codes:\n  cell 40: 81 (code 8, step 1)\n",
+                           "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
+                           "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
+                           "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {
     expect_contains(outcome.out, line);
   }
   auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.dat}).out);
   const auto& c = json["files"][0]["content"]["cells"];
   EXPECT_EQ(c[42]["kind"], "segnale");
-  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["s"], 4);
-  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["d"], 2);
-  EXPECT_EQ(c[42]["decoded"]["sx3_dx"], 8);
+  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["left"], 4);
+  EXPECT_EQ(c[42]["decoded"]["aspect_1"]["right"], 2);
+  EXPECT_EQ(c[42]["decoded"]["signal_code"], 8);
   EXPECT_EQ(c[30]["decoded"]["a"]["left_kmh"], 145);
   EXPECT_EQ(c[30]["decoded"]["stripes_left"], 2);
-  EXPECT_EQ(c[40]["codice_avvicinamento"], 81);
+  EXPECT_EQ(c[40]["approach_code"], 81);
   EXPECT_EQ(c[10]["speed_limit_kmh"], 200);
   EXPECT_EQ(c[10]["gradient"], 0);
 }
@@ -156,10 +158,10 @@ TEST(Dump, DecodesTheGroundPlanAsASummaryOrOneRowPerMetre) {
             "2,0.000000,2.000000,0.000000,0.000000000\n");
   auto cells = tool_test::run_scenario({"dump", "--csv", f.dat});
   expect_contains(cells.out,
-                  "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type\n"
-                  "0,0,libero,200,0,100,0\n");
-  expect_contains(cells.out, "2100,42,segnale,200,0,100,0\n");
-  expect_contains(cells.out, "2450,49,libero,0,-100,0,0\n");
+                  "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type,placed_m\n"
+                  "0,0,libero,200,0,100,0,\n");
+  expect_contains(cells.out, "2100,42,segnale,200,0,100,0,2050\n");
+  expect_contains(cells.out, "2450,49,libero,0,-100,0,0,\n");
 }
 
 TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
@@ -182,6 +184,126 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
     auto outcome = tool_test::run_scenario({"dump", c / test_case.name});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find(test_case.reason), std::string::npos) << outcome.err;
+  }
+}
+
+// A file that is neither compiled nor a package is named for what it is,
+// with what to do instead.
+TEST(Dump, TellsADescriptionOrAnyOtherFileFromWhatItDecodes) {
+  TempFolder c;
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"Valle_linea.txt", tool_test::test_line(),
+       "Valle_linea.txt: this is a line description, not a compiled file or a package: run "
+       "\"scenario check\" or \"scenario compile\" on its folder"},
+      {"Valle_R1-.txt", tool_test::test_train_text(),
+       "Valle_R1-.txt: this is a train description, not a compiled file or a package: run "
+       "\"scenario check\" or \"scenario compile\" on its folder"},
+      {"linea_copia.txt", tool_test::test_line(), "linea_copia.txt: this is a line description"},
+      {"treno.TXT", tool_test::test_train_text(), "treno.TXT: this is a train description"},
+      {"appunti.txt", "a note of the author's\r\n",
+       "appunti.txt: this is not a compiled file or a package"},
+      {"corto.exe", "MZ and not much more", "corto.exe: this is not a compiled file or a package"},
+      // Past the program's space it is a package, and a damaged one.
+      {"rotto.exe", "MZ" + zeros(50000), "rotto.exe: damaged package at offset "},
+  };
+  for (const auto& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    write_file(c / test_case.name, test_case.bytes);
+    auto outcome = tool_test::run_scenario({"dump", c / test_case.name});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find(c / test_case.said), std::string::npos) << outcome.err;
+  }
+}
+
+// --csv-dir writes each table as a file of its own, --table prints one.
+TEST(Dump, WritesOneCsvFilePerTableOrPrintsOneTable) {
+  File f;
+  TempFolder out;
+  const std::string folder = out / "tabelle";
+  auto outcome = tool_test::run_scenario({"dump", "--csv-dir", folder, f.sim, f.dat, f.plan});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(folder_entries(folder),
+            (std::vector<std::string>{"cells.csv", "plan.csv", "stations.csv"}))
+      << "nothing else, no temporary file left";
+  struct Table {
+    std::string name;
+    std::string first_lines;
+  } tables[] = {
+      {"plan",
+       "distance_m,x,y,heading_deg,curvature_per_m\n"
+       "0,0.000000,0.000000,0.000000,0.000000000\n"},
+      {"stations",
+       "record,kind_code,position_m,zone_start_m,zone_end_m,time_s,time,name\n"
+       "1,8,0,-300,300,39180,10:53:00,\"VERONA P.N.\"\n"},
+      {"cells",
+       "distance_m,cell,kind,speed_limit_kmh,gradient,adhesion,mountain_type,placed_m\n"
+       "0,0,libero,200,0,100,0,\n"},
+  };
+  for (const auto& table : tables) {
+    SCOPED_TRACE(table.name);
+    const std::string written = read_file(folder + "/" + table.name + ".csv");
+    EXPECT_EQ(written.substr(0, table.first_lines.size()), table.first_lines);
+    EXPECT_EQ(written.find('#'), std::string::npos) << "one table, no separators";
+    auto one = tool_test::run_scenario({"dump", "--table", table.name, f.sim, f.dat, f.plan});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(one.out, written);
+  }
+
+  // One file cannot hold the tables of two inputs; nothing is written then.
+  write_file(out / "W_T.dat", read_file(f.dat));
+  const std::string second = out / "seconda";
+  auto twice = tool_test::run_scenario({"dump", "--csv-dir", second, f.dat, out / "W_T.dat"});
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_NE(twice.err.find("both give the cells table"), std::string::npos) << twice.err;
+  EXPECT_FALSE(file_exists(second));
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--table", "cells", f.dat, out / "W_T.dat"}).status,
+            2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--table", "plan", f.dat}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--table", "curves", f.dat}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--json", "--table", "cells", f.dat}).status, 2);
+  EXPECT_EQ(tool_test::run_scenario({"dump", "--csv", "--csv-dir", second, f.dat}).status, 2);
+}
+
+// A cell's position is 50 m times its number in the text, the CSV and the
+// JSON alike, and so is the place of what it holds, worked out by hand from
+// the rules of where things land.
+TEST(Dump, GivesACellOnePositionInTextCsvAndJson) {
+  File f;
+  struct Case {
+    int cell;
+    int position;
+    int placed;  // -1: no place of its own (free, a station mark)
+    std::string text;
+  } cases[] = {
+      {42, 2100, 2050, "  cell 42 (2100 m, placed at 2050 m): segnale: "},
+      {27, 1350, 1300, "  cell 27 (1350 m, placed at 1300 m): indicatore_vmax: "},
+      {5, 250, -1, "  cell 5 (250 m): fermata: "},
+      {10, 500, -1, ""},
+  };
+  auto text = tool_test::run_scenario({"dump", f.dat}).out;
+  auto csv = tool_test::run_scenario({"dump", "--table", "cells", f.dat}).out;
+  auto json = nlohmann::json::parse(tool_test::run_scenario({"dump", "--json", f.dat}).out);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    if (!c.text.empty()) expect_contains(text, c.text);
+    std::string row = "\n" + std::to_string(c.position) + "," + std::to_string(c.cell) + ",";
+    size_t at = csv.find(row);
+    ASSERT_NE(at, std::string::npos) << csv;
+    std::string line = csv.substr(at + 1, csv.find('\n', at + 1) - at - 1);
+    std::string placed = c.placed < 0 ? "" : std::to_string(c.placed);
+    EXPECT_EQ(line.substr(line.rfind(',') + 1), placed) << line;
+    const auto& cell = json["files"][0]["content"]["cells"][static_cast<size_t>(c.cell)];
+    EXPECT_EQ(cell["position_m"], c.position);
+    if (c.placed < 0) {
+      EXPECT_FALSE(cell.contains("placed_m"));
+    } else {
+      EXPECT_EQ(cell["placed_m"], c.placed);
+    }
   }
 }
 
@@ -222,7 +344,8 @@ TEST(Dump, TheSamplePackedAndRunDecodesAsItsDescriptionsSay) {
   expect_contains(outcome.out, "stations: 20\n");
   expect_contains(outcome.out, "track cells 0 to 2700 (2701 cells of 50 m)\n");
   expect_contains(outcome.out,
-                  "  cell 17 (800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, rapp 0, sx*3+dx 7 "
+                  "  cell 17 (850 m, placed at 800 m): segnale: s1/d1 2/2, s2/d2 1/1, s3/d3 0/0, "
+                  "rapp 0, sx*3+dx 7 "
                   "(approach codes 71 to 74), tempo 0\n");
 }
 

@@ -82,7 +82,9 @@ TEST(Pack, ThenListThenExtractGivesBackEveryByte) {
 TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   Scenario s;
   TempFolder out;
-  auto outcome = run_pack(out / "p", {s.card});
+  // The check then finds the descriptions missing: only --force packs.
+  const std::vector<std::string> forced = {"--target", "linux", "--force"};
+  auto outcome = run_pack(out / "p", {s.card}, forced);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.err.find("\"Valle_linea.txt\""), std::string::npos) << outcome.err;
   EXPECT_NE(outcome.err.find("\"Valle_R1-.txt\""), std::string::npos) << outcome.err;
@@ -90,11 +92,107 @@ TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   // Found on Windows, whose folders ignore case, but not on Linux.
   write_file(out / "valle_linea.txt", tool_test::test_line());
   write_file(out / "VALLE_R1-.txt", tool_test::test_train_text());
-  auto other_case = run_pack(out / "q", {out / "valle_linea.txt", out / "VALLE_R1-.txt"});
+  auto other_case = run_pack(out / "q", {out / "valle_linea.txt", out / "VALLE_R1-.txt"}, forced);
   EXPECT_EQ(other_case.status, 0) << other_case.err;
   for (const std::string name : {"valle_linea.txt", "VALLE_R1-.txt"}) {
     EXPECT_NE(other_case.err.find("\"" + name + "\" differs in case"), std::string::npos)
         << other_case.err;
+  }
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// pack checks the scenario it carries as "scenario check" does: an error
+// stops it unless --force, a warning is shown and packing goes on.
+TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
+  // The sign board moved onto the speed board's cell 27.
+  const std::string board_on_board =
+      replaced(tool_test::test_line(), "cartello_indicatore,  2600", "cartello_indicatore,  1300");
+  const std::string capital_keyword =
+      replaced(tool_test::test_line(), "sfondo uno,", "Sfondo uno,");
+  struct Case {
+    std::string what;
+    std::string line;
+    std::vector<std::string> options;
+    int status;
+    std::vector<std::string> said;  // on standard error, in this order
+  } cases[] = {
+      {"an error refuses",
+       board_on_board,
+       {},
+       1,
+       {"Valle_linea.txt:18:23: error: ", "(error 6)\n", "cartello_indicatore,  1300",
+        "scenario: the package ",
+        " was not written: the scenario has 1 error (above); --force "
+        "packs it anyway\n"}},
+      {"--force packs anyway",
+       board_on_board,
+       {"--force"},
+       0,
+       {"Valle_linea.txt:18:23: error: ", "(error 6)\n",
+        "warning: packing a scenario with 1 error, as --force asks\n"}},
+      {"a warning does not stop",
+       capital_keyword,
+       {},
+       0,
+       {"Valle_linea.txt:4:1: warning: ", "[general-keyword-case]\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    write_file(s.line, c.line);
+    std::vector<std::string> options = {"--target", "linux"};
+    options.insert(options.end(), c.options.begin(), c.options.end());
+    auto outcome = run_pack(s.folder / "p", {s.line, s.train, s.card}, options);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    size_t at = 0;
+    for (const auto& part : c.said) {
+      at = outcome.err.find(part, at);
+      ASSERT_NE(at, std::string::npos) << "expected \"" << part << "\" in\n" << outcome.err;
+    }
+    EXPECT_EQ(file_exists(s.folder / "p"), c.status == 0);
+  }
+}
+
+// The descriptions may come from two folders: the check reads the bytes
+// carried and names each file where it was found. Neither folder alone holds
+// this scenario: the line's holds a clean train description, the train's no
+// line description.
+TEST(Pack, ChecksTheDescriptionsWhereverTheyComeFrom) {
+  Scenario s;
+  TempFolder other;
+  const std::string train = other / "Valle_R1-.txt";
+  write_file(train,
+             replaced(tool_test::test_train_text(), "velocita,  0,  120", "velocita,  0,  x"));
+  auto outcome = run_pack(s.folder / "p", {s.line, train, s.card});
+  EXPECT_EQ(outcome.status, 1) << outcome.err;
+  EXPECT_NE(outcome.err.find(train + ":10:16: error: "), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.err.find("error 101"), std::string::npos) << outcome.err;
+  EXPECT_FALSE(file_exists(s.folder / "p"));
+}
+
+// An author who compiled into the scenario folder and packs its glob picks
+// up the compiled files: each is named.
+TEST(Pack, WarnsAboutEveryCompiledFileItCarries) {
+  Scenario s;
+  ASSERT_EQ(tool_test::run_scenario({"compile", s.folder.path()}).status, 0);
+  std::vector<std::string> files;
+  for (const auto& name : folder_entries(s.folder.path())) files.push_back(s.folder / name);
+  ASSERT_EQ(files.size(), 6u);
+  auto outcome = run_pack(s.folder / "p", files);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* name : {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"}) {
+    EXPECT_NE(
+        outcome.err.find("warning: " + s.folder / name + " is a compiled file of route Valle"),
+        std::string::npos)
+        << outcome.err;
+  }
+  for (const char* name : {"Valle_linea.txt", "Valle_R1-.txt", "Valle_R1_scheda_treno.txt"}) {
+    EXPECT_EQ(outcome.err.find(s.folder / name + " is a compiled"), std::string::npos)
+        << outcome.err;
   }
 }
 
@@ -239,7 +337,8 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
                                 {"pack", "--target", "linux", "-o", s.folder / "p", "--route",
                                  "Valle", "--train", "R1", s.line, s.train});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find(prefix / "bin/pacchetto"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find(prefix / "lib/scenario/pacchetto"), std::string::npos) << outcome.out;
+  EXPECT_FALSE(file_exists(prefix / "bin/pacchetto")) << "the package program is no command";
   if (file_exists(PACCHETTO_WINDOWS_IN_TREE)) {
     EXPECT_TRUE(file_exists(prefix / "lib/scenario/pacchetto.exe"));
     auto windows = tool_test::run(
@@ -257,7 +356,7 @@ TEST(Pack, InstallPutsTheToolAndThePackageProgramsWhereItFindsThem) {
 TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
   Scenario s;
   std::string good_file = s.folder / "buono";
-  ASSERT_EQ(run_pack(good_file, {s.line, s.card}).status, 0);
+  ASSERT_EQ(run_pack(good_file, {s.line, s.card}, {"--target", "linux", "--force"}).status, 0);
   const std::string good = read_file(good_file);
   const size_t second = 50199 + 104 + tool_test::test_line().size();
   struct Damage {
@@ -294,7 +393,7 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
 TEST(Extract, NeverHarmsWhatItCannotReplace) {
   Scenario s;
   std::string package = s.folder / "p";
-  ASSERT_EQ(run_pack(package, {s.line, s.card}).status, 0);
+  ASSERT_EQ(run_pack(package, {s.line, s.card}, {"--target", "linux", "--force"}).status, 0);
   TempFolder c;
   fs::create_directory(c / "Valle_R1_scheda_treno.txt");
   write_file(c / "Valle_R1_scheda_treno.txt/dentro", "kept");

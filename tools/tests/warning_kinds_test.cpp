@@ -10,23 +10,27 @@
 
 namespace {
 
-// The rows "| `kind` | meaning |" of the guide's table headed "| kind | what
-// it means |".
+// The rows "| `kind` | meaning |" of the guide's tables headed "| kind | what
+// it means |" (the second of them with an example in a third column).
 std::map<std::string, std::string> guide_rows() {
   std::ifstream in(GUIDE_DOC_PATH);
   std::map<std::string, std::string> rows;
   std::string line;
   bool inside = false;
   while (std::getline(in, line)) {
-    if (line == "| kind | what it means |") {
+    if (line.starts_with("| kind | what it means |")) {
       inside = true;
       continue;
     }
     if (!inside || line.starts_with("|---")) continue;
-    if (!line.starts_with("| `")) break;
-    const size_t name_end = line.find("` |");
+    if (!line.starts_with("| `")) {
+      inside = false;
+      continue;
+    }
+    const size_t name_end = line.find("` | ");
     if (name_end == std::string::npos) continue;
     std::string meaning = line.substr(name_end + 4);
+    meaning = meaning.substr(0, meaning.find(" | "));
     if (meaning.ends_with(" |")) meaning.resize(meaning.size() - 2);
     rows[line.substr(3, name_end - 3)] = meaning;
   }

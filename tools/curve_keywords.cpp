@@ -1,0 +1,64 @@
+// A curve's keyword field names its side and class by letters that the reader
+// looks for anywhere in it: any "s" makes a left-hand curve, and the class is
+// the lowest of the digits 1 to 6 that it holds. A field written
+// otherwise than "curvad3" or "curvas3" can say one thing and mean another.
+#include <cctype>
+#include <string>
+
+#include "tools/keyword_table.h"
+#include "tools/warning_context.h"
+
+namespace {
+
+// The first letter after "curva", in lower case; 0 when there is none.
+char side_letter(const std::string& field) {
+  std::string lower;
+  for (char c : field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t at = lower.find("curva");
+  if (at == std::string::npos) return 0;
+  for (size_t i = at + 5; i < lower.size(); ++i) {
+    if (std::isalpha(static_cast<unsigned char>(lower[i])) != 0) return lower[i];
+  }
+  return 0;
+}
+
+void side(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
+  if (side_letter(line.field) != 'd') return;
+  size_t s = line.field.find_first_of("sS");
+  if (s == std::string::npos) return;
+  const int curve_class = curve_name(line.field).curve_class;
+  context.warn(where, line.where, "curve-side",
+               in_quotes(line.field) +
+                   " is meant as a right-hand curve, but any \"s\" in the keyword field makes a "
+                   "curve turn left, and this one has an \"s\" here: write the side letter right "
+                   "after \"curva\" and no other \"s\", as in \"curvad" +
+                   std::to_string(curve_class) + "\"",
+               line.where.colonna + static_cast<int>(s));
+}
+
+void class_digit(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
+  const int curve_class = curve_name(line.field).curve_class;
+  const char read = curve_class > 0 ? static_cast<char>('0' + curve_class) : 0;
+  size_t first = line.field.find_first_of("123456");
+  if (read == 0 || first == std::string::npos || line.field[first] == read) return;
+  size_t taken = line.field.find(read);
+  context.warn(where, line.where, "curve-class",
+               in_quotes(line.field) + " is read as a curve of class " + std::string(1, read) +
+                   ", not " + std::string(1, line.field[first]) +
+                   ": the class is the lowest of the digits 1 to 6 that the field holds; keep one "
+                   "digit in the keyword field, as in \"curva" +
+                   (curve_name(line.field).left ? "s" : "d") + std::string(1, line.field[first]) +
+                   "\"",
+               line.where.colonna + static_cast<int>(taken));
+}
+
+}  // namespace
+
+void warn_curve_keywords(WarningContext& context) {
+  if (!context.line.text) return;
+  for (const KeywordLine& line : context.line.read.lines) {
+    if (line.keyword != Keyword::curva) continue;
+    side(context, context.line, line);
+    class_digit(context, context.line, line);
+  }
+}

@@ -1,0 +1,73 @@
+#include "tools/pack_check.h"
+
+#include "model/caratteri.h"
+#include "tools/compile_run.h"
+#include "tools/diagnostics.h"
+#include "tools/scenario_folder.h"
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The index of the carried file that the package program reads as name, or
+// -1 when there is none.
+int find_carried(const CarriedScenario& scenario, const std::string& name) {
+  const auto& files = *scenario.files;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].nome == name) return static_cast<int>(i);
+  }
+  if (!scenario.names_ignore_case) return -1;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (stesso_nome(files[i].nome, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The scenario made of the carried bytes themselves, not of whatever their
+// folders hold now: the files may come from several folders.
+ScenarioFolder carried_folder(const CarriedScenario& scenario) {
+  ScenarioFolder folder;
+  folder.route = scenario.route;
+  folder.train = scenario.train;
+  folder.line_name = scenario.route + "_linea.txt";
+  folder.train_name = scenario.route + "_" + scenario.train + "-.txt";
+  auto take = [&](const std::string& name, std::optional<std::string>& text) {
+    int i = find_carried(scenario, name);
+    if (i < 0) return;
+    const auto index = static_cast<size_t>(i);
+    text = (*scenario.files)[index].contenuto;
+    folder.sources[name] = (*scenario.paths)[index];
+  };
+  take(folder.line_name, folder.line_text);
+  take(folder.train_name, folder.train_text);
+  return folder;
+}
+
+}  // namespace
+
+int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out) {
+  ScenarioFolder folder = carried_folder(scenario);
+  // The one call of the check; what it reports is what "scenario check" reports.
+  auto run = compile_scenario(folder, true);
+  auto diagnostics = diagnose(folder, *run);
+  print_diagnostics(out, diagnostics);
+  int errors = 0;
+  for (const auto& d : diagnostics) {
+    if (d.severity == Severity::error) ++errors;
+  }
+  return errors;
+}
+
+void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out) {
+  const std::string prefix = in_minuscolo(scenario.route + "_");
+  for (size_t i = 0; i < scenario.files->size(); ++i) {
+    std::string name = in_minuscolo((*scenario.files)[i].nome);
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!ends_with(name, ".dat") && !ends_with(name, ".sim")) continue;
+    out << "warning: " << (*scenario.paths)[i] << " is a compiled file of route " << scenario.route
+        << " (\"scenario compile\" writes such files into the folder): the package program "
+           "compiles the descriptions itself when it runs, so leave it out\n";
+  }
+}

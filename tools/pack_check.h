@@ -1,0 +1,29 @@
+// What "scenario pack" checks in the files it is to carry before it writes a
+// package: the scenario they make, compiled as the package program will
+// compile it, and compiled files that an author's glob picked up.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/contenitore.h"
+
+struct CarriedScenario {
+  std::string route;
+  std::string train;
+  // The files to carry and the paths they were read from, in one order.
+  const std::vector<contenitore::FileDaTrasportare>* files = nullptr;
+  const std::vector<std::string>* paths = nullptr;
+  // Windows folders ignore the case of letters: the package program finds a
+  // description there under any case, on Linux only under its own.
+  bool names_ignore_case = true;
+};
+
+// Compiles the carried descriptions and prints the diagnostics to out as
+// "scenario check" prints them. The number of errors found.
+int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out);
+
+// Warns on out about every carried file named as a compiled file of the
+// route (ROUTE_linea.dat, ROUTE_TRAIN.sim, ROUTE_TRAIN.dat, of any train).
+void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out);

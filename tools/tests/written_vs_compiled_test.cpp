@@ -1,0 +1,191 @@
+// scenario check: the warnings about what compiles into something else than
+// the author wrote, one author's mistake per kind, each at its line and
+// column; and none for the sample and the guide's small scenario.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
+#include "tools/tests/tool_run.h"
+
+namespace {
+
+const std::string base_line =
+    "[generale]\r\n"
+    "lunghezza percorso,    5000\r\n"
+    "[curve]\r\n";
+const std::string base_train =
+    "[generale]\r\n"
+    "velocita,  0,  120\r\n"
+    "aderenza,  0,  100\r\n";
+const std::string end = "[fine]\r\n";
+
+std::string station(int position, const std::string& time, const std::string& name) {
+  return "stazione, " + std::to_string(position) + ", 12, 400, 0,0,0, 0,0,0, 0,0,0,0, " + time +
+         name + "\r\n";
+}
+
+nlohmann::json check(const std::string& folder, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args = {"check", "--json"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back(folder);
+  auto outcome = tool_test::run_scenario(args);
+  EXPECT_NE(outcome.status, 2) << outcome.err;
+  return nlohmann::json::parse(outcome.out);
+}
+
+// The kinds of this family: a clean scenario must give none of them.
+const std::vector<std::string> kinds = {
+    "keyword-with-hyphen", "text-cut-at-comma",       "name-missing",
+    "utf8-text",           "negative-position",       "beyond-line-end",
+    "start-after-end",     "times-backwards",         "curve-side",
+    "curve-class",         "speed-not-multiple-of-5", "fraction-rounded",
+    "value-cut",           "value-out-of-range",      "near-file-name"};
+
+std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
+  std::vector<std::string> found;
+  for (const auto& d : report["diagnostics"]) {
+    if (std::find(kinds.begin(), kinds.end(), d["kind"]) != kinds.end()) {
+      found.push_back(d["kind"].get<std::string>() + " at line " +
+                      std::to_string(d.value("line", 0)) + ": " + d["message"].get<std::string>());
+    }
+  }
+  return found;
+}
+
+struct Mistake {
+  std::string kind;
+  std::string line;   // the body lines added to the line description
+  std::string train;  // the whole train description
+  bool in_train;
+  int line_no;
+  int column;
+};
+
+std::vector<Mistake> mistakes() {
+  const std::string T = base_train;
+  return {
+      {"keyword-with-hyphen", "cartello-indicatore, 1000, (X)\r\n", T, false, 4, 9},
+      {"curve-side", "curva destra 3, 1000, 100\r\n", T, false, 4, 9},
+      // The class digit is the lowest one the field holds: 2, from the radius.
+      {"curve-class", "curvas3 r2500, 1000, 100\r\n", T, false, 4, 10},
+      {"start-after-end", "montagna, 3000, 2000, 1\r\n", T, false, 4, 17},
+      {"start-after-end", "", T + "rallentamento, 3000, 60, -500, 0, 0, 0\r\n", true, 4, 26},
+      {"negative-position", "pendenza, -50, 2\r\n", T, false, 4, 11},
+      {"beyond-line-end", "indicatori_vmax, 5500, 100, 110, 120, 0, 100, 110, 120, 0\r\n", T, false,
+       4, 18},
+      {"speed-not-multiple-of-5", "", "[generale]\r\nvelocita, 0, 122\r\naderenza, 0, 100\r\n",
+       true, 2, 14},
+      {"speed-not-multiple-of-5", "indicatori_vmax, 1000, 87, 90, 95, 0, 85, 90, 95, 0\r\n", T,
+       false, 4, 24},
+      {"fraction-rounded", "", "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100.7\r\n", true, 3,
+       14},
+      {"value-cut", "pendenza, 0, 200\r\n", T, false, 4, 14},
+      {"value-out-of-range", "", T + "segnale, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
+       19},
+      {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
+      {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
+      // The next line's keyword becomes the name, and its station is lost.
+      {"name-missing", "", T + station(500, "9,10,0", "") + station(1500, "9,20,0, ", "B"), true, 4,
+       1},
+      {"utf8-text", "", T + station(500, "9,10,0, ", "CAFF\xC3\x88"), true, 4, 60},
+      {"times-backwards", "", T + station(500, "9,10,0, ", "A") + station(1500, "9,5,0, ", "B"),
+       true, 5, 49},
+  };
+}
+
+TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
+  for (const auto& mistake : mistakes()) {
+    SCOPED_TRACE(mistake.kind + " " + mistake.line + mistake.train);
+    TempFolder folder;
+    std::string line = base_line;
+    line.append(mistake.line).append(end);
+    tool_test::write_scenario(folder.path(), line, mistake.train + end);
+    auto report = check(folder.path());
+    std::string expected_file = mistake.in_train ? "Valle_R1-.txt" : "Valle_linea.txt";
+    int found = 0;
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != mistake.kind) continue;
+      ++found;
+      EXPECT_EQ(d["severity"], "warning");
+      std::string file = d["file"];
+      EXPECT_EQ(file.substr(file.size() - expected_file.size()), expected_file);
+      EXPECT_EQ(d.value("line", 0), mistake.line_no);
+      EXPECT_EQ(d.value("column", 0), mistake.column) << d["message"];
+    }
+    EXPECT_EQ(found, 1) << report.dump(1);
+  }
+}
+
+// Lines that look like slips but compile as written.
+TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            base_line +
+                                "- pendenza, 100, 2: a comment line that starts with its hyphen\r\n"
+                                "curvas3, 1000, 100\r\n"
+                                "curvad03, 1500, 100\r\n"
+                                "pendenza, 0, 5.0\r\n"
+                                "cartello_indicatore, 2500, \"(BIVIO, KM 3)\"\r\n"
+                                "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n" +
+                                end,
+                            base_train + station(500, "23,50,0, ", "A") +
+                                station(1500, "0,0,0, ", "B") + station(2500, "0,10,0, ", "C") +
+                                end);
+  auto report = check(folder.path());
+  EXPECT_EQ(warnings_of_these_kinds(report), std::vector<std::string>{}) << report.dump(1);
+}
+
+std::string guide_block(const std::string& guide, const std::string& file) {
+  size_t at = guide.find("`" + file + "`:", guide.find("## 7."));
+  std::istringstream lines(guide.substr(guide.find('\n', at) + 1));
+  std::string text;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("    ", 0) == 0) {
+      text += line.substr(4) + "\r\n";
+    } else if (!text.empty()) {
+      break;
+    }
+  }
+  return text;
+}
+
+TEST(WrittenVsCompiled, TheSampleAndTheGuidesScenarioGiveNone) {
+  auto sample = check(SAMPLE_PATH);
+  EXPECT_EQ(warnings_of_these_kinds(sample), std::vector<std::string>{});
+
+  std::ifstream in(GUIDE_DOC_PATH, std::ios::binary);
+  std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TempFolder folder;
+  write_file(folder / "Borgo_Lago_linea.txt", guide_block(guide, "Borgo_Lago_linea.txt"));
+  write_file(folder / "Borgo_Lago_R10-.txt", guide_block(guide, "Borgo_Lago_R10-.txt"));
+  auto report = check(folder.path());
+  EXPECT_TRUE(report["clean"].get<bool>()) << report.dump(1);
+  EXPECT_EQ(report["warnings"], 0) << report.dump(1);
+}
+
+TEST(WrittenVsCompiled, ADescriptionUnderANearNameIsNamed) {
+  TempFolder folder;
+  write_file(folder / "Valle_linea.txt", base_line + end);
+  write_file(folder / "Valle_R1.txt", base_train + end);
+  auto report = check(folder.path(), {"--route", "Valle", "--train", "R1"});
+  bool named = false;
+  for (const auto& d : report["diagnostics"]) {
+    if (d["kind"] != "near-file-name") continue;
+    named = d["message"].get<std::string>().find("\"Valle_R1.txt\" is one hyphen away") !=
+            std::string::npos;
+  }
+  EXPECT_TRUE(named) << report.dump(1);
+
+  // Found from the folder alone, the route has no train: the refusal names it.
+  auto outcome = tool_test::run_scenario({"check", folder.path()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("did you mean it? Rename it \"Valle_R1-.txt\""), std::string::npos)
+      << outcome.err;
+}
+
+}  // namespace
