@@ -61,9 +61,9 @@ void stations_text(std::ostream& out, const StationTable& t) {
   out << "stations: " << stations << "\n";
   for (int r = 1; r <= stations; ++r) {
     const auto& s = rec(t, r);
-    out << "  record " << r << ": " << in_quotes(s.nome) << ", tipo " << int{s.tipo} << ", posizione "
-        << s.posizione << " m, zone " << s.inizio_zona << " to " << s.fine_zona << " m, orario "
-        << s.orario << " (" << clock_text(s.orario) << ")\n"
+    out << "  record " << r << ": " << in_quotes(s.nome) << ", tipo " << int{s.tipo}
+        << ", posizione " << s.posizione << " m, zone " << s.inizio_zona << " to " << s.fine_zona
+        << " m, orario " << s.orario << " (" << clock_text(s.orario) << ")\n"
         << "    dato_4 " << int{s.dato_4} << ", dato_5 " << int{s.dato_5} << ", dato_6 "
         << int{s.dato_6} << ", dato_7 " << s.dato_7 << ", dato_8 " << s.dato_8 << ", dato_9 "
         << int{s.dato_9} << ", dato_10 " << s.dato_10 << ", dato_11 " << s.dato_11 << ", dato_12 "

@@ -108,8 +108,7 @@ int run_pack(const PackOptions& options) {
 
   warn_missing(files, route + "_linea.txt", "line description");
   warn_missing(files, route + "_" + train + "-.txt", "train description");
-  CarriedScenario carried{route, train, &files, &options.files,
-                          options.target == Target::windows};
+  CarriedScenario carried{route, train, &files, &options.files, options.target == Target::windows};
   warn_compiled_files(carried, std::cerr);
   const int errors = check_carried_scenario(carried, std::cerr);
   if (errors > 0 && !options.force) {

@@ -1,7 +1,8 @@
 #include "tools/pack_check.h"
 
 #include "model/caratteri.h"
-#include "tools/compile_run.h"
+#include "model/utf8.h"
+#include "tools/check_scenario.h"
 #include "tools/diagnostics.h"
 #include "tools/scenario_folder.h"
 
@@ -49,9 +50,8 @@ ScenarioFolder carried_folder(const CarriedScenario& scenario) {
 
 int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out) {
   ScenarioFolder folder = carried_folder(scenario);
-  // The one call of the check; what it reports is what "scenario check" reports.
-  auto run = compile_scenario(folder, true);
-  auto diagnostics = diagnose(folder, *run);
+  // What "scenario check" reports: every fault, each in its place.
+  auto diagnostics = check_scenario(folder);
   print_diagnostics(out, diagnostics);
   int errors = 0;
   for (const auto& d : diagnostics) {
@@ -66,7 +66,8 @@ void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out) {
     std::string name = in_minuscolo((*scenario.files)[i].nome);
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     if (!ends_with(name, ".dat") && !ends_with(name, ".sim")) continue;
-    out << "warning: " << (*scenario.paths)[i] << " is a compiled file of route " << scenario.route
+    out << "warning: " << (*scenario.paths)[i] << " is a compiled file of route "
+        << in_utf8(scenario.route)
         << " (\"scenario compile\" writes such files into the folder): the package program "
            "compiles the descriptions itself when it runs, so leave it out\n";
   }

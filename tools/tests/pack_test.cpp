@@ -111,6 +111,9 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
   // The sign board moved onto the speed board's cell 27.
   const std::string board_on_board =
       replaced(tool_test::test_line(), "cartello_indicatore,  2600", "cartello_indicatore,  1300");
+  // And a gradient short of its value: two faults, both reported.
+  const std::string two_faults =
+      replaced(board_on_board, "pendenza,   2000,    6\r\n", "pendenza,   2000\r\n");
   const std::string capital_keyword =
       replaced(tool_test::test_line(), "sfondo uno,", "Sfondo uno,");
   struct Case {
@@ -128,6 +131,12 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
         "scenario: the package ",
         " was not written: the scenario has 1 error (above); --force "
         "packs it anyway\n"}},
+      {"every fault is named",
+       two_faults,
+       {},
+       1,
+       {"Valle_linea.txt:11:", "pendenza", "Valle_linea.txt:18:23: error: ", "(error 6)\n",
+        " was not written: the scenario has 2 errors (above)"}},
       {"--force packs anyway",
        board_on_board,
        {"--force"},
