@@ -4,6 +4,7 @@
 // Windows-1252 form runs on Linux too, and is compared under wine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "app/contenitore.h"
 #include "model/utf8.h"
+#include "tests/long_line.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
 #include "tools/tests/tool_run.h"
@@ -217,10 +219,11 @@ TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
 // ---- Started from Explorer ----
 
 // scenario.exe started under wine with its standard input a pipe that stays
-// open until a key is fed, as a console that waits for one.
-class ExplorerStart {
+// open until a key is fed, as a console that waits for one; from Explorer
+// when asked for (the tool's test hook).
+class StartedTool {
  public:
-  ExplorerStart(const std::vector<std::string>& args, bool from_explorer) {
+  StartedTool(const std::vector<std::string>& args, bool from_explorer) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
     key_ = pipe_ends[1];
@@ -246,15 +249,15 @@ class ExplorerStart {
     close(pipe_ends[0]);
     if (failed != 0) throw std::runtime_error("cannot start wine");
   }
-  ~ExplorerStart() {
+  ~StartedTool() {
     if (key_ >= 0) close(key_);
     if (!ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
-  ExplorerStart(const ExplorerStart&) = delete;
-  ExplorerStart& operator=(const ExplorerStart&) = delete;
+  StartedTool(const StartedTool&) = delete;
+  StartedTool& operator=(const StartedTool&) = delete;
 
   // True when it ended within the time; its exit status in status().
   bool ends_within(std::chrono::milliseconds limit) {
@@ -271,6 +274,7 @@ class ExplorerStart {
     return false;
   }
   void press_a_key() { ASSERT_EQ(write(key_, "\n", 1), 1); }
+  void interrupt() const { kill(pid_, SIGINT); }
   int status() const { return status_; }
   std::string out() const { return read_file(outputs_ / "out"); }
   std::string err() const { return read_file(outputs_ / "err"); }
@@ -303,7 +307,7 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
-    ExplorerStart started(c.args, true);
+    StartedTool started(c.args, true);
     ASSERT_FALSE(started.ends_within(long_enough)) << "it ended without a key: " << started.out();
     const std::string waiting = started.out();
     const size_t shown = waiting.find(c.shown);
@@ -316,7 +320,7 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   // A folder with a fault: the fault shown, the status kept.
   write_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
              "[generale]\r\nlunghezza percorso, x\r\n");
-  ExplorerStart faulty({folder}, true);
+  StartedTool faulty({folder}, true);
   ASSERT_FALSE(faulty.ends_within(long_enough));
   faulty.press_a_key();
   ASSERT_TRUE(faulty.ends_within(at_most));
@@ -332,10 +336,48 @@ TEST(WindowsTool, FromAConsoleItNeverWaits) {
        {std::vector<std::string>{"check", folder}, std::vector<std::string>{folder},
         std::vector<std::string>{}}) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
-    ExplorerStart started(args, false);
+    StartedTool started(args, false);
     ASSERT_TRUE(started.ends_within(at_most)) << "it waited: " << started.out();
     EXPECT_EQ(started.out().find(the_question), std::string::npos) << started.out();
   }
+}
+
+// ---- Ended by Ctrl-C ----
+
+// Ctrl-C in the middle of a long compile (wine gives the console's control
+// handlers a SIGINT as Ctrl-C): the tool ends as Windows ends a program on
+// Ctrl-C, and its work folder, with the copies in it, is gone.
+TEST(WindowsTool, CtrlCLeavesNoWorkFolder) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const std::string temp = windows_temp_folder();
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  // The work folders of this run, known by the copy of its long line (other
+  // runs of the tool may work beside it).
+  const auto own_work_folders = [&temp, &long_line] {
+    std::vector<std::string> found;
+    for (const std::string& name : folder_entries(temp)) {
+      std::error_code ec;
+      const std::string copy = temp + "/" + name + "/Valle_linea.txt";
+      if (name.rfind("scenario-", 0) == 0 && fs::file_size(copy, ec) == long_line.line.size()) {
+        found.push_back(temp + "/" + name);
+      }
+    }
+    return found;
+  };
+  TempFolder author, out;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  StartedTool started({"compile", "-o", out.path(), author.path()}, false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (bool copied = false; !copied && std::chrono::steady_clock::now() < deadline;) {
+    for (const std::string& work : own_work_folders()) {
+      copied = copied || folder_entries(work).size() >= 2;
+    }
+    if (!copied) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  started.interrupt();
+  ASSERT_TRUE(started.ends_within(at_most));
+  EXPECT_EQ(started.status(), 0xC000013A & 0xFF) << "not the status of a program ended by Ctrl-C";
+  EXPECT_EQ(own_work_folders(), std::vector<std::string>{});
 }
 
 }  // namespace
