@@ -31,12 +31,15 @@ namespace {
 
 constexpr const char* no_windows_tool = "SCENARIO_EXE does not name scenario.exe to run under wine";
 
-// An accented route in a folder of an accented name, with a space.
+// An accented route in a folder named with accented letters, a space and a
+// character beyond 16 bits (a musical clef), which no 8-bit code page holds.
 constexpr const char* accented_route = "Citt\xC3\xA0_S\xC3\xB9";  // Città_Sù
 constexpr const char* accented_route_bytes = "Citt\xE0_S\xF9";    // as a package holds it
+constexpr const char* accented_folder =
+    "Linea \xC3\xA8 gi\xC3\xB9 \xF0\x9D\x84\x9E";  // Linea è giù 𝄞
 
 std::string write_accented_scenario(const TempFolder& root) {
-  std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
+  std::string folder = root / accented_folder;
   fs::create_directory(folder);
   const std::string stem = folder + "/" + accented_route;
   write_file(stem + "_linea.txt", tool_test::test_line());
@@ -108,7 +111,7 @@ TEST(WindowsTool, APatternOfFilesIsExpanded) {
   const std::string package = root / "p.exe";
   const tool_test::Outcome packed =
       tool_test::run_windows_tool({"pack", "-o", package, "--route", accented_route, "--train",
-                                   "R1", "Linea \xC3\xA8 gi\xC3\xB9\\*"},
+                                   "R1", std::string(accented_folder) + "\\*"},
                                   root.path());
   ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
   contenitore::Indice index;
