@@ -53,6 +53,15 @@ std::string wine() {
   return w != nullptr && *w != '\0' ? w : "wine";
 }
 
+// The comparison must not go quiet: when it is asked for, a run of the tool
+// in the tests does reach scenario.exe.
+TEST(WindowsTool, EveryRunOfTheToolInTheTestsIsRepeatedUnderWine) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const int before = tool_test::compared_runs();
+  EXPECT_EQ(tool_test::run_scenario({"--version"}).status, 0);
+  EXPECT_EQ(tool_test::compared_runs(), before + 1);
+}
+
 TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
   if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
   TempFolder root;
