@@ -117,10 +117,6 @@ int run(CLI::App& app, Options& o) {
   throw UsageError("no subcommand \"" + o.help_topic + "\"; see scenario --help");
 }
 
-}  // namespace
-
-namespace {
-
 // The command for its arguments, without the program's name.
 int run_command(const std::vector<std::string>& args) {
   CLI::App app{

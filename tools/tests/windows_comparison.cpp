@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -102,6 +103,12 @@ std::string joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
+namespace {
+std::atomic<int> runs_compared{0};
+}  // namespace
+
+int compared_runs() { return runs_compared; }
+
 const std::string& windows_tool() {
   static const std::string exe = environment_value("SCENARIO_EXE", "");
   return exe;
@@ -142,6 +149,7 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
   Outcome on_linux = run(SCENARIO_PATH, args, working_folder);
   windows.join();
 
+  ++runs_compared;
   SCOPED_TRACE("scenario.exe under wine, against the Linux tool: " + joined(args));
   EXPECT_EQ(on_windows.status, on_linux.status) << "the exit status differs";
   EXPECT_EQ(as_seen(on_windows.out, back), as_seen(on_linux.out, {}))

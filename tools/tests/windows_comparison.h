@@ -24,6 +24,9 @@ Outcome run_windows_tool(const std::vector<std::string>& args, const std::string
                          const std::vector<std::string>& environment = {},
                          const std::string& input = "");
 
+// How many runs have been compared so far.
+int compared_runs();
+
 // Runs the Linux binary and scenario.exe on the same arguments, the second in
 // copies; adds a test failure for every difference. The Linux outcome.
 Outcome run_compared(const std::vector<std::string>& args, const std::string& working_folder);

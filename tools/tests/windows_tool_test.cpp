@@ -4,6 +4,7 @@
 // Windows-1252 form runs on Linux too, and is compared under wine.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "app/contenitore.h"
 #include "model/utf8.h"
+#include "tests/long_line.h"
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
 #include "tools/tests/tool_run.h"
@@ -29,12 +31,15 @@ namespace {
 
 constexpr const char* no_windows_tool = "SCENARIO_EXE does not name scenario.exe to run under wine";
 
-// An accented route in a folder of an accented name, with a space.
+// An accented route in a folder named with accented letters, a space and a
+// character beyond 16 bits (a musical clef), which no 8-bit code page holds.
 constexpr const char* accented_route = "Citt\xC3\xA0_S\xC3\xB9";  // Città_Sù
 constexpr const char* accented_route_bytes = "Citt\xE0_S\xF9";    // as a package holds it
+constexpr const char* accented_folder =
+    "Linea \xC3\xA8 gi\xC3\xB9 \xF0\x9D\x84\x9E";  // Linea è giù 𝄞
 
 std::string write_accented_scenario(const TempFolder& root) {
-  std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
+  std::string folder = root / accented_folder;
   fs::create_directory(folder);
   const std::string stem = folder + "/" + accented_route;
   write_file(stem + "_linea.txt", tool_test::test_line());
@@ -46,6 +51,15 @@ std::string write_accented_scenario(const TempFolder& root) {
 std::string wine() {
   const char* w = std::getenv("WINE");
   return w != nullptr && *w != '\0' ? w : "wine";
+}
+
+// The comparison must not go quiet: when it is asked for, a run of the tool
+// in the tests does reach scenario.exe.
+TEST(WindowsTool, EveryRunOfTheToolInTheTestsIsRepeatedUnderWine) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const int before = tool_test::compared_runs();
+  EXPECT_EQ(tool_test::run_scenario({"--version"}).status, 0);
+  EXPECT_EQ(tool_test::compared_runs(), before + 1);
 }
 
 TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
@@ -106,7 +120,7 @@ TEST(WindowsTool, APatternOfFilesIsExpanded) {
   const std::string package = root / "p.exe";
   const tool_test::Outcome packed =
       tool_test::run_windows_tool({"pack", "-o", package, "--route", accented_route, "--train",
-                                   "R1", "Linea \xC3\xA8 gi\xC3\xB9\\*"},
+                                   "R1", std::string(accented_folder) + "\\*"},
                                   root.path());
   ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
   contenitore::Indice index;
@@ -217,10 +231,11 @@ TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
 // ---- Started from Explorer ----
 
 // scenario.exe started under wine with its standard input a pipe that stays
-// open until a key is fed, as a console that waits for one.
-class ExplorerStart {
+// open until a key is fed, as a console that waits for one; from Explorer
+// when asked for (the tool's test hook).
+class StartedTool {
  public:
-  ExplorerStart(const std::vector<std::string>& args, bool from_explorer) {
+  StartedTool(const std::vector<std::string>& args, bool from_explorer) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
     key_ = pipe_ends[1];
@@ -246,15 +261,15 @@ class ExplorerStart {
     close(pipe_ends[0]);
     if (failed != 0) throw std::runtime_error("cannot start wine");
   }
-  ~ExplorerStart() {
+  ~StartedTool() {
     if (key_ >= 0) close(key_);
     if (!ended_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
-  ExplorerStart(const ExplorerStart&) = delete;
-  ExplorerStart& operator=(const ExplorerStart&) = delete;
+  StartedTool(const StartedTool&) = delete;
+  StartedTool& operator=(const StartedTool&) = delete;
 
   // True when it ended within the time; its exit status in status().
   bool ends_within(std::chrono::milliseconds limit) {
@@ -271,6 +286,7 @@ class ExplorerStart {
     return false;
   }
   void press_a_key() { ASSERT_EQ(write(key_, "\n", 1), 1); }
+  void interrupt() const { kill(pid_, SIGINT); }
   int status() const { return status_; }
   std::string out() const { return read_file(outputs_ / "out"); }
   std::string err() const { return read_file(outputs_ / "err"); }
@@ -303,7 +319,7 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
-    ExplorerStart started(c.args, true);
+    StartedTool started(c.args, true);
     ASSERT_FALSE(started.ends_within(long_enough)) << "it ended without a key: " << started.out();
     const std::string waiting = started.out();
     const size_t shown = waiting.find(c.shown);
@@ -316,7 +332,7 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   // A folder with a fault: the fault shown, the status kept.
   write_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
              "[generale]\r\nlunghezza percorso, x\r\n");
-  ExplorerStart faulty({folder}, true);
+  StartedTool faulty({folder}, true);
   ASSERT_FALSE(faulty.ends_within(long_enough));
   faulty.press_a_key();
   ASSERT_TRUE(faulty.ends_within(at_most));
@@ -332,10 +348,48 @@ TEST(WindowsTool, FromAConsoleItNeverWaits) {
        {std::vector<std::string>{"check", folder}, std::vector<std::string>{folder},
         std::vector<std::string>{}}) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
-    ExplorerStart started(args, false);
+    StartedTool started(args, false);
     ASSERT_TRUE(started.ends_within(at_most)) << "it waited: " << started.out();
     EXPECT_EQ(started.out().find(the_question), std::string::npos) << started.out();
   }
+}
+
+// ---- Ended by Ctrl-C ----
+
+// Ctrl-C in the middle of a long compile (wine gives the console's control
+// handlers a SIGINT as Ctrl-C): the tool ends as Windows ends a program on
+// Ctrl-C, and its work folder, with the copies in it, is gone.
+TEST(WindowsTool, CtrlCLeavesNoWorkFolder) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const std::string temp = windows_temp_folder();
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  // The work folders of this run, known by the copy of its long line (other
+  // runs of the tool may work beside it).
+  const auto own_work_folders = [&temp, &long_line] {
+    std::vector<std::string> found;
+    for (const std::string& name : folder_entries(temp)) {
+      std::error_code ec;
+      const std::string copy = temp + "/" + name + "/Valle_linea.txt";
+      if (name.rfind("scenario-", 0) == 0 && fs::file_size(copy, ec) == long_line.line.size()) {
+        found.push_back(temp + "/" + name);
+      }
+    }
+    return found;
+  };
+  TempFolder author, out;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  StartedTool started({"compile", "-o", out.path(), author.path()}, false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (bool copied = false; !copied && std::chrono::steady_clock::now() < deadline;) {
+    for (const std::string& work : own_work_folders()) {
+      copied = copied || folder_entries(work).size() >= 2;
+    }
+    if (!copied) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  started.interrupt();
+  ASSERT_TRUE(started.ends_within(at_most));
+  EXPECT_EQ(started.status(), 0xC000013A & 0xFF) << "not the status of a program ended by Ctrl-C";
+  EXPECT_EQ(own_work_folders(), std::vector<std::string>{});
 }
 
 }  // namespace
