@@ -102,8 +102,8 @@ void write_tables(const std::string& folder, const std::vector<Decoded>& decoded
     }
   }
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  fs::create_directories(as_path(folder), ec);
+  if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
   for (const auto& [table, d] : tables) {
     std::ostringstream text;
     print_table(text, *d);
