@@ -138,15 +138,17 @@ TEST(WindowsTool, PackFindsThePackageProgramsBesideTheTool) {
   fs::copy_file(PACCHETTO_WINDOWS_IN_TREE, bundle / "pacchetto.exe");
   fs::copy_file(PACCHETTO_PATH, bundle / "pacchetto");
   const std::string line = work / "Valle_linea.txt";
+  const std::string train = work / "Valle_R1-.txt";
   write_file(line, tool_test::test_line());
+  write_file(train, tool_test::test_train_text());
   for (const char* target : {"windows", "linux"}) {
     SCOPED_TRACE(target);
     const std::string beside =
         bundle / (std::string(target) == "windows" ? "pacchetto.exe" : "pacchetto");
-    const tool_test::Outcome packed =
-        tool_test::run("/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(),
-                                        bundle / "scenario.exe", "pack", "--target", target, "-o",
-                                        work / target, "--route", "Valle", "--train", "R1", line});
+    const tool_test::Outcome packed = tool_test::run(
+        "/usr/bin/env",
+        {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), bundle / "scenario.exe", "pack", "--target",
+         target, "-o", work / target, "--route", "Valle", "--train", "R1", line, train});
     ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
     // Wine names the folder with its drive letter and backslashes.
     std::string shown = packed.out;
