@@ -111,8 +111,10 @@ std::string percorso_modulo() {
 // program does not use: it reads no command line and no environment, and has
 // no global objects to construct or destroy (scripts/test-windows checks
 // this). The runtime DLL initialises itself when it is loaded, so its memory
-// and file functions work as usual.
-extern "C" void __stdcall ingresso_pacchetto() {
+// and file functions work as usual. The program is optimised as a whole
+// program (app/CMakeLists.txt), where this is the one name the linker must
+// still find.
+extern "C" [[gnu::externally_visible]] void __stdcall ingresso_pacchetto() {
   // Before anything else: DLLs loaded from now on come from the system
   // folder only, so that a DLL planted beside a downloaded package is never
   // loaded.
