@@ -94,7 +94,9 @@ TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
   std::mt19937 random(20);
   std::uniform_int_distribution<int64_t> moment(0, clean_run.count());
   int killed = 0;
-  for (int round = 0; round < 40; ++round) {
+  // A loaded machine runs some rounds to their end before the kill: such
+  // rounds are run on, up to three times as many, until enough were killed.
+  for (int round = 0; round < 40 || (killed <= 20 && round < 120); ++round) {
     killed += folder.run_killed_after(path, std::chrono::microseconds(moment(random))) ? 1 : 0;
     for (const auto& [name, bytes] : folder.files()) {
       SCOPED_TRACE(name + " after kill " + std::to_string(round));
