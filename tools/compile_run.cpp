@@ -6,6 +6,7 @@
 #include "model/file_sistema.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/path_text.h"
 #include "tools/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pl
 
   for (const auto& path : {form.percorso_linea_dat(), form.percorso_sim(), form.percorso_dat()}) {
     if (is_regular_file(path)) {
-      run->outputs.emplace_back(fs::path(path).filename().string(), read_file(path));
+      run->outputs.emplace_back(as_text(as_path(path).filename()), read_file(path));
     }
   }
   return run;

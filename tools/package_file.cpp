@@ -1,6 +1,7 @@
 #include "tools/package_file.h"
 
 #include "model/file_sistema.h"
+#include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 
@@ -15,9 +16,17 @@ PackageFile read_package(const std::string& path) {
   return package;
 }
 
+std::string disk_name(const std::string& name) {
+#ifdef _WIN32
+  return in_utf8(name);
+#else
+  return name;
+#endif
+}
+
 void write_carried_files(const PackageFile& package, const std::string& folder) {
   for (const auto& file : package.index.file) {
-    write_file(file_sistema::unisci(folder, file.nome),
+    write_file(file_sistema::unisci(folder, disk_name(file.nome)),
                std::string_view(package.bytes).substr(file.inizio_contenuto, file.lunghezza));
   }
 }
