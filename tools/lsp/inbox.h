@@ -13,7 +13,8 @@ using Clock = std::chrono::steady_clock;
 
 class Inbox {
  public:
-  // Starts reading in. The thread ends at the end of the input; at the
+  // Starts reading in, in a thread of the system's (inbox_posix.cpp,
+  // inbox_windows.cpp). The thread ends at the end of the input; at the
   // server's exit it is left blocked in its read, and ends with the process.
   explicit Inbox(std::istream& in);
 
@@ -22,7 +23,9 @@ class Inbox {
   // gives a frame of status end.
   std::optional<Frame> next(std::optional<Clock::time_point> deadline);
 
- private:
+  // What the reading thread and the server share.
   struct Shared;
+
+ private:
   std::shared_ptr<Shared> shared_;
 };

@@ -1,9 +1,9 @@
-#include "tools/lsp/inbox.h"
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "tools/lsp/inbox.h"
 
 struct Inbox::Shared {
   std::mutex mutex;
