@@ -20,7 +20,9 @@ constexpr int reply_limit_ms = 20000;
 
 }  // namespace
 
-LspSession::LspSession() {
+LspSession::LspSession() : LspSession({SCENARIO_PATH, "lsp"}) {}
+
+LspSession::LspSession(const std::vector<std::string>& command) {
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("cannot make the pipes");
@@ -30,16 +32,17 @@ LspSession::LspSession() {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, in[1]);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string program = SCENARIO_PATH;
-  std::string word = "lsp";
-  char* argv[] = {program.data(), word.data(), nullptr};
-  const int failure = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+  std::vector<std::string> words = command;
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int failure = posix_spawn(&pid_, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   close(out[1]);
   to_server_ = in[1];
   from_server_ = out[0];
-  if (failure != 0) throw std::runtime_error("cannot run " + program);
+  if (failure != 0) throw std::runtime_error("cannot run " + words[0]);
   // A server that ends early must fail the writes, not end the tests.
   signal(SIGPIPE, SIG_IGN);
 }

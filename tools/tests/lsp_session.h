@@ -8,12 +8,15 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace tool_test {
 
 class LspSession {
  public:
+  // Runs "scenario lsp", or the command given (a program and its arguments).
   LspSession();
+  explicit LspSession(const std::vector<std::string>& command);
   ~LspSession();
   LspSession(const LspSession&) = delete;
   LspSession& operator=(const LspSession&) = delete;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/files.h"
 #include "tools/tests/lsp_session.h"
+#include "tools/tests/windows_comparison.h"
 
 namespace {
 
@@ -62,6 +64,14 @@ void replace(LspSession& server, const std::string& uri, int version, const json
                  {"contentChanges", json::array({{{"range", where}, {"text", text}}})}});
 }
 
+// Where the test also runs scenario.exe: under wine, as scripts/test-windows
+// sets it up.
+std::vector<std::string> windows_command() {
+  const char* wine = std::getenv("WINE");
+  return {"/usr/bin/env", wine != nullptr && *wine != '\0' ? wine : "wine",
+          tool_test::windows_tool(), "lsp"};
+}
+
 void initialise(LspSession& server) {
   json reply =
       server.request("initialize", {{"processId", nullptr}, {"capabilities", json::object()}});
@@ -109,8 +119,7 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
-TEST(Lsp, ShowsAFaultAsTypedAtItsFieldAndClearsItWhenFixed) {
-  LspSession server;
+void fault_shown_and_cleared(LspSession& server) {
   open_sample(server);
   // Line 23 of the train description: "stazione,     6200,  12, ..." -> 6210.
   replace(server, train_uri, 2, range(22, 16, 17), "1");
@@ -130,6 +139,21 @@ TEST(Lsp, ShowsAFaultAsTypedAtItsFieldAndClearsItWhenFixed) {
   replace(server, train_uri, 3, range(22, 16, 17), "0");
   EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
   EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+TEST(Lsp, ShowsAFaultAsTypedAtItsFieldAndClearsItWhenFixed) {
+  LspSession server;
+  fault_shown_and_cleared(server);
+}
+
+TEST(Lsp, TheWindowsToolServesTheSameWay) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << "SCENARIO_EXE names no scenario.exe";
+  LspSession server(windows_command());
+  fault_shown_and_cleared(server);
+  EXPECT_NE(hover_text(server, train_uri, 22, 15).find("track cell 125"), std::string::npos);
+  EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
+  server.notify("exit", nullptr);
+  EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
 TEST(Lsp, WithOnlyTheTrainOpenTheLineComesFromTheDiskAndBothArePublished) {
