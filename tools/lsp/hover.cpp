@@ -72,8 +72,22 @@ nlohmann::json hover(const Document& document, const Analysis* analysis, TextPos
     return result(text, line, at.line, fields[*keyword].start, fields[*keyword].end);
   }
   const auto tokens = value_tokens(entry, fields, *keyword);
+  size_t field_start = 0;
+  size_t field_end = 0;
+  for (const auto& field : fields) {
+    if (offset >= field.start && offset <= field.end) {
+      field_start = field.start;
+      field_end = field.end;
+      break;
+    }
+  }
+  // The value under the cursor, or on a blank the next value of its field.
+  auto at_value = [&](const ValueToken& token) {
+    if (offset >= token.start && offset <= token.end) return true;
+    return token.start > offset && token.start >= field_start && token.end <= field_end;
+  };
   for (size_t i = 0; i < tokens.size() && i < entry.values.size(); ++i) {
-    if (offset < tokens[i].start || offset > tokens[i].end) continue;
+    if (!at_value(tokens[i])) continue;
     const KeywordValue& value = entry.values[i];
     std::string text = "**" + std::string(entry.canonical()) + "**, value " +
                        std::to_string(i + 1) + ": " + value_line(value);

@@ -40,7 +40,8 @@ void position_sentences(const Form1& form, const KeywordEntry& entry, int64_t p,
 void station_sentences(const Form1& form, int64_t p, std::vector<std::string>& out) {
   for (int r = 1; r < record_cartelli; ++r) {
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
-    if (azzerato(s) || s.posizione != p) continue;
+    // A record that its fault left half written says nothing.
+    if (azzerato(s) || s.posizione != p || s.fine_zona <= s.inizio_zona) continue;
     std::string text = "Station record " + std::to_string(r) + ": the zone runs from " +
                        metres(s.inizio_zona) + " to " + metres(s.fine_zona);
     if (s.tipo < 25)

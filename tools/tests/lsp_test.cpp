@@ -210,6 +210,8 @@ TEST(Lsp, HoversTellAKeywordsMeaningAndWhatAValueWasReadAs) {
       // in track cell round(6200 / 50 + 1), at chainage 131,200 - 6,200.
       {train_uri, 22, 15, {"track cell 125", "km 125 + 000", "from 6000 m to 6400 m"}},
       {train_uri, 22, 27, {"zone length", "multiple of 100", "from 6000 m to 6400 m"}},
+      // On the blanks before a value: that value ("  12", the kind).
+      {train_uri, 22, 20, {"value 2", "`kind`"}},
       // "lunghezza percorso,   128000" in the line's general section.
       {line_uri, 4, 5, {"**lunghezza percorso**", "0 to 1000000", "`lunghezza` and `percorso`"}},
       // "cartello_indicatore,    71000": cell round(71000 / 50 + 1); past
