@@ -326,6 +326,53 @@ TEST(Lsp, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
   EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
+TEST(Lsp, AWholeTextChangeReplacesTheTextAndClosingFallsBackToTheDisk) {
+  LspSession server;
+  open_sample(server);
+  // A change without a range is the whole new text: here the train
+  // description with its first station at 10 m.
+  std::string text = read_file(sample + "/" + train_name);
+  const std::string first = "stazione,        0,";
+  ASSERT_NE(text.find(first), std::string::npos);
+  text.replace(text.find(first), first.size(), "stazione,       10,");
+  server.notify("textDocument/didChange", {{"textDocument", {{"uri", train_uri}, {"version", 2}}},
+                                           {"contentChanges", json::array({{{"text", text}}})}});
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  json train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-8");
+  EXPECT_EQ(train[0]["range"], range(21, 16, 18));
+  // Closed unsaved, the train description is the one on disk again: the
+  // line description is checked with it and nothing is left to show.
+  server.notify("textDocument/didClose", {{"textDocument", document(train_uri)}});
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+TEST(Lsp, ReadsMessagesRunTogetherOrCutAnywhere) {
+  LspSession server;
+  auto framed = [](const json& message) {
+    const std::string body = message.dump();
+    return "content-length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const json initialize = {{"jsonrpc", "2.0"},
+                           {"id", 1},
+                           {"method", "initialize"},
+                           {"params", {{"capabilities", json::object()}}}};
+  const json shutdown = {{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}};
+  // Two messages in one write, the header's name in lower case and with a
+  // second header line.
+  server.send_bytes(
+      framed(initialize) + "Content-Length: " + std::to_string(shutdown.dump().size()) +
+      "\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n" + shutdown.dump());
+  EXPECT_EQ(server.next_response()["id"], 1);
+  EXPECT_EQ(server.next_response()["id"], 2);
+  // A message cut into single bytes.
+  const std::string exit = framed({{"jsonrpc", "2.0"}, {"method", "exit"}});
+  for (char c : exit) server.send_bytes(std::string(1, c));
+  EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
 TEST(Lsp, AnExitWithoutShutdownOrTheEndOfTheInputEndsWithStatusOne) {
   {
     LspSession server;
