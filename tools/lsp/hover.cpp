@@ -1,6 +1,9 @@
 #include "tools/lsp/hover.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_lines.h"
@@ -50,6 +53,40 @@ nlohmann::json result(const std::string& markdown, std::string_view line, int ro
           {"range", {{"start", position_start}, {"end", position_end}}}};
 }
 
+// The value under the cursor at offset, or on a blank the next value of its
+// field; nullopt elsewhere.
+std::optional<size_t> value_at(const std::vector<LineField>& fields,
+                               const std::vector<ValueToken>& tokens, size_t offset) {
+  auto field = std::find_if(fields.begin(), fields.end(), [&](const LineField& f) {
+    return offset >= f.start && offset <= f.end;
+  });
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (offset >= tokens[i].start && offset <= tokens[i].end) return i;
+    if (field != fields.end() && tokens[i].start > offset && tokens[i].start >= field->start &&
+        tokens[i].end <= field->end) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// The text of a value's hover: the table's words and what the compile read.
+std::string value_text(const KeywordEntry& entry, const std::vector<ValueToken>& tokens, size_t i,
+                       const Analysis* analysis) {
+  const KeywordValue& value = entry.values[i];
+  std::string text = "**" + std::string(entry.canonical()) + "**, value " + std::to_string(i + 1) +
+                     ": " + value_line(value);
+  auto number = number_of(tokens[i].text);
+  auto line_position = number_of(tokens[0].text);
+  if (analysis != nullptr && analysis->run && number && line_position) {
+    for (const auto& sentence :
+         read_as(*analysis->run->form, entry, value, *number, *line_position)) {
+      text += "\n\n" + sentence;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 nlohmann::json hover(const Document& document, const Analysis* analysis, TextPosition at) {
@@ -64,42 +101,18 @@ nlohmann::json hover(const Document& document, const Analysis* analysis, TextPos
   if (!keyword || offset < fields[*keyword].start) return nullptr;
   const auto entries = find_keywords_any_case(*description, fields[*keyword].text);
   if (entries.empty()) return nullptr;
-  const KeywordEntry& entry = *entries.front();
   if (offset <= fields[*keyword].end) {
+    // A field may hold the words of several keywords: each is read.
     std::string text;
-    for (const KeywordEntry* e : entries)
-      text += (text.empty() ? "" : "\n\n---\n\n") + keyword_text(*e);
+    for (const KeywordEntry* entry : entries) {
+      text += (text.empty() ? "" : "\n\n---\n\n") + keyword_text(*entry);
+    }
     return result(text, line, at.line, fields[*keyword].start, fields[*keyword].end);
   }
+  const KeywordEntry& entry = *entries.front();
   const auto tokens = value_tokens(entry, fields, *keyword);
-  size_t field_start = 0;
-  size_t field_end = 0;
-  for (const auto& field : fields) {
-    if (offset >= field.start && offset <= field.end) {
-      field_start = field.start;
-      field_end = field.end;
-      break;
-    }
-  }
-  // The value under the cursor, or on a blank the next value of its field.
-  auto at_value = [&](const ValueToken& token) {
-    if (offset >= token.start && offset <= token.end) return true;
-    return token.start > offset && token.start >= field_start && token.end <= field_end;
-  };
-  for (size_t i = 0; i < tokens.size() && i < entry.values.size(); ++i) {
-    if (!at_value(tokens[i])) continue;
-    const KeywordValue& value = entry.values[i];
-    std::string text = "**" + std::string(entry.canonical()) + "**, value " +
-                       std::to_string(i + 1) + ": " + value_line(value);
-    auto number = number_of(tokens[i].text);
-    auto line_position = number_of(tokens[0].text);
-    if (analysis != nullptr && analysis->run && number && line_position) {
-      for (const auto& sentence :
-           read_as(*analysis->run->form, entry, value, *number, *line_position)) {
-        text += "\n\n" + sentence;
-      }
-    }
-    return result(text, line, at.line, tokens[i].start, tokens[i].end);
-  }
-  return nullptr;
+  const auto value = value_at(fields, tokens, offset);
+  if (!value || *value >= entry.values.size()) return nullptr;
+  return result(value_text(entry, tokens, *value, analysis), line, at.line, tokens[*value].start,
+                tokens[*value].end);
 }
