@@ -34,6 +34,7 @@ LspSession::LspSession(const std::vector<std::string>& command) {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<std::string> words = command;
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int failure = posix_spawn(&pid_, words[0].c_str(), &actions, nullptr, argv.data(), environ);
