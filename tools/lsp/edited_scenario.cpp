@@ -10,6 +10,7 @@
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/lsp/file_uri.h"
+#include "tools/path_text.h"
 
 namespace fs = std::filesystem;
 
@@ -26,13 +27,13 @@ bool ends_with(std::string_view text, std::string_view end) {
 std::set<std::string> names_in(const std::string& folder, const Documents& documents) {
   std::set<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
+    if (entry.is_regular_file(ec)) names.insert(as_text(entry.path().filename()));
   }
   for (const Document* document : documents.all()) {
-    fs::path path(document->path);
-    if (!document->path.empty() && path.parent_path().string() == folder) {
-      names.insert(path.filename().string());
+    const fs::path path = as_path(document->path);
+    if (!document->path.empty() && as_text(path.parent_path()) == folder) {
+      names.insert(as_text(path.filename()));
     }
   }
   return names;
@@ -73,7 +74,9 @@ std::string train_of_route(const std::string& folder, const std::string& route,
     }
     std::string train =
         name.substr(prefix.size(), name.size() - prefix.size() - train_suffix.size());
-    if (documents.find_path((fs::path(folder) / name).lexically_normal().string())) return train;
+    if (documents.find_path(as_text((as_path(folder) / as_path(name)).lexically_normal()))) {
+      return train;
+    }
     if (first.empty()) first = train;
   }
   return first;
@@ -92,7 +95,7 @@ std::optional<std::string> load(EditedFile& file, const Documents& documents) {
     file.uri = open->uri;
     file.exists = true;
     file.utf8 = open->text;
-    Encoded encoded = in_windows1252(open->text);
+    Encoded encoded = editor_text_for_compile(open->text);
     file.unencodable = std::move(encoded.unencodable);
     return std::move(encoded.bytes);
   }
@@ -108,9 +111,9 @@ std::optional<std::string> load(EditedFile& file, const Documents& documents) {
 std::optional<EditedScenario> edited_scenario(const Document& document,
                                               const Documents& documents) {
   if (document.path.empty()) return std::nullopt;
-  const fs::path path(document.path);
-  const std::string name = path.filename().string();
-  const std::string folder = path.parent_path().string();
+  const fs::path path = as_path(document.path);
+  const std::string name = as_text(path.filename());
+  const std::string folder = as_text(path.parent_path());
   EditedScenario edited;
   ScenarioFolder& scenario = edited.scenario;
   if (ends_with(name, line_suffix)) {

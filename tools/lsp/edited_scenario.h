@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/lsp/documents.h"
-#include "tools/lsp/windows1252.h"
+#include "tools/lsp/editor_text.h"
 #include "tools/scenario_folder.h"
 
 struct EditedFile {

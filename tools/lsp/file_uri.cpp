@@ -1,6 +1,6 @@
 #include "tools/lsp/file_uri.h"
 
-#include <filesystem>
+#include "tools/path_text.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::optional<std::string> path_of_file_uri(std::string_view uri) {
 #else
   if (!authority.empty() && authority != "localhost") return std::nullopt;
 #endif
-  return std::filesystem::path(path).lexically_normal().string();
+  return as_text(as_path(path).lexically_normal());
 }
 
 std::string sibling_uri(std::string_view uri, std::string_view name) {

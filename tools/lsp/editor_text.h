@@ -21,8 +21,6 @@ struct Encoded {
   std::vector<Unencodable> unencodable;
 };
 
-// Each code point becomes its Windows-1252 byte, one that has none a '?'
-// (and an entry in unencodable). The five bytes the code page leaves without a
-// character come back from the C1 controls of the same value, as the tools
-// show them.
-Encoded in_windows1252(std::string_view utf8);
+// Each code point becomes its Windows-1252 byte (tools/text_encoding.h), one
+// that has none a '?' and an entry in unencodable.
+Encoded editor_text_for_compile(std::string_view utf8);
