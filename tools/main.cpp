@@ -10,6 +10,7 @@
 #include "tools/ending_signals.h"
 #include "tools/explorer_start.h"
 #include "tools/failure.h"
+#include "tools/lsp/lsp.h"
 #include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
 
@@ -80,6 +81,8 @@ void define(CLI::App& app, Options& o) {
   plot->add_option("--train", o.plot.train, "The train (found from the files if one)");
   plot->add_option("input", o.plot.input, "A scenario folder or a package")->required();
 
+  app.add_subcommand("lsp", "Serve the editor: a language server on standard input and output");
+
   auto* help = app.add_subcommand("help", "Show the help of the command or of a subcommand");
   help->add_option("command", o.help_topic, "The subcommand");
 }
@@ -103,6 +106,7 @@ int run(CLI::App& app, Options& o) {
     return run_dump(o.dump);
   }
   if (app.got_subcommand("plot")) return run_plot(o.plot);
+  if (app.got_subcommand("lsp")) return run_lsp();
   // help [command]
   if (o.help_topic.empty()) {
     std::cout << app.help();

@@ -1,0 +1,46 @@
+#include "tools/lsp/description_lines.h"
+
+#include "tools/source_text.h"
+
+namespace {
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::optional<Description> description_of(std::string_view path) {
+  if (ends_with(path, "_linea.txt")) return Description::line;
+  if (ends_with(path, "-.txt")) return Description::train;
+  return std::nullopt;
+}
+
+std::vector<Section> line_sections(Description description, std::string_view text) {
+  SourceText lines(text);
+  std::vector<Section> sections;
+  bool started = false;  // "[generale]" met
+  Section section = description == Description::line ? Section::general : Section::train;
+  for (int n = 1; n <= lines.line_count(); ++n) {
+    if (section == Section::general) {
+      auto fields = line_fields(lines.line(n));
+      auto first = keyword_field(fields);
+      std::string_view field = first ? trimmed(fields[*first].text) : std::string_view{};
+      if (!started && holds_word(field, "[generale]")) {
+        started = true;
+      } else if (started && field.find('[') != std::string_view::npos &&
+                 field.find(']') != std::string_view::npos) {
+        section = Section::body;
+      }
+    }
+    sections.push_back(section);
+  }
+  return sections;
+}
+
+std::optional<size_t> keyword_field(const std::vector<LineField>& fields) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!comment_field(fields[i].text)) return i;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,149 @@
+#include "tools/lsp/edited_scenario.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "app/contenitore.h"
+#include "model/utf8.h"
+#include "tools/failure.h"
+#include "tools/file_io.h"
+#include "tools/lsp/file_uri.h"
+#include "tools/path_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view line_suffix = "_linea.txt";
+constexpr std::string_view train_suffix = "-.txt";
+
+bool ends_with(std::string_view text, std::string_view end) {
+  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The names of the files in folder, on disk or open in the editor.
+std::set<std::string> names_in(const std::string& folder, const Documents& documents) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
+    if (entry.is_regular_file(ec)) names.insert(as_text(entry.path().filename()));
+  }
+  for (const Document* document : documents.all()) {
+    const fs::path path = as_path(document->path);
+    if (!document->path.empty() && as_text(path.parent_path()) == folder) {
+      names.insert(as_text(path.filename()));
+    }
+  }
+  return names;
+}
+
+// The route of a train description named base + "-.txt": the longest route
+// with a line description in the folder that base begins with, else what
+// stands before its last underscore.
+std::optional<std::string> route_of_train(const std::string& base,
+                                          const std::set<std::string>& names) {
+  std::string route;
+  for (const auto& name : names) {
+    if (!ends_with(name, line_suffix)) continue;
+    std::string candidate = name.substr(0, name.size() - line_suffix.size());
+    if (base.size() > candidate.size() + 1 && base.compare(0, candidate.size(), candidate) == 0 &&
+        base[candidate.size()] == '_' && candidate.size() > route.size()) {
+      route = candidate;
+    }
+  }
+  if (!route.empty()) return route;
+  const size_t underscore = base.rfind('_');
+  if (underscore == std::string::npos || underscore == 0 || underscore + 1 == base.size()) {
+    return std::nullopt;
+  }
+  return base.substr(0, underscore);
+}
+
+// The train for a line description: an open train description of the route
+// first, else the first on disk by name; empty when there is none.
+std::string train_of_route(const std::string& folder, const std::string& route,
+                           const std::set<std::string>& names, const Documents& documents) {
+  const std::string prefix = route + "_";
+  std::string first;
+  for (const auto& name : names) {
+    if (name.size() <= prefix.size() + train_suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 || !ends_with(name, train_suffix)) {
+      continue;
+    }
+    std::string train =
+        name.substr(prefix.size(), name.size() - prefix.size() - train_suffix.size());
+    if (documents.find_path(as_text((as_path(folder) / as_path(name)).lexically_normal()))) {
+      return train;
+    }
+    if (first.empty()) first = train;
+  }
+  return first;
+}
+
+void check_name(const std::string& what, const std::string& name) {
+  std::string reason;
+  if (!contenitore::nome_valido(name, contenitore::TipoNome::percorso_o_treno, &reason)) {
+    throw UsageError(what + " \"" + name + "\" cannot be used: " + reason);
+  }
+}
+
+// Fills file from the open document of its path, or from the disk.
+std::optional<std::string> load(EditedFile& file, const Documents& documents) {
+  if (const Document* open = documents.find_path(file.path)) {
+    file.uri = open->uri;
+    file.exists = true;
+    file.utf8 = open->text;
+    Encoded encoded = editor_text_for_compile(open->text);
+    file.unencodable = std::move(encoded.unencodable);
+    return std::move(encoded.bytes);
+  }
+  if (!is_regular_file(file.path)) return std::nullopt;
+  std::string bytes = read_file(file.path);
+  file.exists = true;
+  file.utf8 = in_utf8(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<EditedScenario> edited_scenario(const Document& document,
+                                              const Documents& documents) {
+  if (document.path.empty()) return std::nullopt;
+  const fs::path path = as_path(document.path);
+  const std::string name = as_text(path.filename());
+  const std::string folder = as_text(path.parent_path());
+  EditedScenario edited;
+  ScenarioFolder& scenario = edited.scenario;
+  if (ends_with(name, line_suffix)) {
+    scenario.route = name.substr(0, name.size() - line_suffix.size());
+    scenario.train = train_of_route(folder, scenario.route, names_in(folder, documents), documents);
+  } else if (ends_with(name, train_suffix)) {
+    const std::string base = name.substr(0, name.size() - train_suffix.size());
+    auto route = route_of_train(base, names_in(folder, documents));
+    if (!route) return std::nullopt;
+    scenario.route = *route;
+    scenario.train = base.substr(route->size() + 1);
+  } else {
+    return std::nullopt;
+  }
+  check_name("the route name", scenario.route);
+  if (scenario.train.empty()) {
+    edited.train_stand_in = true;
+    scenario.train = "treno";
+  }
+  check_name("the train name", scenario.train);
+  scenario.folder = folder;
+  scenario.line_name = scenario.route + "_linea.txt";
+  scenario.train_name = scenario.route + "_" + scenario.train + "-.txt";
+  edited.line.path = scenario.shown_path(scenario.line_name);
+  edited.train.path = scenario.shown_path(scenario.train_name);
+  edited.line.uri = sibling_uri(document.uri, scenario.line_name);
+  edited.train.uri = sibling_uri(document.uri, scenario.train_name);
+  scenario.line_text = load(edited.line, documents);
+  scenario.train_text = edited.train_stand_in
+                            ? std::optional<std::string>("[generale]\r\n[fine]\r\n")
+                            : load(edited.train, documents);
+  return edited;
+}

@@ -1,0 +1,35 @@
+// The scenario an open description belongs to: its folder, route and train,
+// found from the file names as "scenario check" finds them, with the texts of
+// both descriptions as the editor holds them (unsaved changes included) or,
+// for one that is not open, as on disk.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsp/documents.h"
+#include "tools/lsp/editor_text.h"
+#include "tools/scenario_folder.h"
+
+struct EditedFile {
+  std::string uri;
+  std::string path;
+  bool exists = false;  // open in the editor or on disk
+  std::string utf8;     // the text as the editor shows it
+  std::vector<Unencodable> unencodable;
+};
+
+struct EditedScenario {
+  ScenarioFolder scenario;  // the texts in Windows-1252, ready to compile
+  EditedFile line;
+  EditedFile train;
+  // A scenario without any train description is compiled with an empty
+  // one, whose diagnostics are not shown.
+  bool train_stand_in = false;
+};
+
+// nullopt for a document that is no description: its file name ends in
+// neither _linea.txt nor -.txt, or it is not a file. Throws UsageError when
+// the route or train name it gives cannot be used.
+std::optional<EditedScenario> edited_scenario(const Document& document, const Documents& documents);

@@ -1,0 +1,98 @@
+#include "tools/lsp/outline.h"
+
+#include <charconv>
+
+#include "tools/lsp/chainage.h"
+#include "tools/lsp/code_points.h"
+#include "tools/lsp/description_lines.h"
+#include "tools/lsp/value_tokens.h"
+#include "tools/source_text.h"
+
+namespace {
+
+// What the outline shows: the keyword, its name in the outline and the
+// symbol kind the editor draws it with.
+struct Shown {
+  std::string_view keyword;
+  std::string_view what;
+  int kind;
+};
+constexpr Shown shown[] = {
+    {"stazione", "station", 2},
+    {"segnale", "signal", 24},
+    {"rallentamento", "slowdown", 14},
+    {"curvad2", "curve", 12},
+    {"indicatori_vmax", "speed board", 7},
+    {"cartello_indicatore", "sign board", 15},
+};
+
+const Shown* shown_as(const KeywordEntry& entry) {
+  for (const auto& s : shown) {
+    if (entry.canonical() == s.keyword) return &s;
+  }
+  return nullptr;
+}
+
+std::optional<int64_t> number_of(std::string_view text) {
+  int64_t number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+std::string name_of(const Shown& s, const KeywordEntry& entry, std::string_view keyword,
+                    const std::vector<ValueToken>& tokens, int64_t position) {
+  std::string name = std::string(s.what) + " at " + std::to_string(position) + " m";
+  if (entry.canonical() == "curvad2") {
+    const CurveName curve = curve_name(keyword);
+    name = std::string(curve.left ? "left" : "right") + " curve, class " +
+           std::to_string(curve.curve_class) + ", at " + std::to_string(position) + " m";
+  }
+  // The text is the last value of a station and of a sign board.
+  if (!entry.values.empty() && text_value(entry.values.back()) &&
+      tokens.size() == entry.values.size()) {
+    name += ": " + std::string(trimmed(tokens.back().text));
+  }
+  return name;
+}
+
+}  // namespace
+
+nlohmann::json outline(const Document& document, const Analysis* analysis) {
+  nlohmann::json symbols = nlohmann::json::array();
+  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  if (!description) return symbols;
+  SourceText lines(document.text);
+  const auto sections = line_sections(*description, document.text);
+  for (int n = 1; n <= lines.line_count(); ++n) {
+    const std::string_view line = lines.line(n);
+    const auto fields = line_fields(line);
+    const auto keyword = keyword_field(fields);
+    if (!keyword) continue;
+    const auto entries = find_keywords(sections[static_cast<size_t>(n - 1)], fields[*keyword].text);
+    if (entries.empty()) continue;
+    const KeywordEntry& entry = *entries.front();
+    const Shown* s = shown_as(entry);
+    if (s == nullptr) continue;
+    const auto tokens = value_tokens(entry, fields, *keyword);
+    auto position = tokens.empty() ? std::nullopt : number_of(tokens[0].text);
+    if (!position) continue;
+    std::string detail;
+    if (analysis != nullptr && analysis->run) {
+      if (auto chainage = chainage_at(*analysis->run->form, *position))
+        detail = chainage_words(*chainage);
+    }
+    auto column = [&](size_t bytes) { return utf16_units(line.substr(0, bytes), 1 << 30); };
+    const nlohmann::json whole = {{"start", {{"line", n - 1}, {"character", 0}}},
+                                  {"end", {{"line", n - 1}, {"character", column(line.size())}}}};
+    const nlohmann::json selection = {
+        {"start", {{"line", n - 1}, {"character", column(fields[*keyword].start)}}},
+        {"end", {{"line", n - 1}, {"character", column(fields[*keyword].end)}}}};
+    symbols.push_back({{"name", name_of(*s, entry, fields[*keyword].text, tokens, *position)},
+                       {"detail", detail},
+                       {"kind", s->kind},
+                       {"range", whole},
+                       {"selectionRange", selection}});
+  }
+  return symbols;
+}

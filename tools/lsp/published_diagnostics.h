@@ -1,0 +1,19 @@
+// Diagnostics in the protocol's terms: for each description of an analysed
+// scenario, the parameters of its textDocument/publishDiagnostics, every
+// fault and warning at the range of its field, with its kind as the code.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/lsp/analysis.h"
+
+// One entry for each of the two descriptions (none for a train description
+// that stands in for a missing one), empty lists included so that faults
+// gone are cleared.
+std::vector<nlohmann::json> publish_params(const Analysis& analysis);
+
+// A diagnostic about a whole document, at its start: for a scenario that
+// cannot be compiled.
+nlohmann::json whole_document_params(const std::string& uri, const std::string& message);

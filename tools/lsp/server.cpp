@@ -1,0 +1,185 @@
+#include "tools/lsp/server.h"
+
+#include "tools/failure.h"
+#include "tools/lsp/completion.h"
+#include "tools/lsp/hover.h"
+#include "tools/lsp/outline.h"
+#include "tools/lsp/published_diagnostics.h"
+#include "tools/lsp/rpc.h"
+
+void Server::receive(const Frame& frame) {
+  if (frame.status == Frame::Status::broken_header) {
+    send(rpc::error(nullptr, rpc::parse_error, "a message header without a valid Content-Length"));
+    return;
+  }
+  auto parsed = nlohmann::json::parse(frame.body, nullptr, false);
+  if (parsed.is_discarded()) {
+    send(rpc::error(nullptr, rpc::parse_error, "the message is not JSON"));
+    return;
+  }
+  message(parsed);
+}
+
+void Server::message(const nlohmann::json& message) {
+  if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
+    // A response to a request of ours (we send none) needs no answer.
+    if (message.is_object() && (message.contains("result") || message.contains("error"))) return;
+    const auto id = message.is_object() && message.contains("id") ? message["id"] : nullptr;
+    send(rpc::error(id, rpc::invalid_request, "a message without a method"));
+    return;
+  }
+  const std::string method = message["method"].get<std::string>();
+  const nlohmann::json params = message.value("params", nlohmann::json::object());
+  if (!message.contains("id")) {
+    if (method == "exit") {
+      exited_ = true;
+    } else if (initialized_ && !shut_down_) {
+      try {
+        notification(method, params);
+      } catch (const nlohmann::json::exception&) {
+        // A notification gets no answer, not even for bad parameters.
+      }
+    }
+    return;
+  }
+  const auto& id = message["id"];
+  if (!initialized_ && method != "initialize") {
+    send(rpc::error(id, rpc::server_not_initialized, "the server has not been initialised"));
+    return;
+  }
+  if (shut_down_) {
+    send(rpc::error(id, rpc::invalid_request, "the server has been shut down"));
+    return;
+  }
+  try {
+    send(rpc::response(id, request(method, params)));
+  } catch (const rpc::Failure& failure) {
+    send(rpc::error(id, failure.code, failure.message));
+  } catch (const nlohmann::json::exception& e) {
+    send(rpc::error(id, rpc::invalid_params, std::string("bad parameters: ") + e.what()));
+  } catch (const std::exception& e) {
+    send(rpc::error(id, rpc::internal_error, e.what()));
+  }
+}
+
+nlohmann::json Server::request(const std::string& method, const nlohmann::json& params) {
+  if (method == "initialize") {
+    if (initialized_) throw rpc::Failure{rpc::invalid_request, "the server is already initialised"};
+    initialized_ = true;
+    return initialize_result();
+  }
+  if (method == "shutdown") {
+    shut_down_ = true;
+    return nullptr;
+  }
+  if (method == "textDocument/hover") {
+    const Document& document = document_of(params);
+    const Analysis* analysis = current_analysis(document);
+    return hover(document, analysis, position_from_json(params.at("position")));
+  }
+  if (method == "textDocument/completion") {
+    const Document& document = document_of(params);
+    return completion(document, position_from_json(params.at("position")));
+  }
+  if (method == "textDocument/documentSymbol") {
+    const Document& document = document_of(params);
+    return outline(document, current_analysis(document));
+  }
+  throw rpc::Failure{rpc::method_not_found, "no method " + method};
+}
+
+void Server::notification(const std::string& method, const nlohmann::json& params) {
+  if (method == "textDocument/didOpen") {
+    const auto& item = params.at("textDocument");
+    const std::string uri = item.at("uri").get<std::string>();
+    documents_.open(uri, item.at("text").get<std::string>(), item.value("version", 0));
+    wait_for_pause(uri);
+  } else if (method == "textDocument/didChange") {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    documents_.change(uri, params.at("contentChanges"),
+                      params.at("textDocument").value("version", 0));
+    wait_for_pause(uri);
+  } else if (method == "textDocument/didSave") {
+    wait_for_pause(params.at("textDocument").at("uri").get<std::string>());
+  } else if (method == "textDocument/didClose") {
+    closed(params.at("textDocument").at("uri").get<std::string>());
+  }
+  // initialized, $/cancelRequest, settings and the like need nothing.
+}
+
+void Server::send(const nlohmann::json& message) {
+  write_frame(out_, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+nlohmann::json Server::initialize_result() const {
+  return {{"capabilities",
+           {{"positionEncoding", "utf-16"},
+            {"textDocumentSync",
+             {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+            {"hoverProvider", true},
+            {"completionProvider", {{"resolveProvider", false}}},
+            {"documentSymbolProvider", true}}},
+          {"serverInfo", {{"name", "scenario"}, {"version", SCENARIO_VERSION}}}};
+}
+
+void Server::wait_for_pause(const std::string& uri) {
+  ++changes_;
+  waiting_.insert(uri);
+  due_ = Clock::now() + diagnostics_pause;
+}
+
+void Server::closed(const std::string& uri) {
+  documents_.close(uri);
+  waiting_.erase(uri);
+  ++changes_;
+  auto open = documents_.all();
+  if (open.empty()) {
+    send(rpc::notification("textDocument/publishDiagnostics",
+                           {{"uri", uri}, {"diagnostics", nlohmann::json::array()}}));
+    return;
+  }
+  for (const Document* document : open) waiting_.insert(document->uri);
+  due_ = Clock::now() + diagnostics_pause;
+}
+
+void Server::publish_waiting() {
+  if (!due_ || Clock::now() < *due_) return;
+  due_.reset();
+  std::set<std::string> published;
+  for (const auto& uri : waiting_) {
+    const Document* document = documents_.find(uri);
+    if (document == nullptr || published.count(uri) != 0) continue;
+    std::vector<nlohmann::json> params;
+    try {
+      const Analysis* analysis = current_analysis(*document);
+      if (analysis == nullptr) continue;
+      params = publish_params(*analysis);
+    } catch (const std::exception& e) {
+      params = {whole_document_params(uri, e.what())};
+    }
+    for (auto& p : params) {
+      published.insert(p["uri"].get<std::string>());
+      send(rpc::notification("textDocument/publishDiagnostics", std::move(p)));
+    }
+  }
+  waiting_.clear();
+}
+
+const Analysis* Server::current_analysis(const Document& document) {
+  const bool covers = analysis_ && (analysis_->edited.line.uri == document.uri ||
+                                    analysis_->edited.train.uri == document.uri);
+  if (analysed_changes_ != changes_ || !covers) {
+    analysis_.reset();
+    analysed_changes_ = changes_;
+    analysis_ = analyse(document, documents_);
+  }
+  return analysis_ ? &*analysis_ : nullptr;
+}
+
+const Document& Server::document_of(const nlohmann::json& params) const {
+  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  const Document* document = documents_.find(uri);
+  if (document == nullptr)
+    throw rpc::Failure{rpc::invalid_params, "the document is not open: " + uri};
+  return *document;
+}

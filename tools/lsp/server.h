@@ -1,0 +1,60 @@
+// The language server: takes the editor's messages one at a time, answers
+// its requests and publishes the diagnostics of the edited scenarios once
+// the author has paused.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "tools/lsp/analysis.h"
+#include "tools/lsp/documents.h"
+#include "tools/lsp/framing.h"
+#include "tools/lsp/inbox.h"
+
+// How long after the last change the scenario is compiled again.
+constexpr std::chrono::milliseconds diagnostics_pause{300};
+
+class Server {
+ public:
+  explicit Server(std::ostream& out) : out_(out) {}
+
+  void receive(const Frame& frame);
+  // When the waiting diagnostics are due; nullopt when none wait.
+  std::optional<Clock::time_point> deadline() const { return due_; }
+  // Compiles and publishes the scenarios of the documents that changed.
+  void publish_waiting();
+
+  bool exited() const { return exited_; }
+  // 0 after a shutdown request, 1 for an exit without one.
+  int exit_status() const { return shut_down_ ? 0 : 1; }
+
+ private:
+  void message(const nlohmann::json& message);
+  nlohmann::json request(const std::string& method, const nlohmann::json& params);
+  void notification(const std::string& method, const nlohmann::json& params);
+  void send(const nlohmann::json& message);
+
+  nlohmann::json initialize_result() const;
+  void wait_for_pause(const std::string& uri);
+  void closed(const std::string& uri);
+  // The analysis of the document's scenario as the editor holds it now.
+  const Analysis* current_analysis(const Document& document);
+  const Document& document_of(const nlohmann::json& params) const;
+
+  std::ostream& out_;
+  Documents documents_;
+  std::set<std::string> waiting_;  // documents whose scenario is to be diagnosed
+  std::optional<Clock::time_point> due_;
+  // The last analysis, and the changes it saw: any change makes it stale.
+  std::optional<Analysis> analysis_;
+  long changes_ = 0;
+  long analysed_changes_ = -1;
+  bool initialized_ = false;
+  bool shut_down_ = false;
+  bool exited_ = false;
+};

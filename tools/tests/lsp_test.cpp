@@ -1,0 +1,388 @@
+// The language server driven as an editor drives it: framed JSON-RPC through
+// the real binary's standard input and output, on the bundled sample.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/files.h"
+#include "tools/tests/lsp_session.h"
+#include "tools/tests/windows_comparison.h"
+
+namespace {
+
+using nlohmann::json;
+using tool_test::LspSession;
+
+const std::string sample = SAMPLE_PATH;
+const std::string line_name = "Arvena_Colmaggio_linea.txt";
+const std::string train_name = "Arvena_Colmaggio_R3417-.txt";
+
+// A file URI as an editor writes it: every byte but the unreserved ones and
+// the slashes percent-encoded.
+std::string uri_of(const std::string& path) {
+  std::string uri = "file://";
+  static constexpr char digits[] = "0123456789ABCDEF";
+  for (char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if (std::isalnum(b) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += digits[b >> 4];
+      uri += digits[b & 15];
+    }
+  }
+  return uri;
+}
+
+const std::string line_uri = uri_of(sample + "/" + line_name);
+const std::string train_uri = uri_of(sample + "/" + train_name);
+
+json document(const std::string& uri) { return {{"uri", uri}}; }
+
+json position(int line, int character) { return {{"line", line}, {"character", character}}; }
+
+json range(int line, int start, int end) {
+  return {{"start", position(line, start)}, {"end", position(line, end)}};
+}
+
+// The sample's texts are plain ASCII: the same in UTF-8.
+void open(LspSession& server, const std::string& uri, const std::string& path) {
+  server.notify(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", uri}, {"languageId", "scenario"}, {"version", 1}, {"text", read_file(path)}}}});
+}
+
+void replace(LspSession& server, const std::string& uri, int version, const json& where,
+             const std::string& text) {
+  server.notify("textDocument/didChange",
+                {{"textDocument", {{"uri", uri}, {"version", version}}},
+                 {"contentChanges", json::array({{{"range", where}, {"text", text}}})}});
+}
+
+// Where the test also runs scenario.exe: under wine, as scripts/test-windows
+// sets it up.
+std::vector<std::string> windows_command() {
+  const char* wine = std::getenv("WINE");
+  return {"/usr/bin/env", wine != nullptr && *wine != '\0' ? wine : "wine",
+          tool_test::windows_tool(), "lsp"};
+}
+
+void initialise(LspSession& server) {
+  json reply =
+      server.request("initialize", {{"processId", nullptr}, {"capabilities", json::object()}});
+  ASSERT_TRUE(reply.contains("result")) << reply.dump();
+  server.notify("initialized", json::object());
+}
+
+// Both files of the sample open, their first diagnostics received.
+void open_sample(LspSession& server) {
+  initialise(server);
+  open(server, line_uri, sample + "/" + line_name);
+  open(server, train_uri, sample + "/" + train_name);
+  ASSERT_EQ(server.diagnostics_for(line_uri), json::array());
+  ASSERT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+std::string hover_text(LspSession& server, const std::string& uri, int line, int character) {
+  json reply = server.request("textDocument/hover", {{"textDocument", document(uri)},
+                                                     {"position", position(line, character)}});
+  if (!reply["result"].is_object()) return {};
+  return reply["result"]["contents"]["value"].get<std::string>();
+}
+
+std::vector<std::string> labels(const json& items) {
+  std::vector<std::string> list;
+  for (const auto& item : items) list.push_back(item["label"].get<std::string>());
+  return list;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& word) {
+  return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+TEST(Lsp, AnnouncesWhatItServes) {
+  LspSession server;
+  json reply = server.request("initialize", {{"capabilities", json::object()}});
+  const json& capabilities = reply["result"]["capabilities"];
+  EXPECT_EQ(capabilities["textDocumentSync"]["openClose"], true);
+  EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);  // incremental
+  EXPECT_EQ(capabilities["hoverProvider"], true);
+  EXPECT_TRUE(capabilities["completionProvider"].is_object());
+  EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
+  server.notify("exit", nullptr);
+  EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
+void fault_shown_and_cleared(LspSession& server) {
+  open_sample(server);
+  // Line 23 of the train description: "stazione,     6200,  12, ..." -> 6210.
+  replace(server, train_uri, 2, range(22, 16, 17), "1");
+  json train = server.diagnostics_for(train_uri);
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["severity"], 1);
+  EXPECT_EQ(train[0]["code"], "error-8");
+  EXPECT_EQ(train[0]["range"], range(22, 14, 18));
+  EXPECT_EQ(train[0]["message"], "the station's position 6210 m is not a multiple of 50 m");
+  // The rest of the description was never read: a warning at the next line.
+  ASSERT_EQ(train.size(), 2U);
+  EXPECT_EQ(train[1]["severity"], 2);
+  EXPECT_EQ(train[1]["code"], "lines-unread");
+  EXPECT_EQ(train[1]["range"]["start"], position(23, 0));
+
+  replace(server, train_uri, 3, range(22, 16, 17), "0");
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+TEST(Lsp, ShowsAFaultAsTypedAtItsFieldAndClearsItWhenFixed) {
+  LspSession server;
+  fault_shown_and_cleared(server);
+}
+
+TEST(Lsp, TheWindowsToolServesTheSameWay) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << "SCENARIO_EXE names no scenario.exe";
+  LspSession server(windows_command());
+  fault_shown_and_cleared(server);
+  EXPECT_NE(hover_text(server, train_uri, 22, 15).find("track cell 125"), std::string::npos);
+  EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
+  server.notify("exit", nullptr);
+  EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
+TEST(Lsp, WithOnlyTheTrainOpenTheLineComesFromTheDiskAndBothArePublished) {
+  LspSession server;
+  initialise(server);
+  // Only the train description is open: the line is read from the disk, and
+  // a train fault that depends on nothing else is shown in the train.
+  open(server, train_uri, sample + "/" + train_name);
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+  // Line 17 "velocita,        0,   140": a speed too large for its field.
+  replace(server, train_uri, 2, range(16, 21, 24), "99999999999");
+  json train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-25");
+  EXPECT_EQ(train[0]["range"]["start"], position(16, 21));
+}
+
+TEST(Lsp, ColumnsCountUtf16AndCharactersWithoutAWindows1252FormAreFaults) {
+  LspSession server;
+  open_sample(server);
+  // "stazione,     6200," with a U+1F600 (two UTF-16 code units) after the
+  // keyword and 6200 made 6210: "stazione\U0001F600,     6210,".
+  replace(server, train_uri, 2, range(22, 8, 18), "\xF0\x9F\x98\x80,     6210");
+  json train = server.diagnostics_for(train_uri);
+  ASSERT_GE(train.size(), 2U);
+  EXPECT_EQ(train[0]["code"], "not-windows-1252");
+  EXPECT_EQ(train[0]["range"], range(22, 8, 10));
+  EXPECT_NE(train[0]["message"].get<std::string>().find("U+1F600"), std::string::npos);
+  EXPECT_EQ(train[1]["code"], "error-8");
+  EXPECT_EQ(train[1]["range"], range(22, 16, 20));
+  // The euro sign is in the code page (byte 0x80): no fault for it.
+  replace(server, train_uri, 3, range(22, 8, 20), ",     6200");
+  replace(server, train_uri, 4, range(20, 2, 2), "\xE2\x82\xAC");
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+TEST(Lsp, HoversTellAKeywordsMeaningAndWhatAValueWasReadAs) {
+  LspSession server;
+  open_sample(server);
+  struct Case {
+    std::string uri;
+    int line;
+    int character;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      // "velocita,        0,   140": the keyword, its values and ranges.
+      {train_uri, 16, 3, {"**velocita**", "speed limit", "km/h", "0 to 1277", "multiples of 5"}},
+      // ... its speed, stored divided by 5.
+      {train_uri, 16, 22, {"step 28", "140 km/h"}},
+      // "stazione,     6200,  12,  400": kind 12, zone 6200 - 200 to 6200 + 200,
+      // in track cell round(6200 / 50 + 1), at chainage 131,200 - 6,200.
+      {train_uri, 22, 15, {"track cell 125", "km 125 + 000", "from 6000 m to 6400 m"}},
+      {train_uri, 22, 27, {"zone length", "multiple of 100", "from 6000 m to 6400 m"}},
+      // On the blanks before a value: that value ("  12", the kind).
+      {train_uri, 22, 20, {"value 2", "`kind`"}},
+      // "lunghezza percorso,   128000" in the line's general section.
+      {line_uri, 4, 5, {"**lunghezza percorso**", "0 to 1000000", "`lunghezza` and `percorso`"}},
+      // "cartello_indicatore,    71000": cell round(71000 / 50 + 1); past
+      // 70,000 m the chainage rises from 42,000.
+      {line_uri, 93, 25, {"track cell 1421", "km 43 + 000", "LINEA DI FERRASCO"}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = hover_text(server, c.uri, c.line, c.character);
+    for (const auto& word : c.words) {
+      EXPECT_NE(text.find(word), std::string::npos)
+          << "line " << c.line << " column " << c.character << ": no \"" << word << "\" in\n"
+          << text;
+    }
+  }
+  // A comment has no hover.
+  EXPECT_EQ(hover_text(server, train_uri, 20, 5), "");
+}
+
+TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
+  LspSession server;
+  open_sample(server);
+  auto complete = [&](const std::string& uri, int line, int character) {
+    return server.request(
+        "textDocument/completion",
+        {{"textDocument", document(uri)}, {"position", position(line, character)}})["result"];
+  };
+  // Line 5 of the line description stands in the general section.
+  json general = complete(line_uri, 4, 0);
+  auto general_labels = labels(general);
+  EXPECT_TRUE(has(general_labels, "sfondo uno"));
+  EXPECT_TRUE(has(general_labels, "ripetizione segnali 4 codici"));
+  EXPECT_FALSE(has(general_labels, "pendenza"));
+  for (const auto& label : general_labels) {
+    EXPECT_TRUE(std::none_of(label.begin(), label.end(), [](char c) {
+      return c >= 'A' && c <= 'Z';
+    })) << label;
+  }
+  for (const auto& item : general) {
+    if (item["label"] == "progressiva chilometrica uno") {
+      EXPECT_EQ(item["textEdit"]["newText"],
+                "progressiva chilometrica uno, ${1:a}, ${2:b}, ${3:c}");
+      EXPECT_EQ(item["insertTextFormat"], 2);
+    }
+  }
+  // Line 30 is in the body: curves, gradients, boards.
+  auto body = labels(complete(line_uri, 29, 0));
+  EXPECT_TRUE(has(body, "pendenza"));
+  EXPECT_TRUE(has(body, "curvad2"));
+  EXPECT_TRUE(has(body, "cartello_indicatore"));
+  EXPECT_FALSE(has(body, "sfondo uno"));
+  auto train = labels(complete(train_uri, 16, 0));
+  EXPECT_TRUE(has(train, "stazione"));
+  EXPECT_TRUE(has(train, "segnale"));
+  EXPECT_FALSE(has(train, "pendenza"));
+  // Past the keyword field there is nothing to complete.
+  EXPECT_EQ(complete(train_uri, 16, 15), json::array());
+}
+
+TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
+  LspSession server;
+  open_sample(server);
+  auto outline = [&](const std::string& uri) {
+    return server.request("textDocument/documentSymbol",
+                          {{"textDocument", document(uri)}})["result"];
+  };
+  auto count = [](const json& symbols, const std::string& start) {
+    return std::count_if(symbols.begin(), symbols.end(), [&](const json& s) {
+      return s["name"].get<std::string>().rfind(start, 0) == 0;
+    });
+  };
+  json train = outline(train_uri);
+  EXPECT_EQ(count(train, "station at "), 20);
+  EXPECT_EQ(count(train, "signal at "), 55);
+  EXPECT_EQ(count(train, "slowdown at "), 2);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["name"], "station at 0 m: ARVENA CENTRALE");
+  EXPECT_EQ(train[0]["detail"], "km 131 + 200");
+  EXPECT_EQ(train[0]["selectionRange"], range(21, 0, 8));
+  json line = outline(line_uri);
+  EXPECT_EQ(count(line, "right curve") + count(line, "left curve"), 20);
+  EXPECT_EQ(count(line, "speed board at "), 16);
+  EXPECT_EQ(count(line, "sign board at "), 11);
+  EXPECT_EQ(count(line, "right curve, class 2, at 4200 m"), 1);
+  EXPECT_EQ(count(line, "sign board at 3000 m: (ARVENA)(KM 128 + 200 )"), 1);
+}
+
+TEST(Lsp, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
+  LspSession server;
+  // A request before initialize.
+  json early = server.request(
+      "textDocument/hover", {{"textDocument", document(train_uri)}, {"position", position(0, 0)}});
+  EXPECT_EQ(early["error"]["code"], -32002);
+  // Broken JSON: a parse error with a null id.
+  server.send_body("{\"jsonrpc\": \"2.0\", \"id\": 5, \"method\": ");
+  json broken = server.next_response();
+  EXPECT_EQ(broken["error"]["code"], -32700);
+  EXPECT_TRUE(broken["id"].is_null());
+  // A header without a length.
+  server.send_bytes("Content-Type: x\r\n\r\n");
+  EXPECT_EQ(server.next_response()["error"]["code"], -32700);
+  initialise(server);
+  EXPECT_EQ(server.request("textDocument/unknownThing", json::object())["error"]["code"], -32601);
+  // The server still serves after all that.
+  open(server, train_uri, sample + "/" + train_name);
+  EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+  EXPECT_FALSE(hover_text(server, train_uri, 16, 3).empty());
+  EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
+  EXPECT_EQ(server.request("textDocument/hover", {{"textDocument", document(train_uri)},
+                                                  {"position", position(16, 3)}})["error"]["code"],
+            -32600);
+  server.notify("exit", nullptr);
+  EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
+TEST(Lsp, AWholeTextChangeReplacesTheTextAndClosingFallsBackToTheDisk) {
+  LspSession server;
+  open_sample(server);
+  // A change without a range is the whole new text: here the train
+  // description with its first station at 10 m.
+  std::string text = read_file(sample + "/" + train_name);
+  const std::string first = "stazione,        0,";
+  ASSERT_NE(text.find(first), std::string::npos);
+  text.replace(text.find(first), first.size(), "stazione,       10,");
+  server.notify("textDocument/didChange", {{"textDocument", {{"uri", train_uri}, {"version", 2}}},
+                                           {"contentChanges", json::array({{{"text", text}}})}});
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  json train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-8");
+  EXPECT_EQ(train[0]["range"], range(21, 16, 18));
+  // Closed unsaved, the train description is the one on disk again: the
+  // line description is checked with it and nothing is left to show.
+  server.notify("textDocument/didClose", {{"textDocument", document(train_uri)}});
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+TEST(Lsp, ReadsMessagesRunTogetherOrCutAnywhere) {
+  LspSession server;
+  auto framed = [](const json& message) {
+    const std::string body = message.dump();
+    return "content-length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const json initialize = {{"jsonrpc", "2.0"},
+                           {"id", 1},
+                           {"method", "initialize"},
+                           {"params", {{"capabilities", json::object()}}}};
+  const json shutdown = {{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}};
+  // Two messages in one write, the header's name in lower case and with a
+  // second header line.
+  server.send_bytes(
+      framed(initialize) + "Content-Length: " + std::to_string(shutdown.dump().size()) +
+      "\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n" + shutdown.dump());
+  EXPECT_EQ(server.next_response()["id"], 1);
+  EXPECT_EQ(server.next_response()["id"], 2);
+  // A message cut into single bytes.
+  const std::string exit = framed({{"jsonrpc", "2.0"}, {"method", "exit"}});
+  for (char c : exit) server.send_bytes(std::string(1, c));
+  EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
+TEST(Lsp, AnExitWithoutShutdownOrTheEndOfTheInputEndsWithStatusOne) {
+  {
+    LspSession server;
+    initialise(server);
+    server.notify("exit", nullptr);
+    EXPECT_EQ(server.wait_for_exit(), 1);
+  }
+  LspSession server;
+  initialise(server);
+  EXPECT_EQ(server.close_and_wait(), 1);
+}
+
+}  // namespace
