@@ -129,12 +129,10 @@ void fault_shown_and_cleared(LspSession& server) {
   EXPECT_EQ(train[0]["severity"], 1);
   EXPECT_EQ(train[0]["code"], "error-8");
   EXPECT_EQ(train[0]["range"], range(22, 14, 18));
-  EXPECT_EQ(train[0]["message"], "the station's position 6210 m is not a multiple of 50 m");
-  // The rest of the description was never read: a warning at the next line.
-  ASSERT_EQ(train.size(), 2U);
-  EXPECT_EQ(train[1]["severity"], 2);
-  EXPECT_EQ(train[1]["code"], "lines-unread");
-  EXPECT_EQ(train[1]["range"]["start"], position(23, 0));
+  EXPECT_EQ(train[0]["message"],
+            "the station's position 6210 m is not a multiple of 50 m: write 6200 m or 6250 m");
+  // The lines after it are read on as check reads them: nothing else is wrong.
+  EXPECT_EQ(train.size(), 1U) << train.dump(1);
 
   replace(server, train_uri, 3, range(22, 16, 17), "0");
   EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
