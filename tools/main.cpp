@@ -8,6 +8,7 @@
 #include "tools/failure.h"
 #include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
+#include "tools/view/view.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ struct Options {
   CheckOptions check;
   DumpOptions dump;
   PlotOptions plot;
+  ViewOptions view;
+  bool no_open = false;
   std::string help_topic;
 };
 
@@ -67,6 +70,14 @@ void define(CLI::App& app, Options& o) {
   plot->add_option("--train", o.plot.train, "The train (found from the files if one)");
   plot->add_option("input", o.plot.input, "A scenario folder or a package")->required();
 
+  auto* view = app.add_subcommand(
+      "view", "Show the scenario in the browser, live as its descriptions are saved");
+  view->add_option("--html", o.view.html, "Write the page as one self-contained HTML file");
+  view->add_flag("--no-open", o.no_open, "Print the address without opening the browser");
+  view->add_option("--route", o.view.route, "The route (found from the files if one)");
+  view->add_option("--train", o.view.train, "The train (found from the files if one)");
+  view->add_option("input", o.view.input, "A scenario folder or a package")->required();
+
   auto* help = app.add_subcommand("help", "Show the help of the command or of a subcommand");
   help->add_option("command", o.help_topic, "The subcommand");
 }
@@ -88,6 +99,10 @@ int run(CLI::App& app, Options& o) {
     return run_dump(o.dump);
   }
   if (app.got_subcommand("plot")) return run_plot(o.plot);
+  if (app.got_subcommand("view")) {
+    o.view.open = !o.no_open;
+    return run_view(o.view);
+  }
   // help [command]
   if (o.help_topic.empty()) {
     std::cout << app.help();

@@ -1,0 +1,91 @@
+#include "tools/view/live_scenario.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "tools/compile_run.h"
+#include "tools/failure.h"
+#include "tools/scenario_folder.h"
+#include "tools/view/view_data.h"
+
+namespace fs = std::filesystem;
+
+std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
+  try {
+    ScenarioFolder scenario;
+    std::error_code ec;
+    if (fs::is_directory(input.path, ec)) {
+      scenario = locate_scenario(input.path, input.route, input.train);
+    } else {
+      extracted.reset();
+      extracted.emplace();
+      scenario = extract_package(input.path, extracted->path());
+    }
+    auto run = compile_scenario(scenario, true);
+    return view_data(scenario, *run).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } catch (const UsageError& e) {
+    return view_failure(e.what()).dump();
+  } catch (const ToolError& e) {
+    return view_failure(e.what()).dump();
+  }
+}
+
+LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) { compile(); }
+
+LiveScenario::Snapshot LiveScenario::current() const {
+  std::lock_guard lock(mutex_);
+  return {version_, data_};
+}
+
+int64_t LiveScenario::wait_past(int64_t version, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return version_ > version; });
+  return version_;
+}
+
+// The names, sizes and modification times of the files the scenario comes
+// from: every file of the folder, or the package.
+std::string LiveScenario::stamp() const {
+  std::string text;
+  std::error_code ec;
+  auto add = [&](const fs::path& file) {
+    std::error_code e;
+    auto size = fs::file_size(file, e);
+    auto time = fs::last_write_time(file, e);
+    text += file.filename().string() + ":" + std::to_string(e ? 0 : size) + ":" +
+            std::to_string(time.time_since_epoch().count()) + "\n";
+  };
+  if (fs::is_directory(input_.path, ec)) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(input_.path, ec)) {
+      if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) add(file);
+  } else {
+    add(input_.path);
+  }
+  return text;
+}
+
+void LiveScenario::compile() {
+  auto data = std::make_shared<const std::string>(compile_view_data(input_, extracted_));
+  {
+    std::lock_guard lock(mutex_);
+    data_ = std::move(data);
+    ++version_;
+  }
+  changed_.notify_all();
+}
+
+void LiveScenario::watch(std::chrono::milliseconds period) {
+  std::string seen = stamp();
+  for (;;) {
+    std::this_thread::sleep_for(period);
+    std::string now = stamp();
+    if (now == seen) continue;
+    seen = now;
+    compile();
+  }
+}
