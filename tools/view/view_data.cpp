@@ -22,6 +22,9 @@ namespace {
 // The plan is drawn from points within this of the computed ones, in metres.
 constexpr double plan_tolerance = 0.05;
 
+// A turn of the plan gentler than this radius, in metres, is a straight.
+constexpr double straight_radius = 30000;
+
 double tenth(double v) { return std::round(v * 10) / 10; }
 
 int64_t line_length(const Form1& form) {
@@ -51,7 +54,7 @@ json plan_json(const Form1& form, int64_t length) {
     double turn = heading(a + 50) - heading(a);
     while (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
     while (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
-    int64_t radius = std::fabs(turn) < 1e-5 ? 0 : std::llround(50 / turn / 10) * 10;
+    int64_t radius = std::fabs(turn) < 50 / straight_radius ? 0 : std::llround(50 / turn / 10) * 10;
     if (radius != last) curvature.push_back({static_cast<int64_t>(a) + 50, radius});
     last = radius;
   }

@@ -20,6 +20,7 @@
   let planHits = [];
   let panelHits = [];
   let panelRows = [];
+  let graphFlags = [];  // the stations flagged on the graph as drawn last
 
   // ---- Numbers and words ----
 
@@ -452,6 +453,10 @@
   function rowFrame(g, row, w) {
     g.fillStyle = "#fbfcfd"; g.fillRect(left, row.top, w - left - right, row.h);
     g.strokeStyle = "#d5dbe2"; g.lineWidth = 1; g.strokeRect(left + 0.5, row.top + 0.5, w - left - right - 1, row.h - 1);
+    rowLabel(g, row);
+  }
+
+  function rowLabel(g, row) {
     g.fillStyle = "#333"; g.font = "11px system-ui, sans-serif"; g.textAlign = "right";
     const lines = row.label.split("\n");
     lines.forEach((t, i) => g.fillText(t, left - 8, row.top + row.h / 2 + 4 + (i - (lines.length - 1) / 2) * 13));
@@ -495,7 +500,7 @@
     g.restore();
     scaleText(g, rows.adhesion, w, 0, Math.max(100, amax));
     axisRow(g, rows.axis, w);
-    rowFrame(g, { ...rows.axis, h: 0 }, w);
+    rowLabel(g, { ...rows.axis, top: rows.axis.top + 4, h: 24 });
     $("range").textContent = metres(view.d0) + " \u2013 " + metres(view.d1);
   }
 
@@ -515,8 +520,9 @@
       g.fillStyle = colour.station; g.beginPath(); g.arc(x, row.top + row.h - 7, 4.5, 0, 7); g.fill();
       panelHits.push({ x, y: row.top + row.h - 7, item: { station: s } });
       const tw = g.measureText(s.name).width;
+      const lx = Math.max(left + 2, Math.min(w - right - tw - 2, x - tw / 2));
       for (const ly of [row.top + 3, row.top + 16]) {
-        if (space.take(x - tw / 2 - 2, ly, tw + 4, 12)) { g.fillText(s.name, x - tw / 2, ly + 10); break; }
+        if (space.take(lx - 2, ly, tw + 4, 12)) { g.fillText(s.name, lx, ly + 10); break; }
       }
     }
   }
@@ -703,12 +709,22 @@
     g.clearRect(0, 0, w, h);
     if (!model) return;
     const rows = model.timed;
-    const inView = rows.filter((r) => r.station.p >= view.d0 - 1 && r.station.p <= view.d1 + 1);
-    const around = rows.filter((r, i) => inView.includes(r) || (rows[i + 1] && inView.includes(rows[i + 1])) || (rows[i - 1] && inView.includes(rows[i - 1])));
-    const chosen = around.length ? around : rows;
-    if (!chosen.length) { g.fillStyle = "#888"; g.fillText("no timetable", left, 20); return; }
-    let t0 = Infinity, t1 = -Infinity;
-    for (const r of chosen) { t0 = Math.min(t0, r.station.time); t1 = Math.max(t1, r.station.time); }
+    if (!rows.length) { g.fillStyle = "#888"; g.fillText("no timetable", left, 20); return; }
+    // The times of the stretch shown: of its stations, and of the timetable
+    // line where it crosses the ends.
+    const timeAt = (p) => {
+      const i = lastAtOrBefore(rows, p, (r) => r.station.p);
+      if (i < 0) return rows[0].station.time;
+      if (i + 1 >= rows.length) return rows[i].station.time;
+      const a = rows[i].station, b = rows[i + 1].station;
+      return a.time + ((b.time - a.time) * (p - a.p)) / Math.max(b.p - a.p, 1);
+    };
+    let t0 = Math.min(timeAt(view.d0), timeAt(view.d1)), t1 = Math.max(timeAt(view.d0), timeAt(view.d1));
+    for (const r of rows) {
+      if (r.station.p < view.d0 || r.station.p > view.d1) continue;
+      t0 = Math.min(t0, r.station.time); t1 = Math.max(t1, r.station.time);
+      if (r.least != null) t1 = Math.max(t1, rows[rows.indexOf(r) - 1].station.time + r.least);
+    }
     if (t1 - t0 < 120) { t0 -= 60; t1 += 60; }
     const top = 14, bottom = h - 18;
     const yOf = (t) => top + ((t - t0) / (t1 - t0)) * (bottom - top);
@@ -744,11 +760,18 @@
     g.strokeStyle = colour.station; g.lineWidth = 2; g.beginPath();
     rows.forEach((r, i) => (i ? g.lineTo(xOf(r.station.p, w), yOf(r.station.time)) : g.moveTo(xOf(r.station.p, w), yOf(r.station.time))));
     g.stroke();
+    const space = new LabelSpace();
+    graphFlags = [];
+    g.font = "bold 11px system-ui, sans-serif";
     for (const r of rows) {
       const x = xOf(r.station.p, w), y = yOf(r.station.time);
       g.fillStyle = r.late ? colour.error : colour.station;
       g.beginPath(); g.arc(x, y, r.late ? 6 : 3.5, 0, 7); g.fill();
-      if (r.late) { g.font = "bold 11px system-ui, sans-serif"; g.fillText("! " + r.station.name + " cannot be met", x + 8, y + 4); }
+      if (r.late && x >= left && x <= w - right) {
+        graphFlags.push(r.station.name);
+        g.fillText("!", x - 2, y - 8);
+        placeLabel(g, space, r.station.name + " cannot be met", x, y, 8, { w: w - right, h });
+      }
     }
     g.restore();
     g.fillStyle = "#333"; g.font = "11px system-ui, sans-serif";
@@ -848,9 +871,18 @@
   // ---- Moving about ----
 
   let frame = 0;
+  // How long each full drawing took, in ms, and when the first one ended.
+  const timing = { draws: [], firstRender: null };
   function redraw() {
     if (frame) return;
-    frame = requestAnimationFrame(() => { frame = 0; drawPlan(); drawPanels(); drawGraph(); });
+    frame = requestAnimationFrame(() => {
+      frame = 0;
+      const start = performance.now();
+      drawPlan(); drawPanels(); drawGraph();
+      const end = performance.now();
+      timing.draws.push(end - start);
+      if (timing.firstRender == null) timing.firstRender = end;
+    });
   }
 
   function setRange(a, b, fit = true) {
@@ -1066,6 +1098,8 @@
     // Where on the page a thing at position p stands on the plan.
     planScreen(p) { const r = planCanvas.getBoundingClientRect(); const [x, y] = toScreen(...planPoint(p)); return [r.left + x, r.top + y]; },
     objects: (k) => model.objects.filter((o) => o.kind === k).map((o) => o.p),
+    graphFlags: () => graphFlags.slice(),
+    timing,
   };
 
   const inline = $("scenario-data").textContent.trim();
