@@ -26,17 +26,24 @@ int64_t version_asked(std::string_view query) {
   return version;
 }
 
+// "127.0.0.1:PORT" or "localhost:PORT", exactly.
+bool loopback_host(std::string_view host, int port) {
+  for (std::string_view name : {std::string_view{"127.0.0.1:"}, std::string_view{"localhost:"}}) {
+    if (host.starts_with(name) && host.substr(name.size()) == std::to_string(port)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Decision decide(std::string_view method, std::string_view host, std::string_view target,
                 std::string_view token, int port) {
-  const std::string suffix = ":" + std::to_string(port);
-  if (host != "127.0.0.1" + suffix && host != "localhost" + suffix) return {Answer::wrong_host};
+  if (!loopback_host(host, port)) return {Answer::wrong_host};
   std::string_view path = target.substr(0, target.find('?'));
   std::string_view query =
       path.size() < target.size() ? target.substr(path.size() + 1) : std::string_view{};
   // "/TOKEN/" and then the resource's name.
-  if (path.size() < 2 || path[0] != '/') return {Answer::not_found};
+  if (path.empty() || path[0] != '/') return {Answer::not_found};
   size_t slash = path.find('/', 1);
   std::string_view given = path.substr(1, slash == std::string_view::npos ? path.npos : slash - 1);
   if (!same_token(given, token)) return {Answer::wrong_token};

@@ -114,6 +114,7 @@
       h += (m.gradient.values[i] / 1000) * (m.gradient.stop(i) - m.gradient.starts[i]);
     }
     m.objects = (d.objects || []).slice().sort((a, b) => a.p - b.p);
+    m.stations = (d.stations || []).slice().sort((a, b) => a.p - b.p);
     m.boards = m.objects.filter((o) => o.kind === kind.board);
     for (const cat of ["a", "b", "c"]) {
       m["line_" + cat] = new Steps(m.boards.map((o) => [o.p, o.values[cat].left_kmh]), m.length);
@@ -124,11 +125,15 @@
       const end = m.objects.find((e) => e.kind === kind.slowdownEnd && e.p > o.p);
       m.slowdowns.push({ start: o, end: end ? end.p : o.p + 50 });
     }
-    m.stations = (d.stations || []).slice().sort((a, b) => a.p - b.p);
     m.chainages = (d.chainages || []).slice().sort((a, b) => a.start - b.start);
     m.diagnostics = d.diagnostics || [];
     m.timed = timetable(m);
     return m;
+  }
+
+  // Where each placed thing and station stands on the plan, worked out once.
+  function placeOnPlan(m) {
+    for (const o of m.objects.concat(m.stations)) [o.wx, o.wy] = planPoint(o.p);
   }
 
   function chainageAt(p) {
@@ -186,18 +191,20 @@
     return { g, w: r.width, h: r.height };
   }
 
+  // The plan's size on the page, looked up once for each drawing or event:
+  // asking the page for it at every point would cost a layout each time.
+  let planBox = { width: 1, height: 1, left: 0, top: 0 };
+  const measurePlan = () => { planBox = planCanvas.getBoundingClientRect(); return planBox; };
   function toScreen(x, y) {
-    const r = planCanvas.getBoundingClientRect();
-    return [(x - view.cx) * view.scale + r.width / 2, r.height / 2 - (y - view.cy) * view.scale];
+    return [(x - view.cx) * view.scale + planBox.width / 2, planBox.height / 2 - (y - view.cy) * view.scale];
   }
   function toWorld(sx, sy) {
-    const r = planCanvas.getBoundingClientRect();
-    return [(sx - r.width / 2) / view.scale + view.cx, view.cy - (sy - r.height / 2) / view.scale];
+    return [(sx - planBox.width / 2) / view.scale + view.cx, view.cy - (sy - planBox.height / 2) / view.scale];
   }
 
   // The plan fitted to the stretch from a to b.
   function fitPlan(a, b) {
-    const r = planCanvas.getBoundingClientRect();
+    const r = measurePlan();
     let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
     const take = ([x, y]) => { x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); };
     take(planPoint(a)); take(planPoint(b));
@@ -211,7 +218,7 @@
   // The stretch of line that the plan shows: from the first to the last
   // point inside it.
   function planStretch() {
-    const r = planCanvas.getBoundingClientRect();
+    const r = measurePlan();
     const [wx0, wy1] = toWorld(0, 0), [wx1, wy0] = toWorld(r.width, r.height);
     let a = Infinity, b = -Infinity;
     for (const c of model.chunks) {
@@ -245,9 +252,18 @@
     }
   }
 
+  // The width of a text in the canvas's font, measured once.
+  const widths = new Map();
+  function textWidth(g, text) {
+    const key = g.font + "\u0000" + text;
+    let w = widths.get(key);
+    if (w === undefined) { w = g.measureText(text).width; widths.set(key, w); }
+    return w;
+  }
+
   // A label at one of four places around (x, y), the first that is free.
   function placeLabel(g, space, text, x, y, gap, bounds) {
-    const w = g.measureText(text).width, h = 12;
+    const w = textWidth(g, text), h = 12;
     const places = [[gap, -gap - h], [gap, gap], [-gap - w, -gap - h], [-gap - w, gap]];
     for (const [dx, dy] of places) {
       const lx = x + dx, ly = y + dy;
@@ -259,25 +275,25 @@
 
   // ---- The ground plan ----
 
+  const symbolKinds = new Set([kind.signal, kind.board, kind.sign, kind.abatement, kind.abatementNoValue,
+    kind.slowdownStart, kind.slowdownEnd, kind.warning, kind.preWarning]);
+
+  // Adds the symbol of a placed thing to the current path, with its colour.
   function symbol(g, o, x, y) {
-    g.beginPath();
     switch (o.kind) {
       case kind.signal:
-        g.fillStyle = colour.signal; g.arc(x, y, 3.5, 0, 7); g.fill(); break;
+        g.fillStyle = colour.signal; g.moveTo(x + 3.5, y); g.arc(x, y, 3.5, 0, 7); break;
       case kind.board:
-        g.fillStyle = colour.board; g.fillRect(x - 3.5, y - 3.5, 7, 7); break;
+        g.fillStyle = colour.board; g.rect(x - 3.5, y - 3.5, 7, 7); break;
       case kind.sign:
-        g.fillStyle = colour.sign; g.moveTo(x, y - 5); g.lineTo(x + 5, y); g.lineTo(x, y + 5); g.lineTo(x - 5, y); g.fill(); break;
+        g.fillStyle = colour.sign; g.moveTo(x, y - 5); g.lineTo(x + 5, y); g.lineTo(x, y + 5); g.lineTo(x - 5, y); g.closePath(); break;
       case kind.abatement: case kind.abatementNoValue:
-        g.fillStyle = colour.abatement; g.moveTo(x, y - 5); g.lineTo(x + 4.5, y + 3.5); g.lineTo(x - 4.5, y + 3.5); g.fill(); break;
+        g.fillStyle = colour.abatement; g.moveTo(x, y - 5); g.lineTo(x + 4.5, y + 3.5); g.lineTo(x - 4.5, y + 3.5); g.closePath(); break;
       case kind.slowdownStart: case kind.slowdownEnd:
-        g.strokeStyle = colour.slowdown; g.lineWidth = 3; g.moveTo(x - 5, y - 5); g.lineTo(x + 5, y + 5); g.stroke(); break;
-      case kind.warning: case kind.preWarning:
-        g.strokeStyle = colour.slowdown; g.lineWidth = 1.5; g.arc(x, y, 3.5, 0, 7); g.stroke(); break;
+        g.strokeStyle = colour.slowdown; g.lineWidth = 3; g.moveTo(x - 5, y - 5); g.lineTo(x + 5, y + 5); break;
       default:
-        return false;
+        g.strokeStyle = colour.slowdown; g.lineWidth = 1.5; g.moveTo(x + 3.5, y); g.arc(x, y, 3.5, 0, 7); break;
     }
-    return true;
   }
 
   function shortLabel(o) {
@@ -296,6 +312,7 @@
   }
 
   function drawPlan() {
+    measurePlan();
     const { g, w, h } = size(planCanvas);
     g.clearRect(0, 0, w, h);
     planHits = [];
@@ -324,7 +341,7 @@
     // Stations first: their labels have the first claim on the space.
     const stationPlaces = [];
     for (const s of model.stations) {
-      const [x, y] = planPoint(s.p);
+      const x = s.wx, y = s.wy;
       if (!visible(x, y)) continue;
       const [sx, sy] = toScreen(x, y);
       space.take(sx - 5, sy - 5, 10, 10);
@@ -334,15 +351,21 @@
     const taken = new Set();
     const shown = [];
     for (const o of model.objects) {
-      const [x, y] = planPoint(o.p);
-      if (!visible(x, y)) continue;
-      const [sx, sy] = toScreen(x, y);
-      const key = o.kind + ":" + Math.round(sx / 5) + ":" + Math.round(sy / 5);
+      if (!visible(o.wx, o.wy) || !symbolKinds.has(o.kind)) continue;
+      const [sx, sy] = toScreen(o.wx, o.wy);
+      const key = o.kind * 1e8 + Math.round(sx / 5) * 1e4 + Math.round(sy / 5);
       if (taken.has(key)) continue;
       taken.add(key);
-      if (!symbol(g, o, sx, sy)) continue;
-      planHits.push({ x: sx, y: sy, item: { object: o } });
       shown.push([o, sx, sy]);
+      planHits.push({ x: sx, y: sy, item: { object: o } });
+    }
+    // One path for each kind of symbol.
+    for (const k of symbolKinds) {
+      g.beginPath();
+      let any = false;
+      for (const [o, sx, sy] of shown) if (o.kind === k) { symbol(g, o, sx, sy); any = true; }
+      if (!any) continue;
+      if (k === kind.slowdownStart || k === kind.slowdownEnd || k === kind.warning || k === kind.preWarning) g.stroke(); else g.fill();
     }
     for (const [s, sx, sy] of stationPlaces) {
       g.beginPath(); g.fillStyle = colour.station; g.strokeStyle = "#fff"; g.lineWidth = 1.5;
@@ -353,12 +376,16 @@
     for (const [s, sx, sy] of stationPlaces) placeLabel(g, space, s.name, sx, sy, 7, { w, h });
     g.font = "10px system-ui, sans-serif";
     const order = [kind.slowdownStart, kind.board, kind.signal, kind.abatement, kind.abatementNoValue, kind.sign];
+    // Labels while they fit; a kind whose labels keep failing is given up,
+    // so that a crowded view costs no more than a sparse one.
     let labels = 0;
     for (const k of order) {
+      let misses = 0;
       for (const [o, sx, sy] of shown) {
-        if (o.kind !== k || labels > 300) continue;
+        if (o.kind !== k || labels > 300 || misses > 200) continue;
+        if (o.label === undefined) o.label = shortLabel(o);
         g.fillStyle = k === kind.board ? "#b35900" : k === kind.signal ? "#a01010" : k === kind.sign ? "#1d6e1d" : "#6c2a8a";
-        if (placeLabel(g, space, shortLabel(o), sx, sy, 5, { w, h })) ++labels;
+        if (placeLabel(g, space, o.label, sx, sy, 5, { w, h })) ++labels; else ++misses;
       }
     }
     // check's marks.
@@ -519,7 +546,7 @@
       g.strokeStyle = "#9ab"; g.setLineDash([3, 3]); g.beginPath(); g.moveTo(x, row.top); g.lineTo(x, row.top + 2000); g.stroke(); g.setLineDash([]);
       g.fillStyle = colour.station; g.beginPath(); g.arc(x, row.top + row.h - 7, 4.5, 0, 7); g.fill();
       panelHits.push({ x, y: row.top + row.h - 7, item: { station: s } });
-      const tw = g.measureText(s.name).width;
+      const tw = textWidth(g, s.name);
       const lx = Math.max(left + 2, Math.min(w - right - tw - 2, x - tw / 2));
       for (const ly of [row.top + 3, row.top + 16]) {
         if (space.take(lx - 2, ly, tw + 4, 12)) { g.fillText(s.name, lx, ly + 10); break; }
@@ -550,14 +577,14 @@
       g.fillStyle = colour.board; g.beginPath(); g.moveTo(x, y); g.lineTo(x - 4, y - 7); g.lineTo(x + 4, y - 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
       const t = o.values.a.left_kmh + "/" + o.values.b.left_kmh + "/" + o.values.c.left_kmh;
-      const tw = g.measureText(t).width;
+      const tw = textWidth(g, t);
       if (space.take(x - tw / 2, y - 19, tw, 11)) { g.fillStyle = "#b35900"; g.fillText(t, x - tw / 2, y - 10); }
     }
     // The train's limit where it changes.
     g.fillStyle = colour.speed;
     for (let i = model.speed.index(view.d0); i < model.speed.starts.length && model.speed.starts[i] < view.d1; ++i) {
       const x = Math.max(left + 2, xOf(model.speed.starts[i], w) + 2), y = yOf(model.speed.values[i]) + 11;
-      const t = String(model.speed.values[i]), tw = g.measureText(t).width;
+      const t = String(model.speed.values[i]), tw = textWidth(g, t);
       if (space.take(x, y - 9, tw, 10)) g.fillText(t, x, y);
     }
     g.fillStyle = "#555";
@@ -574,8 +601,9 @@
     g.font = "10px system-ui, sans-serif"; g.fillStyle = colour.gradient;
     for (let i = model.gradient.index(view.d0); i < model.gradient.starts.length && model.gradient.starts[i] < view.d1; ++i) {
       const x0 = Math.max(left, xOf(model.gradient.starts[i], w)), x1 = Math.min(w - right, xOf(model.gradient.stop(i), w));
+      if (x1 - x0 < 12) continue;
       const v = model.gradient.values[i], t = (v > 0 ? "+" : "") + v;
-      const tw = g.measureText(t).width;
+      const tw = textWidth(g, t);
       if (x1 - x0 < tw + 4) continue;
       const y = v >= 0 ? yOf(v) - 3 : yOf(v) + 11;
       if (space.take((x0 + x1 - tw) / 2, y - 9, tw, 10)) g.fillText(t, (x0 + x1 - tw) / 2, y);
@@ -616,9 +644,10 @@
       const k = Math.min(1, 300 / Math.abs(v));
       const bar = (k * (row.h / 2 - 3)) * Math.sign(v);
       g.fillStyle = colour.curve; g.fillRect(x0, bar > 0 ? mid - bar : mid, Math.max(1, x1 - x0), Math.abs(bar));
-      const t = "R " + Math.abs(v), tw = g.measureText(t).width;
+      if (x1 - x0 <= 4) continue;
+      const t = "R " + Math.abs(v), tw = textWidth(g, t);
       const y = bar > 0 ? mid + 10 : mid - 3;
-      if (x1 - x0 > 4 && space.take((x0 + x1 - tw) / 2, y - 9, tw, 10)) { g.fillStyle = "#553d99"; g.fillText(t, (x0 + x1 - tw) / 2, y); }
+      if (space.take((x0 + x1 - tw) / 2, y - 9, tw, 10)) { g.fillStyle = "#553d99"; g.fillText(t, (x0 + x1 - tw) / 2, y); }
     }
     g.fillStyle = "#888"; g.fillText("left", w - right + 3, row.top + 10); g.fillText("right", w - right + 3, row.top + row.h - 3);
   }
@@ -631,14 +660,14 @@
       const x0 = Math.max(left, xOf(mt.starts[i], w)), x1 = Math.min(w - right, xOf(mt.stop(i), w));
       g.fillStyle = colour.mountain; g.fillRect(x0, row.top + row.h / 2 + 2, Math.max(1, x1 - x0), row.h / 2 - 4);
       const t = "mountain type " + mt.values[i];
-      if (x1 - x0 > g.measureText(t).width + 6) { g.fillStyle = "#5a4a20"; g.fillText(t, x0 + 3, row.top + row.h - 6); }
+      if (x1 - x0 > textWidth(g, t) + 6) { g.fillStyle = "#5a4a20"; g.fillText(t, x0 + 3, row.top + row.h - 6); }
     }
     for (const s of model.slowdowns) {
       if (s.end < view.d0 || s.start.p > view.d1) continue;
       const x0 = xOf(s.start.p, w), x1 = xOf(s.end, w);
       g.fillStyle = colour.slowdown; g.fillRect(x0, row.top + 3, Math.max(2, x1 - x0), row.h / 2 - 6);
       panelHits.push({ x: x0, y: row.top + row.h / 4, item: { object: s.start } });
-      const t = s.start.values.speed_kmh + " km/h", tw = g.measureText(t).width;
+      const t = s.start.values.speed_kmh + " km/h", tw = textWidth(g, t);
       if (space.take(x1 + 3, row.top + 4, tw, 10)) { g.fillStyle = "#a02020"; g.fillText(t, x1 + 3, row.top + 12); }
     }
     for (const o of objectsInView((o) => o.kind === kind.warning || o.kind === kind.preWarning)) {
@@ -671,7 +700,7 @@
       g.strokeStyle = "#666"; g.lineWidth = 1; g.beginPath(); g.moveTo(x, y + 8); g.lineTo(x, y - 2); g.stroke();
       g.fillStyle = colour.signal; g.beginPath(); g.arc(x, y - 4, 3.5, 0, 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
-      const t = aspectText(o), tw = g.measureText(t).width;
+      const t = aspectText(o), tw = textWidth(g, t);
       for (const ly of [row.top + 2, y + 10]) {
         if (space.take(x - tw / 2, ly, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, x - tw / 2, ly + 8); break; }
       }
@@ -872,15 +901,20 @@
 
   let frame = 0;
   // How long each full drawing took, in ms, and when the first one ended.
-  const timing = { draws: [], firstRender: null };
+  const timing = { draws: [], parts: [], firstRender: null };
   function redraw() {
     if (frame) return;
     frame = requestAnimationFrame(() => {
       frame = 0;
       const start = performance.now();
-      drawPlan(); drawPanels(); drawGraph();
+      drawPlan();
+      const plan = performance.now();
+      drawPanels();
+      const panels = performance.now();
+      drawGraph();
       const end = performance.now();
       timing.draws.push(end - start);
+      timing.parts.push([plan - start, panels - plan, end - panels]);
       if (timing.firstRender == null) timing.firstRender = end;
     });
   }
@@ -914,7 +948,10 @@
 
   function jumpTo(p, span = 4000) { setRange(p - span / 2, p + span / 2); view.cursor = p; }
 
-  function pointer(canvas, e) { const r = canvas.getBoundingClientRect(); return [e.clientX - r.left, e.clientY - r.top]; }
+  function pointer(canvas, e) {
+    const r = canvas === planCanvas ? measurePlan() : canvas.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top];
+  }
 
   let drag = null;
   planCanvas.addEventListener("wheel", (e) => { e.preventDefault(); const [x, y] = pointer(planCanvas, e); zoomPlan(Math.exp(-e.deltaY * 0.0015), x, y); }, { passive: false });
@@ -1059,6 +1096,7 @@
     data = d;
     const first = !model;
     model = buildModel(d);
+    placeOnPlan(model);
     $("title").textContent = d.title;
     document.title = d.title + " \u2014 scenario view";
     fillLists();
@@ -1096,7 +1134,7 @@
     setRange: (a, b) => setRange(a, b),
     planPointsDrawn: () => view.planPointsDrawn,
     // Where on the page a thing at position p stands on the plan.
-    planScreen(p) { const r = planCanvas.getBoundingClientRect(); const [x, y] = toScreen(...planPoint(p)); return [r.left + x, r.top + y]; },
+    planScreen(p) { const r = measurePlan(); const [x, y] = toScreen(...planPoint(p)); return [r.left + x, r.top + y]; },
     objects: (k) => model.objects.filter((o) => o.kind === k).map((o) => o.p),
     graphFlags: () => graphFlags.slice(),
     timing,
