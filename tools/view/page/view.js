@@ -429,6 +429,8 @@
     { id: "axis", label: "position\nchainage", weight: 0.9 },
   ];
 
+  // The left end of a text of width tw moved, if need be, to stand within the panels.
+  const inside = (x, tw, w) => Math.max(left + 1, Math.min(w - right - tw - 1, x));
   const xOf = (p, w) => left + ((p - view.d0) / (view.d1 - view.d0)) * (w - left - right);
   const pOf = (x, w) => view.d0 + ((x - left) / (w - left - right)) * (view.d1 - view.d0);
 
@@ -547,7 +549,7 @@
       g.fillStyle = colour.station; g.beginPath(); g.arc(x, row.top + row.h - 7, 4.5, 0, 7); g.fill();
       panelHits.push({ x, y: row.top + row.h - 7, item: { station: s } });
       const tw = textWidth(g, s.name);
-      const lx = Math.max(left + 2, Math.min(w - right - tw - 2, x - tw / 2));
+      const lx = inside(x - tw / 2, tw, w);
       for (const ly of [row.top + 3, row.top + 16]) {
         if (space.take(lx - 2, ly, tw + 4, 12)) { g.fillText(s.name, lx, ly + 10); break; }
       }
@@ -577,8 +579,8 @@
       g.fillStyle = colour.board; g.beginPath(); g.moveTo(x, y); g.lineTo(x - 4, y - 7); g.lineTo(x + 4, y - 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
       const t = o.values.a.left_kmh + "/" + o.values.b.left_kmh + "/" + o.values.c.left_kmh;
-      const tw = textWidth(g, t);
-      if (space.take(x - tw / 2, y - 19, tw, 11)) { g.fillStyle = "#b35900"; g.fillText(t, x - tw / 2, y - 10); }
+      const tw = textWidth(g, t), lx = inside(x - tw / 2, tw, w);
+      if (space.take(lx, y - 19, tw, 11)) { g.fillStyle = "#b35900"; g.fillText(t, lx, y - 10); }
     }
     // The train's limit where it changes.
     g.fillStyle = colour.speed;
@@ -700,9 +702,9 @@
       g.strokeStyle = "#666"; g.lineWidth = 1; g.beginPath(); g.moveTo(x, y + 8); g.lineTo(x, y - 2); g.stroke();
       g.fillStyle = colour.signal; g.beginPath(); g.arc(x, y - 4, 3.5, 0, 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
-      const t = aspectText(o), tw = textWidth(g, t);
+      const t = aspectText(o), tw = textWidth(g, t), lx = inside(x - tw / 2, tw, w);
       for (const ly of [row.top + 2, y + 10]) {
-        if (space.take(x - tw / 2, ly, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, x - tw / 2, ly + 8); break; }
+        if (space.take(lx, ly, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, lx, ly + 8); break; }
       }
     }
   }
@@ -725,8 +727,10 @@
     for (let d = Math.ceil(view.d0 / step) * step; d <= view.d1; d += step) {
       const x = xOf(d, w);
       g.beginPath(); g.moveTo(x, row.top); g.lineTo(x, row.top + 5); g.stroke();
-      g.fillText(step >= 1000 ? d / 1000 + " km" : grouped(d) + " m", x, row.top + 16);
-      g.fillStyle = "#777"; g.fillText("km " + kmPlusM(chainageAt(d)), x, row.top + 29); g.fillStyle = "#333";
+      const a = step >= 1000 ? d / 1000 + " km" : grouped(d) + " m", b = "km " + kmPlusM(chainageAt(d));
+      const half = Math.max(textWidth(g, a), textWidth(g, b)) / 2, cx = inside(x - half, 2 * half, w) + half;
+      g.fillText(a, cx, row.top + 16);
+      g.fillStyle = "#777"; g.fillText(b, cx, row.top + 29); g.fillStyle = "#333";
     }
     g.textAlign = "left";
   }
