@@ -11,6 +11,7 @@
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/json_output.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 
 namespace fs = std::filesystem;
@@ -31,8 +32,8 @@ int run_compile(const CompileOptions& options) {
   auto scenario = locate_scenario(options.folder, options.route, options.train);
   std::string output = options.output.empty() ? options.folder : options.output;
   std::error_code ec;
-  fs::create_directories(output, ec);
-  if (!fs::is_directory(output, ec)) throw ToolError(output + ": not a folder");
+  fs::create_directories(as_path(output), ec);
+  if (!fs::is_directory(as_path(output), ec)) throw ToolError(output + ": not a folder");
 
   auto run = compile_scenario(scenario, options.plan);
   for (const auto& [name, bytes] : run->outputs) {

@@ -1,14 +1,12 @@
 #include "tools/compile_run.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "model/file_sistema.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/temp_folder.h"
-
-namespace fs = std::filesystem;
+#include "tools/text_encoding.h"
 
 void RecordingPlatform::ferma(const std::string& message, const std::string&) {
   // The message is " Errore n. " and the number.
@@ -34,8 +32,10 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pl
   auto run = std::make_unique<CompileRun>();
   run->form = std::make_unique<Form1>(run->platform, work.path(), "scenario");
   Form1& form = *run->form;
-  form.nome_percorso = scenario.route;
-  form.nome_treno = scenario.train;
+  // The compile takes the names as a package holds them, in Windows-1252: they
+  // go into the compiled files.
+  form.nome_percorso = in_windows_1252(scenario.route).value_or(scenario.route);
+  form.nome_treno = in_windows_1252(scenario.train).value_or(scenario.train);
   form.osservatore = &run->recorder;
   // The readers delete the descriptions they read: they get copies.
   if (scenario.line_text) write_file(form.percorso_linea_txt(), *scenario.line_text);
@@ -53,9 +53,13 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pl
     }
   }
 
+  // The paths hold the 8-bit names: they are read as the compile wrote them,
+  // through the core's own file functions.
   for (const auto& path : {form.percorso_linea_dat(), form.percorso_sim(), form.percorso_dat()}) {
-    if (is_regular_file(path)) {
-      run->outputs.emplace_back(fs::path(path).filename().string(), read_file(path));
+    std::string bytes;
+    if (file_sistema::esiste(path) && file_sistema::leggi_tutto(path, bytes)) {
+      run->outputs.emplace_back(disk_name(path.substr(path.find_last_of("/\\") + 1)),
+                                std::move(bytes));
     }
   }
   return run;

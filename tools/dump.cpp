@@ -13,6 +13,7 @@
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/json_output.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/temp_folder.h"
 
@@ -84,7 +85,7 @@ Decoded decode(const Input& input) {
 int run_dump(const DumpOptions& options) {
   std::vector<Input> inputs;
   for (const auto& path : options.files) {
-    CompiledKind kind = compiled_kind(fs::path(path).filename().string());
+    CompiledKind kind = compiled_kind(as_text(as_path(path).filename()));
     if (kind == CompiledKind::other) {
       add_package(path, inputs);
     } else {

@@ -5,12 +5,13 @@
 
 #include "model/file_sistema.h"
 #include "tools/failure.h"
+#include "tools/path_text.h"
 
 namespace fs = std::filesystem;
 
 std::string read_file(const std::string& path) {
   std::error_code ec;
-  auto status = fs::status(path, ec);
+  auto status = fs::status(as_path(path), ec);
   if (ec || !fs::exists(status)) throw ToolError(path + ": no such file");
   if (!fs::is_regular_file(status)) throw ToolError(path + ": not a plain file");
   std::string bytes;
@@ -27,5 +28,5 @@ void write_file(const std::string& path, std::string_view bytes) {
 
 bool is_regular_file(const std::string& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return fs::is_regular_file(as_path(path), ec);
 }

@@ -5,17 +5,19 @@
 #include <iostream>
 #include <system_error>
 
+#include "model/utf8.h"
 #include "tools/commands.h"
 #include "tools/failure.h"
 #include "tools/package_file.h"
+#include "tools/path_text.h"
 
 namespace fs = std::filesystem;
 
 int run_list(const std::string& path) {
   auto package = read_package(path);
   const auto& index = package.index;
-  std::cout << "route: " << index.percorso << "\n"
-            << "train: " << index.treno << "\n"
+  std::cout << "route: " << in_utf8(index.percorso) << "\n"
+            << "train: " << in_utf8(index.treno) << "\n"
             << "files: " << index.file.size() << "\n";
   if (!index.file.empty()) {
     std::cout << std::setw(10) << "offset" << std::setw(11) << "size"
@@ -23,7 +25,7 @@ int run_list(const std::string& path) {
   }
   for (const auto& file : index.file) {
     std::cout << std::setw(10) << file.inizio_record << std::setw(11) << file.lunghezza << "  "
-              << file.nome << "\n";
+              << in_utf8(file.nome) << "\n";
   }
   return exit_clean;
 }
@@ -31,8 +33,8 @@ int run_list(const std::string& path) {
 int run_extract(const std::string& path, const std::string& folder) {
   auto package = read_package(path);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  fs::create_directories(as_path(folder), ec);
+  if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
   write_carried_files(package, folder);
   return exit_clean;
 }

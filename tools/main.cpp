@@ -2,9 +2,13 @@
 // subcommands.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "tools/commands.h"
+#include "tools/console.h"
 #include "tools/ending_signals.h"
+#include "tools/explorer_start.h"
 #include "tools/failure.h"
 #include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
@@ -119,21 +123,25 @@ int run(CLI::App& app, Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  remove_temp_folders_on_ending_signals();
-  end_cleanly_when_memory_runs_out();
+namespace {
+
+// The command for its arguments, without the program's name.
+int run_command(const std::vector<std::string>& args) {
   CLI::App app{
       "Authoring tools for scenario packages: pack, list, extract, compile, check, "
       "dump and plot."};
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
   app.require_subcommand(1);
+  // On Windows CLI11 would take an argument starting with "/" for an option.
+  app.allow_windows_style_options(false);
   app.footer(
       "\"scenario help COMMAND\" or \"scenario COMMAND --help\" shows a subcommand's options.");
   Options options;
   define(app, options);
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     return status == 0 ? exit_clean : exit_usage;
@@ -156,4 +164,15 @@ int main(int argc, char** argv) {
     std::cerr << "scenario: " << e.what() << "\n";
     return exit_fault;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  remove_temp_folders_on_ending_signals();
+  end_cleanly_when_memory_runs_out();
+  const ConsoleText console_text;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (started_from_explorer()) return run_from_explorer(args, run_command);
+  return run_command(args);
 }

@@ -8,45 +8,56 @@
 
 #include "app/contenitore.h"
 #include "model/caratteri.h"
+#include "model/utf8.h"
 #include "tools/commands.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/package_program.h"
+#include "tools/path_text.h"
+#include "tools/text_encoding.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void check_name(const std::string& what, const std::string& name) {
+// The route or train name as the package holds it, in Windows-1252.
+std::string package_name(const std::string& what, const std::string& name) {
+  const auto bytes = in_windows_1252(name);
+  if (!bytes) throw ToolError(no_windows_1252_form(what, name));
   std::string reason;
-  if (!contenitore::nome_valido(name, contenitore::TipoNome::percorso_o_treno, &reason)) {
+  if (!contenitore::nome_valido(*bytes, contenitore::TipoNome::percorso_o_treno, &reason)) {
     throw ToolError(what + " \"" + name + "\" cannot be used: " + reason);
   }
+  return *bytes;
 }
 
+// The name is judged first: a name that Windows cannot hold (a device name,
+// a control character) names no file there at all.
 contenitore::FileDaTrasportare read_carried_file(const std::string& path) {
+  const std::string shown = as_text(as_path(path).filename());
+  const auto name = in_windows_1252(shown);
+  if (!name) throw ToolError(path + ": " + no_windows_1252_form("the file name", shown));
+  std::string reason;
+  if (!contenitore::nome_valido(*name, contenitore::TipoNome::file, &reason)) {
+    throw ToolError(path + ": the name \"" + shown + "\" cannot be carried: " + reason);
+  }
   std::error_code ec;
-  auto status = fs::status(path, ec);
+  auto status = fs::status(as_path(path), ec);
   if (ec || !fs::exists(status)) throw ToolError(path + ": no such file");
   if (!fs::is_regular_file(status)) throw ToolError(path + ": not a plain file");
-  std::string name = fs::path(path).filename().string();
-  std::string reason;
-  if (!contenitore::nome_valido(name, contenitore::TipoNome::file, &reason)) {
-    throw ToolError(path + ": the name \"" + name + "\" cannot be carried: " + reason);
-  }
   std::string bytes = read_file(path);
   if (bytes.empty()) throw ToolError(path + ": the file is empty; a package carries no empty file");
   if (bytes.size() > 0x7FFFFFFFu) throw ToolError(path + ": the file is too large to carry");
-  return {name, std::move(bytes)};
+  return {*name, std::move(bytes)};
 }
 
 // Extracting a file of the package's own name would replace the running
 // program, so the package program refuses such a package as unsafe. It
 // compares as a Windows folder does, ignoring the case of ASCII letters.
 void refuse_own_name(const std::string& path, const std::string& name, const std::string& package) {
-  std::string own = fs::path(package).filename().string();
-  if (!stesso_nome(name, own)) return;
-  throw ToolError(path + ": the name \"" + name + "\" is the package's own name \"" + own +
+  const std::string own = as_text(as_path(package).filename());
+  if (!stesso_nome(name, in_windows_1252(own).value_or(own))) return;
+  throw ToolError(path + ": the name \"" + in_utf8(name) + "\" is the package's own name \"" + own +
                   "\": the package program would refuse the package rather than replace itself");
 }
 
@@ -57,20 +68,21 @@ void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
   }
   for (const auto& file : files) {
     if (in_minuscolo(file.nome) == in_minuscolo(expected)) {
-      std::cerr << "warning: the " << what << " is looked for as \"" << expected << "\"; \""
-                << file.nome << "\" differs in case and is found only on Windows\n";
+      std::cerr << "warning: the " << what << " is looked for as \"" << in_utf8(expected)
+                << "\"; \"" << in_utf8(file.nome)
+                << "\" differs in case and is found only on Windows\n";
       return;
     }
   }
-  std::cerr << "warning: the " << what << " \"" << expected
+  std::cerr << "warning: the " << what << " \"" << in_utf8(expected)
             << "\" that the package looks for is not among the files\n";
 }
 
 }  // namespace
 
 int run_pack(const PackOptions& options) {
-  check_name("the route name", options.route);
-  check_name("the train name", options.train);
+  const std::string route = package_name("the route name", options.route);
+  const std::string train = package_name("the train name", options.train);
 
   std::vector<contenitore::FileDaTrasportare> files;
   std::map<std::string, std::string> seen;  // name in lower case -> path
@@ -93,13 +105,12 @@ int run_pack(const PackOptions& options) {
                     std::to_string(contenitore::spazio_programma));
   }
 
-  warn_missing(files, options.route + "_linea.txt", "line description");
-  warn_missing(files, options.route + "_" + options.train + "-.txt", "train description");
+  warn_missing(files, route + "_linea.txt", "line description");
+  warn_missing(files, route + "_" + train + "-.txt", "train description");
 
   std::string package;
   std::string error;
-  if (!contenitore::scrivi_pacchetto(program, options.route, options.train, files, package,
-                                     &error)) {
+  if (!contenitore::scrivi_pacchetto(program, route, train, files, package, &error)) {
     throw ToolError("the package cannot be built: " + error);
   }
   write_file(options.output, package);
@@ -110,7 +121,7 @@ int run_pack(const PackOptions& options) {
             << " bytes, package program " << stub << ")\n"
             << "  route " << options.route << ", train " << options.train << "\n";
   for (const auto& file : files) {
-    std::cout << "  " << file.nome << "  " << file.contenuto.size() << " bytes\n";
+    std::cout << "  " << in_utf8(file.nome) << "  " << file.contenuto.size() << " bytes\n";
   }
   return exit_clean;
 }

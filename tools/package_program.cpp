@@ -1,25 +1,13 @@
 #include "tools/package_program.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <system_error>
 
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/path_text.h"
+#include "tools/tool_folder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path tool_folder() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return self.parent_path();
-}
-
-}  // namespace
 
 std::string package_program_name(Target target) {
   return target == Target::windows ? "pacchetto.exe" : "pacchetto";
@@ -30,13 +18,15 @@ std::vector<std::string> package_program_candidates(Target target) {
   std::string name = package_program_name(target);
   fs::path folder = tool_folder();
   if (!folder.empty()) {
-    places.push_back((folder / name).string());
-    places.push_back((folder / ".." / "lib" / "scenario" / name).lexically_normal().string());
+    places.push_back(as_text(folder / name));
+    places.push_back(as_text((folder / ".." / "lib" / "scenario" / name).lexically_normal()));
   }
   if (target == Target::windows) {
     places.push_back(PACCHETTO_WINDOWS_IN_TREE);
   } else {
+#ifdef PACCHETTO_LINUX_BUILT
     places.push_back(PACCHETTO_LINUX_BUILT);
+#endif
     places.push_back(PACCHETTO_LINUX_IN_TREE);
   }
   return places;
@@ -51,11 +41,9 @@ std::string find_package_program(Target target) {
                         " package program (" + package_program_name(target) +
                         ") was not found; looked in:";
   for (const auto& place : places) message += "\n  " + place;
-  if (target == Target::windows) {
-    message +=
-        "\nbuild it for Windows, name it with --stub PATH, or pack for Linux with --target linux";
-  } else {
-    message += "\nbuild it, or name it with --stub PATH";
-  }
+  message += "\nput " + package_program_name(target) +
+             " beside the tool (a release bundle holds both package programs there), name it "
+             "with --stub PATH";
+  message += target == Target::windows ? ", or pack for Linux with --target linux" : "";
   throw ToolError(message);
 }

@@ -20,6 +20,7 @@
 #include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/svg.h"
 #include "tools/temp_folder.h"
@@ -495,7 +496,7 @@ int run_plot(const PlotOptions& options) {
   std::optional<TempFolder> extracted;
   ScenarioFolder scenario;
   std::error_code ec;
-  if (fs::is_directory(options.input, ec)) {
+  if (fs::is_directory(as_path(options.input), ec)) {
     scenario = locate_scenario(options.input, options.route, options.train);
   } else {
     extracted.emplace();

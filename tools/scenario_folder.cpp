@@ -6,23 +6,43 @@
 #include <vector>
 
 #include "app/contenitore.h"
+#include "model/caratteri.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/package_file.h"
+#include "tools/path_text.h"
+#include "tools/text_encoding.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Names compared as the folder compares them: a Windows folder, and the
+// package program there, ignore the case of the letters, a Linux folder does
+// not.
+bool same_name(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+  return stesso_nome(a, b);
+#else
+  return a == b;
+#endif
+}
+
 bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  return text.size() >= end.size() &&
+         same_name(std::string_view(text).substr(text.size() - end.size()), end);
+}
+
+bool starts_with(const std::string& text, const std::string& start) {
+  return text.size() >= start.size() &&
+         same_name(std::string_view(text).substr(0, start.size()), start);
 }
 
 std::vector<std::string> file_names(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
+    if (entry.is_regular_file(ec)) names.push_back(as_text(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -59,8 +79,8 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
   const std::string suffix = "-.txt";
   std::vector<std::string> trains;
   for (const auto& name : names) {
-    if (name.size() > prefix.size() + suffix.size() &&
-        name.compare(0, prefix.size(), prefix) == 0 && ends_with(name, suffix)) {
+    if (name.size() > prefix.size() + suffix.size() && starts_with(name, prefix) &&
+        ends_with(name, suffix)) {
       trains.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     }
   }
@@ -76,8 +96,10 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
 }
 
 void check_name(const std::string& what, const std::string& name) {
+  const auto bytes = in_windows_1252(name);
+  if (!bytes) throw UsageError(no_windows_1252_form(what, name));
   std::string reason;
-  if (!contenitore::nome_valido(name, contenitore::TipoNome::percorso_o_treno, &reason)) {
+  if (!contenitore::nome_valido(*bytes, contenitore::TipoNome::percorso_o_treno, &reason)) {
     throw UsageError(what + " \"" + name + "\" cannot be used: " + reason);
   }
 }
@@ -90,13 +112,13 @@ std::optional<std::string> read_if_present(const std::string& path) {
 }  // namespace
 
 std::string ScenarioFolder::shown_path(const std::string& name) const {
-  return (fs::path(folder) / name).lexically_normal().string();
+  return as_text((as_path(folder) / as_path(name)).lexically_normal());
 }
 
 ScenarioFolder locate_scenario(const std::string& folder, const std::string& route,
                                const std::string& train) {
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw ToolError(folder + ": not a folder");
+  if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
   auto names = file_names(folder);
   ScenarioFolder scenario;
   scenario.folder = folder;
@@ -106,13 +128,13 @@ ScenarioFolder locate_scenario(const std::string& folder, const std::string& rou
   check_name("the train name", scenario.train);
   scenario.line_name = scenario.route + "_linea.txt";
   scenario.train_name = scenario.route + "_" + scenario.train + "-.txt";
-  scenario.line_text = read_if_present((fs::path(folder) / scenario.line_name).string());
-  scenario.train_text = read_if_present((fs::path(folder) / scenario.train_name).string());
+  scenario.line_text = read_if_present(as_text(as_path(folder) / as_path(scenario.line_name)));
+  scenario.train_text = read_if_present(as_text(as_path(folder) / as_path(scenario.train_name)));
   return scenario;
 }
 
 ScenarioFolder extract_package(const std::string& path, const std::string& folder) {
   auto package = read_package(path);
   write_carried_files(package, folder);
-  return locate_scenario(folder, package.index.percorso, package.index.treno);
+  return locate_scenario(folder, disk_name(package.index.percorso), disk_name(package.index.treno));
 }

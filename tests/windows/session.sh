@@ -50,3 +50,30 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 echo "the whole suite passed with every end-to-end run repeated under wine"
+
+echo "-- the tools' suite, every run of the tool repeated by scenario.exe"
+# The same way: shards in parallel, a failing shard's report shown. The
+# signal test runs the Linux tool alone, and its race with a compile that
+# ends on its own does not bear the load of the shards: the Linux suite has
+# run it.
+reports=$(mktemp -d)
+pids=()
+for ((i = 0; i < shards; i++)); do
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+    "$LINUX_BUILD/tools/tests/tool_tests" --gtest_brief=1 \
+    --gtest_filter='-Compile.EndedBySignalLeavesNoWorkFolder' >"$reports/$i.txt" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for ((i = 0; i < shards; i++)); do
+  if ! wait "${pids[$i]}"; then
+    failed=$((failed + 1))
+    cat "$reports/$i.txt"
+  fi
+done
+rm -rf "$reports"
+if [ "$failed" -ne 0 ]; then
+  echo "$failed of $shards shards of the tools' suite failed under the comparison"
+  exit 1
+fi
+echo "the tools' suite passed with every run of the tool repeated by scenario.exe"

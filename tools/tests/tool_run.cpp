@@ -13,13 +13,14 @@
 
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
+#include "tools/tests/windows_comparison.h"
 
 extern char** environ;
 
 namespace tool_test {
 
 Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& working_folder) {
+            const std::string& working_folder, const std::string& input_file) {
   TempFolder outputs;
   std::string out_file = outputs / "stdout", err_file = outputs / "stderr";
   posix_spawn_file_actions_t actions;
@@ -28,6 +29,9 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  if (!input_file.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, input_file.c_str(), O_RDONLY, 0);
+  }
   if (!working_folder.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
   }
@@ -59,6 +63,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
 }
 
 Outcome run_scenario(const std::vector<std::string>& args, const std::string& working_folder) {
+  if (!windows_tool().empty()) return run_compared(args, working_folder);
   return run(SCENARIO_PATH, args, working_folder);
 }
 

@@ -13,11 +13,13 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-// Runs a program with arguments (no shell) and a time limit.
+// Runs a program with arguments (no shell) and a time limit; its standard
+// input is the file input_file when one is named.
 Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& working_folder = "");
+            const std::string& working_folder = "", const std::string& input_file = "");
 
-// Runs the scenario binary under test.
+// Runs the scenario binary under test (and scenario.exe beside it when asked
+// for: tools/tests/windows_comparison.h).
 Outcome run_scenario(const std::vector<std::string>& args, const std::string& working_folder = "");
 
 // A small clean scenario: a 5 km line with two stations, signals, a speed

@@ -1,11 +1,10 @@
-#include "tools/ending_signals.h"
-
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstddef>
 
+#include "tools/ending_signals.h"
 #include "tools/temp_folder.h"
 
 namespace {

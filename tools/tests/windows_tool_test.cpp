@@ -1,0 +1,313 @@
+// What scenario.exe does on Windows alone, under wine when SCENARIO_EXE names
+// it (tools/tests/windows_comparison.h); PACCHETTO_PROBE names the probe that
+// runs a package there (tests/windows). The refusal of a name without a
+// Windows-1252 form runs on Linux too, and is compared under wine.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/contenitore.h"
+#include "model/utf8.h"
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
+#include "tools/tests/tool_run.h"
+#include "tools/tests/windows_comparison.h"
+#include "tools/text_encoding.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* no_windows_tool = "SCENARIO_EXE does not name scenario.exe to run under wine";
+
+// An accented route in a folder of an accented name, with a space.
+constexpr const char* accented_route = "Citt\xC3\xA0_S\xC3\xB9";  // Città_Sù
+constexpr const char* accented_route_bytes = "Citt\xE0_S\xF9";    // as a package holds it
+
+std::string write_accented_scenario(const TempFolder& root) {
+  const std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";  // Linea è giù
+  fs::create_directory(folder);
+  const std::string stem = folder + "/" + accented_route;
+  write_file(stem + "_linea.txt", tool_test::test_line());
+  write_file(stem + "_R1-.txt", tool_test::test_train_text());
+  write_file(stem + "_R1_scheda_treno.txt", "Treno R1 per Citt\xE0\r\n");
+  return folder;
+}
+
+std::string wine() {
+  const char* w = std::getenv("WINE");
+  return w != nullptr && *w != '\0' ? w : "wine";
+}
+
+TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  // Both tools, compared: the check and the compile of the folder.
+  EXPECT_EQ(tool_test::run_scenario({"check", folder}).status, 0);
+  const std::string compiled = root / "compiled";
+  ASSERT_EQ(tool_test::run_scenario({"compile", folder, "-o", compiled}).status, 0);
+  const auto expected = folder_files(compiled);
+  ASSERT_EQ(expected.size(), 3u) << "the line, the train and the ground plan";
+
+  // scenario.exe alone, from inside the folder: names as Windows gives them.
+  const std::string stem = accented_route;
+  const std::string package = root / "pacchetto \xC3\xA8.exe";
+  const tool_test::Outcome packed = tool_test::run_windows_tool(
+      {"pack", "-o", package, "--route", accented_route, "--train", "R1", stem + "_linea.txt",
+       stem + "_R1-.txt", stem + "_R1_scheda_treno.txt"},
+      folder);
+  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+  EXPECT_NE(packed.out.find(std::string("route ") + accented_route + ", train R1"),
+            std::string::npos)
+      << packed.out;
+  contenitore::Indice index;
+  contenitore::Danno damage;
+  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage)) << damage.motivo;
+  EXPECT_EQ(index.percorso, accented_route_bytes);
+  ASSERT_EQ(index.file.size(), 3u);
+  EXPECT_EQ(index.file[0].nome, std::string(accented_route_bytes) + "_linea.txt");
+
+  // The package run under wine compiles the same files as the tools.
+  const char* probe = std::getenv("PACCHETTO_PROBE");
+  if (probe == nullptr || *probe == '\0') GTEST_SKIP() << "PACCHETTO_PROBE is not set";
+  TempFolder run_folder;
+  const std::string copy = run_folder / "pacchetto \xC3\xA8.exe";
+  write_file(copy, read_file(package));
+  const tool_test::Outcome ran = tool_test::run(
+      "/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), probe, "run", copy},
+      run_folder.path());
+  ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
+  // The Linux tool names them with the package's 8-bit names, as the Linux
+  // package program does; wine with the same characters in UTF-8.
+  const auto left = folder_files(run_folder.path());
+  for (const auto& [name, bytes] : expected) {
+    auto found = left.find(is_utf8(name) ? name : in_utf8(name));
+    ASSERT_NE(found, left.end()) << "the package did not write " << name;
+    EXPECT_EQ(found->second, bytes) << name << " differs from the tools' compile";
+  }
+}
+
+// A console hands a pattern to the program as it is: scenario.exe expands it
+// as a Linux shell would.
+TEST(WindowsTool, APatternOfFilesIsExpanded) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  const std::string package = root / "p.exe";
+  const tool_test::Outcome packed =
+      tool_test::run_windows_tool({"pack", "-o", package, "--route", accented_route, "--train",
+                                   "R1", "Linea \xC3\xA8 gi\xC3\xB9\\*"},
+                                  root.path());
+  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+  contenitore::Indice index;
+  contenitore::Danno damage;
+  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage)) << damage.motivo;
+  EXPECT_EQ(index.file.size(), 3u) << packed.out;
+}
+
+// A Windows folder ignores the case of the letters, and so does the Windows
+// package program; the Linux tool does not find such a description.
+TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder folder;
+  write_file(folder / "valle_LINEA.txt", tool_test::test_line());
+  write_file(folder / "VALLE_r1-.TXT", tool_test::test_train_text());
+  for (const std::vector<std::string>& named :
+       {std::vector<std::string>{},
+        std::vector<std::string>{"--route", "Valle", "--train", "R1"}}) {
+    std::vector<std::string> args = {"check", folder.path()};
+    args.insert(args.end(), named.begin(), named.end());
+    const tool_test::Outcome on_windows = tool_test::run_windows_tool(args, "");
+    EXPECT_EQ(on_windows.status, 0) << on_windows.out << on_windows.err;
+  }
+  const tool_test::Outcome on_linux =
+      tool_test::run(SCENARIO_PATH, {"check", folder.path(), "--route", "Valle", "--train", "R1"});
+  EXPECT_EQ(on_linux.status, 1) << "on Linux the case differs: " << on_linux.out << on_linux.err;
+}
+
+// Runs on Linux always, and under wine beside it when asked for.
+TEST(WindowsTool, ANameWithoutAWindows1252FormIsRefused) {
+  TempFolder folder;
+  const std::string line = folder / "Valle_linea.txt";
+  write_file(line, tool_test::test_line());
+  const std::string omega = "Valle_\xCE\xA9";  // Valle_Ω
+  for (const std::vector<std::string>& args : {
+           std::vector<std::string>{"pack", "--target", "linux", "-o", folder / "p", "--route",
+                                    omega, "--train", "R1", line},
+           std::vector<std::string>{"pack", "--target", "linux", "-o", folder / "p", "--route",
+                                    "Valle", "--train", "\xE2\x82\xBF", line},  // ₿
+           std::vector<std::string>{"check", folder.path(), "--route", omega},
+       }) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    const tool_test::Outcome outcome = tool_test::run_scenario(args);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("Windows-1252"), std::string::npos) << outcome.err;
+  }
+  EXPECT_FALSE(file_exists(folder / "p")) << "nothing is written";
+}
+
+// The temporary folder of the Windows user, as a Linux path.
+std::string windows_temp_folder() {
+  const tool_test::Outcome temp =
+      tool_test::run("/usr/bin/env", {"WINEDEBUG=-all", wine(), "cmd", "/c", "echo %TEMP%"});
+  std::string windows_path = temp.out.substr(0, temp.out.find_first_of("\r\n"));
+  const tool_test::Outcome unix_path =
+      tool_test::run("/usr/bin/env", {"WINEDEBUG=-all", "winepath", "-u", windows_path});
+  return unix_path.out.substr(0, unix_path.out.find_first_of("\r\n"));
+}
+
+// A work folder left by a run that was killed outright carries the ended
+// process's id, which Windows no longer knows: the next run removes it.
+TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const std::string temp = windows_temp_folder();
+  ASSERT_TRUE(fs::is_directory(temp)) << "no temporary folder \"" << temp << "\"";
+  // Windows gives out process ids that are multiples of 4, far below these.
+  const std::string stale = temp + "/scenario-2147483644-abcdef";
+  const std::string other = temp + "/scenario-nessuno-abcdef";
+  for (const std::string& folder : {stale, other}) {
+    fs::create_directories(folder + "/inside");
+    write_file(folder + "/inside/file", "left behind");
+  }
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  EXPECT_EQ(tool_test::run_windows_tool({"check", folder}, "").status, 0);
+  EXPECT_FALSE(file_exists(stale)) << "the folder of an ended run stays";
+  EXPECT_TRUE(file_exists(other + "/inside/file")) << "a folder of another name is not the tool's";
+  fs::remove_all(other);
+}
+
+// ---- Started from Explorer ----
+
+// scenario.exe started under wine with its standard input a pipe that stays
+// open until a key is fed, as a console that waits for one.
+class ExplorerStart {
+ public:
+  ExplorerStart(const std::vector<std::string>& args, bool from_explorer) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("no pipe");
+    key_ = pipe_ends[1];
+    std::vector<std::string> words = {"/usr/bin/env", "LC_ALL=C.UTF-8", "WINEDEBUG=-all"};
+    if (from_explorer) words.push_back("SCENARIO_TEST_FROM_EXPLORER=1");
+    words.push_back(wine());
+    words.push_back(tool_test::windows_tool());
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], 0);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, (outputs_ / "out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (outputs_ / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int failed = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_ends[0]);
+    if (failed != 0) throw std::runtime_error("cannot start wine");
+  }
+  ~ExplorerStart() {
+    if (key_ >= 0) close(key_);
+    if (!ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  ExplorerStart(const ExplorerStart&) = delete;
+  ExplorerStart& operator=(const ExplorerStart&) = delete;
+
+  // True when it ended within the time; its exit status in status().
+  bool ends_within(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  void press_a_key() { ASSERT_EQ(write(key_, "\n", 1), 1); }
+  int status() const { return status_; }
+  std::string out() const { return read_file(outputs_ / "out"); }
+  std::string err() const { return read_file(outputs_ / "err"); }
+
+ private:
+  TempFolder outputs_;
+  pid_t pid_ = -1;
+  int key_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+};
+
+constexpr auto long_enough = std::chrono::seconds(3);  // wine starts within it
+constexpr auto at_most = std::chrono::seconds(60);
+constexpr const char* the_question = "Press a key to close this window.";
+
+TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  ASSERT_EQ(tool_test::pack_test_scenario(root.path(), "pacchetto"), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown;  // in standard output, before the question
+  };
+  const Case cases[] = {
+      {{folder}, " no fault found."},                    // a scenario folder: checked
+      {{root / "pacchetto"}, "route: Valle"},            // a package: listed
+      {{}, "Drop a scenario folder onto scenario.exe"},  // double-clicked: how to use it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
+    ExplorerStart started(c.args, true);
+    ASSERT_FALSE(started.ends_within(long_enough)) << "it ended without a key: " << started.out();
+    const std::string waiting = started.out();
+    const size_t shown = waiting.find(c.shown);
+    EXPECT_NE(shown, std::string::npos) << waiting << started.err();
+    EXPECT_GT(waiting.find(the_question), shown) << waiting;
+    started.press_a_key();
+    ASSERT_TRUE(started.ends_within(at_most)) << "a key did not end it";
+    EXPECT_EQ(started.status(), 0) << started.out() << started.err();
+  }
+  // A folder with a fault: the fault shown, the status kept.
+  write_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
+             "[generale]\r\nlunghezza percorso, x\r\n");
+  ExplorerStart faulty({folder}, true);
+  ASSERT_FALSE(faulty.ends_within(long_enough));
+  faulty.press_a_key();
+  ASSERT_TRUE(faulty.ends_within(at_most));
+  EXPECT_EQ(faulty.status(), 1);
+  EXPECT_NE(faulty.out().find("error"), std::string::npos) << faulty.out();
+}
+
+TEST(WindowsTool, FromAConsoleItNeverWaits) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  TempFolder root;
+  const std::string folder = write_accented_scenario(root);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", folder}, std::vector<std::string>{folder},
+        std::vector<std::string>{}}) {
+    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
+    ExplorerStart started(args, false);
+    ASSERT_TRUE(started.ends_within(at_most)) << "it waited: " << started.out();
+    EXPECT_EQ(started.out().find(the_question), std::string::npos) << started.out();
+  }
+}
+
+}  // namespace
