@@ -19,19 +19,30 @@ bool open_in_browser(const std::string& url) {
   return result > 32;
 }
 
+void reap_browser_starter() {}
+
 #else
 
 extern char** environ;
 
+namespace {
+
+pid_t starter = 0;
+
+}  // namespace
+
+// xdg-open hands the address to the desktop's browser; with some browsers it
+// stays until the browser ends, so it is not waited for here.
 bool open_in_browser(const std::string& url) {
   std::string program = "xdg-open";
-  char* arguments[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments, environ) != 0) return false;
-  // xdg-open hands the address to the browser and ends; a thread waits for
-  // it so that it leaves no zombie behind.
+  std::string address = url;
+  char* arguments[] = {program.data(), address.data(), nullptr};
+  return posix_spawnp(&starter, "xdg-open", nullptr, nullptr, arguments, environ) == 0;
+}
+
+void reap_browser_starter() {
   int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (starter > 0 && waitpid(starter, &status, WNOHANG) == starter) starter = 0;
 }
 
 #endif

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "tools/compile_run.h"
 #include "tools/failure.h"
@@ -31,17 +30,10 @@ std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>&
   }
 }
 
-LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) { compile(); }
-
-LiveScenario::Snapshot LiveScenario::current() const {
-  std::lock_guard lock(mutex_);
-  return {version_, data_};
-}
-
-int64_t LiveScenario::wait_past(int64_t version, std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, timeout, [&] { return version_ > version; });
-  return version_;
+LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {
+  seen_ = stamp();
+  data_ = compile_view_data(input_, extracted_);
+  version_ = 1;
 }
 
 // The names, sizes and modification times of the files the scenario comes
@@ -69,23 +61,11 @@ std::string LiveScenario::stamp() const {
   return text;
 }
 
-void LiveScenario::compile() {
-  auto data = std::make_shared<const std::string>(compile_view_data(input_, extracted_));
-  {
-    std::lock_guard lock(mutex_);
-    data_ = std::move(data);
-    ++version_;
-  }
-  changed_.notify_all();
-}
-
-void LiveScenario::watch(std::chrono::milliseconds period) {
-  std::string seen = stamp();
-  for (;;) {
-    std::this_thread::sleep_for(period);
-    std::string now = stamp();
-    if (now == seen) continue;
-    seen = now;
-    compile();
-  }
+bool LiveScenario::refresh() {
+  std::string now = stamp();
+  if (now == seen_) return false;
+  seen_ = std::move(now);
+  data_ = compile_view_data(input_, extracted_);
+  ++version_;
+  return true;
 }

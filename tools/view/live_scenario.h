@@ -1,13 +1,9 @@
 // The scenario that "scenario view" shows, kept up to date: its data is
-// compiled again whenever one of the files it comes from changes, and each
-// new document gets the next version number, for the page to wait on.
+// compiled again whenever one of the files it comes from has changed, and
+// each new document gets the next version number, for the page to wait on.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -28,26 +24,19 @@ class LiveScenario {
  public:
   explicit LiveScenario(ViewInput input);
 
-  struct Snapshot {
-    int64_t version;
-    std::shared_ptr<const std::string> data;
-  };
-  Snapshot current() const;
-  // The version once it is past version, or the one in force after timeout.
-  int64_t wait_past(int64_t version, std::chrono::milliseconds timeout) const;
+  int64_t version() const { return version_; }
+  const std::string& data() const { return data_; }
 
-  // Looks at the input's files every period and compiles again when one of
-  // them changed; never returns.
-  [[noreturn]] void watch(std::chrono::milliseconds period);
+  // Compiles again when a file has changed since the last look: true when it
+  // did, and the version is then the next one.
+  bool refresh();
 
  private:
   std::string stamp() const;
-  void compile();
 
   ViewInput input_;
   std::optional<TempFolder> extracted_;
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
+  std::string seen_;
   int64_t version_ = 0;
-  std::shared_ptr<const std::string> data_;
+  std::string data_;
 };

@@ -1,7 +1,6 @@
 #include "tools/view/view.h"
 
 #include <iostream>
-#include <thread>
 
 #include "tools/failure.h"
 #include "tools/file_io.h"
@@ -12,8 +11,8 @@
 
 namespace {
 
-// How often the descriptions are looked at for a change.
-constexpr std::chrono::milliseconds watch_period{200};
+// How often the scenario's files are looked at for a change.
+constexpr std::chrono::milliseconds look_period{200};
 
 }  // namespace
 
@@ -30,13 +29,8 @@ int run_view(const ViewOptions& options) {
   std::cout << "scenario view: " << server.url() << "\n"
             << "Watching " << options.input << "; Ctrl-C ends.\n"
             << std::flush;
-  std::thread([&live] { live.watch(watch_period); }).detach();
-  if (options.open) {
-    std::thread([url = server.url()] {
-      if (!open_in_browser(url)) {
-        std::cerr << "scenario view: no browser could be opened; open the address above\n";
-      }
-    }).detach();
+  if (options.open && !open_in_browser(server.url())) {
+    std::cerr << "scenario view: no browser could be started; open the address above\n";
   }
-  server.serve();
+  server.serve(look_period);
 }
