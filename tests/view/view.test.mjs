@@ -168,6 +168,24 @@ describe("the sample's page", () => {
   });
 });
 
+describe("a folder without a scenario", () => {
+  test("is refused with a message, and no page is written", () => {
+    const folder = path.join(work, "empty");
+    fs.mkdirSync(folder);
+    const file = path.join(work, "empty.html");
+    let failure = null;
+    try {
+      execFileSync(scenario, ["view", "--html", file, folder], { stdio: "pipe" });
+    } catch (e) {
+      failure = e;
+    }
+    assert.ok(failure, "scenario view succeeded");
+    assert.equal(failure.status, 1);
+    assert.match(failure.stderr.toString(), /no line description/);
+    assert.equal(fs.existsSync(file), false);
+  });
+});
+
 describe("a timetable that cannot be kept", () => {
   test("a time that the fastest run cannot meet is flagged in the list and on the graph", async () => {
     const folder = copySample("late");
@@ -286,6 +304,15 @@ describe("the server", () => {
     const fault = await page.$eval("#diagnostics li.error", (li) => li.textContent);
     const line = linesOf(folder, trainFile, "segnale").filter(([, f]) => f[1] === "3500")[1][0];
     assert.match(fault, new RegExp(trainFile.replace(/[.]/g, "\\.") + ":" + line + "\\b"));
+  });
+
+  test("a description gone while the server runs is told on the page, and its return is shown", async () => {
+    const file = path.join(folder, lineFile), aside = file + ".moved";
+    fs.renameSync(file, aside);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("failure")).display === "block", { timeout: 5000 });
+    assert.match(await page.$eval("#failure", (e) => e.textContent), /line description/);
+    fs.renameSync(aside, file);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("failure")).display === "none", { timeout: 5000 });
   });
 
   test("Ctrl-C ends it", async () => {

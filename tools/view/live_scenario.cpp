@@ -11,23 +11,17 @@
 namespace fs = std::filesystem;
 
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
-  try {
-    ScenarioFolder scenario;
-    std::error_code ec;
-    if (fs::is_directory(input.path, ec)) {
-      scenario = locate_scenario(input.path, input.route, input.train);
-    } else {
-      extracted.reset();
-      extracted.emplace();
-      scenario = extract_package(input.path, extracted->path());
-    }
-    auto run = compile_scenario(scenario, true);
-    return view_data(scenario, *run).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } catch (const UsageError& e) {
-    return view_failure(e.what()).dump();
-  } catch (const ToolError& e) {
-    return view_failure(e.what()).dump();
+  ScenarioFolder scenario;
+  std::error_code ec;
+  if (fs::is_directory(input.path, ec)) {
+    scenario = locate_scenario(input.path, input.route, input.train);
+  } else {
+    extracted.reset();
+    extracted.emplace();
+    scenario = extract_package(input.path, extracted->path());
   }
+  auto run = compile_scenario(scenario, true);
+  return view_data(scenario, *run).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {
@@ -65,7 +59,15 @@ bool LiveScenario::refresh() {
   std::string now = stamp();
   if (now == seen_) return false;
   seen_ = std::move(now);
-  data_ = compile_view_data(input_, extracted_);
+  // A folder caught in the middle of an editor's save, or a description
+  // renamed: the page says so, and the next save puts it right.
+  try {
+    data_ = compile_view_data(input_, extracted_);
+  } catch (const UsageError& e) {
+    data_ = view_failure(e.what()).dump();
+  } catch (const ToolError& e) {
+    data_ = view_failure(e.what()).dump();
+  }
   ++version_;
   return true;
 }

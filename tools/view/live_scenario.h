@@ -15,20 +15,23 @@ struct ViewInput {
   std::string train;
 };
 
-// The data of the scenario at input now, as the JSON text of the page's data:
-// the compile's result, or the failure to compile. A package is extracted
-// into extracted, which stays for as long as the caller keeps it.
+// The data of the scenario at input now, as the JSON text of the page's data.
+// A package is extracted into extracted, which stays for as long as the
+// caller keeps it. Throws UsageError or ToolError when there is no scenario
+// to compile there.
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted);
 
 class LiveScenario {
  public:
+  // Compiles the scenario a first time; throws as compile_view_data does.
   explicit LiveScenario(ViewInput input);
 
   int64_t version() const { return version_; }
   const std::string& data() const { return data_; }
 
   // Compiles again when a file has changed since the last look: true when it
-  // did, and the version is then the next one.
+  // did, and the version is then the next one. When the scenario cannot be
+  // compiled any more, the data tells why.
   bool refresh();
 
  private:
