@@ -186,6 +186,24 @@ describe("a folder without a scenario", () => {
   });
 });
 
+describe("a line that compiles to no track cells", () => {
+  test("shows its fault in the list, and the page still works", async () => {
+    const folder = copySample("no-cells");
+    const file = path.join(folder, lineFile);
+    fs.writeFileSync(file, fs.readFileSync(file, "latin1").replace(/(lunghezza percorso,\s+)128000/, "$12000000"), "latin1");
+    const page = await openPage("file://" + writeHtml(folder, "no-cells"));
+    const faults = await page.$$eval("#diagnostics li.error", (l) => l.map((li) => li.textContent));
+    assert.equal(faults.length, 1);
+    assert.match(faults[0], new RegExp(lineFile.replace(/[.]/g, "\\.") + ":\\d+"));
+    const box = await (await page.$("#panels")).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -300 });
+    await settle(page);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 describe("a timetable that cannot be kept", () => {
   test("a time that the fastest run cannot meet is flagged in the list and on the graph", async () => {
     const folder = copySample("late");
