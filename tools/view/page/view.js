@@ -382,7 +382,7 @@
     for (const k of order) {
       let misses = 0;
       for (const [o, sx, sy] of shown) {
-        if (o.kind !== k || labels > 300 || misses > 200) continue;
+        if (o.kind !== k || labels > 300 || misses > 60) continue;
         if (o.label === undefined) o.label = shortLabel(o);
         g.fillStyle = k === kind.board ? "#b35900" : k === kind.signal ? "#a01010" : k === kind.sign ? "#1d6e1d" : "#6c2a8a";
         if (placeLabel(g, space, o.label, sx, sy, 5, { w, h })) ++labels; else ++misses;
@@ -571,16 +571,17 @@
     g.setLineDash([]);
     const yOf = drawSteps(g, row, w, model.speed, 0, top, colour.speed, 2);
     g.font = "9px system-ui, sans-serif";
-    let lastX = -1e9;
+    let lastX = -1e9, misses = 0;
     for (const o of boards) {
       const x = xOf(o.p, w), y = yOf(o.values.a.left_kmh);
       if (x - lastX < 3) continue;
       lastX = x;
       g.fillStyle = colour.board; g.beginPath(); g.moveTo(x, y); g.lineTo(x - 4, y - 7); g.lineTo(x + 4, y - 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
+      if (misses > 60) continue;
       const t = o.values.a.left_kmh + "/" + o.values.b.left_kmh + "/" + o.values.c.left_kmh;
       const tw = textWidth(g, t), lx = inside(x - tw / 2, tw, w);
-      if (space.take(lx, y - 19, tw, 11)) { g.fillStyle = "#b35900"; g.fillText(t, lx, y - 10); }
+      if (space.take(lx, y - 19, tw, 11)) { g.fillStyle = "#b35900"; g.fillText(t, lx, y - 10); } else ++misses;
     }
     // The train's limit where it changes.
     g.fillStyle = colour.speed;
@@ -693,7 +694,7 @@
   function signalRow(g, row, w, space) {
     const signals = objectsInView((o) => o.kind === kind.signal);
     g.font = "9px system-ui, sans-serif";
-    let lastX = -1e9;
+    let lastX = -1e9, misses = 0;
     for (const o of signals) {
       const x = xOf(o.p, w);
       if (x - lastX < 2) continue;
@@ -702,10 +703,14 @@
       g.strokeStyle = "#666"; g.lineWidth = 1; g.beginPath(); g.moveTo(x, y + 8); g.lineTo(x, y - 2); g.stroke();
       g.fillStyle = colour.signal; g.beginPath(); g.arc(x, y - 4, 3.5, 0, 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
-      const t = aspectText(o), tw = textWidth(g, t), lx = inside(x - tw / 2, tw, w);
+      if (misses > 60) continue;
+      if (o.aspects === undefined) o.aspects = aspectText(o);
+      const t = o.aspects, tw = textWidth(g, t), lx = inside(x - tw / 2, tw, w);
+      let placed = false;
       for (const ly of [row.top + 2, y + 10]) {
-        if (space.take(lx, ly, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, lx, ly + 8); break; }
+        if (space.take(lx, ly, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, lx, ly + 8); placed = true; break; }
       }
+      if (!placed) ++misses;
     }
   }
 
@@ -926,7 +931,7 @@
   function setRange(a, b, fit = true) {
     const span = Math.max(100, Math.min(b - a, model.length * 1.1));
     const mid = (a + b) / 2;
-    view.d0 = Math.max(-model.length * 0.05, mid - span / 2);
+    view.d0 = Math.min(Math.max(-model.length * 0.05, mid - span / 2), model.length * 1.05 - span);
     view.d1 = view.d0 + span;
     if (fit) fitPlan(Math.max(0, view.d0), Math.min(model.length, view.d1));
     redraw();
