@@ -764,7 +764,7 @@
       if (r.least != null) t1 = Math.max(t1, rows[rows.indexOf(r) - 1].station.time + r.least);
     }
     if (t1 - t0 < 120) { t0 -= 60; t1 += 60; }
-    const top = 14, bottom = h - 18;
+    const top = 22, bottom = h - 20;
     const yOf = (t) => top + ((t - t0) / (t1 - t0)) * (bottom - top);
     g.fillStyle = "#fbfcfd"; g.fillRect(left, top, w - left - right, bottom - top);
     g.strokeStyle = "#d5dbe2"; g.strokeRect(left + 0.5, top + 0.5, w - left - right - 1, bottom - top - 1);
@@ -776,6 +776,16 @@
       g.strokeStyle = colour.grid; g.beginPath(); g.moveTo(left, y); g.lineTo(w - right, y); g.stroke();
     }
     g.textAlign = "left";
+    // The stations along the bottom, named where there is room.
+    const names = new LabelSpace();
+    g.font = "10px system-ui, sans-serif";
+    for (const r of rows) {
+      const x = xOf(r.station.p, w);
+      if (x < left || x > w - right) continue;
+      g.strokeStyle = "#dde3ea"; g.setLineDash([2, 3]); g.beginPath(); g.moveTo(x, top); g.lineTo(x, bottom); g.stroke(); g.setLineDash([]);
+      const tw = textWidth(g, r.station.name), lx = inside(x - tw / 2, tw, w);
+      if (names.take(lx - 3, bottom + 3, tw + 6, 12)) { g.fillStyle = r.late ? colour.error : colour.station; g.fillText(r.station.name, lx, bottom + 13); }
+    }
     g.save(); g.beginPath(); g.rect(left, top, w - left - right, bottom - top); g.clip();
     // The fastest run from each station at its time to the next.
     for (let i = 1; i < rows.length; ++i) {
