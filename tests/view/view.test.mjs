@@ -147,6 +147,32 @@ describe("the sample's page", () => {
     assert.match(text, /m – .* m/);
   });
 
+  test("dragging moves the stretch shown, and the keys zoom, move and show the whole line", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(40000, 60000));
+    await settle(page);
+    const box = await (await page.$("#panels")).boundingBox();
+    const y = box.y + box.height / 2;
+    await page.mouse.move(box.x + box.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 - 200, y, { steps: 5 });
+    await page.mouse.up();
+    await settle(page);
+    const [a, b] = await range(page);
+    assert.ok(a > 40000 && Math.abs(b - a - 20000) < 1, `dragged: ${a}-${b}`);
+    await page.focus("#panels");
+    await page.keyboard.press("+");
+    await settle(page);
+    const [c, d] = await range(page);
+    assert.ok(d - c < (b - a) * 0.8, `+: ${c}-${d}`);
+    await page.keyboard.press("ArrowRight");
+    await settle(page);
+    assert.ok((await range(page))[0] > c);
+    await page.keyboard.press("Home");
+    await settle(page);
+    const [e, f] = await range(page);
+    assert.ok(e <= 0 && f >= 128000, `Home: ${e}-${f}`);
+  });
+
   test("a click on a station of the list jumps to it", async () => {
     await page.click("#fit");
     await page.click('nav button[data-tab="stations"]');
