@@ -194,6 +194,23 @@ describe("the sample's page", () => {
   });
 });
 
+describe("the server on a package", () => {
+  test("serves the package's scenario, and Ctrl-C ends it with its work folder removed", async () => {
+    const pkg = path.join(work, "sample-package");
+    const files = fs.readdirSync(sample);
+    execFileSync(scenario, ["pack", "-o", pkg, "--route", "Arvena_Colmaggio", "--train", "R3417", "--target", "linux", ...files], { cwd: sample, stdio: "pipe" });
+    const server = await startServer(pkg);
+    const data = JSON.parse((await request(server.url + "data")).body);
+    assert.equal(data.stations.length, 20);
+    const folders = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
+    assert.equal(folders().length, 1);
+    const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
+    server.child.kill("SIGINT");
+    assert.equal(await ended, "SIGINT");
+    assert.deepEqual(folders(), []);
+  });
+});
+
 describe("a folder without a scenario", () => {
   test("is refused with a message, and no page is written", () => {
     const folder = path.join(work, "empty");
