@@ -1,9 +1,23 @@
 # Builds the page of "scenario view" into a C++ source at build time: the
-# styles and the script go into the HTML, which becomes one string.
+# styles and the parts of the script go into the HTML, which becomes one
+# string.
 #   cmake -DPAGE_DIR=... -DOUTPUT=... -P embed_page.cmake
 file(READ ${PAGE_DIR}/index.html html)
 file(READ ${PAGE_DIR}/view.css css)
-file(READ ${PAGE_DIR}/view.js js)
+# The script's parts share one scope, in this order: each part may use what
+# the parts before it declare.
+set(js "// The page of \"scenario view\": the ground plan, the panels along the track,
+// the time-distance graph, the timetable and check's diagnostics of one
+// compiled scenario, drawn on canvases from the data document, and only what
+// falls in view, thinned to the pixels it covers.
+(() => {
+\"use strict\";
+")
+foreach(part IN ITEMS common labels model plan panels graph details controls main)
+  file(READ ${PAGE_DIR}/${part}.js text)
+  string(APPEND js "${text}")
+endforeach()
+string(APPEND js "})();\n")
 string(REPLACE "/*STYLE*/" "${css}" html "${html}")
 string(REPLACE "/*SCRIPT*/" "${js}" html "${html}")
 string(FIND "${html}" ")view_page\"" clash)
