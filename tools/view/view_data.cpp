@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "model/numeri.h"
 #include "model/profilo.h"
@@ -222,19 +223,33 @@ class DataBuilder {
     return out;
   }
 
+  // check's diagnostics, each with a position to be marked at: its own, or
+  // that of the line it points at when that line places something.
   json diagnostics() const {
     json list = json::array();
     for (const Diagnostic& d : diagnose(scenario_, run_)) {
+      std::optional<int64_t> position = d.position_m;
+      if (!position) position = line_position(d.file, d.line);
       list.push_back({{"severity", d.severity == Severity::error ? "error" : "warning"},
                       {"kind", d.kind},
                       {"file", d.file},
                       {"line", d.line},
                       {"column", d.column},
                       {"message", d.message},
-                      {"position", d.position_m ? json(*d.position_m) : json(nullptr)},
+                      {"position", position ? json(*position) : json(nullptr)},
                       {"source", d.source}});
     }
     return list;
+  }
+
+  std::optional<int64_t> line_position(const std::string& file, int line) const {
+    const int index = file == scenario_.shown_path(scenario_.line_name)    ? 0
+                      : file == scenario_.shown_path(scenario_.train_name) ? 1
+                                                                           : -1;
+    for (const SourceLine& l : lines_) {
+      if (l.file == index && l.line == line) return l.position;
+    }
+    return std::nullopt;
   }
 
   const ScenarioFolder& scenario_;
