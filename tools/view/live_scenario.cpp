@@ -5,6 +5,7 @@
 
 #include "tools/compile_run.h"
 #include "tools/failure.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/view/view_data.h"
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
   ScenarioFolder scenario;
   std::error_code ec;
-  if (fs::is_directory(input.path, ec)) {
+  if (fs::is_directory(as_path(input.path), ec)) {
     scenario = locate_scenario(input.path, input.route, input.train);
   } else {
     extracted.reset();
@@ -39,18 +40,18 @@ std::string LiveScenario::stamp() const {
     std::error_code e;
     auto size = fs::file_size(file, e);
     auto time = fs::last_write_time(file, e);
-    text += file.filename().string() + ":" + std::to_string(e ? 0 : size) + ":" +
+    text += as_text(file.filename()) + ":" + std::to_string(e ? 0 : size) + ":" +
             std::to_string(time.time_since_epoch().count()) + "\n";
   };
-  if (fs::is_directory(input_.path, ec)) {
+  if (fs::is_directory(as_path(input_.path), ec)) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(input_.path, ec)) {
+    for (const auto& entry : fs::directory_iterator(as_path(input_.path), ec)) {
       if (entry.is_regular_file(ec)) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) add(file);
   } else {
-    add(input_.path);
+    add(as_path(input_.path));
   }
   return text;
 }
