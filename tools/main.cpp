@@ -13,6 +13,7 @@
 #include "tools/lsp/lsp.h"
 #include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
+#include "tools/view/view.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ struct Options {
   CheckOptions check;
   DumpOptions dump;
   PlotOptions plot;
+  ViewOptions view;
+  bool no_open = false;
   std::string help_topic;
 };
 
@@ -83,6 +86,14 @@ void define(CLI::App& app, Options& o) {
 
   app.add_subcommand("lsp", "Serve the editor: a language server on standard input and output");
 
+  auto* view = app.add_subcommand(
+      "view", "Show the scenario in the browser, live as its descriptions are saved");
+  view->add_option("--html", o.view.html, "Write the page as one self-contained HTML file");
+  view->add_flag("--no-open", o.no_open, "Print the address without opening the browser");
+  view->add_option("--route", o.view.route, "The route (found from the files if one)");
+  view->add_option("--train", o.view.train, "The train (found from the files if one)");
+  view->add_option("input", o.view.input, "A scenario folder or a package")->required();
+
   auto* help = app.add_subcommand("help", "Show the help of the command or of a subcommand");
   help->add_option("command", o.help_topic, "The subcommand");
 }
@@ -107,6 +118,10 @@ int run(CLI::App& app, Options& o) {
   }
   if (app.got_subcommand("plot")) return run_plot(o.plot);
   if (app.got_subcommand("lsp")) return run_lsp();
+  if (app.got_subcommand("view")) {
+    o.view.open = !o.no_open;
+    return run_view(o.view);
+  }
   // help [command]
   if (o.help_topic.empty()) {
     std::cout << app.help();

@@ -1,0 +1,384 @@
+// The page of "scenario view" in a real headless browser: the sample's page
+// written by --html, and the live page of a running server on a copy of the
+// sample that the tests edit.
+//
+//   SCENARIO    the scenario tool (default: build/linux/tools/scenario)
+//   CHROMIUM    the browser (default: /usr/bin/chromium)
+//   SCREENSHOTS a folder to write the screenshots of the sample into
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const scenario = process.env.SCENARIO || path.join(root, "build/linux/tools/scenario");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const screenshots = process.env.SCREENSHOTS || "";
+const sample = path.join(root, "samples/Arvena_Colmaggio");
+const trainFile = "Arvena_Colmaggio_R3417-.txt";
+const lineFile = "Arvena_Colmaggio_linea.txt";
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "scenario-view-test-"));
+let browser;
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// The lines of a description that start with keyword, read here from the
+// text itself: [line number, fields].
+function linesOf(folder, file, keyword) {
+  const text = fs.readFileSync(path.join(folder, file), "latin1");
+  return text.split(/\r\n|\n|\r/).flatMap((line, i) =>
+    line.trimStart().startsWith(keyword + ",") ? [[i + 1, line.split(",").map((f) => f.trim())]] : []);
+}
+
+function copySample(name) {
+  const folder = path.join(work, name);
+  fs.cpSync(sample, folder, { recursive: true });
+  return folder;
+}
+
+// The page of folder, named from the project's root as an author would.
+function writeHtml(folder, name) {
+  const file = path.join(work, name + ".html");
+  execFileSync(scenario, ["view", "--html", file, path.relative(root, folder)], { cwd: root });
+  return file;
+}
+
+async function openPage(url, width = 1600, height = 1000) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  await page.setViewport({ width, height });
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.scenarioView && window.scenarioView.loads > 0, { timeout: 10000 });
+  await settle(page);
+  page.errors = errors;
+  return page;
+}
+
+// Until the next drawing has been made.
+const settle = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+const range = (page) => page.evaluate(() => window.scenarioView.range());
+
+async function hoverPlan(page, position) {
+  const [x, y] = await page.evaluate((p) => window.scenarioView.planScreen(p), position);
+  await page.mouse.move(x, y);
+  await settle(page);
+  return page.$eval("#tooltip", (t) => (t.style.display === "block" ? t.innerText : ""));
+}
+
+describe("the sample's page", () => {
+  let page;
+  before(async () => {
+    page = await openPage("file://" + writeHtml(sample, "sample"));
+  });
+  after(async () => page && page.close());
+
+  test("the page stands alone and its script raises no error", async () => {
+    const html = fs.readFileSync(path.join(work, "sample.html"), "utf8");
+    assert.doesNotMatch(html, /<link|src=["']?http|@import|url\(/i);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("lists every station of the train description, in order", async () => {
+    const written = linesOf(sample, trainFile, "stazione").map(([, f]) => f[f.length - 1]);
+    const shown = await page.$$eval("#stations tbody tr td:first-child", (tds) => tds.map((td) => td.textContent));
+    assert.equal(written.length, 20);
+    assert.deepEqual(shown, written);
+  });
+
+  test("hovering a signal on the plan shows its cell, its values and its description line", async () => {
+    const [[line, fields]] = linesOf(sample, trainFile, "segnale").filter(([, f]) => f[1] === "3500");
+    const position = Number(fields[1]);
+    await page.evaluate((p) => window.scenarioView.setRange(p - 600, p + 600), position);
+    await settle(page);
+    const text = await hoverPlan(page, position);
+    assert.match(text, /segnale/);
+    assert.match(text, new RegExp("cell " + (position / 50 + 1) + "\\b"));
+    assert.match(text, new RegExp(trainFile.replace(/[.]/g, "\\.") + ":" + line + "\\b"));
+    assert.match(text, /chainage km \d+\+\d{3}/);
+    if (screenshots) await page.screenshot({ path: path.join(screenshots, "view-tooltip.png") });
+  });
+
+  test("a click on a symbol shows its whole description line", async () => {
+    const [[line, fields]] = linesOf(sample, trainFile, "segnale").filter(([, f]) => f[1] === "3500");
+    const [x, y] = await page.evaluate((p) => window.scenarioView.planScreen(p), Number(fields[1]));
+    await page.mouse.click(x, y);
+    const selected = await page.$eval("#selected-line .here", (e) => e.textContent);
+    const written = fs.readFileSync(path.join(sample, trainFile), "latin1").split(/\r\n|\n|\r/)[line - 1];
+    assert.equal(selected.trim(), (line + "  " + written).trim());
+  });
+
+  test("the wheel zooms the panels and the plan, and the range shown follows", async () => {
+    await page.click("#fit");
+    await settle(page);
+    const [a0, b0] = await range(page);
+    const box = await (await page.$("#panels")).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -600 });
+    await settle(page);
+    const [a1, b1] = await range(page);
+    assert.ok(b1 - a1 < (b0 - a0) / 2, `panels: ${a0}-${b0} then ${a1}-${b1}`);
+    const plan = await (await page.$("#plan")).boundingBox();
+    await page.mouse.move(plan.x + plan.width / 2, plan.y + plan.height / 2);
+    await page.mouse.wheel({ deltaY: 400 });
+    await settle(page);
+    const [a2, b2] = await range(page);
+    assert.ok(b2 - a2 > b1 - a1, `plan: ${a1}-${b1} then ${a2}-${b2}`);
+    const text = await page.$eval("#range", (e) => e.textContent);
+    assert.match(text, /m – .* m/);
+  });
+
+  test("dragging moves the stretch shown, and the keys zoom, move and show the whole line", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(40000, 60000));
+    await settle(page);
+    const box = await (await page.$("#panels")).boundingBox();
+    const y = box.y + box.height / 2;
+    await page.mouse.move(box.x + box.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 - 200, y, { steps: 5 });
+    await page.mouse.up();
+    await settle(page);
+    const [a, b] = await range(page);
+    assert.ok(a > 40000 && Math.abs(b - a - 20000) < 1, `dragged: ${a}-${b}`);
+    await page.focus("#panels");
+    await page.keyboard.press("+");
+    await settle(page);
+    const [c, d] = await range(page);
+    assert.ok(d - c < (b - a) * 0.8, `+: ${c}-${d}`);
+    await page.keyboard.press("ArrowRight");
+    await settle(page);
+    assert.ok((await range(page))[0] > c);
+    await page.keyboard.press("Home");
+    await settle(page);
+    const [e, f] = await range(page);
+    assert.ok(e <= 0 && f >= 128000, `Home: ${e}-${f}`);
+  });
+
+  test("a click on a station of the list jumps to it", async () => {
+    await page.click("#fit");
+    await page.click('nav button[data-tab="stations"]');
+    const [, fields] = linesOf(sample, trainFile, "stazione").find(([, f]) => f[f.length - 1] === "FERRASCO");
+    const position = Number(fields[1]);
+    const rows = await page.$$("#stations tbody tr");
+    for (const row of rows) {
+      if ((await row.$eval("td", (td) => td.textContent)) === "FERRASCO") await row.click();
+    }
+    await settle(page);
+    const [a, b] = await range(page);
+    assert.ok(a < position && position < b && b - a < 10000, `range ${a}-${b}`);
+    if (screenshots) {
+      await page.click("#fit");
+      await page.mouse.move(1, 1);
+      await settle(page);
+      await page.screenshot({ path: path.join(screenshots, "view-sample.png") });
+    }
+  });
+});
+
+describe("the server on a package", () => {
+  test("serves the package's scenario, and Ctrl-C ends it with its work folder removed", async () => {
+    const pkg = path.join(work, "sample-package");
+    const files = fs.readdirSync(sample);
+    execFileSync(scenario, ["pack", "-o", pkg, "--route", "Arvena_Colmaggio", "--train", "R3417", "--target", "linux", ...files], { cwd: sample, stdio: "pipe" });
+    const server = await startServer(pkg);
+    const data = JSON.parse((await request(server.url + "data")).body);
+    assert.equal(data.stations.length, 20);
+    const folders = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
+    assert.equal(folders().length, 1);
+    const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
+    server.child.kill("SIGINT");
+    assert.equal(await ended, "SIGINT");
+    assert.deepEqual(folders(), []);
+  });
+});
+
+describe("a folder without a scenario", () => {
+  test("is refused with a message, and no page is written", () => {
+    const folder = path.join(work, "empty");
+    fs.mkdirSync(folder);
+    const file = path.join(work, "empty.html");
+    let failure = null;
+    try {
+      execFileSync(scenario, ["view", "--html", file, folder], { stdio: "pipe" });
+    } catch (e) {
+      failure = e;
+    }
+    assert.ok(failure, "scenario view succeeded");
+    assert.equal(failure.status, 1);
+    assert.match(failure.stderr.toString(), /no line description/);
+    assert.equal(fs.existsSync(file), false);
+  });
+});
+
+describe("a line that compiles to no track cells", () => {
+  test("shows its fault in the list, and the page still works", async () => {
+    const folder = copySample("no-cells");
+    const file = path.join(folder, lineFile);
+    fs.writeFileSync(file, fs.readFileSync(file, "latin1").replace(/(lunghezza percorso,\s+)128000/, "$12000000"), "latin1");
+    const page = await openPage("file://" + writeHtml(folder, "no-cells"));
+    const faults = await page.$$eval("#diagnostics li.error", (l) => l.map((li) => li.textContent));
+    assert.equal(faults.length, 1);
+    assert.match(faults[0], new RegExp(lineFile.replace(/[.]/g, "\\.") + ":\\d+"));
+    const box = await (await page.$("#panels")).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -300 });
+    await settle(page);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe("a timetable that cannot be kept", () => {
+  test("a time that the fastest run cannot meet is flagged in the list and on the graph", async () => {
+    const folder = copySample("late");
+    const file = path.join(folder, trainFile);
+    // VILLAFOSCA, 7,200 m after ARVENA SAN ROCCO (07:18:00), due 30 s later.
+    const text = fs.readFileSync(file, "latin1").replace(/(7, 24,\s+)0,(\s+VILLAFOSCA)/, "7, 18, 30,$2");
+    assert.match(text, /7, 18, 30,\s+VILLAFOSCA/);
+    fs.writeFileSync(file, text, "latin1");
+    const page = await openPage("file://" + writeHtml(folder, "late"));
+    const late = await page.$$eval("#stations tr.late td:first-child", (tds) => tds.map((td) => td.textContent));
+    assert.deepEqual(late, ["VILLAFOSCA"]);
+    assert.match(await page.$eval("#stations tr.late", (tr) => tr.textContent), /cannot be met/);
+    assert.deepEqual(await page.evaluate(() => window.scenarioView.graphFlags()), ["VILLAFOSCA"]);
+    assert.match(await page.$eval("#summary", (e) => e.textContent), /1 time cannot be met/);
+    if (screenshots) {
+      await page.evaluate(() => window.scenarioView.setRange(0, 40000));
+      await settle(page);
+      await (await page.$("#graph-box")).screenshot({ path: path.join(screenshots, "view-graph.png") });
+    }
+    await page.close();
+  });
+});
+
+// The server on a copy of the sample, and its address.
+async function startServer(folder) {
+  const child = spawn(scenario, ["view", "--no-open", folder], { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\/[0-9a-f]{32}\//);
+      if (m) resolve(m[0]);
+    });
+    child.on("exit", (code) => reject(new Error("scenario view ended with " + code + ": " + out)));
+    setTimeout(() => reject(new Error("no address printed: " + out)), 10000);
+  });
+  return { child, url };
+}
+
+function request(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    // The path as written, without the normalising of a URL object.
+    const [, port, rawPath] = url.match(/^http:\/\/127\.0\.0\.1:(\d+)(\/.*)$/);
+    const req = http.get({ host: "127.0.0.1", port, path: rawPath, headers }, (res) => {
+      let body = "";
+      res.on("data", (c) => (body += c));
+      res.on("end", () => resolve({ status: res.statusCode, body }));
+    });
+    req.on("error", reject);
+  });
+}
+
+describe("the server", () => {
+  let server, folder, page;
+  before(async () => {
+    folder = copySample("live");
+    server = await startServer(folder);
+    page = await openPage(server.url);
+  });
+  after(async () => {
+    if (page) await page.close();
+    if (server && server.child.exitCode === null) server.child.kill("SIGTERM");
+  });
+
+  test("prints an address on the loopback with a token, and serves the page there", async () => {
+    const r = await request(server.url);
+    assert.equal(r.status, 200);
+    assert.match(r.body, /<canvas id="plan"/);
+    assert.equal((await request(server.url + "data")).status, 200);
+  });
+
+  test("refuses a wrong token, another Host and any other path", async () => {
+    const u = new URL(server.url);
+    const token = u.pathname.split("/")[1];
+    const wrong = token.slice(0, -1) + (token.endsWith("0") ? "1" : "0");
+    const cases = [
+      [`http://127.0.0.1:${u.port}/${wrong}/data`, {}, 403],
+      [`http://127.0.0.1:${u.port}/data`, {}, 403],
+      [server.url + "data", { Host: `rebound.example:${u.port}` }, 403],
+      [server.url + "data", { Host: `127.0.0.1:${Number(u.port) + 1}` }, 403],
+      [server.url + "../../" + lineFile, {}, 404],
+      [server.url + lineFile, {}, 404],
+      [server.url + "%2e%2e/%2e%2e/etc/passwd", {}, 404],
+    ];
+    for (const [url, headers, status] of cases) {
+      const r = await request(url, headers);
+      assert.equal(r.status, status, url + " " + JSON.stringify(headers));
+      assert.doesNotMatch(r.body, /<canvas|lunghezza|"objects"/);
+    }
+    assert.equal((await request(server.url + "data", { Host: `localhost:${u.port}` })).status, 200);
+  });
+
+  test("an edited description shows on the open page within a second, the zoom kept", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(100000, 120000));
+    await settle(page);
+    const before = await range(page);
+    const loads = await page.evaluate(() => window.scenarioView.loads);
+    const file = path.join(folder, trainFile);
+    fs.writeFileSync(file, fs.readFileSync(file, "latin1").replace("VALMORA", "VALMORA NUOVA"), "latin1");
+    const start = Date.now();
+    await page.waitForFunction((n) => window.scenarioView.loads > n, { timeout: 5000 }, loads);
+    const took = Date.now() - start;
+    const names = await page.$$eval("#stations tbody tr td:first-child", (tds) => tds.map((td) => td.textContent));
+    assert.ok(names.includes("VALMORA NUOVA"), names.join(", "));
+    assert.deepEqual(await range(page), before);
+    assert.ok(took < 1500, `the page took ${took} ms`);
+  });
+
+  test("a fault written into a description appears in the diagnostics", async () => {
+    assert.equal(await page.$$eval("#diagnostics li.error", (l) => l.length), 0);
+    const file = path.join(folder, trainFile);
+    // A second signal in the cell of the one at 3,500 m.
+    const text = fs.readFileSync(file, "latin1").replace(/(segnale,\s+3500,[^\r\n]*)(\r?\n)/, "$1$2segnale,     3500,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0$2");
+    fs.writeFileSync(file, text, "latin1");
+    await page.waitForFunction(() => document.querySelectorAll("#diagnostics li.error").length > 0, { timeout: 5000 });
+    const fault = await page.$eval("#diagnostics li.error", (li) => li.textContent);
+    const line = linesOf(folder, trainFile, "segnale").filter(([, f]) => f[1] === "3500")[1][0];
+    assert.match(fault, new RegExp(trainFile.replace(/[.]/g, "\\.") + ":" + line + "\\b"));
+  });
+
+  test("a description gone while the server runs is told on the page, and its return is shown", async () => {
+    const file = path.join(folder, lineFile), aside = file + ".moved";
+    fs.renameSync(file, aside);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("failure")).display === "block", { timeout: 5000 });
+    assert.match(await page.$eval("#failure", (e) => e.textContent), /line description/);
+    fs.renameSync(aside, file);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("failure")).display === "none", { timeout: 5000 });
+  });
+
+  test("Ctrl-C ends it", async () => {
+    const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
+    server.child.kill("SIGINT");
+    assert.equal(await ended, "SIGINT");
+  });
+});

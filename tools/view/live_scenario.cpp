@@ -1,0 +1,74 @@
+#include "tools/view/live_scenario.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tools/compile_run.h"
+#include "tools/failure.h"
+#include "tools/path_text.h"
+#include "tools/scenario_folder.h"
+#include "tools/view/view_data.h"
+
+namespace fs = std::filesystem;
+
+std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
+  ScenarioFolder scenario;
+  std::error_code ec;
+  if (fs::is_directory(as_path(input.path), ec)) {
+    scenario = locate_scenario(input.path, input.route, input.train);
+  } else {
+    extracted.reset();
+    extracted.emplace();
+    scenario = extract_package(input.path, extracted->path());
+  }
+  auto run = compile_scenario(scenario, true);
+  return view_data(scenario, *run).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {
+  seen_ = stamp();
+  data_ = compile_view_data(input_, extracted_);
+  version_ = 1;
+}
+
+// The names, sizes and modification times of the files the scenario comes
+// from: every file of the folder, or the package.
+std::string LiveScenario::stamp() const {
+  std::string text;
+  std::error_code ec;
+  auto add = [&](const fs::path& file) {
+    std::error_code e;
+    auto size = fs::file_size(file, e);
+    auto time = fs::last_write_time(file, e);
+    text += as_text(file.filename()) + ":" + std::to_string(e ? 0 : size) + ":" +
+            std::to_string(time.time_since_epoch().count()) + "\n";
+  };
+  if (fs::is_directory(as_path(input_.path), ec)) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(as_path(input_.path), ec)) {
+      if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) add(file);
+  } else {
+    add(as_path(input_.path));
+  }
+  return text;
+}
+
+bool LiveScenario::refresh() {
+  std::string now = stamp();
+  if (now == seen_) return false;
+  seen_ = std::move(now);
+  // A folder caught in the middle of an editor's save, or a description
+  // renamed: the page says so, and the next save puts it right.
+  try {
+    data_ = compile_view_data(input_, extracted_);
+  } catch (const UsageError& e) {
+    data_ = view_failure(e.what()).dump();
+  } catch (const ToolError& e) {
+    data_ = view_failure(e.what()).dump();
+  }
+  ++version_;
+  return true;
+}

@@ -1,0 +1,94 @@
+// The lists, the loading of the data (inlined, or from the server and again
+// at each new version), and what the tests look at.
+  function fillLists() {
+    const body = $("stations").tBodies[0];
+    body.innerHTML = "";
+    for (const r of model.timed) {
+      const s = r.station, tr = document.createElement("tr");
+      tr.className = r.late ? "late" : "";
+      tr.dataset.position = s.p;
+      const fastest = r.least == null ? "" : duration(r.least) + (r.late ? " \u2014 cannot be met" : "");
+      tr.innerHTML = "<td>" + escapeHtml(s.name) + "</td><td>" + s.kind + "</td><td>" + metres(s.p) + "</td><td>km " + kmPlusM(chainageAt(s.p)) +
+        "</td><td>" + clock(s.time) + "</td><td>" + fastest + "</td>";
+      tr.title = r.late ? "the time cannot be met: the fastest run from the previous station takes " + duration(r.least) : srcText(source(s.src));
+      tr.addEventListener("click", () => { jumpTo(s.p); select({ station: s }); showTab("stations"); });
+      body.appendChild(tr);
+    }
+    const list = $("diagnostics");
+    list.innerHTML = "";
+    for (const d of model.diagnostics) {
+      const li = document.createElement("li");
+      li.className = d.severity;
+      li.innerHTML = "<b>" + d.severity + "</b> <code>" + escapeHtml(d.file + (d.line ? ":" + d.line : "")) + "</code> " + escapeHtml(d.message) +
+        (d.position != null ? " <i>at " + metres(d.position) + "</i>" : "");
+      li.addEventListener("click", () => { if (d.position != null) jumpTo(d.position); select({ diagnostic: d }); });
+      list.appendChild(li);
+    }
+    const late = model.timed.filter((r) => r.late).length;
+    const errors = model.diagnostics.filter((d) => d.severity === "error").length;
+    $("diagnostic-count").textContent = "(" + model.diagnostics.length + ")";
+    $("summary").textContent = metres(model.length) + " \u00b7 " + model.stations.length + " stations" +
+      (errors ? " \u00b7 " + errors + " error" + (errors > 1 ? "s" : "") : "") + (late ? " \u00b7 " + late + " time" + (late > 1 ? "s" : "") + " cannot be met" : "");
+  }
+
+  function load(d) {
+    if (d.failure) {
+      $("failure").textContent = d.failure;
+      $("failure").style.display = "block";
+      return;
+    }
+    $("failure").style.display = "none";
+    data = d;
+    const first = !model;
+    model = buildModel(d);
+    placeOnPlan(model);
+    $("title").textContent = d.title;
+    document.title = d.title + " \u2014 scenario view";
+    fillLists();
+    if (first) setRange(0, model.length);
+    else redraw();
+    window.scenarioView.loads += 1;
+  }
+
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  async function live() {
+    let version = 0;
+    for (;;) {
+      try {
+        const answer = await (await fetch("wait?version=" + version, { cache: "no-store" })).json();
+        if (answer.version > version) {
+          const d = await (await fetch("data", { cache: "no-store" })).json();
+          version = answer.version;
+          load(d);
+          const st = $("status");
+          st.className = "";
+          st.textContent = "live \u00b7 version " + version + " \u00b7 " + new Date().toLocaleTimeString();
+        }
+      } catch (e) {
+        $("status").className = "stale";
+        $("status").textContent = "server gone: " + e.message;
+        await sleep(1000);
+      }
+    }
+  }
+
+  // What the tests of the page look at.
+  window.scenarioView = {
+    loads: 0,
+    range: () => [view.d0, view.d1],
+    setRange: (a, b) => setRange(a, b),
+    planPointsDrawn: () => view.planPointsDrawn,
+    // Where on the page a thing at position p stands on the plan.
+    planScreen(p) { const r = measurePlan(); const [x, y] = toScreen(...planPoint(p)); return [r.left + x, r.top + y]; },
+    objects: (k) => model.objects.filter((o) => o.kind === k).map((o) => o.p),
+    graphFlags: () => graphFlags.slice(),
+    timing,
+  };
+
+  const inline = $("scenario-data").textContent.trim();
+  if (inline.startsWith("{")) {
+    load(JSON.parse(inline));
+    $("status").textContent = "saved page";
+  } else {
+    live();
+  }

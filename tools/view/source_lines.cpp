@@ -1,0 +1,81 @@
+#include "tools/view/source_lines.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "model/caratteri.h"
+#include "model/numeri.h"
+#include "tools/source_text.h"
+
+bool role_of(std::string_view keyword, LineRole& role) {
+  // Longer keywords first: "indicatori_v" before "indicat" and "cartello".
+  struct Entry {
+    std::string_view word;
+    std::string_view also;
+    LineRole role;
+  };
+  static constexpr Entry entries[] = {
+      {"indicat", "cartello", LineRole::sign_board},
+      {"indicatori_v", "", LineRole::speed_board},
+      {"segnale", "", LineRole::signal},
+      {"rallentamento", "", LineRole::slowdown},
+      {"abbattimento", "", LineRole::abatement},
+      {"stazione", "", LineRole::station},
+      {"montagna", "", LineRole::mountain},
+      {"pendenza", "", LineRole::gradient},
+      {"curva", "", LineRole::curve},
+      {"velocit", "", LineRole::speed_limit},
+      {"aderenza", "", LineRole::adhesion},
+  };
+  if (keyword.find('-') != std::string_view::npos) return false;
+  for (const Entry& e : entries) {
+    if (contiene(keyword, e.word) && (e.also.empty() || contiene(keyword, e.also))) {
+      role = e.role;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// The whole number at the start of text after spaces; 0 when none stands there.
+int64_t leading_number(std::string_view text) {
+  std::string digits(text.substr(0, std::min<size_t>(text.size(), 24)));
+  return std::strtoll(digits.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+std::vector<SourceLine> source_lines(std::string_view text, int file) {
+  std::vector<SourceLine> found;
+  SourceText source(text);
+  for (int row = 1; row <= source.line_count(); ++row) {
+    std::string_view line = source.line(row);
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line[start] == '-' || line[start] == '[') continue;
+    size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) continue;
+    LineRole role{};
+    if (!role_of(line.substr(start, comma - start), role)) continue;
+    SourceLine s{role, file, row, leading_number(line.substr(comma + 1)), 0};
+    size_t next = line.find(',', comma + 1);
+    if (next != std::string_view::npos) s.second = leading_number(line.substr(next + 1));
+    found.push_back(s);
+  }
+  return found;
+}
+
+const SourceLine* placing_line(const std::vector<SourceLine>& lines, LineRole role, int64_t cell) {
+  const SourceLine* best = nullptr;
+  int64_t best_distance = 0;
+  for (const SourceLine& s : lines) {
+    if (s.role != role) continue;
+    int64_t distance = std::llabs(cella_di(s.position) - cell);
+    if (best == nullptr || distance < best_distance) {
+      best = &s;
+      best_distance = distance;
+    }
+  }
+  return best;
+}

@@ -1,0 +1,32 @@
+# "scenario view": its server (Boost.Beast, header-only, from Debian's
+# libboost-dev) and its page, built into the tool from tools/view/page.
+file(GLOB VIEW_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/view/*.cpp)
+file(GLOB VIEW_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/view/page/*)
+set(VIEW_PAGE_CPP ${CMAKE_CURRENT_BINARY_DIR}/view_page.cpp)
+add_custom_command(
+  OUTPUT ${VIEW_PAGE_CPP}
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/view/page
+          -DOUTPUT=${VIEW_PAGE_CPP} -P ${CMAKE_CURRENT_SOURCE_DIR}/view/embed_page.cmake
+  DEPENDS ${VIEW_PAGE_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/view/embed_page.cmake
+  COMMENT "Building the page of scenario view into the tool")
+target_sources(scenario PRIVATE ${VIEW_SOURCES} ${VIEW_PAGE_CPP})
+
+# The Boost headers: where the compiler finds them, or, for a cross-build
+# whose compiler looks only in its own root, the build machine's, which are
+# the same for every target.
+find_path(VIEW_BOOST_INCLUDE boost/beast.hpp)
+if(NOT VIEW_BOOST_INCLUDE AND EXISTS /usr/include/boost/beast.hpp)
+  set(view_boost ${CMAKE_CURRENT_BINARY_DIR}/boost_headers)
+  file(MAKE_DIRECTORY ${view_boost})
+  file(CREATE_LINK /usr/include/boost ${view_boost}/boost SYMBOLIC)
+  set(VIEW_BOOST_INCLUDE ${view_boost})
+endif()
+if(NOT VIEW_BOOST_INCLUDE)
+  message(FATAL_ERROR "scenario view needs the Boost headers (libboost-dev): scripts/install-deps")
+endif()
+target_include_directories(scenario SYSTEM PRIVATE ${VIEW_BOOST_INCLUDE})
+target_compile_definitions(scenario PRIVATE BOOST_ASIO_NO_DEPRECATED)
+if(WIN32)
+  target_compile_definitions(scenario PRIVATE _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
+  target_link_libraries(scenario PRIVATE ws2_32 mswsock)
+endif()
