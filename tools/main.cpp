@@ -140,7 +140,7 @@ int run(CLI::App& app, Options& o) {
 int run_command(const std::vector<std::string>& args) {
   CLI::App app{
       "Authoring tools for scenario packages: pack, list, extract, compile, check, "
-      "dump and plot."};
+      "dump, plot, view and lsp."};
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
   app.require_subcommand(1);
