@@ -39,16 +39,6 @@ bool starts_with(const std::string& text, const std::string& start) {
          same_name(std::string_view(text).substr(0, start.size()), start);
 }
 
-std::vector<std::string> file_names(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
-    if (entry.is_regular_file(ec)) names.push_back(as_text(entry.path().filename()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string joined(const std::vector<std::string>& names) {
   std::string list;
   for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
@@ -127,7 +117,7 @@ ScenarioFolder locate_scenario(const std::string& folder, const std::string& rou
                                const std::string& train) {
   std::error_code ec;
   if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
-  auto names = file_names(folder);
+  auto names = files_in(folder);
   ScenarioFolder scenario;
   scenario.folder = folder;
   scenario.route = route.empty() ? find_route(folder, names) : route;

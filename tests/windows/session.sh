@@ -77,3 +77,19 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 echo "the tools' suite passed with every run of the tool repeated by scenario.exe"
+
+echo "-- scenario view's page, written by scenario.exe"
+# The same page as the Linux tool writes, but for the folder separator in the
+# descriptions' names that it shows.
+page=$(mktemp -d)
+cp -r samples/Arvena_Colmaggio "$page/"
+(cd "$page" && "$LINUX_BUILD/tools/scenario" view --html linux.html Arvena_Colmaggio >/dev/null)
+(cd "$page" && $WINE "$SCENARIO_EXE" view --html windows.html Arvena_Colmaggio >/dev/null)
+sed 's|Arvena_Colmaggio\\\\|Arvena_Colmaggio/|g' "$page/windows.html" >"$page/windows-seen.html"
+if ! cmp -s "$page/linux.html" "$page/windows-seen.html"; then
+  echo "scenario.exe view --html wrote another page than the Linux tool"
+  cmp "$page/linux.html" "$page/windows-seen.html" || true
+  exit 1
+fi
+rm -rf "$page"
+echo "scenario.exe writes the same page of the sample as the Linux tool"

@@ -117,14 +117,8 @@ struct Mistake {
   std::string says;  // the message, or a part of it
 };
 
-const std::string base_line =
-    "[generale]\r\n"
-    "lunghezza percorso,    5000\r\n"
-    "[curve]\r\n";
-const std::string base_train =
-    "[generale]\r\n"
-    "velocita,  0,  120\r\n"
-    "aderenza,  0,  100\r\n";
+using tool_test::base_line;
+using tool_test::base_train;
 const std::string station_a = "stazione,  1000,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, A\r\n";
 
 // One row per message that tells a fault at its cause.

@@ -10,14 +10,8 @@
 
 namespace {
 
-const std::string base_line =
-    "[generale]\r\n"
-    "lunghezza percorso,    5000\r\n"
-    "[curve]\r\n";
-const std::string base_train =
-    "[generale]\r\n"
-    "velocita,  0,  120\r\n"
-    "aderenza,  0,  100\r\n";
+using tool_test::base_line;
+using tool_test::base_train;
 
 nlohmann::json check_json(const TempFolder& folder, int expected_status,
                           const std::vector<std::string>& extra = {}) {

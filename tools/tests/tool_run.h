@@ -28,6 +28,17 @@ constexpr const char* test_route = "Valle";
 constexpr const char* test_train = "R1";
 std::string test_line();
 std::string test_train_text();
+// The smallest descriptions that compile, for a table of cases to add lines
+// to: a 5 km line up to its "[curve]" header, and a train with its speed and
+// adhesion profiles from 0.
+inline const std::string base_line =
+    "[generale]\r\n"
+    "lunghezza percorso,    5000\r\n"
+    "[curve]\r\n";
+inline const std::string base_train =
+    "[generale]\r\n"
+    "velocita,  0,  120\r\n"
+    "aderenza,  0,  100\r\n";
 // Writes the two descriptions (and a driver document) into a folder.
 void write_scenario(const std::string& folder, const std::string& line, const std::string& train);
 // Writes the small clean scenario into folder and packs its two

@@ -13,14 +13,8 @@
 
 namespace {
 
-const std::string base_line =
-    "[generale]\r\n"
-    "lunghezza percorso,    5000\r\n"
-    "[curve]\r\n";
-const std::string base_train =
-    "[generale]\r\n"
-    "velocita,  0,  120\r\n"
-    "aderenza,  0,  100\r\n";
+using tool_test::base_line;
+using tool_test::base_train;
 const std::string end = "[fine]\r\n";
 
 std::string station(int position, const std::string& time, const std::string& name) {
