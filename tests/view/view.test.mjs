@@ -118,6 +118,16 @@ describe("the sample's page", () => {
     if (screenshots) await page.screenshot({ path: path.join(screenshots, "view-tooltip.png") });
   });
 
+  test("the signals' row shows each signal's aspects as its line writes them", async () => {
+    // segnale, 5300, 2, 3, 1, 1, 1, 2, 3, 1, 1, 60: left and right aspects
+    // 3 and 3, 1 and 1, 1 and 1.
+    const aspects = await page.evaluate(() => window.scenarioView.signalAspects());
+    assert.equal(aspects.length, linesOf(sample, trainFile, "segnale").length);
+    const [, label] = aspects.find(([p]) => Math.abs(p - 5300) < 50);
+    assert.equal(label, "3/3 1/1 1/1");
+    for (const [p, text] of aspects) assert.match(text, /^\d\/\d \d\/\d \d\/\d$/, "the signal at " + p);
+  });
+
   test("a click on a symbol shows its whole description line", async () => {
     const [[line, fields]] = linesOf(sample, trainFile, "segnale").filter(([, f]) => f[1] === "3500");
     const [x, y] = await page.evaluate((p) => window.scenarioView.planScreen(p), Number(fields[1]));

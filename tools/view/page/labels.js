@@ -8,6 +8,9 @@
       return out;
     }
     take(x, y, w, h) {
+      // Two labels side by side keep a few pixels apart, so that they read
+      // as two.
+      x -= 2; w += 4;
       const keys = this.keys(x, y, w, h);
       for (const k of keys) for (const b of this.grid.get(k) || [])
         if (x < b[0] + b[2] && b[0] < x + w && y < b[1] + b[3] && b[1] < y + h) return false;

@@ -81,6 +81,8 @@
     // Where on the page a thing at position p stands on the plan.
     planScreen(p) { const r = measurePlan(); const [x, y] = toScreen(...planPoint(p)); return [r.left + x, r.top + y]; },
     objects: (k) => model.objects.filter((o) => o.kind === k).map((o) => o.p),
+    // The aspects label of each signal, as its row of the panels shows it.
+    signalAspects: () => model.objects.filter((o) => o.kind === kind.signal).map((o) => [o.p, aspectText(o)]),
     graphFlags: () => graphFlags.slice(),
     timing,
   };

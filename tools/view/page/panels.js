@@ -271,7 +271,7 @@
 
   function aspectText(o) {
     const v = o.values;
-    return [v.aspect_1, v.aspect_2, v.aspect_3].map((a) => a.s + "/" + a.d).join(" ");
+    return [v.aspect_1, v.aspect_2, v.aspect_3].map((a) => a.left + "/" + a.right).join(" ");
   }
 
   function signalRow(g, row, w, space) {
