@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/cells_fixture.h"
 
 namespace {
@@ -22,16 +24,21 @@ class MemoSegnale : public CellsFixture {
 // "segnale,    2050,   2, 4, 1,  1, 0,    2,  2,1,1, 0"
 constexpr Signal sample{2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0};
 
+// Sets in expected what the sample signal writes into its own cell.
+void set_sample_signal(std::vector<tratto>& expected, size_t at) {
+  expected[at].tipo = segnale;
+  expected[at].valore_1 = 42;
+  expected[at].valore_2 = 11;
+  expected[at].valore_3 = 11;
+  expected[at].valore_4 = 8;
+}
+
 TEST_F(MemoSegnale, SampleSignalFillsCell42AndItsApproachCodes) {
   // An approach cell keeps its own kind and values; only its code is replaced.
   place(40, indicatore_vmax, 2929);
   cell(40).codice_avvicinamento = 61;
   auto expected = form.tratti;
-  expected[42].tipo = segnale;
-  expected[42].valore_1 = 42;
-  expected[42].valore_2 = 11;
-  expected[42].valore_3 = 11;
-  expected[42].valore_4 = 8;
+  set_sample_signal(expected, 42);
   expected[40].codice_avvicinamento = 81;
   expected[38].codice_avvicinamento = 82;
   expected[36].codice_avvicinamento = 83;
@@ -117,11 +124,7 @@ TEST_F(MemoSegnale, MountainMarkerIsReplaced) {
 TEST_F(MemoSegnale, NothingIsWrittenBeforeTheFirstCell) {
   // At 100 m the signal is in cell 3: only the approach cell 1 exists.
   auto expected = form.tratti;
-  expected[3].tipo = segnale;
-  expected[3].valore_1 = 42;
-  expected[3].valore_2 = 11;
-  expected[3].valore_3 = 11;
-  expected[3].valore_4 = 8;
+  set_sample_signal(expected, 3);
   expected[1].codice_avvicinamento = 81;
   Signal s = sample;
   s.position = 100;
