@@ -96,32 +96,37 @@ TEST(TrainE2e, TrainDescriptionWithEveryKindOfLineCompiles) {
   // three cells keep 0.
   const std::string& dat = run.after["Linea_T1.dat"];
   ASSERT_EQ(dat.size(), 15u * 341);
-  EXPECT_EQ(cell(dat, 15), bytes_of({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
-      << "mark of station 1";
-  EXPECT_EQ(cell(dat, 11), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
-      << "approach code 84";
-  EXPECT_EQ(cell(dat, 42),
-            bytes_of({0x01, 0x2a, 0, 0x0b, 0, 0x0b, 0, 0x08, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
-      << "the signal";
-  EXPECT_EQ(cell(dat, 34), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}))
-      << "the signal's fourth approach code";
-  EXPECT_EQ(cell(dat, 60), bytes_of({0x0c, 0x96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}))
-      << "the abatement point of the train file";
-  EXPECT_EQ(cell(dat, 97), bytes_of({0x04, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x5a}))
-      << "the slowdown's warning point";
-  EXPECT_EQ(cell(dat, 121),
-            bytes_of({0x03, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
-      << "the slowdown's start";
-  EXPECT_EQ(cell(dat, 131),
-            bytes_of({0x02, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
-      << "the slowdown's end";
-  EXPECT_EQ(cell(dat, 116), bytes_of({0x0c, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
-      << "an abatement point the checks place 250 m before the slowdown";
-  EXPECT_EQ(cell(dat, 183), bytes_of({0x0a, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}))
-      << "mark of station 2";
-  EXPECT_EQ(cell(dat, 337), bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}));
-  EXPECT_EQ(cell(dat, 338), std::string(15, '\0'));
-  EXPECT_EQ(cell(dat, 340), std::string(15, '\0'));
+  const struct {
+    size_t cell;
+    std::string bytes;
+    const char* why;
+  } cells[] = {
+      {15, bytes_of({0x0a, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}),
+       "mark of station 1"},
+      {11, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}), "approach code 84"},
+      {42, bytes_of({0x01, 0x2a, 0, 0x0b, 0, 0x0b, 0, 0x08, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}),
+       "the signal"},
+      {34, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x54, 0, 0x1e, 0x64, 0x5a}),
+       "the signal's fourth approach code"},
+      {60, bytes_of({0x0c, 0x96, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1e, 0x64, 0x5a}),
+       "the abatement point of the train file"},
+      {97, bytes_of({0x04, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x5a}),
+       "the slowdown's warning point"},
+      {121, bytes_of({0x03, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}),
+       "the slowdown's start"},
+      {131, bytes_of({0x02, 0x78, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}),
+       "the slowdown's end"},
+      {116, bytes_of({0x0c, 0xb4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}),
+       "an abatement point the checks place 250 m before the slowdown"},
+      {183, bytes_of({0x0a, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}),
+       "mark of station 2"},
+      {337, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x14, 0x64, 0x3c}), "a plain cell"},
+      {338, std::string(15, '\0'), "one of the last three cells"},
+      {340, std::string(15, '\0'), "the last cell"},
+  };
+  for (const auto& c : cells) {
+    EXPECT_EQ(cell(dat, c.cell), c.bytes) << "cell " << c.cell << ": " << c.why;
+  }
 }
 
 // The driver plants its mark in cell 1's first value and its code in the
