@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ std::vector<std::string> station_records(const std::string& sim) {
 
 std::string record_name(const std::string& record) { return record.substr(16, record.size() - 34); }
 
+// A cell of the compiled cell file, the bytes it must hold and why.
+struct CellCase {
+  int64_t cell;
+  std::string expected;
+  const char* why;
+};
+
 class Sample : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -83,6 +91,11 @@ class Sample : public ::testing::Test {
     return found == run_->after.end() ? nothing : found->second;
   }
   static std::string cell(int64_t c) { return written(cell_file).substr(15 * c, 15); }
+  static void expect_cells(std::span<const CellCase> cases) {
+    for (const CellCase& c : cases) {
+      EXPECT_EQ(hex(cell(c.cell)), hex(c.expected)) << "cell " << c.cell << ": " << c.why;
+    }
+  }
   static std::string station_record(size_t r) {
     return station_records(written(station_file)).at(r);
   }
@@ -234,11 +247,7 @@ std::string expected_cell(int kind, int v1, int v2, int v3, int v4, int time, in
 }
 
 TEST_F(Sample, CellsOfSignalsBoardsAndStations) {
-  struct Case {
-    int64_t cell;
-    std::string expected;
-    const char* why;
-  } cases[] = {
+  const CellCase cases[] = {
       {1, expected_cell(0, 21586, 1480, 0, 0, 0, 0, 0, 28, 100, 100),
        "cell 1: the mark and the code 1480 of \"r3417arvena_colm\""},
       {2011, expected_cell(1, 33, 11, 11, 18, 101, 0, 0, 28, 97, 100),
@@ -265,9 +274,7 @@ TEST_F(Sample, CellsOfSignalsBoardsAndStations) {
       {398, expected_cell(10, 4, 0, 0, 0, 0, 0, 0, 28, 105, 100),
        "station mark of the halt Cascine Brusa: (19800 + 150) / 50 - 1"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(hex(cell(c.cell)), hex(c.expected)) << "cell " << c.cell << ": " << c.why;
-  }
+  expect_cells(cases);
 }
 
 TEST_F(Sample, ApproachCodesLeadUpToSignalsAndStations) {
@@ -297,11 +304,7 @@ TEST_F(Sample, ApproachCodesLeadUpToSignalsAndStations) {
 }
 
 TEST_F(Sample, SlowdownsAndAbatementPointsOfTheTrainDescription) {
-  struct Case {
-    int64_t cell;
-    std::string expected;
-    const char* why;
-  } cases[] = {
+  const CellCase cases[] = {
       // Slowdown at 37000 for 1000 m at 60 km/h, with pre-warning cells.
       {717, expected_cell(4, 60, 0, 0, 0, 0, 0, 2, 24, 112, 100), "warning point at 35800"},
       {716, expected_cell(5, 1, 0, 0, 0, 0, 0, 2, 24, 112, 100), "pre-warning next to it"},
@@ -321,9 +324,7 @@ TEST_F(Sample, SlowdownsAndAbatementPointsOfTheTrainDescription) {
       {1733, expected_cell(13, 0, 0, 0, 0, 0, 0, 0, 28, 104, 100),
        "abatement without a speed at 86650, just before the signal in cell 1734"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(hex(cell(c.cell)), hex(c.expected)) << "cell " << c.cell << ": " << c.why;
-  }
+  expect_cells(cases);
 }
 
 TEST_F(Sample, TheChecksAddAbatementsAroundSlowdowns) {
