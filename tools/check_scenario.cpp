@@ -12,10 +12,6 @@
 
 namespace {
 
-// What the line description is read with while its own faults are looked
-// for: a train description with nothing in it.
-constexpr const char* empty_train = "[generale]\r\n";
-
 // Where line row (from 1) of text starts and ends, without its line end;
 // none when the text has fewer lines.
 std::optional<std::pair<size_t, size_t>> line_span(const std::string& text, int row) {

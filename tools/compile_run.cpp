@@ -74,7 +74,7 @@ std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, boo
   if (form.codice_errore == beyond && form.luogo_errore.sorgente == Sorgente::treno) {
     // Read the line description alone to find out whether its fault came first.
     ScenarioFolder line_only = scenario;
-    line_only.train_text = "[generale]\r\n";
+    line_only.train_text = empty_train;
     auto alone = compile_once(line_only, plan);
     if (alone->form->codice_errore == beyond &&
         alone->form->luogo_errore.sorgente == Sorgente::linea) {

@@ -48,5 +48,9 @@ struct CompileRun {
   int blocking_stop() const;
 };
 
+// A train description with nothing in it, to read the line description
+// alone with.
+constexpr const char* empty_train = "[generale]\r\n";
+
 // REQUIRES: the names in scenario are valid plain names.
 std::unique_ptr<CompileRun> compile_scenario(const ScenarioFolder& scenario, bool plan);

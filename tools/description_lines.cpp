@@ -4,6 +4,7 @@
 
 #include "model/caratteri.h"
 #include "reader/lettore_campi.h"
+#include "reader/parole_linea.h"
 
 std::optional<int64_t> number_at(const SourceText& text, int row, int value) {
   const int start = text.first_column(row);
@@ -22,7 +23,7 @@ std::optional<int64_t> number_at(const SourceText& text, int row, int value) {
 
 bool keyword_line(const SourceText& text, int row, std::string_view keyword) {
   auto first = text.first_text(row);
-  return !first.empty() && first.find('-') == std::string_view::npos && contiene(first, keyword);
+  return !first.empty() && !e_commento(first) && contiene(first, keyword);
 }
 
 int find_line(const SourceText& text, std::string_view keyword,

@@ -222,20 +222,18 @@ class Diagnoser {
     const SourceText& text = *where.text;
     auto value = [&](int row, int k) { return number_at(text, row, k).value_or(INT32_MIN); };
     auto in_cell = [&](int64_t p) { return p != INT32_MIN && cella_di(p) == cell; };
-    std::function<bool(int)> fits;
+    // Most lines put their thing at their first value.
+    std::function<bool(int)> fits = [&](int row) { return in_cell(value(row, 1)); };
     std::string_view keyword;
     switch (c.tipo) {
       case segnale:
         keyword = "segnale";
-        fits = [&](int row) { return in_cell(value(row, 1)); };
         break;
       case indicatore_vmax:
         keyword = "indicatori_v";
-        fits = [&](int row) { return in_cell(value(row, 1)); };
         break;
       case cartello_indicatore:
         keyword = "cartello";
-        fits = [&](int row) { return in_cell(value(row, 1)); };
         break;
       case abbattimento:
       case abbattimento_senza_valore:
@@ -244,7 +242,6 @@ class Diagnoser {
         break;
       case inizio_rallentamento:
         keyword = "rallentamento";
-        fits = [&](int row) { return in_cell(value(row, 1)); };
         break;
       case fine_rallentamento:
         keyword = "rallentamento";

@@ -1,7 +1,5 @@
 #include "tools/keyword_lines.h"
 
-#include <array>
-
 #include "model/caratteri.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
@@ -10,42 +8,9 @@
 
 namespace {
 
-// The model's keywords by the table's usual spelling.
-struct Named {
-  std::string_view spelling;
-  Keyword keyword;
-};
-constexpr std::array<Named, 23> by_spelling = {{
-    {"lunghezza percorso", Keyword::lunghezza},
-    {"progressiva chilometrica tre", Keyword::progressiva_tre},
-    {"progressiva chilometrica due", Keyword::progressiva_due},
-    {"progressiva chilometrica uno", Keyword::progressiva_uno},
-    {"sfondo uno", Keyword::sfondo_uno},
-    {"sfondo due", Keyword::sfondo_due},
-    {"sfondo tre", Keyword::sfondo_tre},
-    {"ripetizione segnali 4 codici", Keyword::ripetizione},
-    {"pendenza", Keyword::pendenza},
-    {"curvad2", Keyword::curva},
-    {"montagna", Keyword::montagna},
-    {"indicatori_vmax", Keyword::indicatori_v_max},
-    {"cartello_indicatore", Keyword::cartello},
-    {"percentuale massa frenata", Keyword::massa_frenata},
-    {"numero vetture", Keyword::vetture},
-    {"velocita", Keyword::velocita},
-    {"aderenza", Keyword::aderenza},
-    {"orologio", Keyword::orologio},
-    {"sabbia", Keyword::sabbia},
-    {"segnale", Keyword::segnale},
-    {"rallentamento", Keyword::rallentamento},
-    {"abbattimento", Keyword::abbattimento},
-    {"stazione", Keyword::stazione},
-}};
-
+// The keywords are named in the order of the table's rows.
 Keyword keyword_of(const KeywordEntry& entry) {
-  for (const Named& n : by_spelling) {
-    if (n.spelling == entry.canonical()) return n.keyword;
-  }
-  return Keyword::lunghezza;  // every entry is named above
+  return static_cast<Keyword>(&entry - keyword_table().data());
 }
 
 bool is_text(const KeywordValue& value) { return value.form.starts_with("a text"); }
@@ -166,10 +131,7 @@ ReadDescription read_keyword_lines(std::string_view text, bool line) {
 }
 
 std::string keyword_name(Keyword keyword) {
-  for (const Named& n : by_spelling) {
-    if (n.keyword == keyword) return std::string(n.spelling);
-  }
-  return {};
+  return std::string(keyword_table()[static_cast<size_t>(keyword)].canonical());
 }
 
 std::string keyword_thing(Keyword keyword) {

@@ -12,7 +12,7 @@
 #include "model/posizione_campo.h"
 
 // A keyword of a description, as its reader names it (one per row of the
-// keyword table).
+// keyword table, in its order).
 enum class Keyword : uint8_t {
   lunghezza,
   progressiva_tre,

@@ -2,6 +2,7 @@
 
 #include "model/caratteri.h"
 #include "model/formati.h"
+#include "reader/parole_linea.h"
 
 namespace {
 
@@ -465,8 +466,6 @@ bool holds_all(const KeywordEntry& entry, std::string_view field, LetterCase let
   return true;
 }
 
-bool is_comment(std::string_view field) { return field.find('-') != std::string_view::npos; }
-
 std::string unit_phrase(std::string_view unit) {
   if (unit.empty()) return "";
   if (unit == "m") return " in metres";
@@ -490,7 +489,7 @@ std::span<const KeywordEntry> keyword_table() { return entries; }
 
 std::vector<const KeywordEntry*> find_keywords(Section section, std::string_view field) {
   std::vector<const KeywordEntry*> found;
-  if (is_comment(field)) return found;
+  if (e_commento(field)) return found;
   for (const KeywordEntry& entry : entries) {
     if (entry.section == section && holds_all(entry, field, entry.letter_case)) {
       found.push_back(&entry);
@@ -502,7 +501,7 @@ std::vector<const KeywordEntry*> find_keywords(Section section, std::string_view
 std::vector<const KeywordEntry*> find_keywords_any_case(Description description,
                                                         std::string_view field) {
   std::vector<const KeywordEntry*> found;
-  if (is_comment(field)) return found;
+  if (e_commento(field)) return found;
   for (const KeywordEntry& entry : entries) {
     if (entry.description == description && holds_all(entry, field, LetterCase::any)) {
       found.push_back(&entry);

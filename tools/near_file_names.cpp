@@ -21,7 +21,7 @@ bool same_letters(const std::string& a, const std::string& b) {
 }
 
 // Case aside, a and b are equal but for one character changed, added or left
-// out. Sets dropped to the character that the longer one has in addition.
+// out. Sets extra to the character that the longer one has in addition.
 bool one_apart(const std::string& a, const std::string& b, char& extra) {
   extra = 0;
   const std::string& longer = a.size() >= b.size() ? a : b;

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The index of the carried file that the package program reads as name, or
 // -1 when there is none.
 int find_carried(const CarriedScenario& scenario, const std::string& name) {
@@ -64,8 +60,8 @@ void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out) {
   const std::string prefix = in_minuscolo(scenario.route + "_");
   for (size_t i = 0; i < scenario.files->size(); ++i) {
     std::string name = in_minuscolo((*scenario.files)[i].nome);
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!ends_with(name, ".dat") && !ends_with(name, ".sim")) continue;
+    if (!name.starts_with(prefix)) continue;
+    if (!name.ends_with(".dat") && !name.ends_with(".sim")) continue;
     out << "warning: " << (*scenario.paths)[i] << " is a compiled file of route "
         << in_utf8(scenario.route)
         << " (\"scenario compile\" writes such files into the folder): the package program "

@@ -122,7 +122,7 @@ void times_backwards(WarningContext& context, const WarnedDescription& where) {
   const KeywordLine* previous = nullptr;
   int64_t previous_time = 0;
   for (const KeywordLine& line : where.read.lines) {
-    if (line.keyword != Keyword::stazione || line.values.size() < 16) continue;
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
     if (time == 0) continue;

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "model/caratteri.h"
+#include "reader/parole_linea.h"
 #include "tools/keyword_table.h"
 
 namespace {
-
-bool is_comment(std::string_view field) { return field.find('-') != std::string_view::npos; }
 
 bool is_header(std::string_view field) {
   return field.find('[') != std::string_view::npos && field.find(']') != std::string_view::npos;
@@ -106,7 +105,7 @@ class Explainer {
       auto first = text_.first_text(r);
       if (general == 0) {
         if (contiene(text_.line(r), "[generale]")) general = r;
-      } else if (is_header(first) && !is_comment(first)) {
+      } else if (is_header(first) && !e_commento(first)) {
         return Section::body;
       }
     }
@@ -124,9 +123,9 @@ class Explainer {
   // A comment line that the reader takes as a keyword field: only two comment
   // fields in a row are skipped (ten in the line's general section).
   bool comment_taken(int row) const {
-    if (!is_comment(text_.first_text(row))) return false;
+    if (!e_commento(text_.first_text(row))) return false;
     int run = 0;
-    for (int r = row; r >= 1 && is_comment(text_.first_text(r)); --r) ++run;
+    for (int r = row; r >= 1 && e_commento(text_.first_text(r)); --r) ++run;
     const int skipped = section_of(row) == Section::general ? 10 : 2;
     return run % (skipped + 1) == 0;
   }

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tools/keyword_lines.h"
 
 namespace {
 
@@ -270,6 +274,39 @@ TEST(KeywordTable, CurveNamesAndRepetitionCodesAreTakenAsTheReaderTakesThem) {
   EXPECT_EQ(repetition_codes("ripetizione segnali 9 o 4"), 4);
   EXPECT_EQ(repetition_codes("ripetizione segnali 9"), 9);
   EXPECT_EQ(repetition_codes("ripetizione segnali"), 0);
+}
+
+// The reader's keywords name the table's rows by their order.
+TEST(KeywordTable, RowsComeInTheOrderOfTheKeywords) {
+  const std::pair<Keyword, std::string_view> cases[] = {
+      {Keyword::lunghezza, "lunghezza percorso"},
+      {Keyword::progressiva_tre, "progressiva chilometrica tre"},
+      {Keyword::progressiva_due, "progressiva chilometrica due"},
+      {Keyword::progressiva_uno, "progressiva chilometrica uno"},
+      {Keyword::sfondo_uno, "sfondo uno"},
+      {Keyword::sfondo_due, "sfondo due"},
+      {Keyword::sfondo_tre, "sfondo tre"},
+      {Keyword::ripetizione, "ripetizione segnali 4 codici"},
+      {Keyword::pendenza, "pendenza"},
+      {Keyword::curva, "curvad2"},
+      {Keyword::montagna, "montagna"},
+      {Keyword::indicatori_v_max, "indicatori_vmax"},
+      {Keyword::cartello, "cartello_indicatore"},
+      {Keyword::massa_frenata, "percentuale massa frenata"},
+      {Keyword::vetture, "numero vetture"},
+      {Keyword::velocita, "velocita"},
+      {Keyword::aderenza, "aderenza"},
+      {Keyword::orologio, "orologio"},
+      {Keyword::sabbia, "sabbia"},
+      {Keyword::segnale, "segnale"},
+      {Keyword::rallentamento, "rallentamento"},
+      {Keyword::abbattimento, "abbattimento"},
+      {Keyword::stazione, "stazione"},
+  };
+  ASSERT_EQ(keyword_table().size(), std::size(cases));
+  for (const auto& [keyword, spelling] : cases) {
+    EXPECT_EQ(keyword_table()[static_cast<size_t>(keyword)].canonical(), spelling) << spelling;
+  }
 }
 
 TEST(KeywordTable, SentencesForAuthors) {
