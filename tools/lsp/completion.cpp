@@ -32,7 +32,7 @@ nlohmann::json item(std::string_view spelling, const KeywordEntry& entry,
 
 nlohmann::json completion(const Document& document, TextPosition at) {
   nlohmann::json items = nlohmann::json::array();
-  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  auto description = description_of(document);
   SourceText lines(document.text);
   if (!description || at.line < 0) return items;
   const std::string_view line = at.line < lines.line_count() ? lines.line(at.line + 1) : "";

@@ -81,7 +81,7 @@ std::string value_text(const KeywordEntry& entry, const std::vector<ValueToken>&
 }  // namespace
 
 nlohmann::json hover(const Document& document, const Analysis* analysis, TextPosition at) {
-  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  auto description = description_of(document);
   SourceText lines(document.text);
   if (!description || at.line < 0 || at.line >= lines.line_count()) return nullptr;
   const std::string_view line = lines.line(at.line + 1);

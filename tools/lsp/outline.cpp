@@ -51,7 +51,7 @@ std::string name_of(const Shown& s, const KeywordEntry& entry, std::string_view 
 
 nlohmann::json outline(const Document& document, const Analysis* analysis) {
   nlohmann::json symbols = nlohmann::json::array();
-  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  auto description = description_of(document);
   if (!description) return symbols;
   SourceText lines(document.text);
   const auto sections = line_sections(*description, document.text);
