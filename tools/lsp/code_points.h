@@ -22,6 +22,11 @@ inline int utf16_width(uint32_t code_point) {
 // them when it has fewer).
 int utf16_units(std::string_view line, int count);
 
+// The UTF-16 column of the byte offset bytes of a line.
+inline int utf16_column(std::string_view line, size_t bytes) {
+  return utf16_units(line.substr(0, bytes), 1 << 30);
+}
+
 // How many code points of the line stand before the UTF-16 column (a column
 // inside a pair counts the pair's code point as before it).
 int code_points_before(std::string_view line, int utf16_column);

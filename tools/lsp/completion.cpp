@@ -32,7 +32,7 @@ nlohmann::json item(std::string_view spelling, const KeywordEntry& entry,
 
 nlohmann::json completion(const Document& document, TextPosition at) {
   nlohmann::json items = nlohmann::json::array();
-  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  auto description = description_of(document);
   SourceText lines(document.text);
   if (!description || at.line < 0) return items;
   const std::string_view line = at.line < lines.line_count() ? lines.line(at.line + 1) : "";
@@ -47,9 +47,9 @@ nlohmann::json completion(const Document& document, TextPosition at) {
   auto sections = line_sections(*description, document.text);
   Section section = *description == Description::line ? Section::general : Section::train;
   if (at.line < static_cast<int>(sections.size())) section = sections[static_cast<size_t>(at.line)];
-  auto column = [&](size_t bytes) { return utf16_units(line.substr(0, bytes), 1 << 30); };
-  const nlohmann::json range = {{"start", {{"line", at.line}, {"character", column(start)}}},
-                                {"end", {{"line", at.line}, {"character", column(offset)}}}};
+  const nlohmann::json range = {
+      {"start", {{"line", at.line}, {"character", utf16_column(line, start)}}},
+      {"end", {{"line", at.line}, {"character", utf16_column(line, offset)}}}};
   for (const KeywordEntry& entry : keyword_table()) {
     if (entry.section != section) continue;
     for (std::string_view spelling : entry.spellings) items.push_back(item(spelling, entry, range));

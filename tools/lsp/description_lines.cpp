@@ -16,6 +16,10 @@ std::optional<Description> description_of(std::string_view path) {
   return std::nullopt;
 }
 
+std::optional<Description> description_of(const Document& document) {
+  return description_of(document.path.empty() ? document.uri : document.path);
+}
+
 std::vector<Section> line_sections(Description description, std::string_view text) {
   SourceText lines(text);
   std::vector<Section> sections;

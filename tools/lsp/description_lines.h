@@ -9,10 +9,14 @@
 
 #include "tools/keyword_table.h"
 #include "tools/lsp/description_fields.h"
+#include "tools/lsp/documents.h"
 
 // By the file name: <route>_linea.txt is a line description, one ending in
 // -.txt a train description.
 std::optional<Description> description_of(std::string_view path);
+// The same for an open document: by its path on disk, or by its URI for one
+// that is not a file.
+std::optional<Description> description_of(const Document& document);
 
 // The section of each line (from 0) of a description's text. The lines
 // before a line description's "[generale]" count as its general section.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "app/contenitore.h"
 #include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/lsp/file_uri.h"
+#include "tools/near_file_names.h"
 #include "tools/path_text.h"
 
 namespace fs = std::filesystem;
@@ -25,11 +25,8 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 // The names of the files in folder, on disk or open in the editor.
 std::set<std::string> names_in(const std::string& folder, const Documents& documents) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(as_path(folder), ec)) {
-    if (entry.is_regular_file(ec)) names.insert(as_text(entry.path().filename()));
-  }
+  const auto on_disk = files_in(folder);
+  std::set<std::string> names(on_disk.begin(), on_disk.end());
   for (const Document* document : documents.all()) {
     const fs::path path = as_path(document->path);
     if (!document->path.empty() && as_text(path.parent_path()) == folder) {

@@ -1,7 +1,6 @@
 #include "tools/lsp/hover.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -37,18 +36,10 @@ std::string keyword_text(const KeywordEntry& entry) {
   return text;
 }
 
-std::optional<int64_t> number_of(std::string_view text) {
-  int64_t number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
-}
-
 nlohmann::json result(const std::string& markdown, std::string_view line, int row, size_t start,
                       size_t end) {
-  auto column = [&](size_t bytes) { return utf16_units(line.substr(0, bytes), 1 << 30); };
-  nlohmann::json position_start = {{"line", row}, {"character", column(start)}};
-  nlohmann::json position_end = {{"line", row}, {"character", column(end)}};
+  nlohmann::json position_start = {{"line", row}, {"character", utf16_column(line, start)}};
+  nlohmann::json position_end = {{"line", row}, {"character", utf16_column(line, end)}};
   return {{"contents", {{"kind", "markdown"}, {"value", markdown}}},
           {"range", {{"start", position_start}, {"end", position_end}}}};
 }
@@ -90,7 +81,7 @@ std::string value_text(const KeywordEntry& entry, const std::vector<ValueToken>&
 }  // namespace
 
 nlohmann::json hover(const Document& document, const Analysis* analysis, TextPosition at) {
-  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  auto description = description_of(document);
   SourceText lines(document.text);
   if (!description || at.line < 0 || at.line >= lines.line_count()) return nullptr;
   const std::string_view line = lines.line(at.line + 1);

@@ -1,7 +1,5 @@
 #include "tools/lsp/outline.h"
 
-#include <charconv>
-
 #include "tools/lsp/chainage.h"
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_lines.h"
@@ -33,13 +31,6 @@ const Shown* shown_as(const KeywordEntry& entry) {
   return nullptr;
 }
 
-std::optional<int64_t> number_of(std::string_view text) {
-  int64_t number = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return number;
-}
-
 std::string name_of(const Shown& s, const KeywordEntry& entry, std::string_view keyword,
                     const std::vector<ValueToken>& tokens, int64_t position) {
   std::string name = std::string(s.what) + " at " + std::to_string(position) + " m";
@@ -60,7 +51,7 @@ std::string name_of(const Shown& s, const KeywordEntry& entry, std::string_view 
 
 nlohmann::json outline(const Document& document, const Analysis* analysis) {
   nlohmann::json symbols = nlohmann::json::array();
-  auto description = description_of(document.path.empty() ? document.uri : document.path);
+  auto description = description_of(document);
   if (!description) return symbols;
   SourceText lines(document.text);
   const auto sections = line_sections(*description, document.text);
@@ -82,12 +73,12 @@ nlohmann::json outline(const Document& document, const Analysis* analysis) {
       if (auto chainage = chainage_at(*analysis->run->form, *position))
         detail = chainage_words(*chainage);
     }
-    auto column = [&](size_t bytes) { return utf16_units(line.substr(0, bytes), 1 << 30); };
-    const nlohmann::json whole = {{"start", {{"line", n - 1}, {"character", 0}}},
-                                  {"end", {{"line", n - 1}, {"character", column(line.size())}}}};
+    const nlohmann::json whole = {
+        {"start", {{"line", n - 1}, {"character", 0}}},
+        {"end", {{"line", n - 1}, {"character", utf16_column(line, line.size())}}}};
     const nlohmann::json selection = {
-        {"start", {{"line", n - 1}, {"character", column(fields[*keyword].start)}}},
-        {"end", {{"line", n - 1}, {"character", column(fields[*keyword].end)}}}};
+        {"start", {{"line", n - 1}, {"character", utf16_column(line, fields[*keyword].start)}}},
+        {"end", {{"line", n - 1}, {"character", utf16_column(line, fields[*keyword].end)}}}};
     symbols.push_back({{"name", name_of(*s, entry, fields[*keyword].text, tokens, *position)},
                        {"detail", detail},
                        {"kind", s->kind},

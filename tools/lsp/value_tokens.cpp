@@ -1,5 +1,14 @@
 #include "tools/lsp/value_tokens.h"
 
+#include <charconv>
+
+std::optional<int64_t> number_of(std::string_view text) {
+  int64_t number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
 bool text_value(const KeywordValue& value) { return value.form.starts_with("a text"); }
 
 std::vector<ValueToken> value_tokens(const KeywordEntry& entry,

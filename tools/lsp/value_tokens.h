@@ -3,6 +3,8 @@
 // only, and a quoted one at its closing quote.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct ValueToken {
 // entry reads them.
 std::vector<ValueToken> value_tokens(const KeywordEntry& entry,
                                      const std::vector<LineField>& fields, size_t keyword);
+
+// The value as a whole number, written in decimal digits with an optional
+// minus; nullopt for anything else.
+std::optional<int64_t> number_of(std::string_view text);
 
 // A text value: a sign board's text, a station's name.
 bool text_value(const KeywordValue& value);

@@ -247,13 +247,13 @@ TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
       return c >= 'A' && c <= 'Z';
     })) << label;
   }
-  for (const auto& item : general) {
-    if (item["label"] == "progressiva chilometrica uno") {
-      EXPECT_EQ(item["textEdit"]["newText"],
-                "progressiva chilometrica uno, ${1:a}, ${2:b}, ${3:c}");
-      EXPECT_EQ(item["insertTextFormat"], 2);
-    }
-  }
+  auto chainage = std::find_if(general.begin(), general.end(), [](const json& item) {
+    return item["label"] == "progressiva chilometrica uno";
+  });
+  ASSERT_NE(chainage, general.end());
+  EXPECT_EQ((*chainage)["textEdit"]["newText"],
+            "progressiva chilometrica uno, ${1:a}, ${2:b}, ${3:c}");
+  EXPECT_EQ((*chainage)["insertTextFormat"], 2);
   // Line 30 is in the body: curves, gradients, boards.
   auto body = labels(complete(line_uri, 29, 0));
   EXPECT_TRUE(has(body, "pendenza"));
