@@ -114,7 +114,8 @@ describe("the sample's page", () => {
     assert.match(text, /segnale/);
     assert.match(text, new RegExp("cell " + (position / 50 + 1) + "\\b"));
     assert.match(text, new RegExp(trainFile.replace(/[.]/g, "\\.") + ":" + line + "\\b"));
-    assert.match(text, /chainage km \d+\+\d{3}/);
+    // "progressiva chilometrica uno, 0, 131200, 1": falling from km 131 + 200.
+    assert.match(text, /chainage km 127\+700\b/);
     if (screenshots) await page.screenshot({ path: path.join(screenshots, "view-tooltip.png") });
   });
 

@@ -198,8 +198,11 @@ class DataBuilder {
     for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
       const stazione& s = form_.tabella_stazioni[static_cast<size_t>(r)];
       if (s.inizio_zona == 0 && s.fine_zona == 0) continue;
-      list.push_back(
-          {{"start", s.inizio_zona}, {"chainage", s.fine_zona}, {"falling", s.posizione == 1}});
+      // A falling chainage is stored 100 m above the one the author wrote.
+      const bool falling = s.posizione == 1;
+      list.push_back({{"start", s.inizio_zona},
+                      {"chainage", falling ? s.fine_zona - 100 : s.fine_zona},
+                      {"falling", falling}});
     }
     return list;
   }
