@@ -25,57 +25,45 @@ wine "$PACCHETTO_PROBE" stay </dev/null >/dev/null 2>&1 &
 echo "-- the error stop as a person sees it"
 "$LINUX_BUILD/tests/core_tests" --gtest_filter='WindowsWine.ErrorStop*' --gtest_brief=1
 
-echo "-- every end-to-end run of the suite repeated as a Windows package"
-# The suite's own binary in parallel shards; each shard's report goes to a
-# file, shown when the shard fails.
-shards=$(nproc)
-reports=$(mktemp -d)
-pids=()
-for ((i = 0; i < shards; i++)); do
-  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-    "$LINUX_BUILD/tests/core_tests" --gtest_filter='-WindowsWine.ErrorStop*' --gtest_brief=1 \
-    >"$reports/$i.txt" 2>&1 &
-  pids+=($!)
-done
-failed=0
-for ((i = 0; i < shards; i++)); do
-  if ! wait "${pids[$i]}"; then
-    failed=$((failed + 1))
-    cat "$reports/$i.txt"
+# Runs a gtest binary in parallel shards, one per core; each shard's report
+# goes to a file, shown when the shard fails. The first argument names the
+# suite in the failure message, the rest are the binary and its arguments.
+run_shards() {
+  local what=$1
+  shift
+  local shards reports failed i
+  shards=$(nproc)
+  reports=$(mktemp -d)
+  local pids=()
+  for ((i = 0; i < shards; i++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$@" --gtest_brief=1 \
+      >"$reports/$i.txt" 2>&1 &
+    pids+=($!)
+  done
+  failed=0
+  for ((i = 0; i < shards; i++)); do
+    if ! wait "${pids[$i]}"; then
+      failed=$((failed + 1))
+      cat "$reports/$i.txt"
+    fi
+  done
+  rm -rf "$reports"
+  if [ "$failed" -ne 0 ]; then
+    echo "$failed of $shards shards of $what failed under the comparison"
+    exit 1
   fi
-done
-rm -rf "$reports"
-if [ "$failed" -ne 0 ]; then
-  echo "$failed of $shards shards of the suite failed under the comparison"
-  exit 1
-fi
+}
+
+echo "-- every end-to-end run of the suite repeated as a Windows package"
+run_shards "the suite" "$LINUX_BUILD/tests/core_tests" --gtest_filter='-WindowsWine.ErrorStop*'
 echo "the whole suite passed with every end-to-end run repeated under wine"
 
 echo "-- the tools' suite, every run of the tool repeated by scenario.exe"
-# The same way: shards in parallel, a failing shard's report shown. The
-# signal test runs the Linux tool alone, and its race with a compile that
+# The signal test runs the Linux tool alone, and its race with a compile that
 # ends on its own does not bear the load of the shards: the Linux suite has
 # run it.
-reports=$(mktemp -d)
-pids=()
-for ((i = 0; i < shards; i++)); do
-  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-    "$LINUX_BUILD/tools/tests/tool_tests" --gtest_brief=1 \
-    --gtest_filter='-Compile.EndedBySignalLeavesNoWorkFolder' >"$reports/$i.txt" 2>&1 &
-  pids+=($!)
-done
-failed=0
-for ((i = 0; i < shards; i++)); do
-  if ! wait "${pids[$i]}"; then
-    failed=$((failed + 1))
-    cat "$reports/$i.txt"
-  fi
-done
-rm -rf "$reports"
-if [ "$failed" -ne 0 ]; then
-  echo "$failed of $shards shards of the tools' suite failed under the comparison"
-  exit 1
-fi
+run_shards "the tools' suite" "$LINUX_BUILD/tools/tests/tool_tests" \
+  --gtest_filter='-Compile.EndedBySignalLeavesNoWorkFolder'
 echo "the tools' suite passed with every run of the tool repeated by scenario.exe"
 
 echo "-- scenario view's page, written by scenario.exe"

@@ -19,7 +19,10 @@
 #include "tools/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
+extern char** environ;
+
 namespace fs = std::filesystem;
+
 namespace {
 
 const std::vector<std::string> compiled_files = {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"};
@@ -110,10 +113,6 @@ TEST(Compile, ReportsTheFaultLikeCheckAndExitsWithOne) {
   EXPECT_TRUE(folder_entries(nothing.path()).empty());
 }
 
-}  // namespace
-
-namespace {
-
 // With its temporary folder on a full disk, compile fails with a message
 // instead of reporting success with nothing written. The disk is a tiny
 // tmpfs in a mount namespace of the test's own where the system allows one,
@@ -136,12 +135,6 @@ TEST(Compile, ATemporaryFolderOnAFullDiskFailsWithAMessage) {
   EXPECT_NE(outcome.err.find("cannot write"), std::string::npos) << outcome.err;
   EXPECT_TRUE(folder_entries(out.path()).empty());
 }
-
-}  // namespace
-
-extern char** environ;
-
-namespace {
 
 // Starts "scenario compile -o out author" with its temporary folder under
 // temp, its outputs thrown away.
@@ -230,10 +223,6 @@ TEST(Compile, RemovesStaleWorkFoldersOfEndedProcesses) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder_entries(temp.path()), expected);
 }
-
-}  // namespace
-
-namespace {
 
 // The tool's own build under the sanitizers reserves far more address space
 // than any limit below, so there it never starts.

@@ -101,10 +101,8 @@ std::string joined(const std::vector<std::string>& words) {
   return line;
 }
 
-}  // namespace
-
-namespace {
 std::atomic<int> runs_compared{0};
+
 }  // namespace
 
 int compared_runs() { return runs_compared; }
