@@ -36,11 +36,13 @@ int64_t line_length(const Form1& form) {
 }
 
 json plan_json(const Form1& form, int64_t length) {
-  const PuntiPiano points = punti_del_piano(form.profilo);
-  std::vector<double> x(points.x), y(points.y);
-  size_t n = std::min<size_t>(x.size(), static_cast<size_t>(length) + 1);
-  x.resize(std::min(x.size(), n));
-  y.resize(std::min(y.size(), n));
+  // The plan up to the line's end, one point per metre.
+  PuntiPiano points = punti_del_piano(form.profilo);
+  std::vector<double>& x = points.x;
+  std::vector<double>& y = points.y;
+  const size_t n = static_cast<size_t>(length) + 1;
+  if (x.size() > n) x.resize(n);
+  if (y.size() > n) y.resize(n);
   json m = json::array(), xs = json::array(), ys = json::array();
   for (int64_t k : thin_plan(x, y, plan_tolerance)) {
     m.push_back(k);
