@@ -8,7 +8,8 @@
 #include "tools/source_text.h"
 
 bool role_of(std::string_view keyword, LineRole& role) {
-  // Longer keywords first: "indicatori_v" before "indicat" and "cartello".
+  // The first entry whose words the field holds: a sign board needs both
+  // "indicat" and "cartello", so a speed board's "indicatori_v" is not one.
   struct Entry {
     std::string_view word;
     std::string_view also;
