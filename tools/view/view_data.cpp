@@ -108,7 +108,7 @@ json source_json(const SourceLine* s) {
 class DataBuilder {
  public:
   DataBuilder(const ScenarioFolder& scenario, const CompileRun& run)
-      : scenario_(scenario), run_(run), form_(*run.form) {
+      : scenario_(scenario), form_(*run.form) {
     if (scenario.line_text) lines_ = source_lines(*scenario.line_text, 0);
     if (scenario.train_text) {
       auto train = source_lines(*scenario.train_text, 1);
@@ -256,7 +256,6 @@ class DataBuilder {
   }
 
   const ScenarioFolder& scenario_;
-  const CompileRun& run_;
   const Form1& form_;
   std::vector<SourceLine> lines_;
 };
