@@ -94,24 +94,25 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   Reply reply(const Decision& d) const {
+    const int status = status_of(d.answer);
     switch (d.answer) {
       case Answer::page:
-        return {200, "text/html; charset=utf-8", state_.page};
+        return {status, "text/html; charset=utf-8", state_.page};
       case Answer::data:
-        return {200, "application/json", state_.live.data()};
+        return {status, "application/json", state_.live.data()};
       case Answer::wait:
         return version_reply();
       case Answer::wrong_host:
-        return {403, "text/plain; charset=utf-8",
+        return {status, "text/plain; charset=utf-8",
                 "refused: this server answers to 127.0.0.1 only\n"};
       case Answer::wrong_token:
-        return {403, "text/plain; charset=utf-8", "refused: wrong token\n"};
+        return {status, "text/plain; charset=utf-8", "refused: wrong token\n"};
       case Answer::wrong_method:
-        return {405, "text/plain; charset=utf-8", "only GET\n"};
+        return {status, "text/plain; charset=utf-8", "only GET\n"};
       case Answer::not_found:
         break;
     }
-    return {404, "text/plain; charset=utf-8", "not found\n"};
+    return {status, "text/plain; charset=utf-8", "not found\n"};
   }
 
   Reply version_reply() const {

@@ -8,7 +8,8 @@
 #include "tools/source_text.h"
 
 bool role_of(std::string_view keyword, LineRole& role) {
-  // Longer keywords first: "indicatori_v" before "indicat" and "cartello".
+  // The first entry whose words the field holds: a sign board needs both
+  // "indicat" and "cartello", so a speed board's "indicatori_v" is not one.
   struct Entry {
     std::string_view word;
     std::string_view also;
@@ -51,13 +52,12 @@ std::vector<SourceLine> source_lines(std::string_view text, int file) {
   std::vector<SourceLine> found;
   SourceText source(text);
   for (int row = 1; row <= source.line_count(); ++row) {
-    std::string_view line = source.line(row);
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos || line[start] == '-' || line[start] == '[') continue;
-    size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) continue;
+    std::string_view keyword = source.first_text(row);
     LineRole role{};
-    if (!role_of(line.substr(start, comma - start), role)) continue;
+    if (keyword.starts_with('[') || !role_of(keyword, role)) continue;
+    std::string_view line = source.line(row);
+    size_t comma = line.find(',');
+    if (comma == std::string_view::npos) continue;
     SourceLine s{role, file, row, leading_number(line.substr(comma + 1)), 0};
     size_t next = line.find(',', comma + 1);
     if (next != std::string_view::npos) s.second = leading_number(line.substr(next + 1));

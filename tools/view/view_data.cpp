@@ -36,11 +36,13 @@ int64_t line_length(const Form1& form) {
 }
 
 json plan_json(const Form1& form, int64_t length) {
-  const PuntiPiano points = punti_del_piano(form.profilo);
-  std::vector<double> x(points.x), y(points.y);
-  size_t n = std::min<size_t>(x.size(), static_cast<size_t>(length) + 1);
-  x.resize(std::min(x.size(), n));
-  y.resize(std::min(y.size(), n));
+  // The plan up to the line's end, one point per metre.
+  PuntiPiano points = punti_del_piano(form.profilo);
+  std::vector<double>& x = points.x;
+  std::vector<double>& y = points.y;
+  const size_t n = static_cast<size_t>(length) + 1;
+  if (x.size() > n) x.resize(n);
+  if (y.size() > n) y.resize(n);
   json m = json::array(), xs = json::array(), ys = json::array();
   for (int64_t k : thin_plan(x, y, plan_tolerance)) {
     m.push_back(k);
@@ -106,7 +108,7 @@ json source_json(const SourceLine* s) {
 class DataBuilder {
  public:
   DataBuilder(const ScenarioFolder& scenario, const CompileRun& run)
-      : scenario_(scenario), run_(run), form_(*run.form) {
+      : scenario_(scenario), form_(*run.form) {
     if (scenario.line_text) lines_ = source_lines(*scenario.line_text, 0);
     if (scenario.train_text) {
       auto train = source_lines(*scenario.train_text, 1);
@@ -257,7 +259,6 @@ class DataBuilder {
   }
 
   const ScenarioFolder& scenario_;
-  const CompileRun& run_;
   const Form1& form_;
   std::vector<SourceLine> lines_;
 };
