@@ -11,6 +11,16 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The data as the page reads it. Names and messages may hold bytes that are
+// not UTF-8 (a file name in another encoding): they are replaced, not thrown on.
+std::string page_text(const nlohmann::json& data) {
+  return data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
   ScenarioFolder scenario;
   std::error_code ec;
@@ -22,7 +32,7 @@ std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>&
     scenario = extract_package(input.path, extracted->path());
   }
   auto run = compile_scenario(scenario, true);
-  return view_data(scenario, *run).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return page_text(view_data(scenario, *run));
 }
 
 LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {
@@ -65,9 +75,9 @@ bool LiveScenario::refresh() {
   try {
     data_ = compile_view_data(input_, extracted_);
   } catch (const UsageError& e) {
-    data_ = view_failure(e.what()).dump();
+    data_ = page_text(view_failure(e.what()));
   } catch (const ToolError& e) {
-    data_ = view_failure(e.what()).dump();
+    data_ = page_text(view_failure(e.what()));
   }
   ++version_;
   return true;
