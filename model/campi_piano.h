@@ -27,6 +27,13 @@ inline size_t larghezza(int32_t k) {
   return k < 2 ? formati::larghezza_intero : formati::larghezza_reale;
 }
 
+// Lays the field of a computed point from 2 on, whose coordinate is v, at
+// p, which has room for larghezza_reale bytes.
+[[gnu::always_inline]] inline void metti_reale(uint8_t* p, double v) {
+  Scrittore::metti_u16(p, formati::reale);
+  Scrittore::metti_f64(p + 2, v);
+}
+
 // Lays the field of computed point k, whose coordinate is v, at p, which has
 // room for larghezza(k) bytes.
 [[gnu::always_inline]] inline void metti_campo(uint8_t* p, int32_t k, double v) {
@@ -34,8 +41,7 @@ inline size_t larghezza(int32_t k) {
     Scrittore::metti_u16(p, formati::intero);
     Scrittore::metti_u16(p + 2, static_cast<uint16_t>(bassi_16(static_cast<int64_t>(v))));
   } else {
-    Scrittore::metti_u16(p, formati::reale);
-    Scrittore::metti_f64(p + 2, v);
+    metti_reale(p, v);
   }
 }
 

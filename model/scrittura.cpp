@@ -28,20 +28,44 @@ int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
   return entrano < static_cast<size_t>(quanti) ? static_cast<int32_t>(entrano) : quanti;
 }
 
-// Lays each computed point's two fields, one in the buffer of each series.
-// Kept inline in the walk even when building for size: there it costs
-// nothing beside the recurrence, while a call for each point of a million
-// would cost more than the recurrence itself.
-struct PosaCampi {
-  Scrittore& sx;
-  Scrittore& sy;
-  [[gnu::always_inline]] void operator()(size_t k, double x, double y) const {
-    const int32_t punto = static_cast<int32_t>(k);
-    const size_t larghezza = campi_piano::larghezza(punto);
-    campi_piano::metti_campo(sx.spazio(larghezza), punto, x);
-    campi_piano::metti_campo(sy.spazio(larghezza), punto, y);
+// Lays the computed points' fields one after the other from x and y, one in
+// each series. The caller has made room for all of them: the loop holds no
+// check, so the fields cost nothing beside the recurrence that waits on each
+// step's result.
+struct PosaReali {
+  uint8_t* x;
+  uint8_t* y;
+  [[gnu::always_inline]] void operator()(size_t, double vx, double vy) {
+    campi_piano::metti_reale(x, vx);
+    campi_piano::metti_reale(y, vy);
+    x += formati::larghezza_reale;
+    y += formati::larghezza_reale;
   }
 };
+
+// Lays the computed points of the plan from its runs, each run in as many
+// blocks as both buffers' room makes: points 0 and 1 as integers, then the
+// doubles.
+void metti_calcolati(const Profilo& piano, Scrittore& sx, Scrittore& sy) {
+  const int32_t primi = piano.prossimo() < 2 ? piano.prossimo() : 2;
+  for (int32_t k = 0; k < primi; ++k) {
+    campi_piano::metti_campo(sx.spazio(formati::larghezza_intero), k, primi_x[k]);
+    campi_piano::metti_campo(sy.spazio(formati::larghezza_intero), k, primi_y[k]);
+  }
+  UltimiDue ultimi;
+  int32_t k = 2;
+  for (const Tappa& tappa : piano.tappe()) {
+    while (k <= tappa.fine) {
+      const int32_t n =
+          campi_nel_posto(sx, formati::larghezza_reale,
+                          campi_nel_posto(sy, formati::larghezza_reale, tappa.fine + 1 - k));
+      const size_t byte = formati::larghezza_reale * static_cast<size_t>(n);
+      PosaReali posa{sx.spazio(byte), sy.spazio(byte)};
+      ultimi.posa(tappa, static_cast<size_t>(k), static_cast<size_t>(k + n), posa);
+      k += n;
+    }
+  }
+}
 
 // The empty fields of the points beyond the computed ones.
 void metti_vuoti(Scrittore& s, int32_t quanti) {
@@ -68,7 +92,7 @@ bool Form1::scrivi_profilo(file_sistema::FileNuovo& file) const {
   file.riserva(2 * serie);
   Scrittore sx(file, 0);
   Scrittore sy(file, serie);
-  percorri_piano(profilo, PosaCampi{sx, sy});
+  metti_calcolati(profilo, sx, sy);
   metti_vuoti(sx, punti - calcolati);
   metti_vuoti(sy, punti - calcolati);
   const bool x_scritte = sx.svuota();
