@@ -12,9 +12,20 @@ unsigned char minuscola(unsigned char c);
 // True when parola occurs anywhere in campo, letters compared without regard
 // to case.
 bool contiene(std::string_view campo, std::string_view parola);
+// The same for a keyword written in the code: its length is known when
+// building, where a plain string view would count it at every call, and the
+// readers test every field for several keywords.
+template <size_t N>
+bool contiene(std::string_view campo, const char (&parola)[N]) {
+  return contiene(campo, std::string_view(parola, N - 1));
+}
 
 // True when parola occurs anywhere in campo, compared byte for byte.
 bool contiene_esatto(std::string_view campo, std::string_view parola);
+template <size_t N>
+bool contiene_esatto(std::string_view campo, const char (&parola)[N]) {
+  return contiene_esatto(campo, std::string_view(parola, N - 1));
+}
 
 // The text in lower case.
 std::string in_minuscolo(std::string_view testo);
