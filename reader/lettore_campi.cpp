@@ -10,6 +10,7 @@ namespace {
 bool spazio(char c) { return c == ' ' || c == '\t'; }
 bool fine_riga(char c) { return c == '\r' || c == '\n'; }
 bool cifra(char c) { return c >= '0' && c <= '9'; }
+bool separatore(char c) { return c == ',' || fine_riga(c); }
 
 // Beyond this the value fits no target: further digits only mark it too large.
 constexpr int64_t limite_cifre = int64_t{1} << 40;
@@ -52,8 +53,15 @@ void LettoreCampi::fallisci() {
   fallita_ = true;
 }
 
+// The loops below walk the text through local pointers: the reader's
+// members stay in memory while the characters are looked at, and every field
+// of a description passes through them.
 void LettoreCampi::salta_spazi() {
-  while (pos_ < testo_.size() && spazio(testo_[pos_])) ++pos_;
+  const char* const inizio = testo_.data();
+  const char* const fine = inizio + testo_.size();
+  const char* p = inizio + pos_;
+  while (p < fine && spazio(*p)) ++p;
+  pos_ = static_cast<size_t>(p - inizio);
 }
 
 PosizioneCampo LettoreCampi::qui() const {
@@ -79,9 +87,12 @@ void LettoreCampi::consuma_separatore() {
 
 // The characters up to the comma or line end, which is consumed too.
 std::string_view LettoreCampi::fino_al_separatore() {
-  size_t inizio = pos_;
-  while (pos_ < testo_.size() && testo_[pos_] != ',' && !fine_riga(testo_[pos_])) ++pos_;
-  std::string_view parte(testo_.data() + inizio, pos_ - inizio);
+  const char* const inizio = testo_.data() + pos_;
+  const char* const fine = testo_.data() + testo_.size();
+  const char* p = inizio;
+  while (p < fine && !separatore(*p)) ++p;
+  const std::string_view parte(inizio, static_cast<size_t>(p - inizio));
+  pos_ += parte.size();
   consuma_separatore();
   return parte;
 }
@@ -131,51 +142,50 @@ void LettoreCampi::salta_spazi_e_segna() {
 bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore) {
   if (fallita_) return false;
   salta_spazi_e_segna();
-  const size_t n = testo_.size();
+  const char* const inizio = testo_.data();
+  const char* const fine = inizio + testo_.size();
+  const char* p = inizio + pos_;
   bool negativo = false;
-  if (pos_ < n && (testo_[pos_] == '+' || testo_[pos_] == '-')) {
-    negativo = testo_[pos_] == '-';
-    ++pos_;
+  if (p < fine && (*p == '+' || *p == '-')) {
+    negativo = *p == '-';
+    ++p;
   }
   int64_t intero = 0;
   bool troppo_grande = false;
-  int cifre = 0;
-  while (pos_ < n && cifra(testo_[pos_])) {
+  const char* const cifre_intere = p;
+  for (; p < fine && cifra(*p); ++p) {
     if (intero < limite_cifre) {
-      intero = intero * 10 + (testo_[pos_] - '0');
+      intero = intero * 10 + (*p - '0');
     } else {
       troppo_grande = true;
     }
-    ++pos_;
-    ++cifre;
   }
+  bool con_cifre = p != cifre_intere;
   // The fraction decides the rounding: above, below or exactly one half.
   int confronto_mezzo = -1;
-  if (pos_ < n && testo_[pos_] == '.') {
-    ++pos_;
-    bool prima = true;
-    while (pos_ < n && cifra(testo_[pos_])) {
-      char c = testo_[pos_];
-      if (prima) {
-        confronto_mezzo = c > '5' ? 1 : (c == '5' ? 0 : -1);
-        prima = false;
-      } else if (confronto_mezzo == 0 && c != '0') {
+  if (p < fine && *p == '.') {
+    ++p;
+    const char* const frazione = p;
+    for (; p < fine && cifra(*p); ++p) {
+      if (p == frazione) {
+        confronto_mezzo = *p > '5' ? 1 : (*p == '5' ? 0 : -1);
+      } else if (confronto_mezzo == 0 && *p != '0') {
         confronto_mezzo = 1;
       }
-      ++pos_;
-      ++cifre;
     }
+    con_cifre = con_cifre || p != frazione;
   }
-  if (cifre == 0 || troppo_grande) {
+  pos_ = static_cast<size_t>(p - inizio);
+  if (!con_cifre || troppo_grande) {
     fallisci();
     return false;
   }
-  if (pos_ < n && spazio(testo_[pos_])) {
+  if (p < fine && spazio(*p)) {
     salta_spazi();
     consuma_separatore();
-  } else if (pos_ < n && (testo_[pos_] == ',' || fine_riga(testo_[pos_]))) {
+  } else if (p < fine && separatore(*p)) {
     consuma_separatore();
-  } else if (pos_ < n) {
+  } else if (p < fine) {
     fallisci();  // something other than a number follows the digits
     return false;
   }

@@ -67,12 +67,14 @@ class LettoreCampi {
  private:
   bool leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore);
   void fallisci();
-  void salta_spazi();
-  void salta_spazi_e_segna();
+  // The steps of every field, kept inline in the reads: a description has
+  // tens of thousands of fields.
+  [[gnu::always_inline]] inline void salta_spazi();
+  [[gnu::always_inline]] inline void salta_spazi_e_segna();
   void consuma_fine_riga();
-  void consuma_separatore();
+  [[gnu::always_inline]] inline void consuma_separatore();
   std::string_view fino_al_separatore();
-  PosizioneCampo qui() const;
+  [[gnu::always_inline]] inline PosizioneCampo qui() const;
 
   bool& fallita_;
   bool aperto_ = false;
