@@ -40,8 +40,10 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
     const bool pendenza = contiene(campo, "pendenza");
     const bool curva = con_profilo && contiene(campo, "curva");
     const bool montagna = contiene(campo, "montagna");
-    const bool indicatori = contiene(campo, "indicatori_v");
-    const bool cartello = contiene(campo, "indicat") && contiene(campo, "cartello");
+    // Both board keywords hold "indicat": a field without it is neither.
+    const bool indicat = contiene(campo, "indicat");
+    const bool indicatori = indicat && contiene(campo, "indicatori_v");
+    const bool cartello = indicat && contiene(campo, "cartello");
     // Only the authoring tools listen, and this test costs more than the
     // others together: the package program skips it.
     if (osservatore != nullptr && ha_parole_generali(campo)) {

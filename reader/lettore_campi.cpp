@@ -1,6 +1,7 @@
 // The field reader over a description loaded whole into memory.
 #include "reader/lettore_campi.h"
 
+#include <array>
 #include <utility>
 
 #include "model/file_sistema.h"
@@ -11,6 +12,16 @@ bool spazio(char c) { return c == ' ' || c == '\t'; }
 bool fine_riga(char c) { return c == '\r' || c == '\n'; }
 bool cifra(char c) { return c >= '0' && c <= '9'; }
 bool separatore(char c) { return c == ',' || fine_riga(c); }
+
+// The characters where a scan for the end of a field stops: the separators,
+// and the NUL that a std::string always holds after its last character. So
+// the scan needs no test for the end of the text at each character; a NUL
+// within the text is passed over.
+constexpr std::array<bool, 256> ferma_campo = [] {
+  std::array<bool, 256> t{};
+  for (char c : {',', '\r', '\n', '\0'}) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 
 // Beyond this the value fits no target: further digits only mark it too large.
 constexpr int64_t limite_cifre = int64_t{1} << 40;
@@ -55,12 +66,13 @@ void LettoreCampi::fallisci() {
 
 // The loops below walk the text through local pointers: the reader's
 // members stay in memory while the characters are looked at, and every field
-// of a description passes through them.
+// of a description passes through them. The NUL that ends every std::string
+// is no space, digit, sign or point, so a loop over those stops at the end of
+// the text without a test of its own.
 void LettoreCampi::salta_spazi() {
   const char* const inizio = testo_.data();
-  const char* const fine = inizio + testo_.size();
   const char* p = inizio + pos_;
-  while (p < fine && spazio(*p)) ++p;
+  while (spazio(*p)) ++p;
   pos_ = static_cast<size_t>(p - inizio);
 }
 
@@ -90,7 +102,11 @@ std::string_view LettoreCampi::fino_al_separatore() {
   const char* const inizio = testo_.data() + pos_;
   const char* const fine = testo_.data() + testo_.size();
   const char* p = inizio;
-  while (p < fine && !separatore(*p)) ++p;
+  for (;;) {
+    while (!ferma_campo[static_cast<unsigned char>(*p)]) ++p;
+    if (*p != '\0' || p == fine) break;
+    ++p;
+  }
   const std::string_view parte(inizio, static_cast<size_t>(p - inizio));
   pos_ += parte.size();
   consuma_separatore();
@@ -146,14 +162,14 @@ bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore
   const char* const fine = inizio + testo_.size();
   const char* p = inizio + pos_;
   bool negativo = false;
-  if (p < fine && (*p == '+' || *p == '-')) {
+  if (*p == '+' || *p == '-') {
     negativo = *p == '-';
     ++p;
   }
   int64_t intero = 0;
   bool troppo_grande = false;
   const char* const cifre_intere = p;
-  for (; p < fine && cifra(*p); ++p) {
+  for (; cifra(*p); ++p) {
     if (intero < limite_cifre) {
       intero = intero * 10 + (*p - '0');
     } else {
@@ -163,10 +179,10 @@ bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore
   bool con_cifre = p != cifre_intere;
   // The fraction decides the rounding: above, below or exactly one half.
   int confronto_mezzo = -1;
-  if (p < fine && *p == '.') {
+  if (*p == '.') {
     ++p;
     const char* const frazione = p;
-    for (; p < fine && cifra(*p); ++p) {
+    for (; cifra(*p); ++p) {
       if (p == frazione) {
         confronto_mezzo = *p > '5' ? 1 : (*p == '5' ? 0 : -1);
       } else if (confronto_mezzo == 0 && *p != '0') {
@@ -180,10 +196,10 @@ bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore
     fallisci();
     return false;
   }
-  if (p < fine && spazio(*p)) {
+  if (spazio(*p)) {
     salta_spazi();
     consuma_separatore();
-  } else if (p < fine && separatore(*p)) {
+  } else if (separatore(*p)) {
     consuma_separatore();
   } else if (p < fine) {
     fallisci();  // something other than a number follows the digits
