@@ -1,6 +1,11 @@
 // Little-endian writer that streams through one buffer into a file: at the
 // file's end, or from a place of its own in a file that is written at its
 // places throughout.
+//
+// When the buffer is full, what it holds is written up to the last page
+// boundary of the file within it, and the rest moves to the buffer's start:
+// every write after the first then starts on a page of the file, from a
+// buffer that starts on a page of memory, which the system copies fastest.
 #pragma once
 
 #include <bit>
@@ -13,10 +18,15 @@
 
 class Scrittore {
  public:
-  explicit Scrittore(file_sistema::FileNuovo& file) : file_(file), buffer_(new uint8_t[capienza]) {}
+  explicit Scrittore(file_sistema::FileNuovo& file)
+      : file_(file), memoria_(new uint8_t[capienza + pagina]), buffer_(allinea(memoria_.get())) {}
   // Writes from byte posizione of the file on.
   Scrittore(file_sistema::FileNuovo& file, uint64_t posizione)
-      : file_(file), buffer_(new uint8_t[capienza]), a_posto_(true), posizione_(posizione) {}
+      : file_(file),
+        memoria_(new uint8_t[capienza + pagina]),
+        buffer_(allinea(memoria_.get())),
+        a_posto_(true),
+        posizione_(posizione) {}
   ~Scrittore() { svuota(); }
   Scrittore(const Scrittore&) = delete;
   Scrittore& operator=(const Scrittore&) = delete;
@@ -71,8 +81,8 @@ class Scrittore {
   // they do not fit; the caller fills all n. For long runs of fields laid
   // out in place. REQUIRES: n <= capienza.
   [[gnu::always_inline]] uint8_t* spazio(size_t n) {
-    if (n > posto()) svuota();
-    uint8_t* p = buffer_.get() + usati_;
+    if (n > posto()) fai_posto();
+    uint8_t* p = buffer_ + usati_;
     usati_ += n;
     return p;
   }
@@ -81,7 +91,7 @@ class Scrittore {
   // building for size: the ground plan alone is millions of fields.
   [[gnu::always_inline]] void byte(const void* dati, size_t n) {
     if (n <= posto()) {
-      std::memcpy(buffer_.get() + usati_, dati, n);
+      std::memcpy(buffer_ + usati_, dati, n);
       usati_ += n;
       return;
     }
@@ -91,10 +101,10 @@ class Scrittore {
  private:
   void a_blocchi(const uint8_t* p, size_t n) {
     while (n > 0) {
-      if (posto() == 0) svuota();
+      if (posto() == 0) fai_posto();
       size_t k = posto();
       if (k > n) k = n;
-      std::memcpy(buffer_.get() + usati_, p, k);
+      std::memcpy(buffer_ + usati_, p, k);
       usati_ += k;
       p += k;
       n -= k;
@@ -104,19 +114,49 @@ class Scrittore {
  public:
   // Writes out what the buffer holds. False once any write has failed.
   bool svuota() {
-    if (usati_ > 0) {
-      const bool scritto = a_posto_ ? file_.scrivi_a(posizione_, buffer_.get(), usati_)
-                                    : file_.scrivi(buffer_.get(), usati_);
-      if (!scritto) ok_ = false;
-      posizione_ += usati_;
-      usati_ = 0;
-    }
+    scrivi(usati_);
     return ok_;
   }
 
+  // The size of a page of memory and of the file, on every system we run on.
+  static constexpr size_t pagina = 4096;
+
+  // The room that the caller asks for when the buffer is full (REQUIRES:
+  // usati_ > 0, or the buffer empty): the bytes up to the last page boundary
+  // of the file go out, at least one page's worth, and the rest moves to the
+  // start of the buffer.
+  void fai_posto() {
+    const uint64_t fine = posizione_ + usati_;
+    const uint64_t confine = fine - fine % pagina;
+    if (confine <= posizione_) {
+      scrivi(usati_);
+      return;
+    }
+    const size_t fuori = static_cast<size_t>(confine - posizione_);
+    scrivi(fuori);
+    std::memmove(buffer_, buffer_ + fuori, usati_);
+  }
+
  private:
+  static uint8_t* allinea(uint8_t* p) {
+    const auto indirizzo = reinterpret_cast<uintptr_t>(p);
+    return p + (pagina - indirizzo % pagina) % pagina;
+  }
+
+  // Writes the first n bytes that the buffer holds; usati_ keeps the count
+  // of those left.
+  void scrivi(size_t n) {
+    if (n == 0) return;
+    const bool scritto =
+        a_posto_ ? file_.scrivi_a(posizione_, buffer_, n) : file_.scrivi(buffer_, n);
+    if (!scritto) ok_ = false;
+    posizione_ += n;
+    usati_ -= n;
+  }
+
   file_sistema::FileNuovo& file_;
-  std::unique_ptr<uint8_t[]> buffer_;
+  std::unique_ptr<uint8_t[]> memoria_;
+  uint8_t* buffer_;
   size_t usati_ = 0;
   bool ok_ = true;
   bool a_posto_ = false;    // written at posizione_ rather than at the end

@@ -23,7 +23,7 @@ void scrivi_testo(Scrittore& s, const std::string& testo) {
 // quanti: the buffer is written out first when not one fits, so that it goes
 // to the file full.
 int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
-  if (s.posto() < larghezza) s.svuota();
+  if (s.posto() < larghezza) s.fai_posto();
   const size_t entrano = s.posto() / larghezza;
   return entrano < static_cast<size_t>(quanti) ? static_cast<int32_t>(entrano) : quanti;
 }
