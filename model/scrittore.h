@@ -51,8 +51,12 @@ class Scrittore {
   }
   // The 2 bytes of v, little-endian, at p.
   static void metti_u16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, 2);  // one store, where a build for size would make two
+    } else {
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(v >> 8);
+    }
   }
   // The 8 bytes of v, little-endian, at p.
   static void metti_f64(uint8_t* p, double v) {

@@ -43,6 +43,16 @@ struct PosaReali {
   }
 };
 
+// Lays the points da to a - 1 of a run into x and y. A call of its own, so
+// that the last two points stay in registers through the loop, which calls
+// nothing: kept in memory across the calls around it, they would be read and
+// written back at every point.
+[[gnu::noinline]] void posa_blocco(UltimiDue& ultimi, const Tappa& tappa, size_t da, size_t a,
+                                   uint8_t* x, uint8_t* y) {
+  PosaReali posa{x, y};
+  ultimi.posa(tappa, da, a, posa);
+}
+
 // Lays the computed points of the plan from its runs, each run in as many
 // blocks as both buffers' room makes: points 0 and 1 as integers, then the
 // doubles.
@@ -60,8 +70,9 @@ void metti_calcolati(const Profilo& piano, Scrittore& sx, Scrittore& sy) {
           campi_nel_posto(sx, formati::larghezza_reale,
                           campi_nel_posto(sy, formati::larghezza_reale, tappa.fine + 1 - k));
       const size_t byte = formati::larghezza_reale * static_cast<size_t>(n);
-      PosaReali posa{sx.spazio(byte), sy.spazio(byte)};
-      ultimi.posa(tappa, static_cast<size_t>(k), static_cast<size_t>(k + n), posa);
+      uint8_t* const x = sx.spazio(byte);
+      posa_blocco(ultimi, tappa, static_cast<size_t>(k), static_cast<size_t>(k + n), x,
+                  sy.spazio(byte));
       k += n;
     }
   }
