@@ -169,9 +169,12 @@ bool LettoreCampi::leggi_intero(int64_t minimo, int64_t massimo, int64_t& valore
   int64_t intero = 0;
   bool troppo_grande = false;
   const char* const cifre_intere = p;
-  for (; cifra(*p); ++p) {
+  for (;; ++p) {
+    // One subtraction gives both the test and the digit's value.
+    const unsigned valore_cifra = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (valore_cifra > 9) break;
     if (intero < limite_cifre) {
-      intero = intero * 10 + (*p - '0');
+      intero = intero * 10 + valore_cifra;
     } else {
       troppo_grande = true;
     }
