@@ -63,9 +63,9 @@ class Profilo {
 };
 
 // Lays the computed points of the plan from its runs, in order from point 0,
-// handing each to metti(k, x, y). Whatever metti does with a point runs
-// beside the recurrence, which waits on each step's result: a writer that
-// lays each point's fields here has them at no cost of its own.
+// handing each to metti(k, x, y): for whoever needs every point in turn
+// (punti_del_piano, the tests). The writer of the line file lays them in
+// blocks of its own (model/scrittura.cpp).
 template <class Metti>
 void percorri_piano(const Profilo& piano, Metti&& metti) {
   const size_t primi = piano.prossimo() < 2 ? static_cast<size_t>(piano.prossimo()) : 2;

@@ -81,9 +81,10 @@ class Scrittore {
   // The room left in the buffer before it must be written out.
   size_t posto() const { return capienza - usati_; }
 
-  // Room for the next n bytes in the buffer, which is written out first if
-  // they do not fit; the caller fills all n. For long runs of fields laid
-  // out in place. REQUIRES: n <= capienza.
+  // Room for the next n bytes in the buffer, which fai_posto() makes first
+  // if they do not fit; the caller fills all n. For long runs of fields laid
+  // out in place. REQUIRES: n <= posto() after fai_posto(), which leaves
+  // less than a page in the buffer (n <= capienza - pagina always fits).
   [[gnu::always_inline]] uint8_t* spazio(size_t n) {
     if (n > posto()) fai_posto();
     uint8_t* p = buffer_ + usati_;
@@ -125,10 +126,10 @@ class Scrittore {
   // The size of a page of memory and of the file, on every system we run on.
   static constexpr size_t pagina = 4096;
 
-  // The room that the caller asks for when the buffer is full (REQUIRES:
-  // usati_ > 0, or the buffer empty): the bytes up to the last page boundary
-  // of the file go out, at least one page's worth, and the rest moves to the
-  // start of the buffer.
+  // Makes room when the buffer is full: the bytes up to the last page
+  // boundary of the file within the buffer go out, and the rest, less than a
+  // page, moves to the start of the buffer. When no boundary falls within
+  // it, everything goes out.
   void fai_posto() {
     const uint64_t fine = posizione_ + usati_;
     const uint64_t confine = fine - fine % pagina;
