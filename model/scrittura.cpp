@@ -71,8 +71,8 @@ void metti_calcolati(const Profilo& piano, Scrittore& sx, Scrittore& sy) {
                           campi_nel_posto(sy, formati::larghezza_reale, tappa.fine + 1 - k));
       const size_t byte = formati::larghezza_reale * static_cast<size_t>(n);
       uint8_t* const x = sx.spazio(byte);
-      posa_blocco(ultimi, tappa, static_cast<size_t>(k), static_cast<size_t>(k + n), x,
-                  sy.spazio(byte));
+      const auto da = static_cast<size_t>(k);
+      posa_blocco(ultimi, tappa, da, da + static_cast<size_t>(n), x, sy.spazio(byte));
       k += n;
     }
   }
