@@ -91,6 +91,7 @@ class Checker {
                      [&](const auto& a, const auto& b) { return order(a) < order(b); });
     report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
     report.checked = what_was_checked(*last_->run->form);
+    if (!left_out_) report.run = std::move(last_->run);
     return report;
   }
 
@@ -149,6 +150,7 @@ class Checker {
         const int row = compiled.report.fault_lines[i];
         auto& text = in_train ? read_.train_text : read_.line_text;
         if (row > 0 && text) mended = empty_line(*text, row) || mended;
+        left_out_ = left_out_ || mended;
       }
       keep_warnings(compiled.report, line_alone);
       if (!line_alone) last_ = std::move(compiled);
@@ -174,6 +176,7 @@ class Checker {
   std::set<std::tuple<std::string, std::string, int, int>> seen_warnings_;
   std::optional<Compiled> last_;
   bool capped_ = false;
+  bool left_out_ = false;  // a line of either description was left out
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "tools/compile_run.h"
 #include "tools/diagnostics.h"
 #include "tools/scenario_folder.h"
 
@@ -27,6 +29,10 @@ struct CheckReport {
   // warnings in file order.
   std::vector<Diagnostic> diagnostics;
   CheckedScenario checked;
+  // The compile of both descriptions as they were given, when the check's
+  // last compile was one (no line left out): what a caller that reads the
+  // compiled scenario too need not compile again. Null otherwise.
+  std::unique_ptr<CompileRun> run;
 };
 
 CheckReport check_scenario_report(const ScenarioFolder& scenario);

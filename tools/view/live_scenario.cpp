@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tools/check_scenario.h"
 #include "tools/compile_run.h"
 #include "tools/failure.h"
 #include "tools/path_text.h"
@@ -31,8 +32,11 @@ std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>&
     extracted.emplace();
     scenario = extract_package(input.path, extracted->path());
   }
-  auto run = compile_scenario(scenario, true);
-  return page_text(view_data(scenario, *run));
+  // check's last compile is the scenario as it stands when check left no
+  // line out, as on a scenario without faults: the page is drawn from it.
+  CheckReport report = check_scenario_report(scenario);
+  auto run = report.run ? std::move(report.run) : compile_scenario(scenario, true);
+  return page_text(view_data(scenario, *run, report.diagnostics));
 }
 
 LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {

@@ -9,7 +9,6 @@
 #include "model/profilo.h"
 #include "model/utf8.h"
 #include "tools/cell_decoding.h"
-#include "tools/check_scenario.h"
 #include "tools/diagnostics.h"
 #include "tools/kinds.h"
 #include "tools/source_text.h"
@@ -107,8 +106,9 @@ json source_json(const SourceLine* s) {
 
 class DataBuilder {
  public:
-  DataBuilder(const ScenarioFolder& scenario, const CompileRun& run)
-      : scenario_(scenario), form_(*run.form) {
+  DataBuilder(const ScenarioFolder& scenario, const CompileRun& run,
+              const std::vector<Diagnostic>& diagnostics)
+      : scenario_(scenario), form_(*run.form), diagnostics_(diagnostics) {
     if (scenario.line_text) lines_ = source_lines(*scenario.line_text, 0);
     if (scenario.train_text) {
       auto train = source_lines(*scenario.train_text, 1);
@@ -233,7 +233,7 @@ class DataBuilder {
   // that of the line it points at when that line places something.
   json diagnostics() const {
     json list = json::array();
-    for (const Diagnostic& d : check_scenario(scenario_)) {
+    for (const Diagnostic& d : diagnostics_) {
       std::optional<int64_t> position = d.position_m;
       if (!position) position = line_position(d.file, d.line);
       list.push_back({{"severity", d.severity == Severity::error ? "error" : "warning"},
@@ -260,13 +260,15 @@ class DataBuilder {
 
   const ScenarioFolder& scenario_;
   const Form1& form_;
+  const std::vector<Diagnostic>& diagnostics_;
   std::vector<SourceLine> lines_;
 };
 
 }  // namespace
 
-json view_data(const ScenarioFolder& scenario, const CompileRun& run) {
-  return DataBuilder(scenario, run).build();
+json view_data(const ScenarioFolder& scenario, const CompileRun& run,
+               const std::vector<Diagnostic>& diagnostics) {
+  return DataBuilder(scenario, run, diagnostics).build();
 }
 
 json view_failure(const std::string& message) { return {{"failure", message}}; }

@@ -6,11 +6,15 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tools/compile_run.h"
+#include "tools/diagnostics.h"
 #include "tools/scenario_folder.h"
 
-nlohmann::json view_data(const ScenarioFolder& scenario, const CompileRun& run);
+// diagnostics: what check reports on the scenario.
+nlohmann::json view_data(const ScenarioFolder& scenario, const CompileRun& run,
+                         const std::vector<Diagnostic>& diagnostics);
 
 // The document for a scenario that did not compile at all (a folder without
 // its descriptions): the page shows the message.
