@@ -122,9 +122,10 @@ int run(CLI::App& app, Options& o) {
     o.view.open = !o.no_open;
     return run_view(o.view);
   }
-  // help [command]
+  // help [command]. The command's own help, drawn by the formatter: the
+  // app's help() would follow the subcommand given, "help" itself.
   if (o.help_topic.empty()) {
-    std::cout << app.help();
+    std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
     return exit_clean;
   }
   for (auto* sub : app.get_subcommands({})) {
@@ -150,6 +151,11 @@ int run_command(const std::vector<std::string>& args) {
       "\"scenario help COMMAND\" or \"scenario COMMAND --help\" shows a subcommand's options.");
   Options options;
   define(app, options);
+  // Nothing asked: the list of subcommands, rather than a bare complaint.
+  if (args.empty()) {
+    std::cerr << app.help();
+    return exit_usage;
+  }
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);

@@ -19,6 +19,12 @@ TEST(Command, HelpForTheCommandAndEachSubcommand) {
     EXPECT_EQ(a.out, b.out) << "help " << sub << " and " << sub << " --help agree";
   }
   EXPECT_EQ(tool_test::run_scenario({"help", "nessuno"}).status, 2);
+  auto topicless = tool_test::run_scenario({"help"});
+  EXPECT_EQ(topicless.status, 0);
+  EXPECT_EQ(topicless.out, help.out) << "help with no subcommand is the command's own help";
+  auto nothing = tool_test::run_scenario({});
+  EXPECT_EQ(nothing.status, 2);
+  EXPECT_EQ(nothing.err, help.out) << "no arguments show the command's help on standard error";
 }
 
 TEST(Command, VersionAndBadUsage) {
