@@ -20,8 +20,8 @@ void scrivi_testo(Scrittore& s, const std::string& testo) {
 }
 
 // How many fields of the given width go into the buffer's room, at most
-// quanti: the buffer is written out first when not one fits, so that it goes
-// to the file full.
+// quanti: the buffer makes room first when not one fits, so that it goes to
+// the file full.
 int32_t campi_nel_posto(Scrittore& s, size_t larghezza, int32_t quanti) {
   if (s.posto() < larghezza) s.fai_posto();
   const size_t entrano = s.posto() / larghezza;
