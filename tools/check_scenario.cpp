@@ -150,8 +150,8 @@ class Checker {
         const int row = compiled.report.fault_lines[i];
         auto& text = in_train ? read_.train_text : read_.line_text;
         if (row > 0 && text) mended = empty_line(*text, row) || mended;
-        left_out_ = left_out_ || mended;
       }
+      left_out_ = left_out_ || mended;
       keep_warnings(compiled.report, line_alone);
       if (!line_alone) last_ = std::move(compiled);
       if (!mended || capped_) return;

@@ -6,12 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
-#include <system_error>
 
 #include "model/utf8.h"
 #include "tools/cell_decoding.h"
@@ -20,12 +18,9 @@
 #include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
-#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/svg.h"
 #include "tools/temp_folder.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -494,14 +489,8 @@ Line line_of(const Form1& form) {
 
 int run_plot(const PlotOptions& options) {
   std::optional<TempFolder> extracted;
-  ScenarioFolder scenario;
-  std::error_code ec;
-  if (fs::is_directory(as_path(options.input), ec)) {
-    scenario = locate_scenario(options.input, options.route, options.train);
-  } else {
-    extracted.emplace();
-    scenario = extract_package(options.input, extracted->path());
-  }
+  const ScenarioFolder scenario =
+      folder_or_package(options.input, options.route, options.train, extracted);
   auto run = compile_scenario(scenario, true);
   const Form1& form = *run->form;
   if (form.tratti.empty()) {

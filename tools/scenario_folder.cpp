@@ -136,3 +136,11 @@ ScenarioFolder extract_package(const std::string& path, const std::string& folde
   write_carried_files(package, folder);
   return locate_scenario(folder, disk_name(package.index.percorso), disk_name(package.index.treno));
 }
+
+ScenarioFolder folder_or_package(const std::string& input, const std::string& route,
+                                 const std::string& train, std::optional<TempFolder>& extracted) {
+  std::error_code ec;
+  if (fs::is_directory(as_path(input), ec)) return locate_scenario(input, route, train);
+  extracted.emplace();
+  return extract_package(input, extracted->path());
+}

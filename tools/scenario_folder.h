@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/temp_folder.h"
+
 struct ScenarioFolder {
   std::string folder;
   std::string route;
@@ -32,3 +34,9 @@ ScenarioFolder locate_scenario(const std::string& folder, const std::string& rou
 // as the package program checks it) and finds its scenario there by the
 // package's route and train names. Throws ToolError for a damaged package.
 ScenarioFolder extract_package(const std::string& package, const std::string& folder);
+
+// The scenario of input: a scenario folder, or a package whose files are
+// extracted into a new work folder held in extracted (one held there before
+// goes first). What the commands take that read either.
+ScenarioFolder folder_or_package(const std::string& input, const std::string& route,
+                                 const std::string& train, std::optional<TempFolder>& extracted);

@@ -383,4 +383,24 @@ TEST(Lsp, AnExitWithoutShutdownOrTheEndOfTheInputEndsWithStatusOne) {
   EXPECT_EQ(server.close_and_wait(), 1);
 }
 
+// Hovers tell what the compile of the text as it stands read. A fault that
+// traps the reading (a gradient that is no number) leaves the cells after it
+// unread, as the package program would leave them; check reads on past that
+// line, and what it read then is not what the hovers show.
+TEST(Lsp, HoversReadTheTextAsItStandsAlsoPastAFaultCheckLeavesOut) {
+  LspSession server;
+  open_sample(server);
+  const std::string clean = hover_text(server, train_uri, 22, 15);
+  EXPECT_NE(clean.find("speed limit 140 km/h, gradient 3, adhesion 100"), std::string::npos)
+      << clean;
+  // Line 46 of the line description: "pendenza,     2500,     3" -> "x".
+  replace(server, line_uri, 2, range(45, 24, 25), "x");
+  json line = server.diagnostics_for(line_uri);
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line[0]["code"], "error-25");
+  const std::string trapped = hover_text(server, train_uri, 22, 15);
+  EXPECT_NE(trapped.find("speed limit 0 km/h, gradient -100, adhesion 0"), std::string::npos)
+      << trapped;
+}
+
 }  // namespace

@@ -23,15 +23,8 @@ std::string page_text(const nlohmann::json& data) {
 }  // namespace
 
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
-  ScenarioFolder scenario;
-  std::error_code ec;
-  if (fs::is_directory(as_path(input.path), ec)) {
-    scenario = locate_scenario(input.path, input.route, input.train);
-  } else {
-    extracted.reset();
-    extracted.emplace();
-    scenario = extract_package(input.path, extracted->path());
-  }
+  const ScenarioFolder scenario =
+      folder_or_package(input.path, input.route, input.train, extracted);
   // check's last compile is the scenario as it stands when check left no
   // line out, as on a scenario without faults: the page is drawn from it.
   CheckReport report = check_scenario_report(scenario);
