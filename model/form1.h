@@ -192,7 +192,7 @@ class Form1 {
   Esito treno_abbattimento(LetturaTreno& lettura);
   Esito treno_stazione(LetturaTreno& lettura);
   Esito treno_profilo(LetturaTreno& lettura, ProfiloTreno& profilo);
-  bool treno_scrivi_profilo(ProfiloTreno& profilo);
+  bool treno_scrivi_profilo(ProfiloTreno& profilo, int64_t fine);
   Esito treno_dopo_registrazione(LetturaTreno& lettura, int32_t posizione);
   void treno_fine_lettura(LetturaTreno& lettura);
   Esito treno_fine_anticipata(LetturaTreno& lettura, int32_t posizione);

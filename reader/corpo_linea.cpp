@@ -15,6 +15,54 @@ namespace {
 constexpr int commenti_nel_corpo = 2;
 constexpr int64_t scarto_pendenza = 100;
 
+// The keywords that a body field holds.
+struct ParoleCorpo {
+  bool pendenza = false;
+  bool curva = false;
+  bool montagna = false;
+  bool indicatori = false;
+  bool cartello = false;
+};
+
+// The keywords of the body's fields, with the answer for the last keyword
+// field kept: a description gives one kind of line many times in a row (a
+// gradient at every change of slope, a speed board at every change of
+// speed), and the same field holds the same keywords.
+class ParoleNote {
+ public:
+  explicit ParoleNote(bool con_profilo) : con_profilo_(con_profilo) {}
+
+  // Whether the field stands for a comment.
+  bool commento(const std::string& campo) const {
+    return nota(campo) ? commento_ : e_commento(campo);
+  }
+
+  const ParoleCorpo& di(const std::string& campo) {
+    if (nota(campo)) return parole_;
+    // A comment field is looked up too when it is the third in a row.
+    commento_ = e_commento(campo);
+    parole_.pendenza = contiene(campo, "pendenza");
+    parole_.curva = con_profilo_ && contiene(campo, "curva");
+    parole_.montagna = contiene(campo, "montagna");
+    // Both board keywords hold "indicat": a field without it is neither.
+    const bool indicat = contiene(campo, "indicat");
+    parole_.indicatori = indicat && contiene(campo, "indicatori_v");
+    parole_.cartello = indicat && contiene(campo, "cartello");
+    campo_ = campo;
+    nota_ = true;
+    return parole_;
+  }
+
+ private:
+  bool nota(const std::string& campo) const { return nota_ && campo == campo_; }
+
+  bool con_profilo_;
+  bool nota_ = false;
+  std::string campo_;
+  bool commento_ = false;
+  ParoleCorpo parole_;
+};
+
 }  // namespace
 
 Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
@@ -22,12 +70,13 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
   indice_cartello = record_cartelli;
   const bool con_profilo = profilo_attivo != 0 && profilo.esiste();
   if (con_profilo) profilo.avvia();
+  ParoleNote parole(con_profilo);
 
   while (!lettore.fine()) {
     lettore.testo(campo);
     PosizioneCampo dove = lettore.posizione();
     bool alla_fine = lettore.fine();
-    for (int i = 0; i < commenti_nel_corpo && !alla_fine && e_commento(campo); ++i) {
+    for (int i = 0; i < commenti_nel_corpo && !alla_fine && parole.commento(campo); ++i) {
       lettore.testo(campo);
       dove = lettore.posizione();
       alla_fine = lettore.fine();
@@ -37,30 +86,25 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
       break;
     }
 
-    const bool pendenza = contiene(campo, "pendenza");
-    const bool curva = con_profilo && contiene(campo, "curva");
-    const bool montagna = contiene(campo, "montagna");
-    // Both board keywords hold "indicat": a field without it is neither.
-    const bool indicat = contiene(campo, "indicat");
-    const bool indicatori = indicat && contiene(campo, "indicatori_v");
-    const bool cartello = indicat && contiene(campo, "cartello");
+    const ParoleCorpo& chiavi = parole.di(campo);
     // Only the authoring tools listen, and this test costs more than the
     // others together: the package program skips it.
     if (osservatore != nullptr && ha_parole_generali(campo)) {
       avvisa(Avviso::generale_fuori_sezione, Sorgente::linea, dove, campo);
     }
-    if (!(pendenza || curva || montagna || indicatori || cartello)) {
+    if (!(chiavi.pendenza || chiavi.curva || chiavi.montagna || chiavi.indicatori ||
+          chiavi.cartello)) {
       avvisa(Avviso::campo_senza_parola_chiave, Sorgente::linea, dove, campo);
       continue;
     }
 
     // Each group in its turn; any ending other than a plain one ends the loop.
     Esito esito = Esito::fatto;
-    if (pendenza) esito = leggi_pendenza(lettore, stato, dove);
-    if (esito == Esito::fatto && curva) esito = leggi_curva(lettore, dove);
-    if (esito == Esito::fatto && montagna) esito = leggi_montagna(lettore, dove);
-    if (esito == Esito::fatto && indicatori) esito = leggi_indicatori_v_max(lettore, dove);
-    if (esito == Esito::fatto && cartello) esito = leggi_cartello(lettore, dove);
+    if (chiavi.pendenza) esito = leggi_pendenza(lettore, stato, dove);
+    if (esito == Esito::fatto && chiavi.curva) esito = leggi_curva(lettore, dove);
+    if (esito == Esito::fatto && chiavi.montagna) esito = leggi_montagna(lettore, dove);
+    if (esito == Esito::fatto && chiavi.indicatori) esito = leggi_indicatori_v_max(lettore, dove);
+    if (esito == Esito::fatto && chiavi.cartello) esito = leggi_cartello(lettore, dove);
     if (esito != Esito::fatto) return esito;
   }
   return Esito::fatto;

@@ -15,9 +15,7 @@ void Form1::treno_fine_lettura(LetturaTreno& lettura) {
   for (ProfiloTreno* profilo : {&lettura.velocita, &lettura.aderenza}) {
     if (!profilo->visto) avvisa(Avviso::profilo_treno_assente, Sorgente::treno, {}, profilo->nome);
     // At least one cell; with ascending positions the last three stay 0.
-    do {
-      if (!treno_scrivi_profilo(*profilo)) return;
-    } while (profilo->riempimento < int64_t{ultimo_tratto} - 2);
+    if (!treno_scrivi_profilo(*profilo, int64_t{ultimo_tratto} - 2)) return;
   }
   for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
     const stazione& definizione = tabella_stazioni[r];

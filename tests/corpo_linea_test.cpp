@@ -509,4 +509,17 @@ TEST_F(CorpoLinea, BodyLoopCommentsAndTheLastField) {
             (std::vector<std::string>{"pendenza"}));
 }
 
+TEST_F(CorpoLinea, AFieldTakenAsTheThirdCommentIsACommentAgainWhenItComesBack) {
+  // The keywords of a field that comes again are not looked for twice; a
+  // comment taken as it is must still count as a comment the next time.
+  read(line_with(5000,
+                 "- a\r\n- b\r\n- pendenza, 1000, 5\r\n"
+                 "- pendenza, 2000, 6\r\npendenza, 3000, 7\r\n"));
+  EXPECT_EQ(form.codice_errore, 0);
+  EXPECT_EQ(cell(19).pendenza, 100);
+  EXPECT_EQ(cell(20).pendenza, 105);
+  EXPECT_EQ(cell(59).pendenza, 105) << "the second \"- pendenza\" is a comment, 2000 no gradient";
+  EXPECT_EQ(cell(60).pendenza, 107);
+}
+
 }  // namespace
