@@ -2,6 +2,7 @@
 #include "reader/lettore_campi.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "model/file_sistema.h"
@@ -142,7 +143,15 @@ void LettoreCampi::testo(std::string& destinazione) {
   }
   std::string_view parte = fino_al_separatore();
   while (!parte.empty() && spazio(parte.back())) parte.remove_suffix(1);
-  destinazione.assign(parte);
+  // The keyword fields of one kind of line are as long each time: a field
+  // that takes no more room than the text before it is copied over it, past
+  // the general replace.
+  if (parte.size() <= destinazione.size()) {
+    std::memcpy(destinazione.data(), parte.data(), parte.size());
+    destinazione.resize(parte.size());
+  } else {
+    destinazione.assign(parte);
+  }
 }
 
 // Skips the spaces in front of a field and remembers where the field starts.
