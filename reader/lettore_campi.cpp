@@ -148,7 +148,7 @@ void LettoreCampi::testo(std::string& destinazione) {
   // the general replace.
   if (parte.size() <= destinazione.size()) {
     std::memcpy(destinazione.data(), parte.data(), parte.size());
-    destinazione.resize(parte.size());
+    if (parte.size() < destinazione.size()) destinazione.resize(parte.size());
   } else {
     destinazione.assign(parte);
   }
