@@ -15,6 +15,7 @@
 #include "tools/pack_check.h"
 #include "tools/package_program.h"
 #include "tools/path_text.h"
+#include "tools/scenario_name.h"
 #include "tools/text_encoding.h"
 
 namespace fs = std::filesystem;
@@ -22,14 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The route or train name as the package holds it, in Windows-1252.
-std::string package_name(const std::string& what, const std::string& name) {
-  const auto bytes = in_windows_1252(name);
-  if (!bytes) throw ToolError(no_windows_1252_form(what, name));
-  std::string reason;
-  if (!contenitore::nome_valido(*bytes, contenitore::TipoNome::percorso_o_treno, &reason)) {
-    throw ToolError(what + " \"" + name + "\" cannot be used: " + reason);
-  }
-  return *bytes;
+std::string held_name(const std::string& what, const std::string& name) {
+  PackageName checked = package_name(what, name);
+  if (!checked.problem.empty()) throw ToolError(checked.problem);
+  return checked.bytes;
 }
 
 // The name is judged first: a name that Windows cannot hold (a device name,
@@ -82,8 +79,8 @@ void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
 }  // namespace
 
 int run_pack(const PackOptions& options) {
-  const std::string route = package_name("the route name", options.route);
-  const std::string train = package_name("the train name", options.train);
+  const std::string route = held_name("the route name", options.route);
+  const std::string train = held_name("the train name", options.train);
 
   std::vector<contenitore::FileDaTrasportare> files;
   std::map<std::string, std::string> seen;  // name in lower case -> path

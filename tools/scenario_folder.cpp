@@ -12,6 +12,7 @@
 #include "tools/near_file_names.h"
 #include "tools/package_file.h"
 #include "tools/path_text.h"
+#include "tools/scenario_name.h"
 #include "tools/text_encoding.h"
 
 namespace fs = std::filesystem;
@@ -89,15 +90,6 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
                      joined(trains) + "): choose one with --train");
   }
   return trains.front();
-}
-
-void check_name(const std::string& what, const std::string& name) {
-  const auto bytes = in_windows_1252(name);
-  if (!bytes) throw UsageError(no_windows_1252_form(what, name));
-  std::string reason;
-  if (!contenitore::nome_valido(*bytes, contenitore::TipoNome::percorso_o_treno, &reason)) {
-    throw UsageError(what + " \"" + name + "\" cannot be used: " + reason);
-  }
 }
 
 std::optional<std::string> read_if_present(const std::string& path) {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <set>
 
-#include "app/contenitore.h"
 #include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/lsp/file_uri.h"
 #include "tools/near_file_names.h"
 #include "tools/path_text.h"
+#include "tools/scenario_name.h"
 
 namespace fs = std::filesystem;
 
@@ -77,13 +77,6 @@ std::string train_of_route(const std::string& folder, const std::string& route,
     if (first.empty()) first = train;
   }
   return first;
-}
-
-void check_name(const std::string& what, const std::string& name) {
-  std::string reason;
-  if (!contenitore::nome_valido(name, contenitore::TipoNome::percorso_o_treno, &reason)) {
-    throw UsageError(what + " \"" + name + "\" cannot be used: " + reason);
-  }
 }
 
 // Fills file from the open document of its path, or from the disk.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tools/temp_folder.h"
 #include "tools/tests/lsp_session.h"
 #include "tools/tests/windows_comparison.h"
 
@@ -188,6 +189,26 @@ TEST(Lsp, ColumnsCountUtf16AndCharactersWithoutAWindows1252FormAreFaults) {
   replace(server, train_uri, 4, range(20, 2, 2), "\xE2\x82\xAC");
   EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
   EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+TEST(Lsp, ARouteNameThatAPackageCannotHoldIsSaidOnTheWholeDocument) {
+  // The route of "Vall\U0001F600_linea.txt" has no Windows-1252 form: the
+  // editor says what "scenario check" and "scenario pack" say of it.
+  TempFolder folder;
+  const std::string route = "Vall\xF0\x9F\x98\x80";
+  write_file(folder / (route + "_linea.txt"), read_file(sample + "/" + line_name));
+  write_file(folder / (route + "_R3417-.txt"), read_file(sample + "/" + train_name));
+  const std::string uri = uri_of(folder / (route + "_linea.txt"));
+  LspSession server;
+  initialise(server);
+  open(server, uri, folder / (route + "_linea.txt"));
+  const json shown = server.diagnostics_for(uri);
+  ASSERT_EQ(shown.size(), 1U) << shown.dump();
+  EXPECT_EQ(shown[0]["range"], range(0, 0, 0));
+  EXPECT_EQ(shown[0]["message"],
+            "the route name \"" + route +
+                "\" holds a character that Windows-1252, the character set of packages, does "
+                "not have; use letters of Western European languages only");
 }
 
 TEST(Lsp, HoversTellAKeywordsMeaningAndWhatAValueWasReadAs) {
