@@ -18,6 +18,7 @@
 #include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/line_summary.h"
 #include "tools/scenario_folder.h"
 #include "tools/svg.h"
 #include "tools/temp_folder.h"
@@ -471,9 +472,8 @@ class Picture {
 
 Line line_of(const Form1& form) {
   Line line;
-  line.title = in_utf8(form.nome_percorso) + " \xE2\x80\x94 train " + in_utf8(form.nome_treno);
-  line.length = form.tabella_stazioni[record_treno_linea].fine_zona;
-  if (line.length <= 0) line.length = 50 * static_cast<int64_t>(form.tratti.size()) - 7000;
+  line.title = line_title(form);
+  line.length = line_length(form);
   const PuntiPiano points = punti_del_piano(form.profilo);
   for (size_t k = 0; k < points.x.size(); ++k) line.plan.push_back({points.x[k], points.y[k]});
   line.cells = &form.tratti;

@@ -11,6 +11,7 @@
 #include "tools/cell_decoding.h"
 #include "tools/diagnostics.h"
 #include "tools/kinds.h"
+#include "tools/line_summary.h"
 #include "tools/source_text.h"
 #include "tools/table_roles.h"
 #include "tools/view/plan_thinning.h"
@@ -27,12 +28,6 @@ constexpr double plan_tolerance = 0.05;
 constexpr double straight_radius = 30000;
 
 double tenth(double v) { return std::round(v * 10) / 10; }
-
-int64_t line_length(const Form1& form) {
-  int64_t length = form.tabella_stazioni[record_treno_linea].fine_zona;
-  if (length <= 0) length = 50 * static_cast<int64_t>(form.tratti.size()) - 7000;
-  return std::max<int64_t>(length, 0);
-}
 
 json plan_json(const Form1& form, int64_t length) {
   // The plan up to the line's end, one point per metre.
@@ -121,8 +116,7 @@ class DataBuilder {
     const auto& cells = form_.tratti;
     const size_t count = std::min(cells.size(), static_cast<size_t>(length / 50) + 1);
     json data;
-    data["title"] =
-        in_utf8(form_.nome_percorso) + " \xE2\x80\x94 train " + in_utf8(form_.nome_treno);
+    data["title"] = line_title(form_);
     data["length"] = length;
     data["files"] = files();
     data["plan"] = plan_json(form_, length);
