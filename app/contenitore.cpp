@@ -40,9 +40,9 @@ uint32_t leggi_u32(std::string_view dati, uint64_t da) {
          (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-bool segna_danno(Danno& danno, uint64_t posizione, const char* motivo) {
+bool segna_danno(Danno& danno, uint64_t posizione, TipoDanno tipo) {
   danno.posizione = posizione;
-  danno.motivo = motivo;
+  danno.tipo = tipo;
   return false;
 }
 
@@ -51,11 +51,9 @@ bool leggi_campo_nome(std::string_view pacchetto, uint64_t inizio, TipoNome tipo
                       Danno& danno) {
   std::string_view campo = pacchetto.substr(inizio, lunghezza_campo_nome);
   size_t zero = campo.find('\0');
-  if (zero == std::string_view::npos)
-    return segna_danno(danno, inizio, "a name field has no zero byte");
+  if (zero == std::string_view::npos) return segna_danno(danno, inizio, TipoDanno::nome_senza_zero);
   nome.assign(campo.substr(0, zero));
-  if (!nome_valido(nome, tipo))
-    return segna_danno(danno, inizio, "a name is not a plain file name");
+  if (!nome_valido(nome, tipo)) return segna_danno(danno, inizio, TipoDanno::nome_non_valido);
   return true;
 }
 
@@ -69,6 +67,28 @@ void aggiungi_u32(std::string& pacchetto, uint32_t v) {
 }
 
 }  // namespace
+
+const char* testo_danno(TipoDanno tipo) {
+  switch (tipo) {
+    case TipoDanno::nessuno:
+      return "no damage";
+    case TipoDanno::fine_prima_dei_record:
+      return "the file ends before the first file record";
+    case TipoDanno::nome_senza_zero:
+      return "a name field has no zero byte";
+    case TipoDanno::nome_non_valido:
+      return "a name is not a plain file name";
+    case TipoDanno::record_corto_nel_nome:
+      return "a record is cut short in its name";
+    case TipoDanno::record_corto_nella_lunghezza:
+      return "a record is cut short in its length";
+    case TipoDanno::lunghezza_non_positiva:
+      return "a record's content length is 0 or less";
+    case TipoDanno::record_corto_nel_contenuto:
+      return "a record is cut short in its content";
+  }
+  return "an unknown damage";
+}
 
 bool nome_valido(std::string_view nome, TipoNome tipo, std::string* motivo) {
   if (nome.empty()) return rifiuta(motivo, "is empty");
@@ -92,7 +112,7 @@ bool leggi_indice(std::string_view pacchetto, Indice& indice, Danno& danno) {
   indice = Indice{};
   const uint64_t fine = pacchetto.size();
   if (fine < inizio_record) {
-    return segna_danno(danno, fine, "the file ends before the first file record");
+    return segna_danno(danno, fine, TipoDanno::fine_prima_dei_record);
   }
   if (!leggi_campo_nome(pacchetto, inizio_percorso, TipoNome::percorso_o_treno, indice.percorso,
                         danno) ||
@@ -103,14 +123,14 @@ bool leggi_indice(std::string_view pacchetto, Indice& indice, Danno& danno) {
   while (p < fine) {
     const uint64_t resto = fine - p;
     if (resto < lunghezza_campo_nome)
-      return segna_danno(danno, p, "a record is cut short in its name");
-    if (resto < testa_record) return segna_danno(danno, p, "a record is cut short in its length");
+      return segna_danno(danno, p, TipoDanno::record_corto_nel_nome);
+    if (resto < testa_record) return segna_danno(danno, p, TipoDanno::record_corto_nella_lunghezza);
     FileTrasportato file;
     if (!leggi_campo_nome(pacchetto, p, TipoNome::file, file.nome, danno)) return false;
     const int32_t lunghezza = static_cast<int32_t>(leggi_u32(pacchetto, p + lunghezza_campo_nome));
-    if (lunghezza <= 0) return segna_danno(danno, p, "a record's content length is 0 or less");
+    if (lunghezza <= 0) return segna_danno(danno, p, TipoDanno::lunghezza_non_positiva);
     if (static_cast<uint64_t>(lunghezza) > resto - testa_record) {
-      return segna_danno(danno, p, "a record is cut short in its content");
+      return segna_danno(danno, p, TipoDanno::record_corto_nel_contenuto);
     }
     file.inizio_record = p;
     file.inizio_contenuto = p + testa_record;

@@ -44,11 +44,27 @@ struct Indice {
   std::vector<FileTrasportato> file;
 };
 
-// Where and why a container is damaged. motivo is a short English sentence.
+// What is wrong with a damaged container: the first fault its reader meets.
+enum class TipoDanno : uint8_t {
+  nessuno,
+  fine_prima_dei_record,         // the file ends before the first file record
+  nome_senza_zero,               // a name field has no zero byte
+  nome_non_valido,               // a name is not a plain file name
+  record_corto_nel_nome,         // a record is cut short in its name
+  record_corto_nella_lunghezza,  // a record is cut short in its length
+  lunghezza_non_positiva,        // a record's content length is 0 or less
+  record_corto_nel_contenuto,    // a record is cut short in its content
+};
+
+// Where and how a container is damaged.
 struct Danno {
   uint64_t posizione = 0;
-  std::string motivo;
+  TipoDanno tipo = TipoDanno::nessuno;
 };
+
+// The damage in a short English sentence, for the tools: the package program
+// shows only its error number, and holds none of these texts.
+const char* testo_danno(TipoDanno tipo);
 
 enum class TipoNome { percorso_o_treno, file };
 

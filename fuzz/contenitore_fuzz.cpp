@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   if (!contenitore::leggi_indice(package, index, damage)) {
     if (damage.posizione > package.size())
       invariant_broken("damage reported past the end of the file");
-    if (damage.motivo.empty()) invariant_broken("damage reported without a reason");
+    if (damage.tipo == contenitore::TipoDanno::nessuno)
+      invariant_broken("damage reported without what it is");
     return 0;
   }
   check_index(package, index);

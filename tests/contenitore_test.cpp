@@ -146,7 +146,8 @@ TEST(Contenitore, ReaderFindsTheRecordsOfTheSamplePackage) {
   std::string package = by_hand("stub", "Verona_Bologna", "IR2255", files);
   contenitore::Indice index;
   contenitore::Danno damage;
-  ASSERT_TRUE(contenitore::leggi_indice(package, index, damage)) << damage.motivo;
+  ASSERT_TRUE(contenitore::leggi_indice(package, index, damage))
+      << contenitore::testo_danno(damage.tipo);
   EXPECT_EQ(index.percorso, "Verona_Bologna");
   EXPECT_EQ(index.treno, "IR2255");
   const uint64_t positions_from_one[] = {50200, 52774, 57123, 60508};
@@ -170,27 +171,41 @@ TEST(Contenitore, APackageWithoutRecordsIsNotDamaged) {
 TEST(Contenitore, ReaderRefusesEveryDamagedOrUnsafePackage) {
   const std::string good = by_hand("p", "L", "T", {{"a.txt", "abc"}});
   auto with_record = [](const std::string& record) { return by_hand("p", "L", "T", {}) + record; };
+  using contenitore::TipoDanno;
   struct Case {
     const char* why;
     std::string package;
     uint64_t position;
+    TipoDanno kind;
   } cases[] = {
-      {"a file shorter than 50,199 bytes", good.substr(0, 50198), 50198},
-      {"an empty route name", by_hand("p", "", "T", {}), 49999},
+      {"a file shorter than 50,199 bytes", good.substr(0, 50198), 50198,
+       TipoDanno::fine_prima_dei_record},
+      {"an empty route name", by_hand("p", "", "T", {}), 49999, TipoDanno::nome_non_valido},
       {"a train name field without a zero byte",
-       by_hand("p", "L", "", {}).replace(50099, 100, std::string(100, 't')), 50099},
-      {"a route name with a folder", by_hand("p", "../L", "T", {}), 49999},
-      {"a record cut short in its name", good.substr(0, 50199 + 99), 50199},
-      {"a record cut short in its length", good.substr(0, 50199 + 103), 50199},
-      {"a record cut short in its content", good.substr(0, good.size() - 1), 50199},
-      {"a content length of 0", with_record(raw_record("a.txt", 0, "")), 50199},
-      {"a negative content length", with_record(raw_record("a.txt", -1, "abc")), 50199},
-      {"an empty file name", with_record(raw_record("", 3, "abc")), 50199},
+       by_hand("p", "L", "", {}).replace(50099, 100, std::string(100, 't')), 50099,
+       TipoDanno::nome_senza_zero},
+      {"a route name with a folder", by_hand("p", "../L", "T", {}), 49999,
+       TipoDanno::nome_non_valido},
+      {"a record cut short in its name", good.substr(0, 50199 + 99), 50199,
+       TipoDanno::record_corto_nel_nome},
+      {"a record cut short in its length", good.substr(0, 50199 + 103), 50199,
+       TipoDanno::record_corto_nella_lunghezza},
+      {"a record cut short in its content", good.substr(0, good.size() - 1), 50199,
+       TipoDanno::record_corto_nel_contenuto},
+      {"a content length of 0", with_record(raw_record("a.txt", 0, "")), 50199,
+       TipoDanno::lunghezza_non_positiva},
+      {"a negative content length", with_record(raw_record("a.txt", -1, "abc")), 50199,
+       TipoDanno::lunghezza_non_positiva},
+      {"an empty file name", with_record(raw_record("", 3, "abc")), 50199,
+       TipoDanno::nome_non_valido},
       {"a file name field without a zero byte",
-       with_record(raw_record(std::string(100, 'n'), 3, "abc")), 50199},
-      {"a file name with a folder", with_record(raw_record("../a.txt", 3, "abc")), 50199},
-      {"a device name", with_record(raw_record("CON.txt", 3, "abc")), 50199},
-      {"a bad second record", good + raw_record("b.txt", 3, "ab"), 50199 + 104 + 3},
+       with_record(raw_record(std::string(100, 'n'), 3, "abc")), 50199, TipoDanno::nome_senza_zero},
+      {"a file name with a folder", with_record(raw_record("../a.txt", 3, "abc")), 50199,
+       TipoDanno::nome_non_valido},
+      {"a device name", with_record(raw_record("CON.txt", 3, "abc")), 50199,
+       TipoDanno::nome_non_valido},
+      {"a bad second record", good + raw_record("b.txt", 3, "ab"), 50199 + 104 + 3,
+       TipoDanno::record_corto_nel_contenuto},
   };
   for (const Case& c : cases) {
     contenitore::Indice index;
@@ -198,7 +213,8 @@ TEST(Contenitore, ReaderRefusesEveryDamagedOrUnsafePackage) {
     EXPECT_FALSE(contenitore::leggi_indice(c.package, index, damage))
         << "the reader must refuse " << c.why;
     EXPECT_EQ(damage.posizione, c.position) << "where the damage of " << c.why << " is";
-    EXPECT_FALSE(damage.motivo.empty()) << c.why;
+    EXPECT_EQ(damage.tipo, c.kind)
+        << "what the damage of " << c.why << " is: " << contenitore::testo_danno(damage.tipo);
   }
 }
 

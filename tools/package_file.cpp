@@ -11,7 +11,7 @@ PackageFile read_package(const std::string& path) {
   contenitore::Danno damage;
   if (!contenitore::leggi_indice(package.bytes, package.index, damage)) {
     throw ToolError(path + ": damaged package at offset " + std::to_string(damage.posizione) +
-                    ": " + damage.motivo);
+                    ": " + contenitore::testo_danno(damage.tipo));
   }
   return package;
 }

@@ -86,7 +86,8 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
       << packed.out;
   contenitore::Indice index;
   contenitore::Danno damage;
-  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage)) << damage.motivo;
+  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage))
+      << contenitore::testo_danno(damage.tipo);
   EXPECT_EQ(index.percorso, accented_route_bytes);
   ASSERT_EQ(index.file.size(), 3u);
   EXPECT_EQ(index.file[0].nome, std::string(accented_route_bytes) + "_linea.txt");
@@ -125,7 +126,8 @@ TEST(WindowsTool, APatternOfFilesIsExpanded) {
   ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
   contenitore::Indice index;
   contenitore::Danno damage;
-  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage)) << damage.motivo;
+  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage))
+      << contenitore::testo_danno(damage.tipo);
   EXPECT_EQ(index.file.size(), 3u) << packed.out;
 }
 
