@@ -3,32 +3,20 @@
 // missing name, a file saved as UTF-8.
 #include <cctype>
 #include <string>
-#include <vector>
 
-#include "model/caratteri.h"
 #include "model/utf8.h"
-#include "reader/parole_linea.h"
 #include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
 namespace {
 
-// True when the field would match a keyword group, its hyphens read as
-// underscores.
+// True when the field would hold the words of a keyword of its description
+// in any case, its hyphens read as underscores.
 bool names_a_keyword(std::string field, bool line) {
   for (char& c : field) {
     if (c == '-') c = '_';
   }
-  static const std::vector<const char*> line_words = {"pendenza", "curva", "montagna",
-                                                      "indicatori_v", "cartello"};
-  static const std::vector<const char*> train_words = {
-      "frenata", "vetture", "velocit",       "aderenza",     "orologio",
-      "sabbia",  "segnale", "rallentamento", "abbattimento", "stazione"};
-  if (line && ha_parole_generali(field)) return true;
-  for (const char* word : line ? line_words : train_words) {
-    if (contiene(field, word)) return true;
-  }
-  return false;
+  return !find_keywords_any_case(line ? Description::line : Description::train, field).empty();
 }
 
 // A number follows the field on its line: the author meant it as a keyword.

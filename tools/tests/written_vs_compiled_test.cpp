@@ -63,6 +63,8 @@ std::vector<Mistake> mistakes() {
   const std::string T = base_train;
   return {
       {"keyword-with-hyphen", "cartello-indicatore, 1000, (X)\r\n", T, false, 4, 9},
+      {"keyword-with-hyphen", "", T + "segnale-1, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
+       8},
       {"curve-side", "curva destra 3, 1000, 100\r\n", T, false, 4, 9},
       // The class digit is the lowest one the field holds: 2, from the radius.
       {"curve-class", "curvas3 r2500, 1000, 100\r\n", T, false, 4, 10},
@@ -120,6 +122,9 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
   tool_test::write_scenario(folder.path(),
                             base_line +
                                 "- pendenza, 100, 2: a comment line that starts with its hyphen\r\n"
+                                // A sign board needs "indicat" too: no keyword with or without
+                                // its hyphen.
+                                "cartello-stradale, 1000, (X)\r\n"
                                 "curvas3, 1000, 100\r\n"
                                 "curvad03, 1500, 100\r\n"
                                 "pendenza, 0, 5.0\r\n"
