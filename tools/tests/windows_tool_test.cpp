@@ -367,14 +367,26 @@ TEST(WindowsTool, CtrlCLeavesNoWorkFolder) {
   if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
   const std::string temp = windows_temp_folder();
   const GeneratedDescriptions long_line = generate_long_line(1000);
-  // The work folders of this run, known by the copy of its long line (other
-  // runs of the tool may work beside it).
+  // The work folders of this run (other runs of the tool may work beside it),
+  // known at every step of the compile: by the copy of its long line or of its
+  // train, until the reader deletes each, then by its ground plan of 20 MB,
+  // which no other run writes.
   const auto own_work_folders = [&temp, &long_line] {
+    const auto holds_this_run = [&long_line](const std::string& work) {
+      std::error_code ec;
+      if (fs::file_size(work + "/Valle_linea.txt", ec) == long_line.line.size()) return true;
+      if (fs::file_size(work + "/Valle_R1-.txt", ec) == long_line.train.size()) return true;
+      for (const std::string& name : folder_entries(work)) {
+        if (name.rfind("Valle_linea.dat", 0) == 0 &&
+            fs::file_size(work + "/" + name, ec) >= (uintmax_t{1} << 20) && !ec) {
+          return true;
+        }
+      }
+      return false;
+    };
     std::vector<std::string> found;
     for (const std::string& name : folder_entries(temp)) {
-      std::error_code ec;
-      const std::string copy = temp + "/" + name + "/Valle_linea.txt";
-      if (name.rfind("scenario-", 0) == 0 && fs::file_size(copy, ec) == long_line.line.size()) {
+      if (name.rfind("scenario-", 0) == 0 && holds_this_run(temp + "/" + name)) {
         found.push_back(temp + "/" + name);
       }
     }
@@ -383,12 +395,10 @@ TEST(WindowsTool, CtrlCLeavesNoWorkFolder) {
   TempFolder author, out;
   tool_test::write_scenario(author.path(), long_line.line, long_line.train);
   StartedTool started({"compile", "-o", out.path(), author.path()}, false);
+  // Ctrl-C comes while the work folder is in use.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (bool copied = false; !copied && std::chrono::steady_clock::now() < deadline;) {
-    for (const std::string& work : own_work_folders()) {
-      copied = copied || folder_entries(work).size() >= 2;
-    }
-    if (!copied) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  while (own_work_folders().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   started.interrupt();
   ASSERT_TRUE(started.ends_within(at_most));
