@@ -15,8 +15,9 @@ namespace {
 constexpr int commenti_nel_corpo = 2;
 constexpr int64_t scarto_pendenza = 100;
 
-// The keywords that a body field holds.
+// What a body field holds: a comment's hyphen, or the keywords.
 struct ParoleCorpo {
+  bool commento = false;
   bool pendenza = false;
   bool curva = false;
   bool montagna = false;
@@ -24,23 +25,17 @@ struct ParoleCorpo {
   bool cartello = false;
 };
 
-// The keywords of the body's fields, with the answer for the last keyword
-// field kept: a description gives one kind of line many times in a row (a
-// gradient at every change of slope, a speed board at every change of
-// speed), and the same field holds the same keywords.
+// What the body's fields hold, with the answer for the last field kept: a
+// description gives one kind of line many times in a row (a gradient at
+// every change of slope, a speed board at every change of speed), and the
+// same field holds the same.
 class ParoleNote {
  public:
   explicit ParoleNote(bool con_profilo) : con_profilo_(con_profilo) {}
 
-  // Whether the field stands for a comment.
-  bool commento(const std::string& campo) const {
-    return nota(campo) ? commento_ : e_commento(campo);
-  }
-
   const ParoleCorpo& di(const std::string& campo) {
-    if (nota(campo)) return parole_;
-    // A comment field is looked up too when it is the third in a row.
-    commento_ = e_commento(campo);
+    if (nota_ && campo == campo_) return parole_;
+    parole_.commento = e_commento(campo);
     parole_.pendenza = contiene(campo, "pendenza");
     parole_.curva = con_profilo_ && contiene(campo, "curva");
     parole_.montagna = contiene(campo, "montagna");
@@ -54,12 +49,9 @@ class ParoleNote {
   }
 
  private:
-  bool nota(const std::string& campo) const { return nota_ && campo == campo_; }
-
   bool con_profilo_;
   bool nota_ = false;
   std::string campo_;
-  bool commento_ = false;
   ParoleCorpo parole_;
 };
 
@@ -76,7 +68,7 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
     lettore.testo(campo);
     PosizioneCampo dove = lettore.posizione();
     bool alla_fine = lettore.fine();
-    for (int i = 0; i < commenti_nel_corpo && !alla_fine && parole.commento(campo); ++i) {
+    for (int i = 0; i < commenti_nel_corpo && !alla_fine && parole.di(campo).commento; ++i) {
       lettore.testo(campo);
       dove = lettore.posizione();
       alla_fine = lettore.fine();

@@ -185,6 +185,12 @@ CheckReport check_scenario_report(const ScenarioFolder& scenario) {
   return Checker(scenario).run();
 }
 
+CheckReport check_and_compile(const ScenarioFolder& scenario) {
+  CheckReport report = check_scenario_report(scenario);
+  if (!report.run) report.run = compile_scenario(scenario, true);
+  return report;
+}
+
 std::vector<Diagnostic> check_scenario(const ScenarioFolder& scenario) {
   return check_scenario_report(scenario).diagnostics;
 }

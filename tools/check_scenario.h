@@ -37,5 +37,11 @@ struct CheckReport {
 
 CheckReport check_scenario_report(const ScenarioFolder& scenario);
 
+// The same with run always set, for a caller that shows the faults beside
+// the compiled scenario (the editor's hovers, the viewer's page): the check's
+// own last compile when it left no line out, else a compile of both
+// descriptions as they stand.
+CheckReport check_and_compile(const ScenarioFolder& scenario);
+
 // The diagnostics of check_scenario_report.
 std::vector<Diagnostic> check_scenario(const ScenarioFolder& scenario);

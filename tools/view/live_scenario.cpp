@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "tools/check_scenario.h"
-#include "tools/compile_run.h"
 #include "tools/failure.h"
 #include "tools/path_text.h"
 #include "tools/scenario_folder.h"
@@ -25,11 +24,8 @@ std::string page_text(const nlohmann::json& data) {
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
   const ScenarioFolder scenario =
       folder_or_package(input.path, input.route, input.train, extracted);
-  // check's last compile is the scenario as it stands when check left no
-  // line out, as on a scenario without faults: the page is drawn from it.
-  CheckReport report = check_scenario_report(scenario);
-  auto run = report.run ? std::move(report.run) : compile_scenario(scenario, true);
-  return page_text(view_data(scenario, *run, report.diagnostics));
+  const CheckReport report = check_and_compile(scenario);
+  return page_text(view_data(scenario, *report.run, report.diagnostics));
 }
 
 LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {
