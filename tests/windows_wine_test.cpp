@@ -318,10 +318,17 @@ int wait_for(pid_t pid, std::chrono::seconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs the probe and reads its key=value report.
+// Runs the probe and reads its key=value report. What wine itself says on
+// standard error is kept under "(said)", for the message of a probe that could
+// not run; it goes to a file, not to the report's pipe, which a service that
+// wine starts along with the probe would hold open.
 std::map<std::string, std::string> probe(const std::vector<std::string>& arguments) {
+  char said_path[] = "/tmp/probe-said-XXXXXX";
+  const int said_file = mkstemp(said_path);
+  if (said_file >= 0) close(said_file);
   std::string line = "env LC_ALL=C.UTF-8 '" + comparison->wine + "' '" + comparison->probe + "'";
   for (const std::string& a : arguments) line += " '" + a + "'";
+  if (said_file >= 0) line += std::string(" 2>'") + said_path + "'";
   std::map<std::string, std::string> report;
   std::FILE* out = popen(line.c_str(), "r");
   if (out == nullptr) return report;
@@ -333,6 +340,10 @@ std::map<std::string, std::string> probe(const std::vector<std::string>& argumen
     if (equals != std::string::npos) report[r.substr(0, equals)] = r.substr(equals + 1);
   }
   report["(status)"] = std::to_string(WEXITSTATUS(pclose(out)));
+  if (said_file >= 0) {
+    report["(said)"] = read_file(said_path);
+    std::remove(said_path);
+  }
   return report;
 }
 
@@ -366,7 +377,8 @@ TEST(WindowsWine, ErrorStopShowsTheMessageInFrontOfTheWaitingWindowAndOkEndsWith
   ASSERT_GT(package_pid, 0) << "wine cannot be started";
 
   auto seen = probe({"watch", p.file_name, "90"});
-  EXPECT_EQ(seen["(status)"], "0") << "the probe found no message box titled " << p.file_name;
+  EXPECT_EQ(seen["(status)"], "0")
+      << "the probe found no message box titled " << p.file_name << ": " << seen["(said)"];
   EXPECT_EQ(seen["message"], " Errore n. 1250");
   EXPECT_EQ(seen["buttons"], "OK") << "a single OK button";
   EXPECT_EQ(seen["icon"], "no");
@@ -476,7 +488,14 @@ TEST(WindowsWine, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
   for (int round = 0; round < 20; ++round) {
     const int64_t moment = std::uniform_int_distribution<int64_t>(0, clean_run)(random);
     auto end = probe({"run-killed", std::to_string(moment), path});
-    ASSERT_EQ(end["(status)"], "0") << "the probe could not run the package";
+    // A probe that ends without a report is wine failing to run the probe
+    // itself (seen once in many full runs, under the load of the shards, with
+    // status 1, which the probe never gives): the round is tried once more,
+    // and a second such end fails with what wine said.
+    if (end["(status)"] != "0" && end.count("killed") == 0) {
+      end = probe({"run-killed", std::to_string(moment), path});
+    }
+    ASSERT_EQ(end["(status)"], "0") << "the probe could not run the package: " << end["(said)"];
     if (end["killed"] == "yes") {
       ++killed;
     } else {
