@@ -69,12 +69,40 @@ TEST(SourceLines, APlacedThingIsTiedToTheLineOfItsCellOrTheNearest) {
       {LineRole::slowdown, 1, 20, 37000, 0},
       {LineRole::slowdown, 1, 21, 98000, 0},
   };
-  EXPECT_EQ(placing_line(lines, LineRole::signal, 17)->line, 10);
-  EXPECT_EQ(placing_line(lines, LineRole::signal, 71)->line, 11);
-  EXPECT_EQ(placing_line(lines, LineRole::slowdown, 721)->line, 20);
-  EXPECT_EQ(placing_line(lines, LineRole::slowdown, 761)->line, 20);
-  EXPECT_EQ(placing_line(lines, LineRole::slowdown, 1961)->line, 21);
-  EXPECT_EQ(placing_line(lines, LineRole::station, 17), nullptr);
+  const PlacingLines placing(lines);
+  EXPECT_EQ(placing.find(LineRole::signal, 17)->line, 10);
+  EXPECT_EQ(placing.find(LineRole::signal, 71)->line, 11);
+  EXPECT_EQ(placing.find(LineRole::slowdown, 721)->line, 20);
+  EXPECT_EQ(placing.find(LineRole::slowdown, 761)->line, 20);
+  EXPECT_EQ(placing.find(LineRole::slowdown, 1961)->line, 21);
+  EXPECT_EQ(placing.find(LineRole::station, 17), nullptr);
+}
+
+TEST(SourceLines, OfLinesAsNearTheFirstWrittenPlacedIt) {
+  // Cells: 1000 and 1020 m -> 21, 2000 and 2010 m -> 41, 0 m -> 1.
+  const std::vector<SourceLine> lines = {
+      {LineRole::signal, 1, 1, 1000, 0}, {LineRole::signal, 1, 2, 2000, 0},
+      {LineRole::signal, 1, 3, 1020, 0}, {LineRole::signal, 1, 4, 0, 0},
+      {LineRole::signal, 1, 5, 2010, 0},
+  };
+  const PlacingLines placing(lines);
+  const struct {
+    int64_t cell;
+    int line;
+  } cases[] = {
+      {21, 1},   // two lines in the cell: the first written
+      {31, 1},   // as near to cell 21 as to cell 41: the first written of all three
+      {11, 1},   // as near to cell 1 as to cell 21: line 1 was written before line 4
+      {35, 2},   // nearer to cell 41
+      {50, 2},   // past the last cell: the first written there, not the last
+      {100, 2},  // far past it
+      {0, 4},    // before the first cell
+  };
+  for (const auto& c : cases) {
+    const SourceLine* found = placing.find(LineRole::signal, c.cell);
+    ASSERT_NE(found, nullptr) << c.cell;
+    EXPECT_EQ(found->line, c.line) << "cell " << c.cell;
+  }
 }
 
 }  // namespace

@@ -6,13 +6,34 @@
 
 namespace {
 
-// The distance of point k from the straight through points a and b.
-double off_line(const std::vector<double>& x, const std::vector<double>& y, size_t a, size_t b,
-                size_t k) {
-  double dx = x[b] - x[a], dy = y[b] - y[a];
-  double length = std::hypot(dx, dy);
-  if (length == 0) return std::hypot(x[k] - x[a], y[k] - y[a]);
-  return std::fabs(dx * (y[k] - y[a]) - dy * (x[k] - x[a])) / length;
+// The point of a stretch a-b farthest from the straight through its ends, and
+// its distance. The straight's length is worked out once for the stretch:
+// the points compare by their cross products, which that length only scales.
+std::pair<size_t, double> farthest_from_chord(const std::vector<double>& x,
+                                              const std::vector<double>& y, size_t a, size_t b) {
+  const double dx = x[b] - x[a], dy = y[b] - y[a];
+  const double length = std::hypot(dx, dy);
+  double farthest = -1;
+  size_t at = a;
+  if (length == 0) {
+    // Ends that meet: the distance from that one point.
+    for (size_t k = a + 1; k < b; ++k) {
+      const double d = std::hypot(x[k] - x[a], y[k] - y[a]);
+      if (d > farthest) {
+        farthest = d;
+        at = k;
+      }
+    }
+    return {at, farthest};
+  }
+  for (size_t k = a + 1; k < b; ++k) {
+    const double cross = std::fabs(dx * (y[k] - y[a]) - dy * (x[k] - x[a]));
+    if (cross > farthest) {
+      farthest = cross;
+      at = k;
+    }
+  }
+  return {at, at == a ? -1.0 : farthest / length};
 }
 
 }  // namespace
@@ -29,15 +50,7 @@ std::vector<int64_t> thin_plan(const std::vector<double>& x, const std::vector<d
   while (!stretches.empty()) {
     auto [a, b] = stretches.back();
     stretches.pop_back();
-    double farthest = -1;
-    size_t at = a;
-    for (size_t k = a + 1; k < b; ++k) {
-      double d = off_line(x, y, a, b, k);
-      if (d > farthest) {
-        farthest = d;
-        at = k;
-      }
-    }
+    const auto [at, farthest] = farthest_from_chord(x, y, a, b);
     if (farthest <= tolerance) continue;
     kept[at] = true;
     stretches.push_back({a, at});

@@ -1,5 +1,6 @@
 #include "tools/view/source_lines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -66,16 +67,35 @@ std::vector<SourceLine> source_lines(std::string_view text, int file) {
   return found;
 }
 
-const SourceLine* placing_line(const std::vector<SourceLine>& lines, LineRole role, int64_t cell) {
-  const SourceLine* best = nullptr;
-  int64_t best_distance = 0;
-  for (const SourceLine& s : lines) {
-    if (s.role != role) continue;
-    int64_t distance = std::llabs(cella_di(s.position) - cell);
-    if (best == nullptr || distance < best_distance) {
-      best = &s;
-      best_distance = distance;
+PlacingLines::PlacingLines(const std::vector<SourceLine>& lines) : lines_(&lines) {
+  for (size_t order = 0; order < lines.size(); ++order) {
+    const SourceLine& s = lines[order];
+    by_role_[static_cast<size_t>(s.role)].push_back({cella_di(s.position), order});
+  }
+  for (auto& entries : by_role_) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.cell < b.cell; });
+  }
+}
+
+const SourceLine* PlacingLines::find(LineRole role, int64_t cell) const {
+  const std::vector<Entry>& entries = by_role_[static_cast<size_t>(role)];
+  const auto first_at = [&](int64_t c) {
+    return std::lower_bound(entries.begin(), entries.end(), c,
+                            [](const Entry& e, int64_t v) { return e.cell < v; });
+  };
+  // The first line at the cell or after it, and the first of those before
+  // it at the nearest cell.
+  const auto after = first_at(cell);
+  const auto before = after == entries.begin() ? entries.end() : first_at((after - 1)->cell);
+  const Entry* best = nullptr;
+  if (after != entries.end()) best = &*after;
+  if (before != entries.end()) {
+    const int64_t from_before = cell - before->cell;
+    if (best == nullptr || from_before < best->cell - cell ||
+        (from_before == best->cell - cell && before->order < best->order)) {
+      best = &*before;
     }
   }
-  return best;
+  return best == nullptr ? nullptr : &(*lines_)[best->order];
 }

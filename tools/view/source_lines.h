@@ -3,6 +3,8 @@
 // keywords: a line's first field names what it places, its first value where.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,8 +37,25 @@ bool role_of(std::string_view keyword, LineRole& role);
 // The lines of a description that place something, in the order written.
 std::vector<SourceLine> source_lines(std::string_view text, int file);
 
-// The line of role that placed something in cell (cell = position / 50 + 1):
-// the one whose position falls in the cell or, failing that, the nearest
-// (a slowdown's warning and end stand away from its line's position).
-// nullptr when no line has that role.
-const SourceLine* placing_line(const std::vector<SourceLine>& lines, LineRole role, int64_t cell);
+// The lines of each role by their cells, for finding the line that placed
+// something in a cell (cell = position / 50 + 1): the one whose position
+// falls in the cell or, failing that, the nearest (a slowdown's warning and
+// end stand away from its line's position); of lines as near, the first
+// written. The lines must outlive the index.
+class PlacingLines {
+ public:
+  explicit PlacingLines(const std::vector<SourceLine>& lines);
+
+  // nullptr when no line has that role.
+  const SourceLine* find(LineRole role, int64_t cell) const;
+
+ private:
+  struct Entry {
+    int64_t cell;
+    size_t order;  // in lines
+  };
+  static constexpr size_t role_count = static_cast<size_t>(LineRole::adhesion) + 1;
+
+  const std::vector<SourceLine>* lines_;
+  std::array<std::vector<Entry>, role_count> by_role_;  // by cell, then order
+};

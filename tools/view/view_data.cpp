@@ -150,6 +150,7 @@ class DataBuilder {
 
   json objects(size_t count) const {
     const StationTable& table = form_.tabella_stazioni;
+    const PlacingLines placing(lines_);
     json list = json::array();
     for (size_t c = 0; c < count; ++c) {
       const tratto& cell = form_.tratti[c];
@@ -161,7 +162,7 @@ class DataBuilder {
                       {"name", kind_name(cell.tipo)},
                       {"words", placed_words(cell, &table)},
                       {"values", placed_json(cell, &table)},
-                      {"src", source_json(placing_line(lines_, role_of_kind(cell.tipo), index))}});
+                      {"src", source_json(placing.find(role_of_kind(cell.tipo), index))}});
     }
     return list;
   }
