@@ -28,7 +28,8 @@ std::string_view field_at(const SourceText& text, int row, int column) {
 
 class Explainer {
  public:
-  Explainer(const SourceText& text, bool train) : text_(text), train_(train) {}
+  Explainer(const SourceText& text, bool train)
+      : text_(text), train_(train), body_header_(train ? 0 : first_body_header(text)) {}
 
   ReadFailure explain(PosizioneCampo failed) {
     ReadFailure out;
@@ -96,20 +97,26 @@ class Explainer {
   }
 
  private:
+  // The row of the line's first section header after its general section,
+  // 0 when there is none.
+  static int first_body_header(const SourceText& text) {
+    int general = 0;
+    for (int r = 1; r <= text.line_count(); ++r) {
+      auto first = text.first_text(r);
+      if (general == 0) {
+        if (contiene(text.line(r), "[generale]")) general = r;
+      } else if (is_header(first) && !e_commento(first)) {
+        return r;
+      }
+    }
+    return 0;
+  }
+
   // Where line row stands: in the line's general section or its body, or in
   // the train description.
   Section section_of(int row) const {
     if (train_) return Section::train;
-    int general = 0;
-    for (int r = 1; r < row; ++r) {
-      auto first = text_.first_text(r);
-      if (general == 0) {
-        if (contiene(text_.line(r), "[generale]")) general = r;
-      } else if (is_header(first) && !e_commento(first)) {
-        return Section::body;
-      }
-    }
-    return Section::general;
+    return body_header_ != 0 && body_header_ < row ? Section::body : Section::general;
   }
 
   // The keywords the reader takes line row's first field for; a comment
@@ -227,6 +234,7 @@ class Explainer {
 
   const SourceText& text_;
   bool train_;
+  int body_header_;
 };
 
 }  // namespace
