@@ -1,10 +1,12 @@
 // Slips in the writing of a line that make the reader take its fields for
 // something else: a hyphen in a keyword, a comma in an unquoted text, a
-// missing name, a file saved as UTF-8.
+// missing name, a value more than the keyword reads, a file saved as UTF-8.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "model/utf8.h"
+#include "reader/parole_linea.h"
 #include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
@@ -107,6 +109,78 @@ void name_missing(WarningContext& context, const WarnedDescription& where) {
   }
 }
 
+std::string_view trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// What the keyword field of a line reads: the values of each keyword it
+// names, in turn.
+std::string values_read(const std::vector<const KeywordLine*>& group) {
+  if (group.size() == 1) return values_sentence(*group.front()->entry);
+  size_t count = 0;
+  std::string names;
+  for (size_t i = 0; i < group.size(); ++i) {
+    count += group[i]->entry->values.size();
+    if (i > 0) names += i + 1 == group.size() ? " and " : ", ";
+    names += in_quotes(group[i]->entry->canonical());
+  }
+  return std::to_string(count) + " values, those of " + names;
+}
+
+// The fields that a keyword line gives on its own line after the values its
+// keywords read. The reader takes each for a keyword field, and skips one
+// that names no keyword, so a value too many changes nothing: the author
+// meant it for something. Text lines have their own warning (a comma in the
+// text), and a trailing comment or a keyword of a line of its own is read as
+// written.
+void extra_values(WarningContext& context, const WarnedDescription& where) {
+  const auto& lines = where.read.lines;
+  for (size_t i = 0; i < lines.size();) {
+    // A field of several keywords reads each one's values in turn.
+    std::vector<const KeywordLine*> group{&lines[i]};
+    for (++i; i < lines.size() && lines[i].where.riga == group.front()->where.riga &&
+              lines[i].where.colonna == group.front()->where.colonna;
+         ++i) {
+      group.push_back(&lines[i]);
+    }
+    const KeywordLine& line = *group.back();
+    if (is_text_line(line) || line.values.empty()) continue;
+    const ValueField& last = line.values.back();
+    if (last.where.riga != line.where.riga) continue;
+    const auto source_line = where.text->line(last.where.riga);
+    const size_t end = static_cast<size_t>(last.where.colonna - 1) + last.written.size();
+    if (end >= source_line.size()) continue;
+    const std::string_view after = source_line.substr(end);
+    const size_t comma = after.find_first_not_of(" \t");
+    if (comma == std::string_view::npos || after[comma] != ',') continue;
+    const std::string_view rest = trimmed(after.substr(comma + 1));
+    if (rest.empty() || rest.find('"') != std::string_view::npos) continue;
+    bool skipped = true;
+    int count = 0;
+    for (size_t from = 0; from <= rest.size(); ++count) {
+      size_t to = rest.find(',', from);
+      if (to == std::string_view::npos) to = rest.size();
+      const std::string_view field = trimmed(rest.substr(from, to - from));
+      if (e_commento(field) || !find_keywords(line.entry->section, field).empty()) skipped = false;
+      from = to + 1;
+    }
+    if (!skipped) continue;
+    const size_t first = end + comma + 1 + after.substr(comma + 1).find_first_not_of(" \t");
+    const PosizioneCampo at{last.where.riga, static_cast<int32_t>(first) + 1};
+    context.warn(where, at, "extra-value",
+                 "this line gives more values than " + in_quotes(group.front()->field) +
+                     " reads (" + values_read(group) + "): the reader skips " + in_quotes(rest) +
+                     (count == 1 ? " as a field that names no keyword, so it changes nothing; "
+                                   "remove it; if it belongs to another keyword, give it a line "
+                                   "of its own with that keyword"
+                                 : " as fields that name no keyword, so they change nothing; "
+                                   "remove them; if they belong to another keyword, give them a "
+                                   "line of their own with that keyword"));
+  }
+}
+
 // The length of a UTF-8 sequence of two bytes or more starting at i, or 0.
 size_t utf8_sequence(std::string_view text, size_t i) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -164,6 +238,7 @@ void warn_text_slips(WarningContext& context) {
     hyphen_in_keyword(context, *where);
     text_cut_at_comma(context, *where);
     name_missing(context, *where);
+    extra_values(context, *where);
     utf8_text(context, *where);
   }
 }

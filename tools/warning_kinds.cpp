@@ -34,6 +34,9 @@ constexpr WarningKind kinds[] = {
     {"name-missing",
      "a station or sign-board line ends without its name or text: the next field, usually the next "
      "line's keyword, is taken for it, and that line is lost"},
+    {"extra-value",
+     "a keyword line that goes on after the values its keyword reads: the reader skips the "
+     "rest as fields that name no keyword"},
     {"utf8-text",
      "a name or text holds bytes that a file saved as UTF-8 writes for one letter; descriptions "
      "are Windows-1252, so the driver sees two odd characters"},

@@ -276,7 +276,9 @@ TEST(Check, WarnsAboutWhatTheReadersPassOver) {
 }
 
 // A profile whose first line stands at 25 m still covers the first cell.
-TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
+// A value left over after a line's values is told once, as a value too many,
+// not as a field that matches no keyword.
+TEST(Check, HeadersAndBlankLinesAreNotWarnedAboutNorALeftOverValueAsAKeyword) {
   TempFolder folder;
   tool_test::write_scenario(folder.path(),
                             base_line +
@@ -285,7 +287,8 @@ TEST(Check, HeadersBlankLinesAndLeftOverValuesAreNotWarnedAbout) {
                             "[generale]\r\nvelocita,  25,  120\r\naderenza,  25,  100\r\n"
                             "[stazioni]\r\n\r\n[fine]\r\n");
   auto report = check_json(folder, 0);
-  EXPECT_EQ(report["warnings"], 0) << report.dump(1);
+  ASSERT_EQ(report["warnings"], 1) << report.dump(1);
+  for (const auto& d : report["diagnostics"]) EXPECT_EQ(d["kind"], "extra-value") << d.dump();
   EXPECT_TRUE(report["clean"].get<bool>());
 }
 

@@ -33,11 +33,10 @@ nlohmann::json check(const std::string& folder, const std::vector<std::string>& 
 
 // The kinds of this family: a clean scenario must give none of them.
 const std::vector<std::string> kinds = {
-    "keyword-with-hyphen", "text-cut-at-comma",       "name-missing",
-    "utf8-text",           "negative-position",       "beyond-line-end",
-    "start-after-end",     "times-backwards",         "curve-side",
-    "curve-class",         "speed-not-multiple-of-5", "fraction-rounded",
-    "value-cut",           "value-out-of-range",      "near-file-name"};
+    "keyword-with-hyphen", "text-cut-at-comma", "name-missing",       "extra-value",
+    "utf8-text",           "negative-position", "beyond-line-end",    "start-after-end",
+    "times-backwards",     "curve-side",        "curve-class",        "speed-not-multiple-of-5",
+    "fraction-rounded",    "value-cut",         "value-out-of-range", "near-file-name"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -84,6 +83,10 @@ std::vector<Mistake> mistakes() {
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
       {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
+      // A value too many, at the first field that the reader skips.
+      {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
+      {"extra-value", "", "[generale]\r\nvelocita, 0, 120, 80, 60\r\naderenza, 0, 100\r\n", true, 2,
+       19},
       // The next line's keyword becomes the name, and its station is lost.
       {"name-missing", "", T + station(500, "9,10,0", "") + station(1500, "9,20,0, ", "B"), true, 4,
        1},
@@ -127,6 +130,11 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
                                 "cartello-stradale, 1000, (X)\r\n"
                                 "curvas3, 1000, 100\r\n"
                                 "curvad03, 1500, 100\r\n"
+                                // A comment or an empty field after the values.
+                                "curvas3, 2000, 100, - the bridge curve\r\n"
+                                "curvas3, 3000, 100,\r\n"
+                                // A keyword after the values reads a line of its own.
+                                "pendenza, 0, 5, pendenza, 4000, 3\r\n"
                                 "pendenza, 0, 5.0\r\n"
                                 "cartello_indicatore, 2500, \"(BIVIO, KM 3)\"\r\n"
                                 "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n" +
