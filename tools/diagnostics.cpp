@@ -13,6 +13,7 @@
 #include "tools/error_table.h"
 #include "tools/error_text.h"
 #include "tools/kinds.h"
+#include "tools/near_keyword.h"
 #include "tools/read_failure.h"
 #include "tools/source_text.h"
 #include "tools/written_vs_compiled.h"
@@ -398,9 +399,12 @@ class Diagnoser {
         break;
       case Avviso::campo_senza_parola_chiave:
         if (keyword_like(where, event)) {
+          const std::string_view meant =
+              near_keyword(train ? ::Description::train : ::Description::line, event.text);
           warn(where, event.where, "unknown-keyword",
                shown + " matches no keyword of the " + (train ? "train" : "line") +
-                   " description: the line is ignored");
+                   " description: the line is ignored" +
+                   (meant.empty() ? "" : "; did you mean \"" + std::string(meant) + "\"?"));
         }
         break;
       case Avviso::ultimo_campo_non_letto:

@@ -1,45 +1,22 @@
 #include "tools/near_file_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "tools/path_text.h"
+#include "tools/slips.h"
 #include "tools/warning_context.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool same_letters(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
-}
-
-// Case aside, a and b are equal but for one character changed, added or left
-// out. Sets extra to the character that the longer one has in addition.
-bool one_apart(const std::string& a, const std::string& b, char& extra) {
-  extra = 0;
-  const std::string& longer = a.size() >= b.size() ? a : b;
-  const std::string& shorter = a.size() >= b.size() ? b : a;
-  if (longer.size() - shorter.size() > 1) return false;
-  size_t i = 0;
-  while (i < shorter.size() && lower(shorter[i]) == lower(longer[i])) ++i;
-  if (longer.size() == shorter.size()) {
-    return i < shorter.size() && same_letters(shorter.substr(i + 1), longer.substr(i + 1));
-  }
-  extra = longer[i];
-  return same_letters(shorter.substr(i), longer.substr(i + 1));
-}
-
 std::string how_near(const std::string& found, const std::string& meant) {
   char extra = 0;
   if (same_letters(found, meant)) return "differs from it only in letter case";
-  if (one_apart(found, meant, extra) && extra == '-') return "is one hyphen away from it";
+  if (one_character_apart(found, meant, extra) && extra == '-') return "is one hyphen away from it";
   return "is one character away from it";
 }
 
@@ -50,7 +27,7 @@ int slip_rank(const std::string& how) {
 
 bool near(const std::string& found, const std::string& meant) {
   char extra = 0;
-  return found != meant && (same_letters(found, meant) || one_apart(found, meant, extra));
+  return found != meant && (same_letters(found, meant) || one_character_apart(found, meant, extra));
 }
 
 }  // namespace

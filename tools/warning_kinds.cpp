@@ -9,7 +9,9 @@ constexpr WarningKind kinds[] = {
     {"general-keyword-case", "a general-section keyword not in lower case: ignored"},
     {"general-keyword-after-section",
      "a general-section keyword after the section has ended: ignored"},
-    {"unknown-keyword", "the first field of a line that matches no keyword: the line is ignored"},
+    {"unknown-keyword",
+     "the first field of a line that matches no keyword: the line is ignored (one slip from a "
+     "keyword, it is told which)"},
     {"last-field-unread", "a keyword line is the last field of its file: never read"},
     {"lines-unread", "lines after a fault that the description never reached"},
     {"train-unread", "the line description stopped, so the train description was not read"},

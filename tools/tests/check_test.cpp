@@ -223,8 +223,11 @@ std::vector<WarningCase> warning_cases() {
       {"general-keyword-case",
        "[generale]\r\nlunghezza percorso, 5000\r\nSfondo Uno, 1\r\n[curve]\r\n", T, false, 3},
       {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4},
-      {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4},
+      {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4,
+       "the line is ignored; did you mean \"pendenza\"?"},
       {"unknown-keyword", L, T + "limite di marcia, 0, 100\r\n", true, 4},
+      {"unknown-keyword", L, T + "segnlae, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
+       "did you mean \"segnale\"?"},
       // A line end inside the field is shown as a mark.
       {"unknown-keyword", L + "\"pendenze\r\nsalita\", 1000, 5\r\n", T, false, 4,
        "\"pendenze\u21b5salita\" matches no keyword"},

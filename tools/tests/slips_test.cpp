@@ -1,0 +1,54 @@
+#include "tools/slips.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/near_keyword.h"
+
+namespace {
+
+TEST(Slips, OneCharacterOrOneSwapApartLetterCaseAside) {
+  struct Case {
+    std::string a, b;
+    bool one_character;
+    char extra;
+    bool one_swap;
+  };
+  for (const Case& c : {
+           Case{"pendenze", "pendenza", true, 0, false},   // one changed
+           Case{"velocit", "velocita", true, 'a', false},  // one left out
+           Case{"segnale_", "segnale", true, '_', false},  // one added
+           Case{"Curvxd1", "curvad1", true, 0, false},     // case aside
+           Case{"pendneza", "pendenza", false, 0, true},   // neighbours swapped
+           Case{"pendenza", "pendenza", false, 0, false},  // the same
+           Case{"PENDENZA", "pendenza", false, 0, false},  // only the case
+           Case{"pnedenaz", "pendenza", false, 0, false},  // two swaps
+           Case{"segnlea", "segnale", false, 0, false},    // not neighbours
+           Case{"abbattimento", "abattimento", true, 'b', false},
+           Case{"", "a", true, 'a', false},
+       }) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    char extra = 'x';
+    EXPECT_EQ(one_character_apart(c.a, c.b, extra), c.one_character);
+    if (c.one_character) {
+      EXPECT_EQ(extra, c.extra);
+    }
+    EXPECT_EQ(one_swap_apart(c.a, c.b), c.one_swap);
+    EXPECT_EQ(one_swap_apart(c.b, c.a), c.one_swap) << "both ways";
+  }
+}
+
+TEST(Slips, AFieldOneSlipFromAKeywordNamesTheKeywordOfItsDescription) {
+  EXPECT_EQ(near_keyword(Description::line, "curvxd1"), "curvad1");
+  EXPECT_EQ(near_keyword(Description::line, "pendneza"), "pendenza");
+  EXPECT_EQ(near_keyword(Description::line, "lunghezza percoso"), "lunghezza percorso");
+  EXPECT_EQ(near_keyword(Description::train, "segnlae"), "segnale");
+  EXPECT_EQ(near_keyword(Description::train, "velocit"), "velocita");
+  // A train's keyword is no suggestion in a line description, nor one that
+  // is further away.
+  EXPECT_EQ(near_keyword(Description::line, "segnlae"), "");
+  EXPECT_EQ(near_keyword(Description::line, "limite di marcia"), "");
+}
+
+}  // namespace
