@@ -405,6 +405,7 @@ class Diagnoser {
                shown + " matches no keyword of the " + (train ? "train" : "line") +
                    " description: the line is ignored" +
                    (meant.empty() ? "" : "; did you mean \"" + std::string(meant) + "\"?"));
+          warnings_.back().replacement = meant;
         }
         break;
       case Avviso::ultimo_campo_non_letto:

@@ -26,6 +26,9 @@ struct Diagnostic {
   std::optional<int64_t> position_m;
   std::string source;  // the source line, UTF-8
   int caret = 0;       // where the caret stands in the source line, in characters from 1
+  // What the field at fault may be written as instead, for an editor's quick
+  // fix; empty when nothing is sure enough to offer.
+  std::string replacement;
 };
 
 // The errors of one compile, then its warnings, in file order.

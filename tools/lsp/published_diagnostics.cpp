@@ -38,6 +38,9 @@ nlohmann::json converted(const Diagnostic& d, const EditedFile& file, const std:
     auto [start, end] = field_span(SourceText(bytes).line(d.line), d.column);
     auto shown = SourceText(file.utf8).line(d.line);
     item["range"] = range(d.line - 1, utf16_units(shown, start), utf16_units(shown, end));
+    // The quick fix's text goes with the diagnostic, which the editor hands
+    // back when it asks for the fixes of a range.
+    if (!d.replacement.empty()) item["data"] = {{"replacement", d.replacement}};
   }
   return item;
 }

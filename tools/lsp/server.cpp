@@ -5,6 +5,7 @@
 #include "tools/lsp/hover.h"
 #include "tools/lsp/outline.h"
 #include "tools/lsp/published_diagnostics.h"
+#include "tools/lsp/quick_fixes.h"
 #include "tools/lsp/rpc.h"
 
 void Server::receive(const Frame& frame) {
@@ -81,6 +82,9 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
     const Document& document = document_of(params);
     return completion(document, position_from_json(params.at("position")));
   }
+  if (method == "textDocument/codeAction") {
+    return quick_fixes(document_of(params).uri, params);
+  }
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);
     return outline(document, current_analysis(document));
@@ -118,7 +122,8 @@ nlohmann::json Server::initialize_result() const {
              {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
             {"hoverProvider", true},
             {"completionProvider", {{"resolveProvider", false}}},
-            {"documentSymbolProvider", true}}},
+            {"documentSymbolProvider", true},
+            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
           {"serverInfo", {{"name", "scenario"}, {"version", SCENARIO_VERSION}}}};
 }
 

@@ -115,6 +115,7 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(capabilities["hoverProvider"], true);
   EXPECT_TRUE(capabilities["completionProvider"].is_object());
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"], json::array({"quickfix"}));
   EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
   server.notify("exit", nullptr);
   EXPECT_EQ(server.wait_for_exit(), 0);
@@ -422,6 +423,39 @@ TEST(Lsp, HoversReadTheTextAsItStandsAlsoPastAFaultCheckLeavesOut) {
   const std::string trapped = hover_text(server, train_uri, 22, 15);
   EXPECT_NE(trapped.find("speed limit 0 km/h, gradient -100, adhesion 0"), std::string::npos)
       << trapped;
+}
+
+TEST(Lsp, AKeywordOneSlipAwayIsMendedByAQuickFix) {
+  LspSession server;
+  open_sample(server);
+  // Line 20 of the line description: "curvad2,      4200,   1500" -> "curvxd2".
+  replace(server, line_uri, 2, range(19, 4, 5), "x");
+  json line = server.diagnostics_for(line_uri);
+  ASSERT_EQ(line.size(), 1U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "unknown-keyword");
+  EXPECT_EQ(line[0]["range"], range(19, 0, 7));
+  EXPECT_EQ(line[0]["data"]["replacement"], "curvad2");
+
+  // What the editor hands back: the diagnostic as published, and one whose
+  // replacement is no keyword, which gets no fix.
+  json forged = line[0];
+  forged["data"]["replacement"] = "curvad2, 0\r\n[fine]";
+  json reply = server.request("textDocument/codeAction",
+                              {{"textDocument", document(line_uri)},
+                               {"range", range(19, 0, 7)},
+                               {"context", {{"diagnostics", json::array({line[0], forged})}}}});
+  const json& actions = reply["result"];
+  ASSERT_EQ(actions.size(), 1U) << reply.dump(1);
+  EXPECT_EQ(actions[0]["kind"], "quickfix");
+  EXPECT_EQ(actions[0]["title"], "Write \"curvad2\"");
+  const json& edits = actions[0]["edit"]["changes"][line_uri];
+  ASSERT_EQ(edits.size(), 1U);
+  EXPECT_EQ(edits[0]["range"], range(19, 0, 7));
+  EXPECT_EQ(edits[0]["newText"], "curvad2");
+
+  // The fix applied as an editor applies it: the line is clean again.
+  replace(server, line_uri, 3, edits[0]["range"], edits[0]["newText"]);
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
 }
 
 }  // namespace
