@@ -405,7 +405,10 @@ class Diagnoser {
                shown + " matches no keyword of the " + (train ? "train" : "line") +
                    " description: the line is ignored" +
                    (meant.empty() ? "" : "; did you mean \"" + std::string(meant) + "\"?"));
-          warnings_.back().replacement = meant;
+          if (!meant.empty()) {
+            warnings_.back().fix =
+                QuickFix{"Write \"" + std::string(meant) + "\"", std::string(meant)};
+          }
         }
         break;
       case Avviso::ultimo_campo_non_letto:

@@ -15,6 +15,16 @@
 
 enum class Severity { error, warning };
 
+// A mend of a diagnostic's line: the bytes from column from up to column to
+// (from 1, to past the last) written as text; from 0 stands for the
+// diagnostic's own field.
+struct QuickFix {
+  std::string title;  // what the editor shows, English, UTF-8
+  std::string text;   // Windows-1252, as the description holds it
+  int from = 0;
+  int to = 0;
+};
+
 struct Diagnostic {
   Severity severity = Severity::error;
   int number = 0;    // the error number; 0 for a warning
@@ -26,9 +36,8 @@ struct Diagnostic {
   std::optional<int64_t> position_m;
   std::string source;  // the source line, UTF-8
   int caret = 0;       // where the caret stands in the source line, in characters from 1
-  // What the field at fault may be written as instead, for an editor's quick
-  // fix; empty when nothing is sure enough to offer.
-  std::string replacement;
+  // A mend that an editor may offer as a quick fix, when one is sure enough.
+  std::optional<QuickFix> fix;
 };
 
 // The errors of one compile, then its warnings, in file order.

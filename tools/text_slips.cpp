@@ -51,6 +51,14 @@ void hyphen_in_keyword(WarningContext& context, const WarnedDescription& where) 
                      "hyphen, for instance " +
                      in_quotes(mended),
                  comment.where.colonna + hyphen);
+    // The fix writes the field anew, when it stands in the line as read.
+    const auto from = static_cast<size_t>(comment.where.colonna - 1);
+    if (from <= source_line.size() &&
+        source_line.substr(from, comment.text.size()) == comment.text) {
+      const int start = comment.where.colonna;
+      context.warnings.back().fix = QuickFix{"Write " + in_quotes(mended), mended, start,
+                                             start + static_cast<int>(comment.text.size())};
+    }
   }
 }
 
@@ -169,6 +177,11 @@ void extra_values(WarningContext& context, const WarnedDescription& where) {
     if (!skipped) continue;
     const size_t first = end + comma + 1 + after.substr(comma + 1).find_first_not_of(" \t");
     const PosizioneCampo at{last.where.riga, static_cast<int32_t>(first) + 1};
+    // The fix takes out the comma after the last value and all that follows
+    // it, to the line's last character that is not blank.
+    const auto rest_end = static_cast<size_t>(rest.data() - source_line.data()) + rest.size();
+    const QuickFix fix{"Remove " + in_quotes(rest), "", static_cast<int>(end) + 1,
+                       static_cast<int>(rest_end) + 1};
     context.warn(where, at, "extra-value",
                  "this line gives more values than " + in_quotes(group.front()->field) +
                      " reads (" + values_read(group) + "): the reader skips " + in_quotes(rest) +
@@ -178,6 +191,7 @@ void extra_values(WarningContext& context, const WarnedDescription& where) {
                                  : " as fields that name no keyword, so they change nothing; "
                                    "remove them; if they belong to another keyword, give them a "
                                    "line of their own with that keyword"));
+    context.warnings.back().fix = fix;
   }
 }
 

@@ -28,23 +28,6 @@ std::pair<int, int> field_span(std::string_view line, int column) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-nlohmann::json converted(const Diagnostic& d, const EditedFile& file, const std::string& bytes) {
-  nlohmann::json item = {{"severity", d.severity == Severity::error ? 1 : 2},
-                         {"code", d.kind},
-                         {"source", "scenario"},
-                         {"message", d.message},
-                         {"range", range(0, 0, 0)}};
-  if (d.line > 0) {
-    auto [start, end] = field_span(SourceText(bytes).line(d.line), d.column);
-    auto shown = SourceText(file.utf8).line(d.line);
-    item["range"] = range(d.line - 1, utf16_units(shown, start), utf16_units(shown, end));
-    // The quick fix's text goes with the diagnostic, which the editor hands
-    // back when it asks for the fixes of a range.
-    if (!d.replacement.empty()) item["data"] = {{"replacement", d.replacement}};
-  }
-  return item;
-}
-
 nlohmann::json unencodable_item(const Unencodable& u) {
   char name[32];
   if (u.code_point == bad_code_point) {
@@ -61,12 +44,35 @@ nlohmann::json unencodable_item(const Unencodable& u) {
           {"range", range(u.line, u.character, u.character + u.width)}};
 }
 
+}  // namespace
+
+nlohmann::json columns_range(const EditedFile& file, int line, int from, int to) {
+  auto shown = SourceText(file.utf8).line(line);
+  return range(line - 1, utf16_units(shown, from - 1), utf16_units(shown, to - 1));
+}
+
+nlohmann::json published_diagnostic(const Diagnostic& d, const EditedFile& file,
+                                    const std::string& bytes) {
+  nlohmann::json item = {{"severity", d.severity == Severity::error ? 1 : 2},
+                         {"code", d.kind},
+                         {"source", "scenario"},
+                         {"message", d.message},
+                         {"range", range(0, 0, 0)}};
+  if (d.line > 0) {
+    auto [start, end] = field_span(SourceText(bytes).line(d.line), d.column);
+    item["range"] = columns_range(file, d.line, start + 1, end + 1);
+  }
+  return item;
+}
+
+namespace {
+
 nlohmann::json params_of(const Analysis& analysis, const EditedFile& file,
                          const std::optional<std::string>& bytes) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& u : file.unencodable) list.push_back(unencodable_item(u));
   for (const auto& d : analysis.diagnostics) {
-    if (d.file == file.path) list.push_back(converted(d, file, bytes.value_or("")));
+    if (d.file == file.path) list.push_back(published_diagnostic(d, file, bytes.value_or("")));
   }
   return {{"uri", file.uri}, {"diagnostics", list}};
 }

@@ -14,6 +14,15 @@
 // gone are cleared.
 std::vector<nlohmann::json> publish_params(const Analysis& analysis);
 
+// One diagnostic of file in the protocol's terms, at the range of its field;
+// bytes is the file's text as compiled (Windows-1252).
+nlohmann::json published_diagnostic(const Diagnostic& d, const EditedFile& file,
+                                    const std::string& bytes);
+
+// The range of the bytes from column from up to column to (from 1, to past
+// the last) of line (from 1) of file, in the editor's UTF-16 units.
+nlohmann::json columns_range(const EditedFile& file, int line, int from, int to);
+
 // A diagnostic about a whole document, at its start: for a scenario that
 // cannot be compiled.
 nlohmann::json whole_document_params(const std::string& uri, const std::string& message);

@@ -1,40 +1,30 @@
 #include "tools/lsp/quick_fixes.h"
 
-#include <string_view>
+#include "model/utf8.h"
+#include "tools/lsp/published_diagnostics.h"
 
-#include "tools/keyword_table.h"
-
-namespace {
-
-// The editor hands back the diagnostics it holds: the replacement is taken
-// only when it is the spelling of a keyword, never as text of the editor's.
-bool is_spelling(std::string_view text) {
-  for (const KeywordEntry& entry : keyword_table()) {
-    for (std::string_view spelling : entry.spellings) {
-      if (spelling == text) return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-nlohmann::json quick_fixes(const std::string& uri, const nlohmann::json& params) {
+nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
+                           const nlohmann::json& range) {
   nlohmann::json actions = nlohmann::json::array();
-  const nlohmann::json& context = params.at("context");
-  if (!context.contains("diagnostics")) return actions;
-  for (const nlohmann::json& d : context.at("diagnostics")) {
-    if (d.value("source", "") != "scenario" || !d.contains("data")) continue;
-    const nlohmann::json& data = d.at("data");
-    if (!data.is_object() || !data.contains("replacement") || !data["replacement"].is_string()) {
-      continue;
-    }
-    const std::string replacement = data["replacement"].get<std::string>();
-    if (!is_spelling(replacement) || !d.contains("range")) continue;
-    nlohmann::json edit = {{"range", d.at("range")}, {"newText", replacement}};
-    actions.push_back({{"title", "Write \"" + replacement + "\""},
+  if (analysis == nullptr) return actions;
+  const EditedScenario& edited = analysis->edited;
+  const bool line = edited.line.uri == uri;
+  if (!line && (edited.train.uri != uri || edited.train_stand_in)) return actions;
+  const EditedFile& file = line ? edited.line : edited.train;
+  const std::string bytes =
+      (line ? edited.scenario.line_text : edited.scenario.train_text).value_or("");
+  const int first = range.at("start").at("line").get<int>();
+  const int last = range.at("end").at("line").get<int>();
+  for (const Diagnostic& d : analysis->diagnostics) {
+    if (d.file != file.path || !d.fix || d.line - 1 < first || d.line - 1 > last) continue;
+    nlohmann::json diagnostic = published_diagnostic(d, file, bytes);
+    nlohmann::json edit = {
+        {"range", d.fix->from == 0 ? diagnostic["range"]
+                                   : columns_range(file, d.line, d.fix->from, d.fix->to)},
+        {"newText", in_utf8(d.fix->text)}};
+    actions.push_back({{"title", d.fix->title},
                        {"kind", "quickfix"},
-                       {"diagnostics", nlohmann::json::array({d})},
+                       {"diagnostics", nlohmann::json::array({diagnostic})},
                        {"isPreferred", true},
                        {"edit", {{"changes", {{uri, nlohmann::json::array({edit})}}}}}});
   }

@@ -1,11 +1,16 @@
-// The quick fixes an editor offers on a diagnostic: a keyword written one slip
-// away from a keyword, replaced by it.
+// The quick fixes an editor offers on the diagnostics of a range: a keyword
+// one slip of the keyboard from a keyword written as that keyword, a hyphen
+// in a keyword written as an underscore, values too many taken out.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-// The CodeAction list for a codeAction request's params on document uri:
-// one per diagnostic of this server's that the editor hands back with a
-// replacement.
-nlohmann::json quick_fixes(const std::string& uri, const nlohmann::json& params);
+#include "tools/lsp/analysis.h"
+
+// The CodeAction list for the lines of range (the protocol's Range) of the
+// description uri: one for each of the analysis's diagnostics there that has
+// a fix. The fixes come from the server's own analysis of the text as it
+// stands, not from what the editor hands back.
+nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
+                           const nlohmann::json& range);

@@ -83,7 +83,8 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
     return completion(document, position_from_json(params.at("position")));
   }
   if (method == "textDocument/codeAction") {
-    return quick_fixes(document_of(params).uri, params);
+    const Document& document = document_of(params);
+    return quick_fixes(current_analysis(document), document.uri, params.at("range"));
   }
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);

@@ -425,37 +425,61 @@ TEST(Lsp, HoversReadTheTextAsItStandsAlsoPastAFaultCheckLeavesOut) {
       << trapped;
 }
 
-TEST(Lsp, AKeywordOneSlipAwayIsMendedByAQuickFix) {
-  LspSession server;
-  open_sample(server);
-  // Line 20 of the line description: "curvad2,      4200,   1500" -> "curvxd2".
-  replace(server, line_uri, 2, range(19, 4, 5), "x");
-  json line = server.diagnostics_for(line_uri);
-  ASSERT_EQ(line.size(), 1U) << line.dump(1);
-  EXPECT_EQ(line[0]["code"], "unknown-keyword");
-  EXPECT_EQ(line[0]["range"], range(19, 0, 7));
-  EXPECT_EQ(line[0]["data"]["replacement"], "curvad2");
+// Each slip that has a sure mend, made in the sample as typed: the server
+// offers its fix on the line, and the fix applied leaves the line clean.
+TEST(Lsp, QuickFixesMendASlipOfTheKeyboardAHyphenInAKeywordAndValuesTooMany) {
+  struct Slip {
+    std::string code;
+    json typed_at;  // where the slip is typed
+    std::string typed;
+    std::string title;
+    json fixed_at;  // what the fix replaces
+    std::string fixed;
+  };
+  // Line 20 of the line description: "curvad2,      4200,   1500", 26
+  // characters; line 88: "cartello_indicatore,     3000,   (ARVENA)...".
+  const Slip slips[] = {
+      {"unknown-keyword", range(19, 4, 5), "x", "Write \"curvad2\"", range(19, 0, 7), "curvad2"},
+      {"keyword-with-hyphen", range(87, 8, 9), "-", "Write \"cartello_indicatore\"",
+       range(87, 0, 19), "cartello_indicatore"},
+      {"extra-value", range(19, 26, 26), ",  300, 5", "Remove \"300, 5\"", range(19, 26, 35), ""},
+  };
+  for (const Slip& slip : slips) {
+    SCOPED_TRACE(slip.code);
+    LspSession server;
+    open_sample(server);
+    replace(server, line_uri, 2, slip.typed_at, slip.typed);
+    json line = server.diagnostics_for(line_uri);
+    const auto fixed = std::find_if(line.begin(), line.end(),
+                                    [&](const json& d) { return d["code"] == slip.code; });
+    ASSERT_NE(fixed, line.end()) << line.dump(1);
 
-  // What the editor hands back: the diagnostic as published, and one whose
-  // replacement is no keyword, which gets no fix.
-  json forged = line[0];
-  forged["data"]["replacement"] = "curvad2, 0\r\n[fine]";
-  json reply = server.request("textDocument/codeAction",
-                              {{"textDocument", document(line_uri)},
-                               {"range", range(19, 0, 7)},
-                               {"context", {{"diagnostics", json::array({line[0], forged})}}}});
-  const json& actions = reply["result"];
-  ASSERT_EQ(actions.size(), 1U) << reply.dump(1);
-  EXPECT_EQ(actions[0]["kind"], "quickfix");
-  EXPECT_EQ(actions[0]["title"], "Write \"curvad2\"");
-  const json& edits = actions[0]["edit"]["changes"][line_uri];
-  ASSERT_EQ(edits.size(), 1U);
-  EXPECT_EQ(edits[0]["range"], range(19, 0, 7));
-  EXPECT_EQ(edits[0]["newText"], "curvad2");
+    // The editor asks for the fixes of the slip's line, handing back nothing.
+    const int at = slip.typed_at["start"]["line"].get<int>();
+    json reply =
+        server.request("textDocument/codeAction", {{"textDocument", document(line_uri)},
+                                                   {"range", range(at, 0, 0)},
+                                                   {"context", {{"diagnostics", json::array()}}}});
+    const json& actions = reply["result"];
+    ASSERT_EQ(actions.size(), 1U) << reply.dump(1);
+    EXPECT_EQ(actions[0]["kind"], "quickfix");
+    EXPECT_EQ(actions[0]["title"], slip.title);
+    EXPECT_EQ(actions[0]["diagnostics"][0]["code"], slip.code);
+    const json& edits = actions[0]["edit"]["changes"][line_uri];
+    ASSERT_EQ(edits.size(), 1U);
+    EXPECT_EQ(edits[0]["range"], slip.fixed_at);
+    EXPECT_EQ(edits[0]["newText"], slip.fixed);
+    // Another line has none.
+    json other =
+        server.request("textDocument/codeAction", {{"textDocument", document(line_uri)},
+                                                   {"range", range(at + 1, 0, 0)},
+                                                   {"context", {{"diagnostics", json::array()}}}});
+    EXPECT_EQ(other["result"], json::array());
 
-  // The fix applied as an editor applies it: the line is clean again.
-  replace(server, line_uri, 3, edits[0]["range"], edits[0]["newText"]);
-  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+    // The fix applied as an editor applies it: the line is clean again.
+    replace(server, line_uri, 3, edits[0]["range"], edits[0]["newText"]);
+    EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  }
 }
 
 }  // namespace
