@@ -30,6 +30,40 @@ std::string taken_cell(const Form1& form, const std::string& thing, int64_t posi
          holder(form, cell, origins);
 }
 
+// The mend of a thing that a line places on a taken cell: the nearest cells
+// still free on either side (within ten cells, past the first cell, which
+// holds the compile's mark), at positions on the same 50 m steps. Cells that
+// later lines take may be free still when the fault stops the reading.
+std::string free_cells_near(const Form1& form, const std::string& thing, int64_t position,
+                            int64_t cell) {
+  const int64_t last = ultima_cella(form.tratti, form.ultimo_tratto);
+  std::string found;
+  int count = 0;
+  for (const int64_t side : {-1, 1}) {
+    for (int64_t k = 1; k <= 10; ++k) {
+      const int64_t c = cell + side * k;
+      const int64_t p = position + side * 50 * k;
+      if (c < 2 || c > last || p < 0) break;
+      if (!libera(form.tratti[static_cast<size_t>(c)])) continue;
+      found += (found.empty() ? "" : " and ") + std::to_string(c) + " (at " + metres(p) + ")";
+      ++count;
+      break;
+    }
+  }
+  if (found.empty()) return {};
+  return (count == 1 ? "; the nearest cell still free is "
+                     : "; the nearest cells still free are ") +
+         found + ": move " + thing + (count == 1 ? " there" : " to one of them") +
+         ", or move what holds cell " + std::to_string(cell);
+}
+
+// A thing that a line places, on a taken cell, with its mend.
+std::string placed_on_taken_cell(const Form1& form, const std::string& thing, int64_t position,
+                                 int64_t cell, const Origins& origins) {
+  return taken_cell(form, thing, position, cell, origins) +
+         free_cells_near(form, thing, position, cell);
+}
+
 // The station at p whose zone begins too soon after the previous zone's end:
 // the numbers, and the lowest position (on the 50 m steps) that would pass.
 std::string zone_too_close(const Form1& form, int64_t p, const Origins& origins) {
@@ -148,9 +182,9 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
       return "the line length " + metres(length_record.fine_zona) +
              " is refused: it must be 0 to 1,000,000 m";
     case Errore::cartello_su_cella_occupata:
-      return taken_cell(form, "the sign board", p, cella_di(p), origins);
+      return placed_on_taken_cell(form, "the sign board", p, cella_di(p), origins);
     case Errore::abbattimento_su_cella_occupata:
-      return taken_cell(form, "the abatement point", p, indice_di(p), origins);
+      return placed_on_taken_cell(form, "the abatement point", p, indice_di(p), origins);
     case Errore::stazione_non_multipla:
       return "the station's position " + metres(p) + " is not a multiple of 50 m" + nearest(p, 50);
     case Errore::zona_stazione_non_multipla:
@@ -193,19 +227,19 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::oltre_i_tratti:
       return beyond_cells(form, keyword, p);
     case Errore::segnale_su_cella_occupata:
-      return taken_cell(form, "the signal", p, cella_di(p), origins);
+      return placed_on_taken_cell(form, "the signal", p, cella_di(p), origins);
     case Errore::avviso_su_cella_occupata:
       return taken_cell(form,
                         "the warning point (1,200 m before the slowdown at " + metres(p) + ")",
                         p - 1200, cella_di(p - 1200), origins);
     case Errore::inizio_rallentamento_su_cella_occupata:
-      return taken_cell(form, "the start of the slowdown", p, cella_di(p), origins);
+      return placed_on_taken_cell(form, "the start of the slowdown", p, cella_di(p), origins);
     case Errore::fine_rallentamento_su_cella_occupata:
       return slowdown_end(form, p, origins);
     case Errore::preavviso_su_cella_occupata:
       return pre_warning(form, p, origins);
     case Errore::indicatore_vmax_su_cella_occupata:
-      return taken_cell(form, "the speed board", p, cella_di(p), origins);
+      return placed_on_taken_cell(form, "the speed board", p, cella_di(p), origins);
     case Errore::zona_troppo_vicina:
       return zone_too_close(form, p, origins);
     case Errore::zona_vicina_all_inizio:

@@ -176,6 +176,19 @@ std::vector<Mistake> mistakes() {
            "1, "
            "0\r\n[fine]\r\n",
        true, 16, 5, 10, "which already holds a signal put there by "},
+      {"the free cells nearest to a signal on a taken cell", L,
+       T + "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nsegnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, "
+           "1, 0\r\n[fine]\r\n",
+       true, 16, 5, 10,
+       "; the nearest cells still free are 41 (at 2000 m) and 43 (at 2100 m): move the signal to "
+       "one of them, or move what holds cell 42"},
+      // Cell 1 holds the compile's mark: no cell before cell 2 is offered.
+      {"the one free cell nearest to a signal on a taken cell", L,
+       T + "segnale, 50, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nsegnale, 50, 2, 4, 1, 1, 0, 2, 2, 1, 1, "
+           "0\r\n[fine]\r\n",
+       true, 16, 5, 10,
+       "; the nearest cell still free is 3 (at 100 m): move the signal there, or move what holds "
+       "cell 2"},
       {"a slowdown's end on a taken cell", L,
        T + "segnale, 5500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nrallentamento, 5000, 60, 500, 0, 0, "
            "0\r\n[fine]\r\n",
