@@ -13,15 +13,30 @@ namespace {
 
 std::string metres(int64_t position) { return std::to_string(position) + " m"; }
 
-// What holds cell c, when the cells exist and c is one of them, and the
-// line that put it there.
-std::string holder(const Form1& form, int64_t cell, const Origins& origins) {
+// What holds cell c and the line that put it there, when the cells exist, c
+// is one of them and something holds it; empty otherwise.
+std::string held_by(const Form1& form, int64_t cell, const Origins& origins) {
   if (cell < 0 || cell >= static_cast<int64_t>(form.tratti.size())) return {};
   uint8_t kind = form.tratti[static_cast<size_t>(cell)].tipo;
   if (kind == libero || kind == montagna) return {};
   std::string from = origins.of_cell ? origins.of_cell(cell) : std::string();
-  return ", which already holds " + kind_words(kind) +
-         (from.empty() ? "" : " put there by " + from);
+  return kind_words(kind) + (from.empty() ? "" : " put there by " + from);
+}
+
+std::string holder(const Form1& form, int64_t cell, const Origins& origins) {
+  const std::string held = held_by(form, cell, origins);
+  return held.empty() ? held : ", which already holds " + held;
+}
+
+// The two cells in front of the signal in cell s, which a slowdown ahead
+// needs one of for an abatement point: what holds them, and the mend.
+std::string front_cells(const Form1& form, int64_t s, const Origins& origins) {
+  const std::string first = held_by(form, s - 1, origins);
+  const std::string second = held_by(form, s - 2, origins);
+  if (first.empty() || second.empty()) return {};
+  return ": cell " + std::to_string(s - 1) + " holds " + first + ", and cell " +
+         std::to_string(s - 2) + " " + second +
+         "; move one of them, or the signal, so that a cell in front of the signal is free";
 }
 
 std::string taken_cell(const Form1& form, const std::string& thing, int64_t position, int64_t cell,
@@ -199,18 +214,22 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::troppe_stazioni:
       return "too many stations: with " + std::to_string(record_cartelli - form.indice_cartello) +
              " sign boards in the line description, at most " +
-             std::to_string(form.indice_cartello - 2) + " stations fit in the station table";
+             std::to_string(form.indice_cartello - 2) +
+             " stations fit in the station table, whose records the sign boards share; remove "
+             "stations, or sign boards from the line description";
     case Errore::nessuna_cella_davanti_al_segnale:
       return "no free cell for an abatement point in front of the signal in track cell " +
              std::to_string(p / 50) + " (placed at about " + metres(p - 50) +
              "), which stands up to 1,000 m before a slowdown's warning point: both cells in "
-             "front of it are taken";
+             "front of it are taken" +
+             front_cells(form, p / 50, origins);
     case Errore::nessuna_cella_prima_del_rallentamento:
       return "no free cell for one of the three abatement points before the slowdown that "
              "starts in track cell " +
              std::to_string(p / 50) + " (at about " + metres(p - 50) +
              "): the three cells tried at 250 to 350, 550 to 650 or 900 to 1,000 m before it "
-             "are all taken";
+             "are all taken; move the slowdown, or what stands there, so that one cell of each "
+             "of those stretches is free";
     case Errore::nessuna_cella_nel_rallentamento:
       if (slowdown_without_end(form, p / 50)) {
         return "the slowdown that starts in track cell " + std::to_string(p / 50) + " (at about " +
@@ -223,7 +242,8 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
       return "no free cell for an abatement point at track cell " + std::to_string(p / 50) + " (" +
              metres(p) +
              "), inside the slow slowdown or in front of the first signal "
-             "after it: that cell and its neighbours are taken";
+             "after it: that cell and its neighbours are taken; move what holds them, or the "
+             "slowdown";
     case Errore::oltre_i_tratti:
       return beyond_cells(form, keyword, p);
     case Errore::segnale_su_cella_occupata:
@@ -243,13 +263,16 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::zona_troppo_vicina:
       return zone_too_close(form, p, origins);
     case Errore::zona_vicina_all_inizio:
-      return "the station's zone ends at 100 m or less from the start of the line";
+      return "the station's zone ends at 100 m or less from the start of the line: move the "
+             "station further on, so that its zone ends beyond 100 m";
     case Errore::troppi_cartelli:
       return "the sign board at " + metres(p) +
-             " is one too many: 80 sign boards fill the station table";
+             " is one too many: 80 sign boards fill the station table; remove it or another "
+             "sign board";
     case Errore::troppe_montagne:
       return "the mountain stretch at " + metres(p) +
-             " is one too many: at most 80 mountain stretches are recorded";
+             " is one too many: at most 80 mountain stretches are recorded; remove it or another "
+             "mountain line";
     case Errore::curva_non_posabile: {
       for (char digit = '1'; digit <= '6'; ++digit) {
         if (keyword.find(digit) != std::string_view::npos) {

@@ -97,7 +97,12 @@ std::vector<FaultCase> fault_cases() {
       // A signal whose two front cells hold speed boards, 16 cells before a
       // slowdown's warning point.
       {11, L + speed_board(2950) + speed_board(2900),
-       T + signal_at(3000) + "rallentamento, 5000, 120, 500, 0, 0, 0\r\n", true, 4, 10},
+       T + signal_at(3000) + "rallentamento, 5000, 120, 500, 0, 0, 0\r\n", true, 4, 10,
+       "both cells in front of it are taken: cell 60 holds a speed board put there by "},
+      // The two cells named, with the mend.
+      {11, L + speed_board(2950) + speed_board(2900),
+       T + signal_at(3000) + "rallentamento, 5000, 120, 500, 0, 0, 0\r\n", true, 4, 10,
+       "Valle_linea.txt:4, and cell 59 a speed board put there by "},
       {12, L + speed_board(4750) + speed_board(4700) + speed_board(4650),
        T + "rallentamento, 5000, 120, 500, 0, 0, 0\r\n", true, 4, 16},
       {13, L + speed_board(5350) + speed_board(5400) + speed_board(5450),
