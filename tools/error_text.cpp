@@ -1,6 +1,8 @@
 #include "tools/error_text.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "model/caratteri.h"
 #include "model/celle.h"
@@ -45,30 +47,67 @@ std::string taken_cell(const Form1& form, const std::string& thing, int64_t posi
          holder(form, cell, origins);
 }
 
-// The mend of a thing that a line places on a taken cell: the nearest cells
-// still free on either side (within ten cells, past the first cell, which
-// holds the compile's mark), at positions on the same 50 m steps. Cells that
-// later lines take may be free still when the fault stops the reading.
-std::string free_cells_near(const Form1& form, const std::string& thing, int64_t position,
-                            int64_t cell) {
+// The nearest cells still free on either side of cell (within ten cells,
+// past the first cell, which holds the compile's mark), as steps of one cell
+// from it, the one before first. Cells that later lines take may be free
+// still when the fault stops the reading.
+std::vector<int64_t> free_steps(const Form1& form, int64_t cell) {
   const int64_t last = ultima_cella(form.tratti, form.ultimo_tratto);
-  std::string found;
-  int count = 0;
+  std::vector<int64_t> steps;
   for (const int64_t side : {-1, 1}) {
     for (int64_t k = 1; k <= 10; ++k) {
       const int64_t c = cell + side * k;
-      const int64_t p = position + side * 50 * k;
-      if (c < 2 || c > last || p < 0) break;
-      if (!libera(form.tratti[static_cast<size_t>(c)])) continue;
-      found += (found.empty() ? "" : " and ") + std::to_string(c) + " (at " + metres(p) + ")";
-      ++count;
-      break;
+      if (c < 2 || c > last) break;
+      if (libera(form.tratti[static_cast<size_t>(c)])) {
+        steps.push_back(side * k);
+        break;
+      }
     }
   }
-  if (found.empty()) return {};
-  return (count == 1 ? "; the nearest cell still free is "
-                     : "; the nearest cells still free are ") +
-         found + ": move " + thing + (count == 1 ? " there" : " to one of them") +
+  return steps;
+}
+
+// "; the nearest cells still free are 40 (at 1950 m) and 42 (at 2050 m):
+// " and so on, for the free steps around cell, each with what would put the
+// thing there (said(step)); the mend follows.
+std::string free_cells(const std::vector<int64_t>& steps, int64_t cell,
+                       const std::function<std::string(int64_t)>& said) {
+  std::string found;
+  for (int64_t step : steps) {
+    found += (found.empty() ? "" : " and ") + std::to_string(cell + step) + " (" + said(step) + ")";
+  }
+  return (steps.size() == 1 ? "; the nearest cell still free is "
+                            : "; the nearest cells still free are ") +
+         found + ": ";
+}
+
+// The mend of a thing that a line places on a taken cell: the free cells
+// near it, at positions on the same 50 m steps.
+std::string free_cells_near(const Form1& form, const std::string& thing, int64_t position,
+                            int64_t cell) {
+  std::vector<int64_t> steps = free_steps(form, cell);
+  std::erase_if(steps, [&](int64_t step) { return position + 50 * step < 0; });
+  if (steps.empty()) return {};
+  return free_cells(steps, cell,
+                    [&](int64_t step) { return "at " + metres(position + 50 * step); }) +
+         "move " + thing + (steps.size() == 1 ? " there" : " to one of them") +
+         ", or move what holds cell " + std::to_string(cell);
+}
+
+// The warning point of the slowdown at p, 1,200 m before it, on a taken
+// cell: the slowdown moves with it.
+std::string warning_point(const Form1& form, int64_t p, const Origins& origins) {
+  const int64_t cell = cella_di(p - 1200);
+  std::string message =
+      taken_cell(form, "the warning point (1,200 m before the slowdown at " + metres(p) + ")",
+                 p - 1200, cell, origins);
+  const std::vector<int64_t> steps = free_steps(form, cell);
+  if (steps.empty())
+    return message + "; move the slowdown, or what holds cell " + std::to_string(cell);
+  return message +
+         free_cells(steps, cell,
+                    [&](int64_t step) { return "with the slowdown at " + metres(p + 50 * step); }) +
+         "move the slowdown " + (steps.size() == 1 ? "there" : "to one of those positions") +
          ", or move what holds cell " + std::to_string(cell);
 }
 
@@ -153,8 +192,17 @@ std::string slowdown_end(const Form1& form, int64_t p, const Origins& origins) {
     return thing + ", at " + metres(end) + ", falls outside the track cells (the last is " +
            std::to_string(ultima_cella(form.tratti, form.ultimo_tratto)) + ")";
   }
+  std::vector<int64_t> steps = free_steps(form, cell);
+  std::erase_if(steps, [&](int64_t step) { return *length + 50 * step < 50; });
+  std::string mend = "; move what holds cell " + std::to_string(cell);
+  if (!steps.empty()) {
+    mend = free_cells(steps, cell,
+                      [&](int64_t step) { return "a length of " + metres(*length + 50 * step); }) +
+           "give the slowdown " + (steps.size() == 1 ? "that length" : "one of those lengths") +
+           ", or move what holds cell " + std::to_string(cell);
+  }
   return thing + ", at " + metres(end) + ", falls on track cell " + std::to_string(cell) +
-         holder(form, cell, origins);
+         holder(form, cell, origins) + mend;
 }
 
 // The four pre-warning cells counted back from round((p - 1200) / 50): the
@@ -171,7 +219,10 @@ std::string pre_warning(const Form1& form, int64_t p, const Origins& origins) {
                         " in front of the warning point of the slowdown at " + metres(p);
     const std::string held = holder(form, cell, origins);
     if (held.empty()) return thing + " lies outside the track cells";
-    return thing.append(" falls on track cell ").append(std::to_string(cell)).append(held);
+    return thing.append(" falls on track cell ")
+        .append(std::to_string(cell))
+        .append(held)
+        .append("; move the slowdown, or what holds cell " + std::to_string(cell));
   }
   return "one of the four pre-warning cells in front of the warning point of the slowdown at " +
          metres(p) + " is taken";
@@ -249,9 +300,7 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     case Errore::segnale_su_cella_occupata:
       return placed_on_taken_cell(form, "the signal", p, cella_di(p), origins);
     case Errore::avviso_su_cella_occupata:
-      return taken_cell(form,
-                        "the warning point (1,200 m before the slowdown at " + metres(p) + ")",
-                        p - 1200, cella_di(p - 1200), origins);
+      return warning_point(form, p, origins);
     case Errore::inizio_rallentamento_su_cella_occupata:
       return placed_on_taken_cell(form, "the start of the slowdown", p, cella_di(p), origins);
     case Errore::fine_rallentamento_su_cella_occupata:

@@ -195,6 +195,19 @@ std::vector<Mistake> mistakes() {
        true, 19, 5, 16,
        "the end of the slowdown that starts at 5000 m, at 5500 m, falls on track cell 111, which "
        "already holds a signal put there by "},
+      {"the lengths that would put a slowdown's end on a free cell", L,
+       T + "segnale, 5500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nrallentamento, 5000, 60, 500, 0, 0, "
+           "0\r\n[fine]\r\n",
+       true, 19, 5, 16,
+       "; the nearest cells still free are 110 (a length of 450 m) and 112 (a length of 550 m): "
+       "give the slowdown one of those lengths, or move what holds cell 111"},
+      {"the positions that would put a slowdown's warning point on a free cell", L,
+       T + "segnale, 3800, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nrallentamento, 5000, 60, 500, 0, 0, "
+           "0\r\n[fine]\r\n",
+       true, 17, 5, 16,
+       "Valle_R1-.txt:4; the nearest cells still free are 76 (with the slowdown at 4950 m) and 78 "
+       "(with the slowdown at 5050 m): move the slowdown to one of those positions, or move what "
+       "holds cell 77"},
       {"a slowdown's pre-warning cell taken", L,
        T + "segnale, 3700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\nrallentamento, 5000, 60, 500, 0, 1, "
            "0\r\n[fine]\r\n",
