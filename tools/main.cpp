@@ -34,14 +34,16 @@ struct Options {
 
 void define(CLI::App& app, Options& o) {
   auto* pack = app.add_subcommand("pack", "Write a package: the package program with a scenario");
-  pack->add_option("-o,--output", o.pack.output, "The package to write")->required();
-  pack->add_option("--route", o.pack.route, "The route name")->required();
-  pack->add_option("--train", o.pack.train, "The train name")->required();
+  pack->add_option("-o,--output", o.pack.output,
+                   "The package to write (for a folder, default ROUTE_TRAIN.exe here)");
+  pack->add_option("--route", o.pack.route, "The route name (for a folder, found from its files)");
+  pack->add_option("--train", o.pack.train, "The train name (for a folder, found from its files)");
   pack->add_option("--target", o.target, "windows (the default) or linux")
       ->check(CLI::IsMember({"windows", "linux"}));
   pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
   pack->add_flag("--force", o.pack.force, "Pack even when the check finds errors");
-  pack->add_option("files", o.pack.files, "The files to carry")->required();
+  pack->add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
+      ->required();
 
   auto* list = app.add_subcommand("list", "Show what a package carries, without running it");
   list->add_option("package", o.package, "The package")->required();

@@ -12,9 +12,12 @@
 #include "tools/commands.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/near_file_names.h"
 #include "tools/pack_check.h"
+#include "tools/package_file.h"
 #include "tools/package_program.h"
 #include "tools/path_text.h"
+#include "tools/scenario_folder.h"
 #include "tools/scenario_name.h"
 #include "tools/text_encoding.h"
 
@@ -76,9 +79,73 @@ void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
             << "\" that the package looks for is not among the files\n";
 }
 
+// A compiled file of the route, which "scenario compile" writes into the
+// folder: ROUTE_linea.dat, ROUTE_TRAIN.sim or ROUTE_TRAIN.dat.
+bool compiled_file_of(const std::string& name, const std::string& route) {
+  const std::string lower = in_minuscolo(name);
+  return lower.starts_with(in_minuscolo(route + "_")) &&
+         (lower.ends_with(".dat") || lower.ends_with(".sim"));
+}
+
+// A file that holds a whole package (one packed into the folder before).
+bool is_package(const std::string& path) {
+  std::error_code ec;
+  if (fs::file_size(as_path(path), ec) < contenitore::inizio_record || ec) return false;
+  try {
+    read_package(path);
+    return true;
+  } catch (const ToolError&) {
+    return false;
+  }
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(as_path(a), as_path(b), ec) && !ec;
+}
+
+// A scenario folder given alone: its route and train found as check finds
+// them, unless named; every plain file of it carried, but the route's
+// compiled files, other packages and files whose names begin with a dot (a
+// system's or an editor's own); the package ROUTE_TRAIN.exe (ROUTE_TRAIN for
+// Linux) in the current folder, unless named.
+PackOptions from_folder(PackOptions options) {
+  const std::string folder = options.files.front();
+  const ScenarioFolder scenario = locate_scenario(folder, options.route, options.train);
+  options.route = scenario.route;
+  options.train = scenario.train;
+  if (options.output.empty()) {
+    options.output =
+        scenario.route + "_" + scenario.train + (options.target == Target::windows ? ".exe" : "");
+  }
+  options.files.clear();
+  for (const std::string& name : files_in(folder)) {
+    const std::string path = as_text(as_path(folder) / as_path(name));
+    if (name.starts_with(".") || same_file(path, options.output)) continue;
+    if (compiled_file_of(name, scenario.route)) {
+      std::cerr << "left out " << path
+                << ": a compiled file of the route; the package program compiles its own\n";
+    } else if (is_package(path)) {
+      std::cerr << "left out " << path << ": a package\n";
+    } else {
+      options.files.push_back(path);
+    }
+  }
+  if (options.files.empty()) throw ToolError(folder + ": the folder holds no file to carry");
+  return options;
+}
+
 }  // namespace
 
-int run_pack(const PackOptions& options) {
+int run_pack(const PackOptions& given) {
+  std::error_code ec;
+  const bool folder = given.files.size() == 1 && fs::is_directory(as_path(given.files.front()), ec);
+  if (!folder && (given.output.empty() || given.route.empty() || given.train.empty())) {
+    throw UsageError(
+        "pack needs --output, --route and --train with the files to carry; or give it the "
+        "scenario folder alone: scenario pack FOLDER");
+  }
+  const PackOptions options = folder ? from_folder(given) : given;
   const std::string route = held_name("the route name", options.route);
   const std::string train = held_name("the train name", options.train);
 

@@ -205,6 +205,51 @@ TEST(Pack, WarnsAboutEveryCompiledFileItCarries) {
   }
 }
 
+// A scenario folder given alone: the route and train come from its file
+// names, the package goes to the current folder as ROUTE_TRAIN, and what the
+// package program makes or is leaves nothing in it: the compiled files, a
+// package packed there before, the package itself on a second run; a file
+// whose name begins with a dot is no author's.
+TEST(Pack, AScenarioFolderAloneIsPackedWithTheDocumentsButNotWhatWasCompiledOrPacked) {
+  Scenario s;
+  ASSERT_EQ(tool_test::run_scenario({"compile", s.folder.path()}).status, 0);
+  ASSERT_EQ(run_pack(s.folder / "older", {s.line, s.train}).status, 0);
+  write_file(s.folder / ".directory", "[Desktop Entry]\n");
+  const std::string listed =
+      "route: Valle\ntrain: R1\nfiles: 3\n"
+      "    offset       size  name\n";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    auto outcome =
+        tool_test::run_scenario({"pack", "--target", "linux", s.folder.path()}, s.folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const char* name : {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat", "older"}) {
+      EXPECT_NE(outcome.err.find("left out " + s.folder / name + ": "), std::string::npos)
+          << outcome.err;
+    }
+    EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
+    auto listing = tool_test::run_scenario({"list", s.folder / "Valle_R1"});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    EXPECT_EQ(listing.out.substr(0, listed.size()), listed) << listing.out;
+    for (const char* name : {"Valle_linea.txt", "Valle_R1-.txt", "Valle_R1_scheda_treno.txt"}) {
+      EXPECT_NE(listing.out.find(name), std::string::npos) << listing.out;
+    }
+  }
+}
+
+TEST(Pack, FilesWithoutTheirOutputRouteOrTrainAreBadUsage) {
+  Scenario s;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pack", s.line, s.train},
+        std::vector<std::string>{"pack", "-o", s.folder / "p", "--route", "Valle", s.line},
+        // A folder among other files is no folder given alone.
+        std::vector<std::string>{"pack", "-o", s.folder / "p", s.folder.path(), s.card}}) {
+    auto outcome = tool_test::run_scenario(args);
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("scenario pack FOLDER"), std::string::npos) << outcome.err;
+  }
+}
+
 struct Refusal {
   std::string what;
   std::function<std::vector<std::string>(const TempFolder&)> prepare;  // the pack arguments
@@ -228,10 +273,12 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
   std::vector<Refusal> refusals = {
       {"a name a folder cannot hold", one_file("a:b.txt"), "a:b.txt"},
       {"a device name", one_file("CON.txt"), "CON.txt"},
+      // A folder among the files; a folder alone is a scenario folder.
       {"not a plain file",
        [](const TempFolder& c) {
          fs::create_directory(c / "cartella");
-         return std::vector<std::string>{c / "cartella"};
+         write_file(c / "nota.txt", "x");
+         return std::vector<std::string>{c / "cartella", c / "nota.txt"};
        },
        "cartella"},
       {"a missing file", [](const TempFolder& c) { return std::vector<std::string>{c / "manca"}; },
