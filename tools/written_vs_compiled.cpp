@@ -1,6 +1,7 @@
 #include "tools/written_vs_compiled.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "model/utf8.h"
@@ -17,13 +18,28 @@ void describe(WarnedDescription& d, const ScenarioFolder& scenario, const std::s
   d.read = read_keyword_lines(*text, line);
 }
 
+// Where each description's unread lines begin, as the compile's diagnostics
+// tell: from line 1 when the train description was never read, 0 when
+// every line was read. Gathered once: a long line may give thousands of
+// warnings.
+std::map<std::string, int> unread_from(const std::vector<Diagnostic>& diagnostics) {
+  std::map<std::string, int> from;
+  for (const Diagnostic& d : diagnostics) {
+    int first = 0;
+    if (d.kind == "train-unread") first = 1;
+    if (d.kind == "lines-unread") first = d.line;
+    if (first == 0) continue;
+    auto [place, fresh] = from.emplace(d.file, first);
+    if (!fresh) place->second = std::min(place->second, first);
+  }
+  return from;
+}
+
 // A warning in a line that the compile never reached says nothing true.
-bool in_unread_lines(const Diagnostic& d, const std::vector<Diagnostic>& diagnostics) {
+bool in_unread_lines(const Diagnostic& d, const std::map<std::string, int>& unread) {
   if (d.line == 0) return false;
-  return std::any_of(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& other) {
-    if (other.file != d.file) return false;
-    return other.kind == "train-unread" || (other.kind == "lines-unread" && d.line >= other.line);
-  });
+  auto found = unread.find(d.file);
+  return found != unread.end() && d.line >= found->second;
 }
 
 }  // namespace
@@ -62,8 +78,9 @@ void add_written_vs_compiled(const ScenarioFolder& scenario, const CompileRun& r
     warn_curve_keywords(context);
     warn_stored_values(context);
   }
+  const std::map<std::string, int> unread = unread_from(diagnostics);
   for (const auto& d : context.warnings) {
-    if (!in_unread_lines(d, diagnostics)) diagnostics.push_back(d);
+    if (!in_unread_lines(d, unread)) diagnostics.push_back(d);
   }
   const std::string line_file = context.line.file;
   auto key = [&](const Diagnostic& d) {

@@ -46,21 +46,20 @@ nlohmann::json unencodable_item(const Unencodable& u) {
 
 }  // namespace
 
-nlohmann::json columns_range(const EditedFile& file, int line, int from, int to) {
-  auto shown = SourceText(file.utf8).line(line);
-  return range(line - 1, utf16_units(shown, from - 1), utf16_units(shown, to - 1));
+nlohmann::json columns_range(const SourceText& shown, int line, int from, int to) {
+  const std::string_view text = shown.line(line);
+  return range(line - 1, utf16_units(text, from - 1), utf16_units(text, to - 1));
 }
 
-nlohmann::json published_diagnostic(const Diagnostic& d, const EditedFile& file,
-                                    const std::string& bytes) {
+nlohmann::json published_diagnostic(const Diagnostic& d, const DescriptionTexts& texts) {
   nlohmann::json item = {{"severity", d.severity == Severity::error ? 1 : 2},
                          {"code", d.kind},
                          {"source", "scenario"},
                          {"message", d.message},
                          {"range", range(0, 0, 0)}};
   if (d.line > 0) {
-    auto [start, end] = field_span(SourceText(bytes).line(d.line), d.column);
-    item["range"] = columns_range(file, d.line, start + 1, end + 1);
+    auto [start, end] = field_span(texts.bytes.line(d.line), d.column);
+    item["range"] = columns_range(texts.shown, d.line, start + 1, end + 1);
   }
   return item;
 }
@@ -71,8 +70,10 @@ nlohmann::json params_of(const Analysis& analysis, const EditedFile& file,
                          const std::optional<std::string>& bytes) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& u : file.unencodable) list.push_back(unencodable_item(u));
+  const std::string text = bytes.value_or("");
+  const DescriptionTexts texts{SourceText(text), SourceText(file.utf8)};
   for (const auto& d : analysis.diagnostics) {
-    if (d.file == file.path) list.push_back(published_diagnostic(d, file, bytes.value_or("")));
+    if (d.file == file.path) list.push_back(published_diagnostic(d, texts));
   }
   return {{"uri", file.uri}, {"diagnostics", list}};
 }

@@ -8,20 +8,27 @@
 #include <vector>
 
 #include "tools/lsp/analysis.h"
+#include "tools/source_text.h"
 
 // One entry for each of the two descriptions (none for a train description
 // that stands in for a missing one), empty lists included so that faults
 // gone are cleared.
 std::vector<nlohmann::json> publish_params(const Analysis& analysis);
 
-// One diagnostic of file in the protocol's terms, at the range of its field;
-// bytes is the file's text as compiled (Windows-1252).
-nlohmann::json published_diagnostic(const Diagnostic& d, const EditedFile& file,
-                                    const std::string& bytes);
+// A description's two texts, each split into its lines once for all of its
+// diagnostics: as compiled (Windows-1252) and as the editor shows it (UTF-8).
+struct DescriptionTexts {
+  SourceText bytes;
+  SourceText shown;
+};
+
+// One diagnostic of a description in the protocol's terms, at the range of
+// its field.
+nlohmann::json published_diagnostic(const Diagnostic& d, const DescriptionTexts& texts);
 
 // The range of the bytes from column from up to column to (from 1, to past
-// the last) of line (from 1) of file, in the editor's UTF-16 units.
-nlohmann::json columns_range(const EditedFile& file, int line, int from, int to);
+// the last) of line (from 1) of the shown text, in the editor's UTF-16 units.
+nlohmann::json columns_range(const SourceText& shown, int line, int from, int to);
 
 // A diagnostic about a whole document, at its start: for a scenario that
 // cannot be compiled.

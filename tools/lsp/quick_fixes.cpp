@@ -15,12 +15,13 @@ nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
       (line ? edited.scenario.line_text : edited.scenario.train_text).value_or("");
   const int first = range.at("start").at("line").get<int>();
   const int last = range.at("end").at("line").get<int>();
+  const DescriptionTexts texts{SourceText(bytes), SourceText(file.utf8)};
   for (const Diagnostic& d : analysis->diagnostics) {
     if (d.file != file.path || !d.fix || d.line - 1 < first || d.line - 1 > last) continue;
-    nlohmann::json diagnostic = published_diagnostic(d, file, bytes);
+    nlohmann::json diagnostic = published_diagnostic(d, texts);
     nlohmann::json edit = {
         {"range", d.fix->from == 0 ? diagnostic["range"]
-                                   : columns_range(file, d.line, d.fix->from, d.fix->to)},
+                                   : columns_range(texts.shown, d.line, d.fix->from, d.fix->to)},
         {"newText", in_utf8(d.fix->text)}};
     actions.push_back({{"title", d.fix->title},
                        {"kind", "quickfix"},
