@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 
@@ -225,12 +226,22 @@ class DataBuilder {
   }
 
   // check's diagnostics, each with a position to be marked at: its own, or
-  // that of the line it points at when that line places something.
+  // that of the line it points at when that line places something (the first
+  // such line's, looked up by file and line: a long line may give thousands
+  // of diagnostics).
   json diagnostics() const {
+    std::map<std::pair<int, int>, int64_t> placed;
+    for (const SourceLine& l : lines_) placed.emplace(std::make_pair(l.file, l.line), l.position);
+    const std::string line_path = scenario_.shown_path(scenario_.line_name);
+    const std::string train_path = scenario_.shown_path(scenario_.train_name);
     json list = json::array();
     for (const Diagnostic& d : diagnostics_) {
       std::optional<int64_t> position = d.position_m;
-      if (!position) position = line_position(d.file, d.line);
+      if (!position) {
+        const int index = d.file == line_path ? 0 : d.file == train_path ? 1 : -1;
+        auto found = placed.find({index, d.line});
+        if (found != placed.end()) position = found->second;
+      }
       list.push_back({{"severity", d.severity == Severity::error ? "error" : "warning"},
                       {"kind", d.kind},
                       {"file", d.file},
@@ -241,16 +252,6 @@ class DataBuilder {
                       {"source", d.source}});
     }
     return list;
-  }
-
-  std::optional<int64_t> line_position(const std::string& file, int line) const {
-    const int index = file == scenario_.shown_path(scenario_.line_name)    ? 0
-                      : file == scenario_.shown_path(scenario_.train_name) ? 1
-                                                                           : -1;
-    for (const SourceLine& l : lines_) {
-      if (l.file == index && l.line == line) return l.position;
-    }
-    return std::nullopt;
   }
 
   const ScenarioFolder& scenario_;
