@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <tuple>
 
 #include "model/caratteri.h"
@@ -12,6 +13,7 @@
 #include "tools/description_lines.h"
 #include "tools/error_table.h"
 #include "tools/error_text.h"
+#include "tools/keyword_table.h"
 #include "tools/kinds.h"
 #include "tools/near_keyword.h"
 #include "tools/read_failure.h"
@@ -399,12 +401,22 @@ class Diagnoser {
         break;
       case Avviso::campo_senza_parola_chiave:
         if (keyword_like(where, event)) {
+          // A keyword of the other description, or a slip from one of this one's.
+          const bool elsewhere =
+              !find_keywords_any_case(train ? ::Description::line : ::Description::train,
+                                      event.text)
+                   .empty();
           const std::string_view meant =
-              near_keyword(train ? ::Description::train : ::Description::line, event.text);
+              elsewhere
+                  ? std::string_view()
+                  : near_keyword(train ? ::Description::train : ::Description::line, event.text);
           warn(where, event.where, "unknown-keyword",
                shown + " matches no keyword of the " + (train ? "train" : "line") +
                    " description: the line is ignored" +
-                   (meant.empty() ? "" : "; did you mean \"" + std::string(meant) + "\"?"));
+                   (elsewhere ? std::string("; it is a keyword of the ") +
+                                    (train ? "line" : "train") + " description: move the line there"
+                    : meant.empty() ? ""
+                                    : "; did you mean \"" + std::string(meant) + "\"?"));
           if (!meant.empty()) {
             warnings_.back().fix =
                 QuickFix{"Write \"" + std::string(meant) + "\"", std::string(meant)};
@@ -483,17 +495,17 @@ class Diagnoser {
   // A general-section keyword that was missed is also a field that matched
   // no keyword: one warning is enough.
   void drop_repeats() {
-    auto general = [](const Diagnostic& d) { return d.kind.rfind("general-keyword", 0) == 0; };
-    std::vector<Diagnostic> kept;
-    for (const auto& d : warnings_) {
-      bool repeat =
-          d.kind == "unknown-keyword" &&
-          std::any_of(warnings_.begin(), warnings_.end(), [&](const Diagnostic& g) {
-            return general(g) && g.file == d.file && g.line == d.line && g.column == d.column;
-          });
-      if (!repeat) kept.push_back(d);
+    std::set<std::tuple<std::string, int, int>> general;
+    for (const auto& g : warnings_) {
+      if (g.kind.starts_with("general-keyword")) general.emplace(g.file, g.line, g.column);
     }
-    warnings_ = kept;
+    std::vector<Diagnostic> kept;
+    for (auto& d : warnings_) {
+      const bool repeat =
+          d.kind == "unknown-keyword" && general.count({d.file, d.line, d.column}) != 0;
+      if (!repeat) kept.push_back(std::move(d));
+    }
+    warnings_ = std::move(kept);
   }
 
   // What a description that ended early at its fault never read.

@@ -231,6 +231,11 @@ std::vector<WarningCase> warning_cases() {
       {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4,
        "the line is ignored; did you mean \"pendenza\"?"},
       {"unknown-keyword", L, T + "limite di marcia, 0, 100\r\n", true, 4},
+      // A keyword of the other description.
+      {"unknown-keyword", L + "segnale, 1000, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n", T, false, 4,
+       "the line is ignored; it is a keyword of the train description: move the line there"},
+      {"unknown-keyword", L, T + "pendenza, 100, 5\r\n", true, 4,
+       "it is a keyword of the line description: move the line there"},
       {"unknown-keyword", L, T + "segnlae, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
        "did you mean \"segnale\"?"},
       // A line end inside the field is shown as a mark.
