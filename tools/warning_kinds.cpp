@@ -11,7 +11,7 @@ constexpr WarningKind kinds[] = {
      "a general-section keyword after the section has ended: ignored"},
     {"unknown-keyword",
      "the first field of a line that matches no keyword: the line is ignored (one slip from a "
-     "keyword, it is told which)"},
+     "keyword, or a keyword of the other description, it is told which)"},
     {"last-field-unread", "a keyword line is the last field of its file: never read"},
     {"lines-unread", "lines after a fault that the description never reached"},
     {"train-unread", "the line description stopped, so the train description was not read"},
