@@ -84,7 +84,7 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   }
   if (method == "textDocument/codeAction") {
     const Document& document = document_of(params);
-    return quick_fixes(current_analysis(document), document.uri, params.at("range"));
+    return quick_fixes(settled_analysis(document), document.uri, params.at("range"));
   }
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);
@@ -180,6 +180,12 @@ const Analysis* Server::current_analysis(const Document& document) {
     analysis_ = analyse(document, documents_);
   }
   return analysis_ ? &*analysis_ : nullptr;
+}
+
+const Analysis* Server::settled_analysis(const Document& document) const {
+  const bool covers = analysis_ && (analysis_->edited.line.uri == document.uri ||
+                                    analysis_->edited.train.uri == document.uri);
+  return covers && analysed_changes_ == changes_ ? &*analysis_ : nullptr;
 }
 
 const Document& Server::document_of(const nlohmann::json& params) const {

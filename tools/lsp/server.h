@@ -44,6 +44,10 @@ class Server {
   void closed(const std::string& uri);
   // The analysis of the document's scenario as the editor holds it now.
   const Analysis* current_analysis(const Document& document);
+  // The analysis of the text as it stands when one has been made since the
+  // last change, else nullptr: for requests that an editor sends at every
+  // move of the cursor, which must not compile ahead of the pause.
+  const Analysis* settled_analysis(const Document& document) const;
   const Document& document_of(const nlohmann::json& params) const;
 
   std::ostream& out_;
