@@ -127,9 +127,11 @@ std::vector<FaultCase> fault_cases() {
            repeat("cartello_indicatore, @, (X)\r\n", 81, 100, 100),
        T, false, 84, 22},
       {27, L + repeat("montagna, @, 100, 1\r\n", 81, 0, 0), T, false, 84, 11},
-      {102, "lunghezza percorso, 5000\r\n", T, false, 0, 0},
+      {102, "lunghezza percorso, 5000\r\n", T, false, 0, 0,
+       "the line description holds no \"[generale]\""},
       {103, L + "curva, 1000, 100\r\n", T, false, 4, 1},
-      {104, "[generale]\r\nsfondo uno, 1\r\n[curve]\r\n", T, false, 3, 1},
+      {104, "[generale]\r\nsfondo uno, 1\r\n[curve]\r\n", T, false, 3, 1,
+       "without a line length (\"lunghezza percorso\")"},
       {1250, L, T + signal_at(0), true, 4, 10},
       {1251, L + "indicatori_vmax, 0, 0, 5, 0, 0, 0, 5, 0, 0\r\n", T, false, 4, 18},
   };
