@@ -1,7 +1,9 @@
 // Slips in the writing of a line that make the reader take its fields for
 // something else: a hyphen in a keyword, a comma in an unquoted text, a
 // missing name, a value more than the keyword reads, a file saved as UTF-8.
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,7 +246,30 @@ void utf8_text(WarningContext& context, const WarnedDescription& where) {
   }
 }
 
+// A text saved as UTF-16: it opens with a byte order mark, or a quarter of
+// its first bytes are zero (the high bytes of plain letters).
+bool utf16_text(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  const std::string_view head = text.substr(0, 512);
+  const auto zeros = std::count(head.begin(), head.end(), '\0');
+  return !head.empty() && zeros * 4 >= static_cast<std::ptrdiff_t>(head.size());
+}
+
+void utf16_file(WarningContext& context, const WarnedDescription& where,
+                const std::optional<std::string>& text) {
+  if (!text || !utf16_text(*text)) return;
+  context.warn(where, {}, "utf16-file",
+               "the file is saved as UTF-16 (\"Unicode\" in some editors): descriptions are "
+               "read as Windows-1252, byte by byte, and its keywords are not found; save the "
+               "file as Windows-1252 (\"ANSI\" in many editors)");
+}
+
 }  // namespace
+
+void warn_utf16_files(WarningContext& context) {
+  utf16_file(context, context.line, context.scenario.line_text);
+  utf16_file(context, context.train, context.scenario.train_text);
+}
 
 void warn_text_slips(WarningContext& context) {
   for (const WarnedDescription* where : {&context.line, &context.train}) {

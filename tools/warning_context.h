@@ -42,6 +42,7 @@ std::string in_quotes(std::string_view text);
 
 // Each concept's warnings.
 void warn_text_slips(WarningContext& context);      // tools/text_slips.cpp
+void warn_utf16_files(WarningContext& context);     // tools/text_slips.cpp
 void warn_placements(WarningContext& context);      // tools/placement_warnings.cpp
 void warn_curve_keywords(WarningContext& context);  // tools/curve_keywords.cpp
 void warn_stored_values(WarningContext& context);   // tools/stored_values.cpp

@@ -39,6 +39,9 @@ constexpr WarningKind kinds[] = {
     {"extra-value",
      "a keyword line that goes on after the values its keyword reads: the reader skips the "
      "rest as fields that name no keyword"},
+    {"utf16-file",
+     "a description saved as UTF-16: read byte by byte as Windows-1252, its keywords are not "
+     "found"},
     {"utf8-text",
      "a name or text holds bytes that a file saved as UTF-8 writes for one letter; descriptions "
      "are Windows-1252, so the driver sees two odd characters"},

@@ -72,6 +72,7 @@ void add_written_vs_compiled(const ScenarioFolder& scenario, const CompileRun& r
                              std::vector<Diagnostic>& diagnostics) {
   WarningContext context(scenario, run);
   warn_file_names(context);
+  warn_utf16_files(context);
   if (run.form && !run.form->tratti.empty()) {
     warn_text_slips(context);
     warn_placements(context);

@@ -36,7 +36,8 @@ const std::vector<std::string> kinds = {
     "keyword-with-hyphen", "text-cut-at-comma", "name-missing",       "extra-value",
     "utf8-text",           "negative-position", "beyond-line-end",    "start-after-end",
     "times-backwards",     "curve-side",        "curve-class",        "speed-not-multiple-of-5",
-    "fraction-rounded",    "value-cut",         "value-out-of-range", "near-file-name"};
+    "fraction-rounded",    "value-cut",         "value-out-of-range", "near-file-name",
+    "utf16-file"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -47,6 +48,14 @@ std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
     }
   }
   return found;
+}
+
+// The text saved as UTF-16, little-endian, with or without its byte order
+// mark, as Notepad's "Unicode" saves it.
+std::string utf16(const std::string& text, bool mark = true) {
+  std::string out = mark ? "\xFF\xFE" : "";
+  for (char c : text) out.append({c, '\0'});
+  return out;
 }
 
 struct Mistake {
@@ -91,6 +100,7 @@ std::vector<Mistake> mistakes() {
       {"name-missing", "", T + station(500, "9,10,0", "") + station(1500, "9,20,0, ", "B"), true, 4,
        1},
       {"utf8-text", "", T + station(500, "9,10,0, ", "CAFF\xC3\x88"), true, 4, 60},
+      {"utf16-file", "", utf16(T), true, 0, 0},
       {"times-backwards", "", T + station(500, "9,10,0, ", "A") + station(1500, "9,5,0, ", "B"),
        true, 5, 49},
   };
@@ -117,6 +127,20 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
     }
     EXPECT_EQ(found, 1) << report.dump(1);
   }
+}
+
+// A line description saved as UTF-16 without its mark stops the compile at
+// once (no "[generale]" is found): the warning still tells why.
+TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompiles) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), utf16(base_line + end, false), base_train + end);
+  auto report = check(folder.path());
+  std::vector<std::string> kinds_found;
+  for (const auto& d : report["diagnostics"]) {
+    std::string file = d["file"];
+    if (file.ends_with("Valle_linea.txt")) kinds_found.push_back(d["kind"]);
+  }
+  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "utf16-file"})) << report.dump(1);
 }
 
 // Lines that look like slips but compile as written.
