@@ -184,16 +184,27 @@ void extra_values(WarningContext& context, const WarnedDescription& where) {
     const auto rest_end = static_cast<size_t>(rest.data() - source_line.data()) + rest.size();
     const QuickFix fix{"Remove " + in_quotes(rest), "", static_cast<int>(end) + 1,
                        static_cast<int>(rest_end) + 1};
-    context.warn(where, at, "extra-value",
-                 "this line gives more values than " + in_quotes(group.front()->field) +
-                     " reads (" + values_read(group) + "): the reader skips " + in_quotes(rest) +
-                     (count == 1 ? " as a field that names no keyword, so it changes nothing; "
-                                   "remove it; if it belongs to another keyword, give it a line "
-                                   "of its own with that keyword"
-                                 : " as fields that name no keyword, so they change nothing; "
-                                   "remove them; if they belong to another keyword, give them a "
-                                   "line of their own with that keyword"));
-    context.warnings.back().fix = fix;
+    // Digits right after the last value's comma, with no blank: a number
+    // written with a decimal comma, which the reader takes as two fields.
+    const bool decimal_comma = comma == 0 && count == 1 && !last.written.empty() &&
+                               rest.data() == after.data() + 1 &&
+                               rest.find_first_not_of("0123456789") == std::string_view::npos;
+    const std::string decimal = last.written + "." + std::string(rest);
+    context.warn(
+        where, at, "extra-value",
+        "this line gives more values than " + in_quotes(group.front()->field) + " reads (" +
+            values_read(group) + "): the reader skips " + in_quotes(rest) +
+            (decimal_comma ? " as a field that names no keyword; if " +
+                                 in_quotes(last.written + "," + std::string(rest)) +
+                                 " is one number, write it with a point: " + in_quotes(decimal)
+             : count == 1 ? " as a field that names no keyword, so it changes nothing; "
+                            "remove it; if it belongs to another keyword, give it a line "
+                            "of its own with that keyword"
+                          : " as fields that name no keyword, so they change nothing; "
+                            "remove them; if they belong to another keyword, give them a "
+                            "line of their own with that keyword"));
+    // A decimal comma has two mends, and the editor is offered neither.
+    if (!decimal_comma) context.warnings.back().fix = fix;
   }
 }
 

@@ -243,6 +243,11 @@ std::vector<WarningCase> warning_cases() {
       // A line end inside the field is shown as a mark.
       {"unknown-keyword", L + "\"pendenze\r\nsalita\", 1000, 5\r\n", T, false, 4,
        "\"pendenze\u21b5salita\" matches no keyword"},
+      // A decimal comma makes two fields of one number.
+      {"extra-value", L + "pendenza, 1000, 2,5\r\n", T, false, 4,
+       "the reader skips \"5\" as a field that names no keyword; if \"2,5\" is one number, write "
+       "it "
+       "with a point: \"2.5\""},
       {"last-field-unread", L + "pendenza, 0, 0\r\npendenza", T, false, 5},
       // A fault that no line can be left out for: the line's length.
       {"lines-unread",
