@@ -392,18 +392,29 @@ TEST(WindowsTool, CtrlCLeavesNoWorkFolder) {
     }
     return found;
   };
-  TempFolder author, out;
+  TempFolder author;
   tool_test::write_scenario(author.path(), long_line.line, long_line.train);
-  StartedTool started({"compile", "-o", out.path(), author.path()}, false);
-  // Ctrl-C comes while the work folder is in use.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (own_work_folders().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // Ctrl-C is sent while the work folder is in use; under the load of the
+  // shards wine may hand it on only after the compile has ended by itself
+  // (status 0), and the run is tried again. Either way no work folder stays.
+  bool interrupted = false;
+  for (int attempt = 1; attempt <= 3 && !interrupted; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    TempFolder out;
+    StartedTool started({"compile", "-o", out.path(), author.path()}, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (own_work_folders().empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    started.interrupt();
+    ASSERT_TRUE(started.ends_within(at_most));
+    const int status = started.status();
+    ASSERT_TRUE(status == (0xC000013A & 0xFF) || status == 0)
+        << "not the status of a program ended by Ctrl-C: " << status << started.err();
+    interrupted = status != 0;
+    EXPECT_EQ(own_work_folders(), std::vector<std::string>{});
   }
-  started.interrupt();
-  ASSERT_TRUE(started.ends_within(at_most));
-  EXPECT_EQ(started.status(), 0xC000013A & 0xFF) << "not the status of a program ended by Ctrl-C";
-  EXPECT_EQ(own_work_folders(), std::vector<std::string>{});
+  EXPECT_TRUE(interrupted) << "Ctrl-C came after the compile's end in every attempt";
 }
 
 }  // namespace
