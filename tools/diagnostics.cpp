@@ -382,6 +382,30 @@ class Diagnoser {
     warnings_.push_back(d);
   }
 
+  // A field that names no keyword of its description: the line is ignored.
+  // The warning tells when the field is a keyword of the other description,
+  // or one slip from a keyword of its own, with that keyword as the fix.
+  void unknown_keyword(const Description& where, const ReaderEvent& event, const std::string& shown,
+                       bool train) {
+    const auto own = train ? ::Description::train : ::Description::line;
+    const auto other = train ? ::Description::line : ::Description::train;
+    std::string message = shown + " matches no keyword of the " + (train ? "train" : "line") +
+                          " description: the line is ignored";
+    if (!find_keywords_any_case(other, event.text).empty()) {
+      warn(where, event.where, "unknown-keyword",
+           message + "; it is a keyword of the " + (train ? "line" : "train") +
+               " description: move the line there");
+      return;
+    }
+    const std::string meant(near_keyword(own, event.text));
+    if (meant.empty()) {
+      warn(where, event.where, "unknown-keyword", message);
+      return;
+    }
+    warn(where, event.where, "unknown-keyword", message + "; did you mean \"" + meant + "\"?");
+    warnings_.back().fix = QuickFix{"Write \"" + meant + "\"", meant};
+  }
+
   void reader_event(const ReaderEvent& event) {
     const Description& where = description(event.source);
     std::string shown = "\"" + on_one_line(in_utf8(event.text)) + "\"";
@@ -400,28 +424,7 @@ class Diagnoser {
                  "is ignored");
         break;
       case Avviso::campo_senza_parola_chiave:
-        if (keyword_like(where, event)) {
-          // A keyword of the other description, or a slip from one of this one's.
-          const bool elsewhere =
-              !find_keywords_any_case(train ? ::Description::line : ::Description::train,
-                                      event.text)
-                   .empty();
-          const std::string_view meant =
-              elsewhere
-                  ? std::string_view()
-                  : near_keyword(train ? ::Description::train : ::Description::line, event.text);
-          warn(where, event.where, "unknown-keyword",
-               shown + " matches no keyword of the " + (train ? "train" : "line") +
-                   " description: the line is ignored" +
-                   (elsewhere ? std::string("; it is a keyword of the ") +
-                                    (train ? "line" : "train") + " description: move the line there"
-                    : meant.empty() ? ""
-                                    : "; did you mean \"" + std::string(meant) + "\"?"));
-          if (!meant.empty()) {
-            warnings_.back().fix =
-                QuickFix{"Write \"" + std::string(meant) + "\"", std::string(meant)};
-          }
-        }
+        if (keyword_like(where, event)) unknown_keyword(where, event, shown, train);
         break;
       case Avviso::ultimo_campo_non_letto:
         if (has_letter(event.text) && !is_header(event.text)) {

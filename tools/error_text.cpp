@@ -67,31 +67,44 @@ std::vector<int64_t> free_steps(const Form1& form, int64_t cell) {
   return steps;
 }
 
+// How a thing on a taken cell could reach a free one: which steps of one
+// cell would do, what each step would take ("at 1950 m"), and the mend with
+// one such cell near or with two.
+struct CellMove {
+  std::function<bool(int64_t)> fits;
+  std::function<std::string(int64_t)> said;
+  std::string one;      // "move the signal there"
+  std::string several;  // "move the signal to one of them"
+};
+
 // "; the nearest cells still free are 40 (at 1950 m) and 42 (at 2050 m):
-// " and so on, for the free steps around cell, each with what would put the
-// thing there (said(step)); the mend follows.
-std::string free_cells(const std::vector<int64_t>& steps, int64_t cell,
-                       const std::function<std::string(int64_t)>& said) {
+// move the signal to one of them, or move what holds cell 41"; otherwise
+// when no free cell near would do.
+std::string free_cells_mend(const Form1& form, int64_t cell, const CellMove& move,
+                            const std::string& otherwise) {
+  std::vector<int64_t> steps = free_steps(form, cell);
+  std::erase_if(steps, [&](int64_t step) { return !move.fits(step); });
+  if (steps.empty()) return otherwise;
   std::string found;
   for (int64_t step : steps) {
-    found += (found.empty() ? "" : " and ") + std::to_string(cell + step) + " (" + said(step) + ")";
+    found +=
+        (found.empty() ? "" : " and ") + std::to_string(cell + step) + " (" + move.said(step) + ")";
   }
-  return (steps.size() == 1 ? "; the nearest cell still free is "
-                            : "; the nearest cells still free are ") +
-         found + ": ";
+  const bool one = steps.size() == 1;
+  return (one ? "; the nearest cell still free is " : "; the nearest cells still free are ") +
+         found + ": " + (one ? move.one : move.several) + ", or move what holds cell " +
+         std::to_string(cell);
 }
 
 // The mend of a thing that a line places on a taken cell: the free cells
 // near it, at positions on the same 50 m steps.
 std::string free_cells_near(const Form1& form, const std::string& thing, int64_t position,
                             int64_t cell) {
-  std::vector<int64_t> steps = free_steps(form, cell);
-  std::erase_if(steps, [&](int64_t step) { return position + 50 * step < 0; });
-  if (steps.empty()) return {};
-  return free_cells(steps, cell,
-                    [&](int64_t step) { return "at " + metres(position + 50 * step); }) +
-         "move " + thing + (steps.size() == 1 ? " there" : " to one of them") +
-         ", or move what holds cell " + std::to_string(cell);
+  return free_cells_mend(form, cell,
+                         {[&](int64_t step) { return position + 50 * step >= 0; },
+                          [&](int64_t step) { return "at " + metres(position + 50 * step); },
+                          "move " + thing + " there", "move " + thing + " to one of them"},
+                         "");
 }
 
 // The warning point of the slowdown at p, 1,200 m before it, on a taken
@@ -101,14 +114,13 @@ std::string warning_point(const Form1& form, int64_t p, const Origins& origins) 
   std::string message =
       taken_cell(form, "the warning point (1,200 m before the slowdown at " + metres(p) + ")",
                  p - 1200, cell, origins);
-  const std::vector<int64_t> steps = free_steps(form, cell);
-  if (steps.empty())
-    return message + "; move the slowdown, or what holds cell " + std::to_string(cell);
   return message +
-         free_cells(steps, cell,
-                    [&](int64_t step) { return "with the slowdown at " + metres(p + 50 * step); }) +
-         "move the slowdown " + (steps.size() == 1 ? "there" : "to one of those positions") +
-         ", or move what holds cell " + std::to_string(cell);
+         free_cells_mend(
+             form, cell,
+             {[](int64_t) { return true; },
+              [&](int64_t step) { return "with the slowdown at " + metres(p + 50 * step); },
+              "move the slowdown there", "move the slowdown to one of those positions"},
+             "; move the slowdown, or what holds cell " + std::to_string(cell));
 }
 
 // A thing that a line places, on a taken cell, with its mend.
@@ -192,15 +204,12 @@ std::string slowdown_end(const Form1& form, int64_t p, const Origins& origins) {
     return thing + ", at " + metres(end) + ", falls outside the track cells (the last is " +
            std::to_string(ultima_cella(form.tratti, form.ultimo_tratto)) + ")";
   }
-  std::vector<int64_t> steps = free_steps(form, cell);
-  std::erase_if(steps, [&](int64_t step) { return *length + 50 * step < 50; });
-  std::string mend = "; move what holds cell " + std::to_string(cell);
-  if (!steps.empty()) {
-    mend = free_cells(steps, cell,
-                      [&](int64_t step) { return "a length of " + metres(*length + 50 * step); }) +
-           "give the slowdown " + (steps.size() == 1 ? "that length" : "one of those lengths") +
-           ", or move what holds cell " + std::to_string(cell);
-  }
+  const std::string mend =
+      free_cells_mend(form, cell,
+                      {[&](int64_t step) { return *length + 50 * step >= 50; },
+                       [&](int64_t step) { return "a length of " + metres(*length + 50 * step); },
+                       "give the slowdown that length", "give the slowdown one of those lengths"},
+                      "; move what holds cell " + std::to_string(cell));
   return thing + ", at " + metres(end) + ", falls on track cell " + std::to_string(cell) +
          holder(form, cell, origins) + mend;
 }

@@ -79,14 +79,6 @@ void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
             << "\" that the package looks for is not among the files\n";
 }
 
-// A compiled file of the route, which "scenario compile" writes into the
-// folder: ROUTE_linea.dat, ROUTE_TRAIN.sim or ROUTE_TRAIN.dat.
-bool compiled_file_of(const std::string& name, const std::string& route) {
-  const std::string lower = in_minuscolo(name);
-  return lower.starts_with(in_minuscolo(route + "_")) &&
-         (lower.ends_with(".dat") || lower.ends_with(".sim"));
-}
-
 // A file that holds a whole package (one packed into the folder before).
 bool is_package(const std::string& path) {
   std::error_code ec;

@@ -56,12 +56,15 @@ int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out) {
   return errors;
 }
 
+bool compiled_file_of(const std::string& name, const std::string& route) {
+  const std::string lower = in_minuscolo(name);
+  return lower.starts_with(in_minuscolo(route + "_")) &&
+         (lower.ends_with(".dat") || lower.ends_with(".sim"));
+}
+
 void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out) {
-  const std::string prefix = in_minuscolo(scenario.route + "_");
   for (size_t i = 0; i < scenario.files->size(); ++i) {
-    std::string name = in_minuscolo((*scenario.files)[i].nome);
-    if (!name.starts_with(prefix)) continue;
-    if (!name.ends_with(".dat") && !name.ends_with(".sim")) continue;
+    if (!compiled_file_of((*scenario.files)[i].nome, scenario.route)) continue;
     out << "warning: " << (*scenario.paths)[i] << " is a compiled file of route "
         << in_utf8(scenario.route)
         << " (\"scenario compile\" writes such files into the folder): the package program "

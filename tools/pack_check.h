@@ -24,6 +24,11 @@ struct CarriedScenario {
 // "scenario check" prints them. The number of errors found.
 int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out);
 
+// A compiled file of the route, which "scenario compile" writes into the
+// folder: ROUTE_linea.dat, ROUTE_TRAIN.sim or ROUTE_TRAIN.dat (of any train),
+// letter case aside. Name and route in the same character set.
+bool compiled_file_of(const std::string& name, const std::string& route);
+
 // Warns on out about every carried file named as a compiled file of the
-// route (ROUTE_linea.dat, ROUTE_TRAIN.sim, ROUTE_TRAIN.dat, of any train).
+// route.
 void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out);

@@ -171,10 +171,14 @@ void Server::publish_waiting() {
   waiting_.clear();
 }
 
+bool Server::analysed(const Document& document) const {
+  return analysis_ && analysed_changes_ == changes_ &&
+         (analysis_->edited.line.uri == document.uri ||
+          analysis_->edited.train.uri == document.uri);
+}
+
 const Analysis* Server::current_analysis(const Document& document) {
-  const bool covers = analysis_ && (analysis_->edited.line.uri == document.uri ||
-                                    analysis_->edited.train.uri == document.uri);
-  if (analysed_changes_ != changes_ || !covers) {
+  if (!analysed(document)) {
     analysis_.reset();
     analysed_changes_ = changes_;
     analysis_ = analyse(document, documents_);
@@ -183,9 +187,7 @@ const Analysis* Server::current_analysis(const Document& document) {
 }
 
 const Analysis* Server::settled_analysis(const Document& document) const {
-  const bool covers = analysis_ && (analysis_->edited.line.uri == document.uri ||
-                                    analysis_->edited.train.uri == document.uri);
-  return covers && analysed_changes_ == changes_ ? &*analysis_ : nullptr;
+  return analysed(document) ? &*analysis_ : nullptr;
 }
 
 const Document& Server::document_of(const nlohmann::json& params) const {

@@ -42,6 +42,9 @@ class Server {
   nlohmann::json initialize_result() const;
   void wait_for_pause(const std::string& uri);
   void closed(const std::string& uri);
+  // True when the analysis held is of the document's scenario and made since
+  // the last change.
+  bool analysed(const Document& document) const;
   // The analysis of the document's scenario as the editor holds it now.
   const Analysis* current_analysis(const Document& document);
   // The analysis of the text as it stands when one has been made since the
