@@ -356,7 +356,17 @@ describe("the server", () => {
     const before = await range(page);
     const loads = await page.evaluate(() => window.scenarioView.loads);
     const file = path.join(folder, trainFile);
-    fs.writeFileSync(file, fs.readFileSync(file, "latin1").replace("VALMORA", "VALMORA NUOVA"), "latin1");
+    // Saved in place as many editors save: emptied, then written in three
+    // parts, each state held for half the server's look. The page must show
+    // the whole file only, never the fault of one caught half saved.
+    const text = Buffer.from(fs.readFileSync(file, "latin1").replace("VALMORA", "VALMORA NUOVA"), "latin1");
+    const cuts = [0, 1, 2, 3].map((i) => Math.floor((i * text.length) / 3));
+    const fd = fs.openSync(file, "w");
+    for (let i = 0; i < 3; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+      fs.writeSync(fd, text, cuts[i], cuts[i + 1] - cuts[i]);
+    }
+    fs.closeSync(fd);
     const start = Date.now();
     await page.waitForFunction((n) => window.scenarioView.loads > n, { timeout: 5000 }, loads);
     const took = Date.now() - start;
@@ -364,6 +374,8 @@ describe("the server", () => {
     assert.ok(names.includes("VALMORA NUOVA"), names.join(", "));
     assert.deepEqual(await range(page), before);
     assert.ok(took < 1500, `the page took ${took} ms`);
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await page.evaluate(() => window.scenarioView.loads), loads + 1, "a file caught half saved was shown");
   });
 
   test("a fault written into a description appears in the diagnostics", async () => {

@@ -61,10 +61,22 @@ std::string LiveScenario::stamp() const {
 
 bool LiveScenario::refresh() {
   std::string now = stamp();
-  if (now == seen_) return false;
-  seen_ = std::move(now);
-  // A folder caught in the middle of an editor's save, or a description
-  // renamed: the page says so, and the next save puts it right.
+  if (now == seen_) {
+    moving_.reset();
+    return false;
+  }
+  // Many editors save in place: the file is emptied, then written, perhaps in
+  // several writes. A change is compiled once the files have held still from
+  // one look to the next, so that the page does not show, even for a moment,
+  // the fault of a description caught half saved.
+  if (moving_ != now) {
+    moving_ = std::move(now);
+    return false;
+  }
+  seen_ = std::move(*moving_);
+  moving_.reset();
+  // A description renamed or removed, or a save slower than a look: the page
+  // says so, and the next save puts it right.
   try {
     data_ = compile_view_data(input_, extracted_);
   } catch (const UsageError& e) {

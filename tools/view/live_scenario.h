@@ -29,9 +29,9 @@ class LiveScenario {
   int64_t version() const { return version_; }
   const std::string& data() const { return data_; }
 
-  // Compiles again when a file has changed since the last look: true when it
-  // did, and the version is then the next one. When the scenario cannot be
-  // compiled any more, the data tells why.
+  // Compiles again when the files have changed and then stayed as they are
+  // since the last look: true when it did, and the version is then the next
+  // one. When the scenario cannot be compiled any more, the data tells why.
   bool refresh();
 
  private:
@@ -39,7 +39,8 @@ class LiveScenario {
 
   ViewInput input_;
   std::optional<TempFolder> extracted_;
-  std::string seen_;
+  std::string seen_;                   // the files as last compiled
+  std::optional<std::string> moving_;  // the files as last seen, when they differ
   int64_t version_ = 0;
   std::string data_;
 };
