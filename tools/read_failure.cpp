@@ -61,6 +61,7 @@ class Explainer {
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
       }
+      message += unit_written(field);
       // A line one or more values short takes a later field, often its text,
       // in place of a number.
       const int given = text_.value_count(owner);
@@ -69,7 +70,7 @@ class Explainer {
                    ", and the line gives " + std::to_string(given) +
                    ": is a value missing before it?";
       }
-      out.message = message;
+      out.message = message + semicolons(owner);
       return out;
     }
     if (owner == failed.riga && !at_end) {
@@ -81,18 +82,18 @@ class Explainer {
     const int given = text_.value_count(owner);
     out.column = text_.end_column(owner);
     message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
-               "; the line ends after " + std::to_string(given);
+               "; " + values_given(given);
     const KeywordValue* value = value_of(entries, index);
     const std::string as =
         value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
     if (at_end) {
-      out.message = message + ", and the description ends before " + as;
+      out.message = message + ", and the description ends before " + as + semicolons(owner);
       return out;
     }
     auto next = field_at(text_, failed.riga, failed.colonna);
     out.message = message + ", so the next field, " +
                   (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
-                  line_words(failed.riga) + ", was read as " + as;
+                  line_words(failed.riga) + ", was read as " + as + semicolons(owner);
     return out;
   }
 
@@ -185,6 +186,33 @@ class Explainer {
                quoted(entry->canonical());
     }
     return words;
+  }
+
+  static std::string values_given(int given) {
+    if (given == 0) return "the line gives none";
+    return "the line ends after " + std::to_string(given) + (given == 1 ? " value" : " values");
+  }
+
+  // A number written with its unit, as "15300m" or "90km/h".
+  static std::string unit_written(std::string_view field) {
+    const size_t unit = field.find_first_not_of("+-.0123456789");
+    if (unit == 0 || unit == std::string_view::npos) return {};
+    if (field.find_first_of("0123456789") > unit) return {};
+    auto rest = field.substr(unit);
+    const bool letters = std::all_of(rest.begin(), rest.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/';
+    });
+    if (!letters) return {};
+    return "; write the number alone, without \"" + std::string(rest) + "\"";
+  }
+
+  // A line whose fields are parted by semicolons, as a spreadsheet saved in
+  // an Italian or other European setting writes them.
+  std::string semicolons(int row) const {
+    if (text_.line(row).find(';') == std::string_view::npos) return {};
+    return "; the fields of " + line_words(row) +
+           " are parted by semicolons, and the descriptions part them by commas: write each "
+           "\";\" as \",\" (a spreadsheet saved in an Italian setting writes semicolons)";
   }
 
   static std::string what_is_wrong(std::string_view field) {

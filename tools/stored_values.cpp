@@ -94,6 +94,31 @@ void range(WarningContext& context, const WarnedDescription& where, const Keywor
                v.where.colonna);
 }
 
+// The number written with points between groups of three digits, as Italian
+// writes thousands ("15.300" for 15300): its digits alone, else empty.
+std::string thousands_grouped(std::string_view written) {
+  std::string digits;
+  size_t group = 0;  // the digits since the last point
+  bool point = false;
+  for (size_t i = 0; i < written.size(); ++i) {
+    const char c = written[i];
+    if (i == 0 && (c == '+' || c == '-')) {
+      digits += c;
+    } else if (c == '0' && !point && group == 0) {
+      return {};  // "0.500" is half a metre
+    } else if (c >= '0' && c <= '9') {
+      digits += c;
+      ++group;
+    } else if (c == '.' && group >= 1 && (point ? group == 3 : group <= 3)) {
+      point = true;
+      group = 0;
+    } else {
+      return {};
+    }
+  }
+  return point && group == 3 ? digits : std::string();
+}
+
 void fraction(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
               const ValueField& v) {
   if (!rounded(v)) return;
@@ -102,6 +127,22 @@ void fraction(WarningContext& context, const WarnedDescription& where, const Key
                    std::to_string(v.number) +
                    " (rounded to the nearest, a half to the even neighbour); write a whole number",
                v.where.colonna);
+}
+
+// Metres written as Italian writes thousands: "128.000" is 128 m to the
+// reader, which no warning about fractions would tell when the decimals are
+// all zeros.
+bool thousands(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+               const ValueField& v, const KeywordValue& value) {
+  if (value.unit != "m") return false;
+  const std::string whole = thousands_grouped(v.written);
+  if (whole.empty()) return false;
+  context.warn(where, line.where, "thousands-point",
+               "the number " + v.written + " is stored as " + std::to_string(v.number) +
+                   " m: a point in a number marks its decimals, not its thousands; if it means " +
+                   whole + " m, write \"" + whole + "\"",
+               v.where.colonna);
+  return true;
 }
 
 // A signal keeps its time only when its left-hand type is 2.
@@ -121,7 +162,7 @@ void warn_stored_values(WarningContext& context) {
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
-        fraction(context, *where, line, v);
+        if (!thousands(context, *where, line, v, value)) fraction(context, *where, line, v);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         range(context, *where, line, v, value);
       }

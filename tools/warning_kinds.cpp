@@ -65,6 +65,9 @@ constexpr WarningKind kinds[] = {
      "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
      "5 km/h"},
     {"fraction-rounded", "a number with a fraction, stored rounded to a whole number"},
+    {"thousands-point",
+     "metres written with a point before their thousands, as in Italian: the point marks "
+     "decimals, so 128.000 is stored as 128"},
     {"value-cut", "a value that does not fit the byte it is stored in, and is kept cut to it"},
     {"value-out-of-range",
      "a value outside the range its field means (an aspect above 9, a mountain type above 20, a "

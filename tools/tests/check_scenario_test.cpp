@@ -128,10 +128,20 @@ std::vector<Mistake> mistakes() {
       {"a value missing: the next line's keyword read as it",
        L + "curvas4, 100\r\ncurvad5, 200, 300\r\n[fine]\r\n", T, false, 25, 4, 13,
        "`curvas4` on line 4 needs 2 values: a position and a length in metres; the line ends "
-       "after 1, so the next field, `curvad5` on line 5, was read as its length"},
+       "after 1 value, so the next field, `curvad5` on line 5, was read as its length"},
+      {"a line of semicolons, as a spreadsheet writes it",
+       L + "curvas4; 100; 200\r\ncurvad5, 300, 300\r\n[fine]\r\n", T, false, 25, 4, 18,
+       "`curvas4; 100; 200` on line 4 needs 2 values: a position and a length in metres; the "
+       "line gives none, so the next field, `curvad5` on line 5, was read as its position; the "
+       "fields of line 4 are parted by semicolons, and the descriptions part them by commas: "
+       "write each \";\" as \",\""},
+      {"a number written with its unit", L, T + "velocita, 0, 90km/h\r\n[fine]\r\n", true, 25, 4,
+       14, "is `90km/h`, not a number: it must be "},
+      {"a number written with its unit: the mend", L, T + "velocita, 0, 90km/h\r\n[fine]\r\n", true,
+       25, 4, 14, "; write the number alone, without \"km/h\""},
       {"a value missing at the end of the file", L + "pendenza, 100", T, false, 25, 4, 14,
        "`pendenza` on line 4 needs 2 values: a position in metres and a gradient per mille; "
-       "the line ends after 1, and the description ends before its gradient"},
+       "the line ends after 1 value, and the description ends before its gradient"},
       {"a value that is not a number", L + "pendenza, 1000, cinque\r\n[fine]\r\n", T, false, 25, 4,
        17, "the gradient of `pendenza` is `cinque`, not a number: it must be "},
       {"an empty value", L + "montagna, 1000, , 2\r\n[fine]\r\n", T, false, 25, 4, 17,

@@ -37,7 +37,7 @@ const std::vector<std::string> kinds = {
     "utf8-text",           "negative-position", "beyond-line-end",    "start-after-end",
     "times-backwards",     "curve-side",        "curve-class",        "speed-not-multiple-of-5",
     "fraction-rounded",    "value-cut",         "value-out-of-range", "near-file-name",
-    "utf16-file"};
+    "utf16-file",          "thousands-point"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -87,6 +87,9 @@ std::vector<Mistake> mistakes() {
        false, 4, 24},
       {"fraction-rounded", "", "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100.7\r\n", true, 3,
        14},
+      // Metres written with a thousands point, whole or not.
+      {"thousands-point", "pendenza, 3.000, 2\r\n", T, false, 4, 11},
+      {"thousands-point", "", T + "segnale, 1.500, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4, 10},
       {"value-cut", "pendenza, 0, 200\r\n", T, false, 4, 14},
       {"value-out-of-range", "", T + "segnale, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
        19},
@@ -129,6 +132,24 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
   }
 }
 
+TEST(WrittenVsCompiled, AThousandsPointSaysWhatTheReaderTookAndWhatToWrite) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + "pendenza, 2.500, 2\r\n" + end,
+                            base_train + end);
+  auto report = check(folder.path());
+  std::vector<std::string> found;
+  for (const auto& d : report["diagnostics"]) {
+    if (d["kind"] == "thousands-point" || d["kind"] == "fraction-rounded") {
+      found.push_back(d["message"]);
+    }
+  }
+  EXPECT_EQ(found,
+            std::vector<std::string>{
+                "the number 2.500 is stored as 2 m: a point in a number marks its decimals, "
+                "not its thousands; if it means 2500 m, write \"2500\""})
+      << report.dump(1);
+}
+
 // A line description saved as UTF-16 without its mark stops the compile at
 // once (no "[generale]" is found): the warning still tells why.
 TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompiles) {
@@ -160,6 +181,9 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
                                 // A keyword after the values reads a line of its own.
                                 "pendenza, 0, 5, pendenza, 4000, 3\r\n"
                                 "pendenza, 0, 5.0\r\n"
+                                // Points that are no thousands point.
+                                "pendenza, 1234.000, 2\r\n"
+                                "pendenza, 0.000, 2\r\n"
                                 "cartello_indicatore, 2500, \"(BIVIO, KM 3)\"\r\n"
                                 "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n" +
                                 end,
