@@ -142,6 +142,9 @@ bool thousands(WarningContext& context, const WarnedDescription& where, const Ke
                    " m: a point in a number marks its decimals, not its thousands; if it means " +
                    whole + " m, write \"" + whole + "\"",
                v.where.colonna);
+  const int from = v.where.colonna;
+  context.warnings.back().fix =
+      QuickFix{"Write \"" + whole + "\"", whole, from, from + static_cast<int>(v.written.size())};
   return true;
 }
 
