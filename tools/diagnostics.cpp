@@ -117,6 +117,7 @@ class Diagnoser {
       caret = where.text->value_column(field.riga, field.colonna, faulty_value(number));
     }
     std::string message;
+    std::optional<QuickFix> fix;
     const bool unreadable = number == numero_di(Errore::descrizione_illeggibile);
     if (unreadable && field.riga > 0 && where.text) {
       ReadFailure failure = explain_read_failure(*where.text, field, &where == &train_);
@@ -124,6 +125,7 @@ class Diagnoser {
         field = {failure.line, where.text->first_column(failure.line)};
         caret = failure.column;
         message = in_utf8(failure.message);
+        fix = failure.fix;
       }
     }
     if (number == numero_di(Errore::progressiva_non_multipla)) {
@@ -140,6 +142,7 @@ class Diagnoser {
       }
     }
     d.message = message;
+    d.fix = fix;
     if (error_has_position(number)) d.position_m = position;
     errors_.push_back(d);
     fault_lines_.push_back(mendable(number, where) ? d.line : 0);

@@ -61,7 +61,13 @@ class Explainer {
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
       }
-      message += unit_written(field);
+      const std::string_view number = number_before_unit(field);
+      if (!number.empty()) {
+        const std::string unit(field.substr(number.size()));
+        message += "; write the number alone, without \"" + unit + "\"";
+        out.fix = QuickFix{"Write \"" + std::string(number) + "\"", std::string(number),
+                           failed.colonna, failed.colonna + static_cast<int>(field.size())};
+      }
       // A line one or more values short takes a later field, often its text,
       // in place of a number.
       const int given = text_.value_count(owner);
@@ -70,7 +76,7 @@ class Explainer {
                    ", and the line gives " + std::to_string(given) +
                    ": is a value missing before it?";
       }
-      out.message = message + semicolons(owner);
+      out.message = message + semicolons(owner, out);
       return out;
     }
     if (owner == failed.riga && !at_end) {
@@ -87,13 +93,13 @@ class Explainer {
     const std::string as =
         value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
     if (at_end) {
-      out.message = message + ", and the description ends before " + as + semicolons(owner);
+      out.message = message + ", and the description ends before " + as + semicolons(owner, out);
       return out;
     }
     auto next = field_at(text_, failed.riga, failed.colonna);
     out.message = message + ", so the next field, " +
                   (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
-                  line_words(failed.riga) + ", was read as " + as + semicolons(owner);
+                  line_words(failed.riga) + ", was read as " + as + semicolons(owner, out);
     return out;
   }
 
@@ -193,8 +199,9 @@ class Explainer {
     return "the line ends after " + std::to_string(given) + (given == 1 ? " value" : " values");
   }
 
-  // A number written with its unit, as "15300m" or "90km/h".
-  static std::string unit_written(std::string_view field) {
+  // The number of a field written with its unit, as "15300m" or "90km/h";
+  // empty for any other field.
+  static std::string_view number_before_unit(std::string_view field) {
     const size_t unit = field.find_first_not_of("+-.0123456789");
     if (unit == 0 || unit == std::string_view::npos) return {};
     if (field.find_first_of("0123456789") > unit) return {};
@@ -202,14 +209,18 @@ class Explainer {
     const bool letters = std::all_of(rest.begin(), rest.end(), [](char c) {
       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/';
     });
-    if (!letters) return {};
-    return "; write the number alone, without \"" + std::string(rest) + "\"";
+    return letters ? field.substr(0, unit) : std::string_view();
   }
 
   // A line whose fields are parted by semicolons, as a spreadsheet saved in
-  // an Italian or other European setting writes them.
-  std::string semicolons(int row) const {
-    if (text_.line(row).find(';') == std::string_view::npos) return {};
+  // an Italian or other European setting writes them: the words that say so,
+  // and the line with commas as the fix.
+  std::string semicolons(int row, ReadFailure& out) const {
+    const std::string_view line = text_.line(row);
+    if (line.find(';') == std::string_view::npos) return {};
+    std::string commas(line);
+    std::replace(commas.begin(), commas.end(), ';', ',');
+    out.fix = QuickFix{"Write each \";\" as \",\"", commas, 1, static_cast<int>(line.size()) + 1};
     return "; the fields of " + line_words(row) +
            " are parted by semicolons, and the descriptions part them by commas: write each "
            "\";\" as \",\" (a spreadsheet saved in an Italian setting writes semicolons)";

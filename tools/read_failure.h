@@ -3,15 +3,18 @@
 // where the reader tripped, which may be the next line's keyword.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/posizione_campo.h"
+#include "tools/quick_fix.h"
 #include "tools/source_text.h"
 
 struct ReadFailure {
   int line = 0;    // the keyword line at fault; 0 when none is known
   int column = 0;  // where the caret goes: the field at fault, or where the missing value belongs
-  std::string message;  // English, 8-bit text quoted as it stands
+  std::string message;          // English, 8-bit text quoted as it stands
+  std::optional<QuickFix> fix;  // on line, when the mend is sure
 };
 
 // failed is where the reader stood when it failed (the field it was reading,

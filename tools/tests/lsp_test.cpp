@@ -427,7 +427,7 @@ TEST(Lsp, HoversReadTheTextAsItStandsAlsoPastAFaultCheckLeavesOut) {
 
 // Each slip that has a sure mend, made in the sample as typed: the server
 // offers its fix on the line, and the fix applied leaves the line clean.
-TEST(Lsp, QuickFixesMendASlipOfTheKeyboardAHyphenInAKeywordValuesTooManyAndAThousandsPoint) {
+TEST(Lsp, QuickFixesMendSlipsInKeywordsValuesNumbersAndSeparators) {
   struct Slip {
     std::string code;
     json typed_at;  // where the slip is typed
@@ -444,6 +444,9 @@ TEST(Lsp, QuickFixesMendASlipOfTheKeyboardAHyphenInAKeywordValuesTooManyAndAThou
        range(87, 0, 19), "cartello_indicatore"},
       {"extra-value", range(19, 26, 26), ",  300, 5", "Remove \"300, 5\"", range(19, 26, 35), ""},
       {"thousands-point", range(19, 15, 15), ".", "Write \"4200\"", range(19, 14, 19), "4200"},
+      {"error-25", range(19, 18, 18), "m", "Write \"4200\"", range(19, 14, 19), "4200"},
+      {"error-25", range(19, 7, 8), ";", "Write each \";\" as \",\"", range(19, 0, 26),
+       "curvad2,      4200,   1500"},
   };
   for (const Slip& slip : slips) {
     SCOPED_TRACE(slip.code);
