@@ -6,6 +6,7 @@
 
 #include "model/caratteri.h"
 #include "reader/parole_linea.h"
+#include "tools/field_separators.h"
 #include "tools/keyword_table.h"
 
 namespace {
@@ -76,7 +77,7 @@ class Explainer {
                    ", and the line gives " + std::to_string(given) +
                    ": is a value missing before it?";
       }
-      out.message = message + semicolons(owner, out);
+      out.message = message + separators(owner, out);
       return out;
     }
     if (owner == failed.riga && !at_end) {
@@ -93,13 +94,13 @@ class Explainer {
     const std::string as =
         value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
     if (at_end) {
-      out.message = message + ", and the description ends before " + as + semicolons(owner, out);
+      out.message = message + ", and the description ends before " + as + separators(owner, out);
       return out;
     }
     auto next = field_at(text_, failed.riga, failed.colonna);
     out.message = message + ", so the next field, " +
                   (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
-                  line_words(failed.riga) + ", was read as " + as + semicolons(owner, out);
+                  line_words(failed.riga) + ", was read as " + as + separators(owner, out);
     return out;
   }
 
@@ -212,18 +213,15 @@ class Explainer {
     return letters ? field.substr(0, unit) : std::string_view();
   }
 
-  // A line whose fields are parted by semicolons, as a spreadsheet saved in
-  // an Italian or other European setting writes them: the words that say so,
-  // and the line with commas as the fix.
-  std::string semicolons(int row, ReadFailure& out) const {
+  // A line whose fields are parted by semicolons or tabs: the words that say
+  // so, and the line with commas as the fix.
+  std::string separators(int row, ReadFailure& out) const {
     const std::string_view line = text_.line(row);
-    if (line.find(';') == std::string_view::npos) return {};
-    std::string commas(line);
-    std::replace(commas.begin(), commas.end(), ';', ',');
-    out.fix = QuickFix{"Write each \";\" as \",\"", commas, 1, static_cast<int>(line.size()) + 1};
-    return "; the fields of " + line_words(row) +
-           " are parted by semicolons, and the descriptions part them by commas: write each "
-           "\";\" as \",\" (a spreadsheet saved in an Italian setting writes semicolons)";
+    const Separator separator = separator_of(line);
+    if (separator == Separator::comma) return {};
+    out.fix = separator_fix(line);
+    return "; the fields of " + line_words(row) + " are parted by " + separator_words(separator) +
+           ", and the descriptions part them by commas: " + separator_mend(separator);
   }
 
   static std::string what_is_wrong(std::string_view field) {

@@ -68,6 +68,9 @@ constexpr WarningKind kinds[] = {
     {"thousands-point",
      "metres written with a point before their thousands, as in Italian: the point marks "
      "decimals, so 128.000 is stored as 128"},
+    {"semicolon-or-tab-separated",
+     "a keyword line whose fields are parted by semicolons or tabs, as a spreadsheet saves them, "
+     "and that holds a hyphen: the reader takes it for one comment field, and the line is lost"},
     {"value-cut", "a value that does not fit the byte it is stored in, and is kept cut to it"},
     {"value-out-of-range",
      "a value outside the range its field means (an aspect above 9, a mountain type above 20, a "

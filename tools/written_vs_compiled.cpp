@@ -75,6 +75,7 @@ void add_written_vs_compiled(const ScenarioFolder& scenario, const CompileRun& r
   warn_utf16_files(context);
   if (run.form && !run.form->tratti.empty()) {
     warn_text_slips(context);
+    warn_other_separators(context);
     warn_placements(context);
     warn_curve_keywords(context);
     warn_stored_values(context);

@@ -135,6 +135,10 @@ std::vector<Mistake> mistakes() {
        "line gives none, so the next field, `curvad5` on line 5, was read as its position; the "
        "fields of line 4 are parted by semicolons, and the descriptions part them by commas: "
        "write each \";\" as \",\""},
+      {"a line of tabs, as a spreadsheet writes it",
+       L + "pendenza\t100\t5\r\ncurvad5, 300, 300\r\n[fine]\r\n", T, false, 25, 4, 15,
+       "; the fields of line 4 are parted by tabs, and the descriptions part them by commas: "
+       "write a comma between fields"},
       {"a number written with its unit", L, T + "velocita, 0, 90km/h\r\n[fine]\r\n", true, 25, 4,
        14, "is `90km/h`, not a number: it must be "},
       {"a number written with its unit: the mend", L, T + "velocita, 0, 90km/h\r\n[fine]\r\n", true,

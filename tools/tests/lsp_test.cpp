@@ -447,6 +447,8 @@ TEST(Lsp, QuickFixesMendSlipsInKeywordsValuesNumbersAndSeparators) {
       {"error-25", range(19, 18, 18), "m", "Write \"4200\"", range(19, 14, 19), "4200"},
       {"error-25", range(19, 7, 8), ";", "Write each \";\" as \",\"", range(19, 0, 26),
        "curvad2,      4200,   1500"},
+      {"error-25", range(19, 7, 14), "\t", "Write a comma for each tab between fields",
+       range(19, 0, 20), "curvad2, 4200,   1500"},
   };
   for (const Slip& slip : slips) {
     SCOPED_TRACE(slip.code);

@@ -32,12 +32,25 @@ nlohmann::json check(const std::string& folder, const std::vector<std::string>& 
 }
 
 // The kinds of this family: a clean scenario must give none of them.
-const std::vector<std::string> kinds = {
-    "keyword-with-hyphen", "text-cut-at-comma", "name-missing",       "extra-value",
-    "utf8-text",           "negative-position", "beyond-line-end",    "start-after-end",
-    "times-backwards",     "curve-side",        "curve-class",        "speed-not-multiple-of-5",
-    "fraction-rounded",    "value-cut",         "value-out-of-range", "near-file-name",
-    "utf16-file",          "thousands-point"};
+const std::vector<std::string> kinds = {"keyword-with-hyphen",
+                                        "text-cut-at-comma",
+                                        "name-missing",
+                                        "extra-value",
+                                        "utf8-text",
+                                        "negative-position",
+                                        "beyond-line-end",
+                                        "start-after-end",
+                                        "times-backwards",
+                                        "curve-side",
+                                        "curve-class",
+                                        "speed-not-multiple-of-5",
+                                        "fraction-rounded",
+                                        "value-cut",
+                                        "value-out-of-range",
+                                        "near-file-name",
+                                        "utf16-file",
+                                        "thousands-point",
+                                        "semicolon-or-tab-separated"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -91,6 +104,10 @@ std::vector<Mistake> mistakes() {
       {"thousands-point", "pendenza, 3.000, 2\r\n", T, false, 4, 11},
       {"thousands-point", "", T + "segnale, 1.500, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4, 10},
       {"value-cut", "pendenza, 0, 200\r\n", T, false, 4, 14},
+      // A line of another separator with a hyphen, skipped as a comment.
+      {"semicolon-or-tab-separated", "pendenza; 100; -5\r\n", T, false, 4, 16},
+      {"semicolon-or-tab-separated", "", T + "rallentamento\t3000\t60\t-500\t0\t0\t0\r\n", true, 4,
+       23},
       {"value-out-of-range", "", T + "segnale, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
@@ -184,6 +201,8 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
                                 // Points that are no thousands point.
                                 "pendenza, 1234.000, 2\r\n"
                                 "pendenza, 0.000, 2\r\n"
+                                // A comment of semicolons that names no keyword.
+                                "nota; 100; -5\r\n"
                                 "cartello_indicatore, 2500, \"(BIVIO, KM 3)\"\r\n"
                                 "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n" +
                                 end,
