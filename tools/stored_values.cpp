@@ -104,9 +104,8 @@ std::string thousands_grouped(std::string_view written) {
     const char c = written[i];
     if (i == 0 && (c == '+' || c == '-')) {
       digits += c;
-    } else if (c == '0' && !point && group == 0) {
-      return {};  // "0.500" is half a metre
-    } else if (c >= '0' && c <= '9') {
+    } else if (c >= '0' && c <= '9' && (c != '0' || point || group > 0)) {
+      // No leading zero: "0.500" is half a metre.
       digits += c;
       ++group;
     } else if (c == '.' && group >= 1 && (point ? group == 3 : group <= 3)) {
