@@ -168,8 +168,9 @@ std::string beyond_cells(const Form1& form, std::string_view keyword, int64_t po
   }
   return "the position " + metres(position) + " lies beyond the track cells: the last " +
          std::string(station ? "station position" : "position") + " accepted is " +
-         metres(last_position) + " (line length + 7,000 m, less " + (station ? "800" : "100") +
-         " m)";
+         metres(last_position) + " (the line's length, " +
+         metres(form.tabella_stazioni[record_treno_linea].fine_zona) + ", + 7,000 m, less " +
+         (station ? "800" : "100") + " m)";
 }
 
 // The two multiples of step around v, for a value off its steps.

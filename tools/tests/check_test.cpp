@@ -189,7 +189,8 @@ TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
   EXPECT_EQ(outcome.out,
             file +
                 ":4:11: error: the position 11901 m lies beyond the track cells: the last "
-                "position accepted is 11900 m (line length + 7,000 m, less 100 m) (error 15)\n"
+                "position accepted is 11900 m (the line's length, 5000 m, + 7,000 m, less 100 m) "
+                "(error 15)\n"
                 "pendenza, 11901, 0\n"
                 "          ^\n");
 }
