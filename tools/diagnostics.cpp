@@ -406,7 +406,17 @@ class Diagnoser {
       return;
     }
     warn(where, event.where, "unknown-keyword", message + "; did you mean \"" + meant + "\"?");
-    warnings_.back().fix = QuickFix{"Write \"" + meant + "\"", meant};
+    QuickFix fix{"Write \"" + meant + "\"", meant};
+    // The columns of the field, when it stands in its line as the reader took it.
+    if (where.text && event.where.riga > 0 && event.where.colonna > 0) {
+      const std::string_view line = where.text->line(event.where.riga);
+      const auto from = static_cast<size_t>(event.where.colonna - 1);
+      if (line.substr(std::min(from, line.size()), event.text.size()) == event.text) {
+        fix.from = event.where.colonna;
+        fix.to = fix.from + static_cast<int>(event.text.size());
+      }
+    }
+    warnings_.back().fix = fix;
   }
 
   void reader_event(const ReaderEvent& event) {
@@ -663,6 +673,12 @@ nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
       item["source"] = d.source;
     }
     if (d.position_m) item["position_m"] = *d.position_m;
+    if (d.fix && d.fix->from > 0) {
+      item["fix"] = {{"title", d.fix->title},
+                     {"text", in_utf8(d.fix->text)},
+                     {"from", d.fix->from},
+                     {"to", d.fix->to}};
+    }
     list.push_back(item);
   }
   return {{"route", scenario.route},

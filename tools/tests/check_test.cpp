@@ -313,6 +313,35 @@ TEST(Check, HeadersAndBlankLinesAreNotWarnedAboutNorALeftOverValueAsAKeyword) {
   EXPECT_TRUE(report["clean"].get<bool>());
 }
 
+// The sure mends come with the JSON too, for scripts and editors that read
+// it: the columns of the line that the text replaces.
+TEST(Check, TheJsonCarriesEachSureMendAsAFix) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            base_line +
+                                "curvxd2, 1000, 100\r\npendenza, 2.500, 2\r\n"
+                                "pendenza; 3000; -5\r\n[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  auto report = check_json(folder, 0);
+  std::vector<std::string> fixes;
+  for (const auto& d : report["diagnostics"]) {
+    if (!d.contains("fix")) continue;
+    const auto& fix = d["fix"];
+    std::string line = d["source"];
+    EXPECT_EQ(d["severity"], "warning");
+    line.replace(fix["from"].get<size_t>() - 1, fix["to"].get<size_t>() - fix["from"].get<size_t>(),
+                 fix["text"].get<std::string>());
+    fixes.push_back(d["kind"].get<std::string>() + ": " + fix["title"].get<std::string>() + ": " +
+                    line);
+  }
+  EXPECT_EQ(fixes, (std::vector<std::string>{
+                       "unknown-keyword: Write \"curvad2\": curvad2, 1000, 100",
+                       "thousands-point: Write \"2500\": pendenza, 2500, 2",
+                       "semicolon-or-tab-separated: Write each \";\" as \",\": pendenza, 3000, -5",
+                   }))
+      << report.dump(1);
+}
+
 TEST(Check, UsageFaultsExitWithTwo) {
   TempFolder folder;
   EXPECT_EQ(tool_test::run_scenario({"check", "--bogus", folder.path()}).status, 2);
