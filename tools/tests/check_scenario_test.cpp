@@ -3,6 +3,7 @@
 // belongs to, with the numbers needed to mend it; and its options.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -104,6 +105,41 @@ TEST(CheckScenario, EveryFaultOfBothDescriptionsInOneRunInFileOrder) {
   };
   EXPECT_EQ(faults, expected) << report.dump(1);
   EXPECT_EQ(report["errors"], 5);
+}
+
+// The guide shows that run's output in full: it must be what check prints.
+TEST(CheckScenario, TheGuidesRunWithFiveMistakesIsWhatCheckPrints) {
+  std::ifstream in(GUIDE_DOC_PATH);
+  std::string line;
+  std::string shown;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line == "    $ scenario check Borgo_Lago") {
+      inside = true;
+    } else if (inside && line.starts_with("    ")) {
+      shown += line.substr(4) + "\n";
+    } else if (inside) {
+      break;
+    }
+  }
+  ASSERT_FALSE(shown.empty()) << "no run of check on Borgo_Lago in the guide";
+
+  std::string line_text = guide_file("Borgo_Lago_linea.txt");
+  line_text = replaced(line_text, "curvas3,    2000,   800", "curvas3,    2000");
+  line_text = replaced(line_text, "pendenza,   7000,   -6", "pendenza,   70000,   -6");
+  line_text = replaced(line_text, "cartello_indicatore,   4000,", "cartello_indicatore,   6000,");
+  std::string train = guide_file("Borgo_Lago_R10-.txt");
+  train = replaced(train, "stazione,   5500,", "stazione,    500,");
+  train = replaced(train, "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+                   "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0");
+  TempFolder parent;
+  const std::string folder = parent / "Borgo_Lago";
+  std::filesystem::create_directory(folder);
+  write_file(folder + "/Borgo_Lago_linea.txt", line_text);
+  write_file(folder + "/Borgo_Lago_R10-.txt", train);
+  auto outcome = tool_test::run_scenario({"check", "Borgo_Lago"}, parent.path());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, shown);
 }
 
 struct Mistake {
