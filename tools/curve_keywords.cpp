@@ -23,16 +23,31 @@ char side_letter(const std::string& field) {
 }
 
 void side(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
-  if (side_letter(line.field) != 'd') return;
-  size_t s = line.field.find_first_of("sS");
-  if (s == std::string::npos) return;
+  std::string lower;
+  for (char c : line.field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const char letter = side_letter(line.field);
+  const size_t s = line.field.find_first_of("sS");
   const int curve_class = curve_name(line.field).curve_class;
+  const std::string digit = curve_class > 0 ? std::to_string(curve_class) : "3";
+  // No side named, and no "s": the curve turns right, perhaps not as meant.
+  if (letter != 'd' && s == std::string::npos) {
+    context.warn(where, line.where, "curve-side",
+                 in_quotes(line.field) +
+                     " names no side, so it is read as a right-hand curve (a curve turns left "
+                     "only when its field holds an \"s\"): write \"curvad" +
+                     digit + "\" for a right-hand curve or \"curvas" + digit +
+                     "\" for a left-hand one",
+                 line.where.colonna);
+    return;
+  }
+  const bool meant_right = letter == 'd' || lower.find("destr") != std::string::npos;
+  if (!meant_right || s == std::string::npos) return;
   context.warn(where, line.where, "curve-side",
                in_quotes(line.field) +
                    " is meant as a right-hand curve, but any \"s\" in the keyword field makes a "
                    "curve turn left, and this one has an \"s\" here: write the side letter right "
                    "after \"curva\" and no other \"s\", as in \"curvad" +
-                   std::to_string(curve_class) + "\"",
+                   digit + "\"",
                line.where.colonna + static_cast<int>(s));
 }
 

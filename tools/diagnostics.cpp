@@ -400,12 +400,22 @@ class Diagnoser {
                " description: move the line there");
       return;
     }
-    const std::string meant(near_keyword(own, event.text));
-    if (meant.empty()) {
+    const auto near = near_keywords(own, event.text);
+    if (near.empty()) {
       warn(where, event.where, "unknown-keyword", message);
       return;
     }
-    warn(where, event.where, "unknown-keyword", message + "; did you mean \"" + meant + "\"?");
+    std::string choices;
+    for (size_t i = 0; i < near.size(); ++i) {
+      choices += std::string(i == 0                 ? ""
+                             : i + 1 == near.size() ? " or "
+                                                    : ", ") +
+                 "\"" + std::string(near[i]) + "\"";
+    }
+    warn(where, event.where, "unknown-keyword", message + "; did you mean " + choices + "?");
+    // A choice between keywords is the author's: no fix.
+    if (near.size() > 1) return;
+    const std::string meant(near.front());
     QuickFix fix{"Write \"" + meant + "\"", meant};
     // The columns of the field, when it stands in its line as the reader took it.
     if (where.text && event.where.riga > 0 && event.where.colonna > 0) {

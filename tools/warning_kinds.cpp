@@ -56,8 +56,9 @@ constexpr WarningKind kinds[] = {
      "a station's timetable time earlier than the one before (a time of 0:00:00 counts as none; a "
      "fall of more than 12 hours as a run past midnight)"},
     {"curve-side",
-     "a curve meant to turn right (a `d` after `curva`) whose field holds an `s`, which makes it "
-     "turn left"},
+     "a curve meant to turn right (a `d` after `curva`, or `destra`) whose field holds an `s`, "
+     "which makes it turn left; or a curve field that names no side (`curva 4`), which turns "
+     "right"},
     {"curve-class",
      "a curve field with several digits: the class is the lowest digit 1 to 6 it holds, not the "
      "first one written"},

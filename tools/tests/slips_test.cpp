@@ -39,16 +39,29 @@ TEST(Slips, OneCharacterOrOneSwapApartLetterCaseAside) {
   }
 }
 
-TEST(Slips, AFieldOneSlipFromAKeywordNamesTheKeywordOfItsDescription) {
-  EXPECT_EQ(near_keyword(Description::line, "curvxd1"), "curvad1");
-  EXPECT_EQ(near_keyword(Description::line, "pendneza"), "pendenza");
-  EXPECT_EQ(near_keyword(Description::line, "lunghezza percoso"), "lunghezza percorso");
-  EXPECT_EQ(near_keyword(Description::train, "segnlae"), "segnale");
-  EXPECT_EQ(near_keyword(Description::train, "velocit"), "velocita");
-  // A train's keyword is no suggestion in a line description, nor one that
-  // is further away.
-  EXPECT_EQ(near_keyword(Description::line, "segnlae"), "");
-  EXPECT_EQ(near_keyword(Description::line, "limite di marcia"), "");
+TEST(Slips, AFieldOneSlipFromAKeywordNamesTheKeywordsOfItsDescription) {
+  using Near = std::vector<std::string_view>;
+  struct Case {
+    Description description;
+    const char* field;
+    Near near;
+  };
+  const Case cases[] = {
+      {Description::line, "curvxd1", {"curvad1"}},
+      {Description::line, "pendneza", {"pendenza"}},
+      {Description::line, "lunghezza percoso", {"lunghezza percorso"}},
+      {Description::train, "segnlae", {"segnale"}},
+      {Description::train, "velocit", {"velocita"}},
+      // As near to a curve to the right as to one to the left: both.
+      {Description::line, "curvaz2", {"curvad2", "curvas2"}},
+      // A train's keyword is no suggestion in a line description, nor one
+      // that is further away.
+      {Description::line, "segnlae", {}},
+      {Description::line, "limite di marcia", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(near_keywords(c.description, c.field), c.near) << c.field;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ std::vector<Mistake> mistakes() {
       {"keyword-with-hyphen", "", T + "segnale-1, 1000, 2, 12, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 4,
        8},
       {"curve-side", "curva destra 3, 1000, 100\r\n", T, false, 4, 9},
+      {"curve-side", "curva a destra 3, 1000, 100\r\n", T, false, 4, 11},
+      // No side named: it turns right.
+      {"curve-side", "curvaz2, 1000, 100\r\n", T, false, 4, 1},
       // The class digit is the lowest one the field holds: 2, from the radius.
       {"curve-class", "curvas3 r2500, 1000, 100\r\n", T, false, 4, 10},
       {"start-after-end", "montagna, 3000, 2000, 1\r\n", T, false, 4, 17},
