@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/file_sistema.h"
+#include "tools/applied_fixes.h"
 #include "tools/check_scenario.h"
 #include "tools/commands.h"
 #include "tools/compile_run.h"
@@ -46,6 +47,18 @@ std::string checked_line(const ScenarioFolder& scenario, const CheckedScenario& 
          counted(c.sign_boards, "sign board", "sign boards") + "\n";
 }
 
+// The diagnostics of report that the options leave in.
+std::vector<Diagnostic> reported(const CheckReport& report, const CheckOptions& options) {
+  std::vector<Diagnostic> diagnostics;
+  for (const auto& d : report.diagnostics) {
+    const bool allowed =
+        d.severity == Severity::warning &&
+        std::find(options.allow.begin(), options.allow.end(), d.kind) != options.allow.end();
+    if (!allowed) diagnostics.push_back(d);
+  }
+  return diagnostics;
+}
+
 }  // namespace
 
 int run_check(const CheckOptions& options) {
@@ -57,12 +70,15 @@ int run_check(const CheckOptions& options) {
   }
   auto scenario = locate_scenario(options.folder, options.route, options.train);
   CheckReport report = check_scenario_report(scenario);
-  std::vector<Diagnostic> diagnostics;
-  for (const auto& d : report.diagnostics) {
-    bool allowed =
-        d.severity == Severity::warning &&
-        std::find(options.allow.begin(), options.allow.end(), d.kind) != options.allow.end();
-    if (!allowed) diagnostics.push_back(d);
+  std::vector<Diagnostic> diagnostics = reported(report, options);
+  std::vector<AppliedFix> fixed;
+  if (options.fix) {
+    fixed = apply_fixes(scenario, diagnostics);
+    if (!fixed.empty()) {
+      scenario = locate_scenario(options.folder, options.route, options.train);
+      report = check_scenario_report(scenario);
+      diagnostics = reported(report, options);
+    }
   }
   const bool errors = has_error(diagnostics);
   const int warnings = static_cast<int>(
@@ -78,8 +94,22 @@ int run_check(const CheckOptions& options) {
     json["strict"] = options.strict;
     json["allowed"] = options.allow;
     json["passed"] = !failed;
+    if (options.fix) {
+      json["fixed"] = nlohmann::json::array();
+      for (const AppliedFix& f : fixed) {
+        json["fixed"].push_back({{"file", f.file},
+                                 {"line", f.line},
+                                 {"title", f.title},
+                                 {"was", f.was},
+                                 {"now", f.now}});
+      }
+    }
     print_json(std::cout, json);
   } else {
+    for (const AppliedFix& f : fixed) {
+      std::cout << "fixed " << f.file << ":" << f.line << ": " << f.title << "\n    was: " << f.was
+                << "\n    now: " << f.now << "\n";
+    }
     print_diagnostics(std::cout, diagnostics);
     if (!errors && !options.quiet) std::cout << checked_line(scenario, report.checked, warnings);
   }

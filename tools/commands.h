@@ -37,6 +37,7 @@ struct CheckOptions {
   bool json = false;
   bool strict = false;             // warnings fail the check too
   bool quiet = false;              // no line for a clean check
+  bool fix = false;                // write the sure mends into the descriptions
   std::vector<std::string> allow;  // warning kinds left out of the report
 };
 int run_check(const CheckOptions& options);

@@ -70,6 +70,8 @@ void define(CLI::App& app, Options& o) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   check->add_flag("-q,--quiet", o.check.quiet, "Print nothing for a clean check");
+  check->add_flag("--fix", o.check.fix,
+                  "Write the sure mends into the descriptions, say each, and check again");
   check->add_option("folder", o.check.folder, "The scenario folder")->required();
 
   auto* dump = app.add_subcommand("dump", "Decode compiled files (or a package's) into text");

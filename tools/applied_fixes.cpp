@@ -1,0 +1,80 @@
+#include "tools/applied_fixes.h"
+
+#include <algorithm>
+#include <map>
+
+#include "model/file_sistema.h"
+#include "model/utf8.h"
+#include "tools/failure.h"
+#include "tools/file_io.h"
+#include "tools/source_text.h"
+
+std::string with_fixes(const std::string& text, const std::vector<const Diagnostic*>& fixes,
+                       const std::string& file, std::vector<AppliedFix>& applied) {
+  const SourceText lines(text);
+  std::map<int, std::vector<const Diagnostic*>> by_line;
+  for (const Diagnostic* d : fixes) {
+    if (d->fix && d->fix->from > 0 && d->line >= 1 && d->line <= lines.line_count()) {
+      by_line[d->line].push_back(d);
+    }
+  }
+  std::string out;
+  size_t copied = 0;  // the bytes of text up to here are in out
+  for (auto& [row, on_line] : by_line) {
+    const std::string_view line = lines.line(row);
+    const auto start = static_cast<size_t>(line.data() - text.data());
+    std::sort(on_line.begin(), on_line.end(),
+              [](const Diagnostic* a, const Diagnostic* b) { return a->fix->from > b->fix->from; });
+    std::string mended(line);
+    std::string titles;                       // in the line's order
+    size_t written_from = mended.size() + 1;  // the first column (from 1) already written
+    for (const Diagnostic* d : on_line) {
+      const QuickFix& fix = *d->fix;
+      const auto from = static_cast<size_t>(fix.from);
+      const auto to = static_cast<size_t>(fix.to);
+      if (to < from || to > line.size() + 1 || to > written_from) continue;
+      mended.replace(from - 1, to - from, fix.text);
+      written_from = from;
+      titles = fix.title + (titles.empty() ? "" : "; " + titles);
+    }
+    if (titles.empty()) continue;
+    applied.push_back({file, row, titles, in_utf8(line), in_utf8(mended)});
+    out.append(text, copied, start - copied).append(mended);
+    copied = start + line.size();
+  }
+  out.append(text, copied, std::string::npos);
+  return out;
+}
+
+std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,
+                                    const std::vector<Diagnostic>& diagnostics) {
+  std::vector<AppliedFix> applied;
+  const std::pair<const std::string*, const std::optional<std::string>*> descriptions[] = {
+      {&scenario.line_name, &scenario.line_text}, {&scenario.train_name, &scenario.train_text}};
+  for (const auto& [name, text] : descriptions) {
+    if (!*text) continue;
+    const std::string shown = scenario.shown_path(*name);
+    std::vector<const Diagnostic*> fixes;
+    for (const Diagnostic& d : diagnostics) {
+      // A fix that takes text out (values too many) is left to the author,
+      // who may move the values rather than lose them.
+      if (d.fix && !d.fix->text.empty() && d.file == shown) fixes.push_back(&d);
+    }
+    if (fixes.empty()) continue;
+    std::vector<AppliedFix> of_file;
+    const std::string mended = with_fixes(**text, fixes, shown, of_file);
+    if (of_file.empty() || mended == **text) continue;
+    const auto source = scenario.sources.find(*name);
+    const std::string path = source != scenario.sources.end()
+                                 ? source->second
+                                 : file_sistema::unisci(scenario.folder, *name);
+    if (read_file(path) != **text) {
+      throw ToolError(shown +
+                      " changed while it was checked: nothing written to it; run the "
+                      "check again");
+    }
+    write_file(path, mended);
+    applied.insert(applied.end(), of_file.begin(), of_file.end());
+  }
+  return applied;
+}

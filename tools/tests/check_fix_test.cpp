@@ -1,0 +1,104 @@
+// scenario check --fix: the sure mends written into the descriptions, each
+// said with the line as it was and as it is, then the check run again.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/files.h"
+#include "tools/temp_folder.h"
+#include "tools/tests/tool_run.h"
+
+namespace {
+
+using tool_test::base_train;
+
+// Slips with a sure mend on five lines, one with two, one with a lone LF
+// and one with a Windows-1252 letter; and values too many, which --fix leaves.
+const std::string slips_line =
+    "[generale]\r\n"
+    "lunghezza percorso, 5000\r\n"
+    "[curve]\r\n"
+    "curvxd2, 1000, 100\r\n"
+    "montagna, 1.000, 2.000, 3\n"
+    "pendenza; 3000; -5\r\n"
+    "curvas3, 4000, 100, 300\r\n"
+    "cartello-indicatore, 1000, (CAFF\xC8)\r\n"
+    "[fine]\r\n";
+const std::string mended_line =
+    "[generale]\r\n"
+    "lunghezza percorso, 5000\r\n"
+    "[curve]\r\n"
+    "curvad2, 1000, 100\r\n"
+    "montagna, 1000, 2000, 3\n"
+    "pendenza, 3000, -5\r\n"
+    "curvas3, 4000, 100, 300\r\n"
+    "cartello_indicatore, 1000, (CAFF\xC8)\r\n"
+    "[fine]\r\n";
+const std::string slips_train =
+    base_train + "segnlae, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n[fine]\r\n";
+const std::string mended_train =
+    base_train + "segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n[fine]\r\n";
+
+TEST(CheckFix, WritesEachSureMendSaysItAndChecksAgain) {
+  TempFolder folder;
+  write_file(folder / "Valle_linea.txt", slips_line);
+  write_file(folder / "Valle_R1-.txt", slips_train);
+  auto outcome = tool_test::run_scenario({"check", "--fix", "."}, folder.path());
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(read_file(folder / "Valle_linea.txt"), mended_line);
+  EXPECT_EQ(read_file(folder / "Valle_R1-.txt"), mended_train);
+  EXPECT_EQ(outcome.out,
+            "fixed Valle_linea.txt:4: Write \"curvad2\"\n"
+            "    was: curvxd2, 1000, 100\n"
+            "    now: curvad2, 1000, 100\n"
+            "fixed Valle_linea.txt:5: Write \"1000\"; Write \"2000\"\n"
+            "    was: montagna, 1.000, 2.000, 3\n"
+            "    now: montagna, 1000, 2000, 3\n"
+            "fixed Valle_linea.txt:6: Write each \";\" as \",\"\n"
+            "    was: pendenza; 3000; -5\n"
+            "    now: pendenza, 3000, -5\n"
+            "fixed Valle_linea.txt:8: Write \"cartello_indicatore\"\n"
+            "    was: cartello-indicatore, 1000, (CAFF\xC3\x88)\n"
+            "    now: cartello_indicatore, 1000, (CAFF\xC3\x88)\n"
+            "fixed Valle_R1-.txt:4: Write \"segnale\"\n"
+            "    was: segnlae, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n"
+            "    now: segnale, 2050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n"
+            // The check again: the values too many are the author's to move or
+            // take out.
+            "Valle_linea.txt:7:21: warning: this line gives more values than \"curvas3\" reads (2 "
+            "values: a position and a length in metres): the reader skips \"300\" as a field "
+            "that names no keyword, so it changes nothing; remove it; if it belongs to another "
+            "keyword, give it a line of its own with that keyword [extra-value]\n"
+            "curvas3, 4000, 100, 300\n"
+            "                    ^\n"
+            "Valle / R1: no errors (1 warning); checked a line of 5,000 m with 0 stations, 1 "
+            "signal, 0 slowdowns, 0 speed boards and 1 sign board\n");
+
+  // A second run finds nothing more to write and leaves the files as they are.
+  auto again = tool_test::run_scenario({"check", "--fix", "--json", "."}, folder.path());
+  EXPECT_EQ(again.status, 0) << again.err;
+  auto report = nlohmann::json::parse(again.out);
+  EXPECT_EQ(report["fixed"], nlohmann::json::array());
+  EXPECT_EQ(report["warnings"], 1);
+  EXPECT_EQ(read_file(folder / "Valle_linea.txt"), mended_line);
+}
+
+TEST(CheckFix, TheJsonListsWhatWasWritten) {
+  TempFolder folder;
+  write_file(folder / "Valle_linea.txt", slips_line);
+  write_file(folder / "Valle_R1-.txt", slips_train);
+  auto outcome = tool_test::run_scenario({"check", "--fix", "--json", "."}, folder.path());
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  auto report = nlohmann::json::parse(outcome.out);
+  ASSERT_EQ(report["fixed"].size(), 5U) << report.dump(1);
+  EXPECT_EQ(report["fixed"][1], (nlohmann::json{{"file", "Valle_linea.txt"},
+                                                {"line", 5},
+                                                {"title", "Write \"1000\"; Write \"2000\""},
+                                                {"was", "montagna, 1.000, 2.000, 3"},
+                                                {"now", "montagna, 1000, 2000, 3"}}));
+  // The report is the check after the fixes.
+  EXPECT_EQ(report["warnings"], 1);
+  EXPECT_TRUE(report["clean"].get<bool>());
+}
+
+}  // namespace
