@@ -35,7 +35,7 @@ std::string with_fixes(const std::string& text, const std::vector<const Diagnost
       if (to < from || to > line.size() + 1 || to > written_from) continue;
       mended.replace(from - 1, to - from, fix.text);
       written_from = from;
-      titles = fix.title + (titles.empty() ? "" : "; " + titles);
+      titles.insert(0, titles.empty() ? fix.title : fix.title + "; ");
     }
     if (titles.empty()) continue;
     applied.push_back({file, row, titles, in_utf8(line), in_utf8(mended)});
