@@ -76,8 +76,11 @@ TEST(CheckScenario, TheGuidesSmallScenarioIsCleanUnderStrict) {
 }
 
 // Five mistakes at once in the guide's scenario, three in the line
-// description and two in the train description: one run shows them all.
-TEST(CheckScenario, EveryFaultOfBothDescriptionsInOneRunInFileOrder) {
+// description and two in the train description, as the guide tells them:
+// the curve short of its length, the gradient beyond the cells, the sign
+// board on the speed board's cell, the station too close to the first, the
+// signal short of its time.
+void write_five_mistakes(const std::string& folder) {
   std::string line = guide_file("Borgo_Lago_linea.txt");
   line = replaced(line, "curvas3,    2000,   800", "curvas3,    2000");
   line = replaced(line, "pendenza,   7000,   -6", "pendenza,   70000,   -6");
@@ -86,8 +89,14 @@ TEST(CheckScenario, EveryFaultOfBothDescriptionsInOneRunInFileOrder) {
   train = replaced(train, "stazione,   5500,", "stazione,    500,");
   train = replaced(train, "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
                    "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0");
+  write_file(folder + "/Borgo_Lago_linea.txt", line);
+  write_file(folder + "/Borgo_Lago_R10-.txt", train);
+}
+
+// One run shows all five.
+TEST(CheckScenario, EveryFaultOfBothDescriptionsInOneRunInFileOrder) {
   TempFolder folder;
-  write_guide_scenario(folder, line, train);
+  write_five_mistakes(folder.path());
   auto report = check_json(folder);
   using Fault = std::tuple<std::string, int, int, int>;  // file, line, column, number
   std::vector<Fault> faults;
@@ -124,19 +133,10 @@ TEST(CheckScenario, TheGuidesRunWithFiveMistakesIsWhatCheckPrints) {
   }
   ASSERT_FALSE(shown.empty()) << "no run of check on Borgo_Lago in the guide";
 
-  std::string line_text = guide_file("Borgo_Lago_linea.txt");
-  line_text = replaced(line_text, "curvas3,    2000,   800", "curvas3,    2000");
-  line_text = replaced(line_text, "pendenza,   7000,   -6", "pendenza,   70000,   -6");
-  line_text = replaced(line_text, "cartello_indicatore,   4000,", "cartello_indicatore,   6000,");
-  std::string train = guide_file("Borgo_Lago_R10-.txt");
-  train = replaced(train, "stazione,   5500,", "stazione,    500,");
-  train = replaced(train, "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
-                   "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0");
   TempFolder parent;
   const std::string folder = parent / "Borgo_Lago";
   std::filesystem::create_directory(folder);
-  write_file(folder + "/Borgo_Lago_linea.txt", line_text);
-  write_file(folder + "/Borgo_Lago_R10-.txt", train);
+  write_five_mistakes(folder);
   auto outcome = tool_test::run_scenario({"check", "Borgo_Lago"}, parent.path());
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, shown);
