@@ -10,10 +10,15 @@
 
 namespace {
 
-// The first letter after "curva", in lower case; 0 when there is none.
-char side_letter(const std::string& field) {
+std::string lowered(const std::string& field) {
   std::string lower;
   for (char c : field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// The first letter after "curva" in the field in lower case; 0 when there
+// is none.
+char side_letter(const std::string& lower) {
   size_t at = lower.find("curva");
   if (at == std::string::npos) return 0;
   for (size_t i = at + 5; i < lower.size(); ++i) {
@@ -23,9 +28,8 @@ char side_letter(const std::string& field) {
 }
 
 void side(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
-  std::string lower;
-  for (char c : line.field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const char letter = side_letter(line.field);
+  const std::string lower = lowered(line.field);
+  const char letter = side_letter(lower);
   const size_t s = line.field.find_first_of("sS");
   const int curve_class = curve_name(line.field).curve_class;
   const std::string digit = curve_class > 0 ? std::to_string(curve_class) : "3";
