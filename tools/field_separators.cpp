@@ -56,6 +56,25 @@ bool lost_keyword_line(const CommentField& comment, std::string_view line, bool 
 
 }  // namespace
 
+std::string with_numbers_unquoted(std::string_view line) {
+  std::string out;
+  size_t i = 0;
+  while (i < line.size()) {
+    const size_t close = line[i] == '"' ? line.find('"', i + 1) : std::string_view::npos;
+    if (close != std::string_view::npos) {
+      const std::string_view inside = line.substr(i + 1, close - i - 1);
+      const size_t digit_at = inside.find_first_of("0123456789");
+      const bool number = digit_at != std::string_view::npos &&
+                          inside.find_first_not_of("+-.0123456789") == std::string_view::npos;
+      out += number ? std::string(inside) : std::string(line.substr(i, close - i + 1));
+      i = close + 1;
+      continue;
+    }
+    out += line[i++];
+  }
+  return out;
+}
+
 Separator separator_of(std::string_view line) {
   if (line.find(';') != std::string_view::npos) return Separator::semicolon;
   return tabs_as_commas(line) != line ? Separator::tab : Separator::comma;

@@ -1,6 +1,7 @@
-// Fields parted otherwise than by commas, as a spreadsheet saves a table as
-// text: by semicolons (in an Italian setting) or by tabs. The readers part
-// fields by commas only, so such a line is one long field to them.
+// Lines as a spreadsheet saves a table as text: fields parted otherwise than
+// by commas, by semicolons (in an Italian setting) or by tabs, which the
+// readers take for one long field; and numbers in double quotes, which they
+// take for texts.
 #pragma once
 
 #include <string>
@@ -26,3 +27,7 @@ std::string separator_words(Separator separator);
 
 // How to mend the line, and why it came so: "write each ";" as "," (...)".
 std::string separator_mend(Separator separator);
+
+// The line with the double quotes around each field that is a number taken
+// out: "1000" becomes 1000. The line itself when it has none.
+std::string with_numbers_unquoted(std::string_view line);

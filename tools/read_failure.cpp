@@ -62,6 +62,14 @@ class Explainer {
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
       }
+      const std::string unquoted = with_numbers_unquoted(text_.line(failed.riga));
+      if (field.size() > 2 && field.front() == '"' && unquoted != text_.line(failed.riga)) {
+        message +=
+            "; write the number without its double quotes (a spreadsheet saves them so "
+            "when told to quote every field)";
+        out.fix = QuickFix{"Take the double quotes from around the numbers", unquoted, 1,
+                           static_cast<int>(text_.line(failed.riga).size()) + 1};
+      }
       const std::string_view number = number_before_unit(field);
       if (!number.empty()) {
         const std::string unit(field.substr(number.size()));

@@ -1,8 +1,8 @@
 // The quick fixes an editor offers on the diagnostics of a range: a keyword
 // one slip of the keyboard from a keyword written as that keyword, a hyphen
 // in a keyword written as an underscore, values too many taken out, metres
-// written without their thousands point, a number without its unit, a line's
-// semicolons as commas.
+// written without their thousands point, a number without its unit or its
+// double quotes, a line's semicolons or tabs as commas.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -101,4 +101,18 @@ TEST(CheckFix, TheJsonListsWhatWasWritten) {
   EXPECT_TRUE(report["clean"].get<bool>());
 }
 
+// Faults that stop the reader have sure mends too: numbers in double quotes,
+// as a spreadsheet quotes every field, and a number written with its unit.
+TEST(CheckFix, MendsFaultsThatStopTheReader) {
+  TempFolder folder;
+  write_file(
+      folder / "Valle_linea.txt",
+      tool_test::base_line + "\"curvas3\",\"1000\",\"100\"\r\ncurvad2, 2000m, 100\r\n[fine]\r\n");
+  write_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
+  auto outcome = tool_test::run_scenario({"check", "--fix", "--quiet", "."}, folder.path());
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_EQ(read_file(folder / "Valle_linea.txt"),
+            tool_test::base_line + "\"curvas3\",1000,100\r\ncurvad2, 2000, 100\r\n[fine]\r\n");
+}
+
 }  // namespace

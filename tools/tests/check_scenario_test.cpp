@@ -175,6 +175,10 @@ std::vector<Mistake> mistakes() {
        L + "pendenza\t100\t5\r\ncurvad5, 300, 300\r\n[fine]\r\n", T, false, 25, 4, 15,
        "; the fields of line 4 are parted by tabs, and the descriptions part them by commas: "
        "write a comma between fields"},
+      {"numbers in double quotes, as a spreadsheet quotes every field",
+       L + "curvas4,\"100\",\"200\"\r\n[fine]\r\n", T, false, 25, 4, 9,
+       "the position of `curvas4` is `\"100\"`, not a number: it must be whole metres; write the "
+       "number without its double quotes"},
       {"a number written with its unit", L, T + "velocita, 0, 90km/h\r\n[fine]\r\n", true, 25, 4,
        14, "is `90km/h`, not a number: it must be "},
       {"a number written with its unit: the mend", L, T + "velocita, 0, 90km/h\r\n[fine]\r\n", true,
