@@ -47,6 +47,14 @@ std::string checked_line(const ScenarioFolder& scenario, const CheckedScenario& 
          counted(c.sign_boards, "sign board", "sign boards") + "\n";
 }
 
+// The last line of a check with errors: how many, after a long report.
+std::string faults_line(const ScenarioFolder& scenario, const std::vector<Diagnostic>& diagnostics,
+                        int warnings) {
+  const auto errors = static_cast<int>(diagnostics.size()) - warnings;
+  return scenario.route + " / " + scenario.train + ": " + counted(errors, "error", "errors") +
+         (warnings > 0 ? " (" + counted(warnings, "warning", "warnings") + ")" : "") + "\n";
+}
+
 // The diagnostics of report that the options leave in.
 std::vector<Diagnostic> reported(const CheckReport& report, const CheckOptions& options) {
   std::vector<Diagnostic> diagnostics;
@@ -111,7 +119,10 @@ int run_check(const CheckOptions& options) {
                 << "\n    now: " << f.now << "\n";
     }
     print_diagnostics(std::cout, diagnostics);
-    if (!errors && !options.quiet) std::cout << checked_line(scenario, report.checked, warnings);
+    if (!options.quiet) {
+      std::cout << (errors ? faults_line(scenario, diagnostics, warnings)
+                           : checked_line(scenario, report.checked, warnings));
+    }
   }
   return failed ? exit_fault : exit_clean;
 }

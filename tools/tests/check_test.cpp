@@ -192,7 +192,8 @@ TEST(Check, ReportsCompilerStyleWithTheSourceLineAndACaret) {
                 "position accepted is 11900 m (the line's length, 5000 m, + 7,000 m, less 100 m) "
                 "(error 15)\n"
                 "pendenza, 11901, 0\n"
-                "          ^\n");
+                "          ^\n"
+                "Valle / R1: 1 error\n");
 }
 
 TEST(Check, AQuotedFieldAcrossLinesIsWarnedAboutWhereItOpens) {
