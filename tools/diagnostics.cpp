@@ -10,6 +10,7 @@
 #include "model/caratteri.h"
 #include "model/numeri.h"
 #include "model/utf8.h"
+#include "reader/parole_linea.h"
 #include "tools/description_lines.h"
 #include "tools/error_table.h"
 #include "tools/error_text.h"
@@ -363,14 +364,10 @@ class Diagnoser {
     return false;
   }
 
-  static bool is_header(std::string_view text) {
-    return text.find('[') != std::string_view::npos && text.find(']') != std::string_view::npos;
-  }
-
   // A field that looks like a keyword the author meant: the first field of
   // its line, with letters, not a section header and not a comment.
   bool keyword_like(const Description& where, const ReaderEvent& event) const {
-    if (!has_letter(event.text) || is_header(event.text)) return false;
+    if (!has_letter(event.text) || e_intestazione(event.text)) return false;
     if (event.text.find('-') != std::string::npos) return false;
     return where.text && event.where.riga > 0 &&
            where.text->first_field(event.where.riga, event.where.colonna);
@@ -450,7 +447,8 @@ class Diagnoser {
         if (keyword_like(where, event)) unknown_keyword(where, event, shown, train);
         break;
       case Avviso::ultimo_campo_non_letto:
-        if (has_letter(event.text) && !is_header(event.text)) {
+        // A comment left unread loses nothing.
+        if (has_letter(event.text) && !e_intestazione(event.text) && !e_commento(event.text)) {
           warn(where, event.where, "last-field-unread",
                shown +
                    " is the last field of the file, which is never read: end the file "

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool is_header(std::string_view field) {
-  return field.find('[') != std::string_view::npos && field.find(']') != std::string_view::npos;
-}
-
 std::string quoted(std::string_view text) { return "`" + std::string(text) + "`"; }
 
 std::string line_words(int row) { return "line " + std::to_string(row); }
@@ -121,7 +117,7 @@ class Explainer {
       auto first = text.first_text(r);
       if (general == 0) {
         if (contiene(text.line(r), "[generale]")) general = r;
-      } else if (is_header(first) && !e_commento(first)) {
+      } else if (e_intestazione(first) && !e_commento(first)) {
         return r;
       }
     }

@@ -305,7 +305,9 @@ TEST(Check, HeadersAndBlankLinesAreNotWarnedAboutNorALeftOverValueAsAKeyword) {
   tool_test::write_scenario(folder.path(),
                             base_line +
                                 "\r\n[pendenze]\r\npendenza, 0, 0, 7\r\n"
-                                "- a comment, with a comma\r\n[fine]\r\n",
+                                "- a comment, with a comma\r\n[fine]\r\n"
+                                // A comment as the last field, never read, loses nothing.
+                                "- the end",
                             "[generale]\r\nvelocita,  25,  120\r\naderenza,  25,  100\r\n"
                             "[stazioni]\r\n\r\n[fine]\r\n");
   auto report = check_json(folder, 0);
