@@ -18,6 +18,10 @@ struct PackOptions {
 };
 int run_pack(const PackOptions& options);
 
+// Writes a small clean scenario under the route and train names into folder
+// (empty: a folder named after the route), never over a description.
+int run_new(const std::string& route, const std::string& train, const std::string& folder);
+
 int run_list(const std::string& package);
 int run_extract(const std::string& package, const std::string& folder);
 

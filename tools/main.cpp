@@ -17,7 +17,14 @@
 
 namespace {
 
+struct NewOptions {
+  std::string route;
+  std::string train;
+  std::string folder;
+};
+
 struct Options {
+  NewOptions start;
   PackOptions pack;
   std::string target = "windows";
   std::string package;
@@ -33,6 +40,11 @@ struct Options {
 };
 
 void define(CLI::App& app, Options& o) {
+  auto* start = app.add_subcommand("new", "Write a small clean scenario to start from");
+  start->add_option("route", o.start.route, "The route name")->required();
+  start->add_option("train", o.start.train, "The train name")->required();
+  start->add_option("folder", o.start.folder, "Where to write it (default: a folder ROUTE here)");
+
   auto* pack = app.add_subcommand("pack", "Write a package: the package program with a scenario");
   pack->add_option("-o,--output", o.pack.output,
                    "The package to write (for a folder, default ROUTE_TRAIN.exe here)");
@@ -104,6 +116,7 @@ void define(CLI::App& app, Options& o) {
 }
 
 int run(CLI::App& app, Options& o) {
+  if (app.got_subcommand("new")) return run_new(o.start.route, o.start.train, o.start.folder);
   if (app.got_subcommand("pack")) {
     o.pack.target = o.target == "linux" ? Target::linux : Target::windows;
     return run_pack(o.pack);
@@ -145,7 +158,7 @@ int run(CLI::App& app, Options& o) {
 // The command for its arguments, without the program's name.
 int run_command(const std::vector<std::string>& args) {
   CLI::App app{
-      "Authoring tools for scenario packages: pack, list, extract, compile, check, "
+      "Authoring tools for scenario packages: new, pack, list, extract, compile, check, "
       "dump, plot, view and lsp."};
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);

@@ -11,38 +11,12 @@
 
 #include "tests/support/files.h"
 #include "tools/temp_folder.h"
+#include "tools/tests/guide_blocks.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
 
-// The two descriptions of the guide's small scenario, as the guide shows them
-// (its indented blocks after "`Borgo_Lago_linea.txt`:" and
-// "`Borgo_Lago_R10-.txt`:"), with CR LF line ends.
-std::string guide_file(const std::string& name) {
-  std::ifstream in(GUIDE_DOC_PATH);
-  std::string line;
-  std::string text;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    if (line == "`" + name + "`:") {
-      inside = true;
-      continue;
-    }
-    if (!inside) continue;
-    if (line.empty()) {
-      if (!text.empty()) text += "\r\n";
-      continue;
-    }
-    if (!line.starts_with("    ")) {
-      if (!text.empty()) break;
-      continue;
-    }
-    text += line.substr(4) + "\r\n";
-  }
-  // Blank lines after the last line are not the scenario's.
-  while (text.ends_with("\r\n\r\n")) text.resize(text.size() - 2);
-  return text;
-}
+using tool_test::guide_file;
 
 void write_guide_scenario(const TempFolder& folder, const std::string& line,
                           const std::string& train) {
