@@ -1,13 +1,49 @@
 #include "tools/applied_fixes.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "model/file_sistema.h"
 #include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/path_text.h"
 #include "tools/source_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A description to write anew as the author keeps it: through a link, the
+// file it links to, with the permissions it had.
+struct Rewrite {
+  fs::path target;
+  fs::perms perms = fs::perms::none;
+  std::string bytes;
+  std::vector<AppliedFix> fixes;
+};
+
+// Where and how the description at path is to be written; throws when it
+// changed since it was checked, or is read-only, which says that it is not
+// to be changed.
+Rewrite planned(const std::string& path, const std::string& shown, const std::string& checked) {
+  if (read_file(path) != checked) {
+    throw ToolError(shown + " changed while it was checked: nothing written; run the check again");
+  }
+  std::error_code ec;
+  Rewrite rewrite;
+  rewrite.target = fs::canonical(as_path(path), ec);
+  if (!ec) rewrite.perms = fs::status(rewrite.target, ec).permissions();
+  if (ec) throw ToolError(shown + ": cannot be written");
+  if ((rewrite.perms & fs::perms::owner_write) == fs::perms::none) {
+    throw ToolError(shown + " is read-only: nothing written");
+  }
+  return rewrite;
+}
+
+}  // namespace
 
 std::string with_fixes(const std::string& text, const std::vector<const Diagnostic*>& fixes,
                        const std::string& file, std::vector<AppliedFix>& applied) {
@@ -48,7 +84,9 @@ std::string with_fixes(const std::string& text, const std::vector<const Diagnost
 
 std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,
                                     const std::vector<Diagnostic>& diagnostics) {
-  std::vector<AppliedFix> applied;
+  // Both descriptions are looked at before either is written, so that a
+  // refusal leaves both as they were.
+  std::vector<Rewrite> rewrites;
   const std::pair<const std::string*, const std::optional<std::string>*> descriptions[] = {
       {&scenario.line_name, &scenario.line_text}, {&scenario.train_name, &scenario.train_text}};
   for (const auto& [name, text] : descriptions) {
@@ -62,19 +100,23 @@ std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,
     }
     if (fixes.empty()) continue;
     std::vector<AppliedFix> of_file;
-    const std::string mended = with_fixes(**text, fixes, shown, of_file);
+    std::string mended = with_fixes(**text, fixes, shown, of_file);
     if (of_file.empty() || mended == **text) continue;
     const auto source = scenario.sources.find(*name);
     const std::string path = source != scenario.sources.end()
                                  ? source->second
                                  : file_sistema::unisci(scenario.folder, *name);
-    if (read_file(path) != **text) {
-      throw ToolError(shown +
-                      " changed while it was checked: nothing written to it; run the "
-                      "check again");
-    }
-    write_file(path, mended);
-    applied.insert(applied.end(), of_file.begin(), of_file.end());
+    Rewrite rewrite = planned(path, shown, **text);
+    rewrite.bytes = std::move(mended);
+    rewrite.fixes = std::move(of_file);
+    rewrites.push_back(std::move(rewrite));
+  }
+  std::vector<AppliedFix> applied;
+  for (const Rewrite& rewrite : rewrites) {
+    write_file(as_text(rewrite.target), rewrite.bytes);
+    std::error_code ec;
+    fs::permissions(rewrite.target, rewrite.perms, ec);
+    applied.insert(applied.end(), rewrite.fixes.begin(), rewrite.fixes.end());
   }
   return applied;
 }

@@ -25,8 +25,8 @@ std::string with_fixes(const std::string& text, const std::vector<const Diagnost
                        const std::string& file, std::vector<AppliedFix>& applied);
 
 // Writes the fixes of diagnostics into the two descriptions of scenario, but
-// none that only takes text out; each file replaced whole and only when it
-// still holds the text that was checked.
-// Throws ToolError when a description changed meanwhile or cannot be written.
+// none that only takes text out: each file replaced whole, through a link the
+// file it links to, keeping its permissions. Throws ToolError, having written
+// neither, when a description changed since it was checked or is read-only.
 std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,
                                     const std::vector<Diagnostic>& diagnostics);

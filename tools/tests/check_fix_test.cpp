@@ -2,6 +2,7 @@
 // said with the line as it was and as it is, then the check run again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/files.h"
@@ -113,6 +114,37 @@ TEST(CheckFix, MendsFaultsThatStopTheReader) {
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(read_file(folder / "Valle_linea.txt"),
             tool_test::base_line + "\"curvas3\",1000,100\r\ncurvad2, 2000, 100\r\n[fine]\r\n");
+}
+
+// A description is written as the author keeps it: through a link, its
+// target; with its permissions; and a read-only one not at all, nor the
+// other description with it. Run by the Linux tool alone: wine shows links
+// as plain files.
+TEST(CheckFix, WritesADescriptionAsTheAuthorKeepsIt) {
+  namespace fs = std::filesystem;
+  TempFolder top;
+  fs::create_directory(top / "kept");
+  fs::create_directory(top / "scenario");
+  write_file(top / "kept/linea.txt", slips_line);
+  fs::create_symlink("../kept/linea.txt", top / "scenario/Valle_linea.txt");
+  write_file(top / "scenario/Valle_R1-.txt", slips_train);
+  const std::string train = top / "scenario/Valle_R1-.txt";
+
+  fs::permissions(train, fs::perms::owner_read);
+  auto refused = tool_test::run(SCENARIO_PATH, {"check", "--fix", "scenario"}, top.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "scenario: scenario/Valle_R1-.txt is read-only: nothing written\n");
+  EXPECT_EQ(read_file(top / "kept/linea.txt"), slips_line);
+  EXPECT_EQ(read_file(train), slips_train);
+
+  const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(train, perms);
+  auto fixed = tool_test::run(SCENARIO_PATH, {"check", "--fix", "scenario"}, top.path());
+  EXPECT_EQ(fixed.status, 0) << fixed.err;
+  EXPECT_TRUE(fs::is_symlink(top / "scenario/Valle_linea.txt"));
+  EXPECT_EQ(read_file(top / "kept/linea.txt"), mended_line);
+  EXPECT_EQ(read_file(train), mended_train);
+  EXPECT_EQ(fs::status(train).permissions(), perms);
 }
 
 }  // namespace
