@@ -45,6 +45,7 @@ void warn_text_slips(WarningContext& context);        // tools/text_slips.cpp
 void warn_utf16_files(WarningContext& context);       // tools/text_slips.cpp
 void warn_placements(WarningContext& context);        // tools/placement_warnings.cpp
 void warn_curve_keywords(WarningContext& context);    // tools/curve_keywords.cpp
+void warn_repetition_codes(WarningContext& context);  // tools/repetition_keyword.cpp
 void warn_stored_values(WarningContext& context);     // tools/stored_values.cpp
 void warn_file_names(WarningContext& context);        // tools/near_file_names.cpp
 void warn_other_separators(WarningContext& context);  // tools/field_separators.cpp

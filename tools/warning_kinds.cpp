@@ -62,6 +62,8 @@ constexpr WarningKind kinds[] = {
     {"curve-class",
      "a curve field with several digits: the class is the lowest digit 1 to 6 it holds, not the "
      "first one written"},
+    {"repetition-codes",
+     "a signal repetition whose keyword field holds both `4` and `9`: it is read as 4 codes"},
     {"speed-not-multiple-of-5",
      "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
      "5 km/h"},

@@ -78,6 +78,7 @@ void add_written_vs_compiled(const ScenarioFolder& scenario, const CompileRun& r
     warn_other_separators(context);
     warn_placements(context);
     warn_curve_keywords(context);
+    warn_repetition_codes(context);
     warn_stored_values(context);
   }
   const std::map<std::string, int> unread = unread_from(diagnostics);

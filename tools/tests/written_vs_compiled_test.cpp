@@ -50,7 +50,8 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "near-file-name",
                                         "utf16-file",
                                         "thousands-point",
-                                        "semicolon-or-tab-separated"};
+                                        "semicolon-or-tab-separated",
+                                        "repetition-codes"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -168,6 +169,23 @@ TEST(WrittenVsCompiled, AThousandsPointSaysWhatTheReaderTookAndWhatToWrite) {
                 "the number 2.500 is stored as 2 m: a point in a number marks its decimals, "
                 "not its thousands; if it means 2500 m, write \"2500\""})
       << report.dump(1);
+}
+
+// The signal repetition's codes are a digit anywhere in its keyword field:
+// with both, 4 is read, and the caret stands at the first of them.
+TEST(WrittenVsCompiled, ARepetitionFieldWithBothNumbersOfCodesIsReadAsFour) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            "[generale]\r\nlunghezza percorso, 5000\r\n"
+                            "ripetizione segnali 9 o 4, 1000, 4000\r\n[curve]\r\n" +
+                                end,
+                            base_train + end);
+  auto found = warnings_of_these_kinds(check(folder.path()));
+  EXPECT_EQ(found, std::vector<std::string>{
+                       "repetition-codes at line 3: \"ripetizione segnali 9 o 4\" holds both "
+                       "\"4\" and \"9\", and is read as 4 codes: the reader takes a \"4\" "
+                       "anywhere in the field first; keep only the number of codes meant, as in "
+                       "\"ripetizione segnali 9 codici\""});
 }
 
 // A line description saved as UTF-16 without its mark stops the compile at
