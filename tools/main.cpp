@@ -81,8 +81,7 @@ void define(CLI::App& app, Options& o) {
   check->add_option("--allow", o.check.allow, "Leave out one kind of warning (repeatable)")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  check->add_flag("-q,--quiet", o.check.quiet,
-                  "Leave out the last line that sums the check up (a clean check prints nothing)");
+  check->add_flag("-q,--quiet", o.check.quiet, "Leave out the last line, which sums the check up");
   check->add_flag("--fix", o.check.fix,
                   "Write the sure mends into the descriptions, say each, and check again");
   check->add_option("folder", o.check.folder, "The scenario folder")->required();
