@@ -45,32 +45,46 @@ Rewrite planned(const std::string& path, const std::string& shown, const std::st
 
 }  // namespace
 
+std::vector<const Diagnostic*> fixes_written_together(const std::vector<const Diagnostic*>& fixes) {
+  std::vector<const Diagnostic*> chosen;
+  for (const Diagnostic* d : fixes) {
+    if (d->fix && d->fix->from > 0 && d->fix->to >= d->fix->from && !d->fix->text.empty()) {
+      chosen.push_back(d);
+    }
+  }
+  std::sort(chosen.begin(), chosen.end(), [](const Diagnostic* a, const Diagnostic* b) {
+    return a->line != b->line ? a->line < b->line : a->fix->from > b->fix->from;
+  });
+  std::vector<const Diagnostic*> kept;
+  for (const Diagnostic* d : chosen) {
+    const bool overlaps =
+        !kept.empty() && kept.back()->line == d->line && d->fix->to > kept.back()->fix->from;
+    if (!overlaps) kept.push_back(d);
+  }
+  return kept;
+}
+
 std::string with_fixes(const std::string& text, const std::vector<const Diagnostic*>& fixes,
                        const std::string& file, std::vector<AppliedFix>& applied) {
   const SourceText lines(text);
+  // By line, each line's from its last column back.
   std::map<int, std::vector<const Diagnostic*>> by_line;
-  for (const Diagnostic* d : fixes) {
-    if (d->fix && d->fix->from > 0 && d->line >= 1 && d->line <= lines.line_count()) {
-      by_line[d->line].push_back(d);
-    }
+  for (const Diagnostic* d : fixes_written_together(fixes)) {
+    if (d->line >= 1 && d->line <= lines.line_count()) by_line[d->line].push_back(d);
   }
   std::string out;
   size_t copied = 0;  // the bytes of text up to here are in out
-  for (auto& [row, on_line] : by_line) {
+  for (const auto& [row, on_line] : by_line) {
     const std::string_view line = lines.line(row);
     const auto start = static_cast<size_t>(line.data() - text.data());
-    std::sort(on_line.begin(), on_line.end(),
-              [](const Diagnostic* a, const Diagnostic* b) { return a->fix->from > b->fix->from; });
     std::string mended(line);
-    std::string titles;                       // in the line's order
-    size_t written_from = mended.size() + 1;  // the first column (from 1) already written
+    std::string titles;  // in the line's order
     for (const Diagnostic* d : on_line) {
       const QuickFix& fix = *d->fix;
       const auto from = static_cast<size_t>(fix.from);
       const auto to = static_cast<size_t>(fix.to);
-      if (to < from || to > line.size() + 1 || to > written_from) continue;
+      if (to > line.size() + 1) continue;
       mended.replace(from - 1, to - from, fix.text);
-      written_from = from;
       titles.insert(0, titles.empty() ? fix.title : fix.title + "; ");
     }
     if (titles.empty()) continue;
@@ -94,9 +108,7 @@ std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,
     const std::string shown = scenario.shown_path(*name);
     std::vector<const Diagnostic*> fixes;
     for (const Diagnostic& d : diagnostics) {
-      // A fix that takes text out (values too many) is left to the author,
-      // who may move the values rather than lose them.
-      if (d.fix && !d.fix->text.empty() && d.file == shown) fixes.push_back(&d);
+      if (d.fix && d.file == shown) fixes.push_back(&d);
     }
     if (fixes.empty()) continue;
     std::vector<AppliedFix> of_file;

@@ -17,15 +17,20 @@ struct AppliedFix {
   std::string now;
 };
 
-// The text with the fixes of its diagnostics applied, each a span of one line;
-// on a line with several, from the last column back, and one that overlaps a
-// span already written is left for the next check. Lines keep their ends.
-// Adds one entry to applied for each line that it changed.
+// The fixes among diagnostics that are written all at once (check --fix, an
+// editor's "fix all"), by line and from the last column back: none that only
+// takes text out (values too many, which the author may rather move), none
+// without columns of its own, none that overlaps one already chosen.
+std::vector<const Diagnostic*> fixes_written_together(const std::vector<const Diagnostic*>& fixes);
+
+// The text with those of the fixes that are written together applied, each
+// a span of one line; an overlapping one is left for the next check. Lines
+// keep their ends. Adds one entry to applied for each line that it changed.
 std::string with_fixes(const std::string& text, const std::vector<const Diagnostic*>& fixes,
                        const std::string& file, std::vector<AppliedFix>& applied);
 
-// Writes the fixes of diagnostics into the two descriptions of scenario, but
-// none that only takes text out: each file replaced whole, through a link the
+// Writes the fixes of diagnostics that are written together into the two
+// descriptions of scenario: each file replaced whole, through a link the
 // file it links to, keeping its permissions. Throws ToolError, having written
 // neither, when a description changed since it was checked or is read-only.
 std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,

@@ -16,3 +16,8 @@
 // stands, not from what the editor hands back.
 nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
                            const nlohmann::json& range);
+
+// The "fix all" action of the description uri (kind source.fixAll, as an
+// editor asks for it on save): every fix that check --fix would write, in one
+// edit; an empty list when there is none.
+nlohmann::json fix_all(const Analysis* analysis, const std::string& uri);

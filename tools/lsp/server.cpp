@@ -8,6 +8,24 @@
 #include "tools/lsp/quick_fixes.h"
 #include "tools/lsp/rpc.h"
 
+namespace {
+
+// A code action request that names the kinds it wants and asks for source
+// actions ("source", or "source.fixAll" as editors ask on save) rather than
+// quick fixes.
+bool asks_for_source_actions(const nlohmann::json& params) {
+  const auto context = params.find("context");
+  if (context == params.end() || !context->is_object()) return false;
+  const auto only = context->find("only");
+  if (only == context->end() || !only->is_array()) return false;
+  for (const auto& kind : *only) {
+    if (kind == "source" || kind == "source.fixAll") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Server::receive(const Frame& frame) {
   if (frame.status == Frame::Status::broken_header) {
     send(rpc::error(nullptr, rpc::parse_error, "a message header without a valid Content-Length"));
@@ -84,6 +102,7 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   }
   if (method == "textDocument/codeAction") {
     const Document& document = document_of(params);
+    if (asks_for_source_actions(params)) return fix_all(settled_analysis(document), document.uri);
     return quick_fixes(settled_analysis(document), document.uri, params.at("range"));
   }
   if (method == "textDocument/documentSymbol") {
@@ -124,7 +143,7 @@ nlohmann::json Server::initialize_result() const {
             {"hoverProvider", true},
             {"completionProvider", {{"resolveProvider", false}}},
             {"documentSymbolProvider", true},
-            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+            {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}}}},
           {"serverInfo", {{"name", "scenario"}, {"version", SCENARIO_VERSION}}}};
 }
 

@@ -115,7 +115,8 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(capabilities["hoverProvider"], true);
   EXPECT_TRUE(capabilities["completionProvider"].is_object());
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
-  EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"], json::array({"quickfix"}));
+  EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
+            json::array({"quickfix", "source.fixAll"}));
   EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
   server.notify("exit", nullptr);
   EXPECT_EQ(server.wait_for_exit(), 0);
@@ -486,6 +487,40 @@ TEST(Lsp, QuickFixesMendSlipsInKeywordsValuesNumbersAndSeparators) {
     replace(server, line_uri, 3, edits[0]["range"], edits[0]["newText"]);
     EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
   }
+}
+
+// "Fix all", as an editor asks for it on save: every sure mend of the
+// description in one edit, as check --fix writes them, values too many left.
+TEST(Lsp, FixAllWritesEverySureMendOfTheDescriptionInOneEdit) {
+  LspSession server;
+  open_sample(server);
+  replace(server, line_uri, 2, range(19, 4, 5), "x");         // curvxd2
+  replace(server, line_uri, 3, range(87, 8, 9), "-");         // cartello-indicatore
+  replace(server, line_uri, 4, range(20, 26, 26), ",  300");  // a value too many
+  ASSERT_EQ(server.diagnostics_for(line_uri).size(), 3U);
+
+  json reply = server.request(
+      "textDocument/codeAction",
+      {{"textDocument", document(line_uri)},
+       {"range", range(0, 0, 0)},
+       {"context", {{"diagnostics", json::array()}, {"only", json::array({"source.fixAll"})}}}});
+  const json& actions = reply["result"];
+  ASSERT_EQ(actions.size(), 1U) << reply.dump(1);
+  EXPECT_EQ(actions[0]["kind"], "source.fixAll");
+  const json& edits = actions[0]["edit"]["changes"][line_uri];
+  ASSERT_EQ(edits.size(), 2U) << reply.dump(1);
+  EXPECT_EQ(edits[0]["range"], range(19, 0, 7));
+  EXPECT_EQ(edits[0]["newText"], "curvad2");
+  EXPECT_EQ(edits[1]["range"], range(87, 0, 19));
+  EXPECT_EQ(edits[1]["newText"], "cartello_indicatore");
+
+  // Applied as an editor applies them, the last first: the value too many
+  // is all that is left.
+  replace(server, line_uri, 5, edits[1]["range"], edits[1]["newText"]);
+  replace(server, line_uri, 6, edits[0]["range"], edits[0]["newText"]);
+  json left = server.diagnostics_for(line_uri);
+  ASSERT_EQ(left.size(), 1U) << left.dump(1);
+  EXPECT_EQ(left[0]["code"], "extra-value");
 }
 
 }  // namespace
