@@ -166,11 +166,18 @@ int run_pack(const PackOptions& given) {
   warn_missing(files, route + "_" + train + "-.txt", "train description");
   CarriedScenario carried{route, train, &files, &options.files, options.target == Target::windows};
   warn_compiled_files(carried, std::cerr);
-  const int errors = check_carried_scenario(carried, std::cerr);
+  const CarriedCheck check = check_carried_scenario(carried, std::cerr);
+  const int errors = check.errors;
   if (errors > 0 && !options.force) {
+    const std::string mends =
+        check.mendable == 0
+            ? std::string()
+            : "; " + std::to_string(check.mendable) +
+                  (check.mendable == 1 ? " slip has a sure mend" : " slips have a sure mend") +
+                  ", which \"scenario check --fix\" on the descriptions' folder writes";
     throw ToolError("the package " + options.output + " was not written: the scenario has " +
-                    std::to_string(errors) + (errors == 1 ? " error" : " errors") +
-                    " (above); --force packs it anyway");
+                    std::to_string(errors) + (errors == 1 ? " error" : " errors") + " (above)" +
+                    mends + "; --force packs it anyway");
   }
   if (errors > 0) {
     std::cerr << "warning: packing a scenario with " << errors

@@ -2,6 +2,7 @@
 
 #include "model/caratteri.h"
 #include "model/utf8.h"
+#include "tools/applied_fixes.h"
 #include "tools/check_scenario.h"
 #include "tools/diagnostics.h"
 #include "tools/scenario_folder.h"
@@ -44,16 +45,19 @@ ScenarioFolder carried_folder(const CarriedScenario& scenario) {
 
 }  // namespace
 
-int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out) {
+CarriedCheck check_carried_scenario(const CarriedScenario& scenario, std::ostream& out) {
   ScenarioFolder folder = carried_folder(scenario);
   // What "scenario check" reports: every fault, each in its place.
   auto diagnostics = check_scenario(folder);
   print_diagnostics(out, diagnostics);
-  int errors = 0;
+  CarriedCheck check;
+  std::vector<const Diagnostic*> fixes;
   for (const auto& d : diagnostics) {
-    if (d.severity == Severity::error) ++errors;
+    if (d.severity == Severity::error) ++check.errors;
+    fixes.push_back(&d);
   }
-  return errors;
+  check.mendable = static_cast<int>(fixes_written_together(fixes).size());
+  return check;
 }
 
 bool compiled_file_of(const std::string& name, const std::string& route) {

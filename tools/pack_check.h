@@ -20,9 +20,14 @@ struct CarriedScenario {
   bool names_ignore_case = true;
 };
 
+struct CarriedCheck {
+  int errors = 0;
+  int mendable = 0;  // the faults and warnings that "scenario check --fix" mends
+};
+
 // Compiles the carried descriptions and prints the diagnostics to out as
-// "scenario check" prints them. The number of errors found.
-int check_carried_scenario(const CarriedScenario& scenario, std::ostream& out);
+// "scenario check" prints them.
+CarriedCheck check_carried_scenario(const CarriedScenario& scenario, std::ostream& out);
 
 // A compiled file of the route, which "scenario compile" writes into the
 // folder: ROUTE_linea.dat, ROUTE_TRAIN.sim or ROUTE_TRAIN.dat (of any train),

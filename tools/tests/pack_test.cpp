@@ -137,6 +137,13 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
        1,
        {"Valle_linea.txt:11:", "pendenza", "Valle_linea.txt:18:23: error: ", "(error 6)\n",
         " was not written: the scenario has 2 errors (above)"}},
+      {"a slip with a sure mend is named with check --fix",
+       replaced(board_on_board, "sfondo uno,", "sfondo-uno,"),
+       {},
+       1,
+       {"(error 6)\n", "[keyword-with-hyphen]\n",
+        " was not written: the scenario has 1 error (above); 1 slip has a sure mend, which "
+        "\"scenario check --fix\" on the descriptions' folder writes; --force packs it anyway\n"}},
       {"--force packs anyway",
        board_on_board,
        {"--force"},
