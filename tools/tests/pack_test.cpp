@@ -116,6 +116,9 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
       replaced(board_on_board, "pendenza,   2000,    6\r\n", "pendenza,   2000\r\n");
   const std::string capital_keyword =
       replaced(tool_test::test_line(), "sfondo uno,", "Sfondo uno,");
+  const std::string refused_with_mend =
+      " was not written: the scenario has 1 error (above); 1 slip has a sure mend, which "
+      "\"scenario check --fix\" on the descriptions' folder writes; --force packs it anyway\n";
   struct Case {
     std::string what;
     std::string line;
@@ -129,8 +132,7 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
        1,
        {"Valle_linea.txt:18:23: error: ", "(error 6)\n", "cartello_indicatore,  1300",
         "scenario: the package ",
-        " was not written: the scenario has 1 error (above); --force "
-        "packs it anyway\n"}},
+        " was not written: the scenario has 1 error (above); --force packs it anyway\n"}},
       {"every fault is named",
        two_faults,
        {},
@@ -141,9 +143,7 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
        replaced(board_on_board, "sfondo uno,", "sfondo-uno,"),
        {},
        1,
-       {"(error 6)\n", "[keyword-with-hyphen]\n",
-        " was not written: the scenario has 1 error (above); 1 slip has a sure mend, which "
-        "\"scenario check --fix\" on the descriptions' folder writes; --force packs it anyway\n"}},
+       {"(error 6)\n", "[keyword-with-hyphen]\n", refused_with_mend}},
       {"--force packs anyway",
        board_on_board,
        {"--force"},
