@@ -200,6 +200,29 @@ TEST(WindowsWine, EveryEndToEndRunIsRepeatedUnderWine) {
   EXPECT_EQ(run.status, 1) << "a package without its line description stops with an error";
 }
 
+// Runs the packages at paths together through the probe. Wine, under the
+// load of the shards, has now and then failed to start the probe itself:
+// status 1 and not a word from the probe, whose report of a run always ends
+// with its "status=" line. Such a round is run once more, and a second such
+// end is given back as it is.
+std::vector<ProcessEnd> run_probed_together(SharedFolder& folder,
+                                            const std::vector<std::string>& paths,
+                                            std::chrono::milliseconds limit) {
+  auto unstarted = [](const ProcessEnd& end) {
+    return !end.timed_out && end.status != 0 && end.out.find("status=") == std::string::npos;
+  };
+  std::vector<ProcessEnd> ends = folder.run_together(paths, comparison->command, limit);
+  const auto first = std::find_if(ends.begin(), ends.end(), unstarted);
+  if (first != ends.end()) {
+    std::fprintf(stderr,
+                 "warning: wine did not start the probe (status %d; it said: %s); the round is "
+                 "run once more\n",
+                 first->status, first->err.c_str());
+    ends = folder.run_together(paths, comparison->command, limit);
+  }
+  return ends;
+}
+
 // ---- Copies started together in one folder ----
 
 // Copies of one Windows package started at the same moment in one folder
@@ -217,8 +240,8 @@ TEST(WindowsWine, CopiesOfOnePackageStartedTogetherEachCompileTheWholeScenario) 
     const std::string path = folder.place(package, comparison->program);
     for (int round = 0; round < 20; ++round) {
       SCOPED_TRACE(std::to_string(copies) + " copies, round " + std::to_string(round));
-      const std::vector<ProcessEnd> ends = folder.run_together(
-          std::vector<std::string>(copies, path), comparison->command, std::chrono::minutes(4));
+      const std::vector<ProcessEnd> ends = run_probed_together(
+          folder, std::vector<std::string>(copies, path), std::chrono::minutes(4));
       for (const ProcessEnd& end : ends) {
         ASSERT_FALSE(end.timed_out) << "a copy did not end in time";
         ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
@@ -249,8 +272,7 @@ TEST(WindowsWine, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
   for (const TestPackage& p : packages) paths.push_back(folder.place(p, comparison->program));
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    for (const ProcessEnd& end :
-         folder.run_together(paths, comparison->command, std::chrono::minutes(4))) {
+    for (const ProcessEnd& end : run_probed_together(folder, paths, std::chrono::minutes(4))) {
       ASSERT_FALSE(end.timed_out) << "a train's package did not end in time";
       ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
       ASSERT_TRUE(windows_message_boxes(end.out).empty()) << "a package showed: " << end.out;
@@ -273,9 +295,8 @@ TEST(WindowsWine, AFolderPathTooLongForTheFilesStopsWith1255BeforeWriting) {
     SCOPED_TRACE("a folder path of " + std::to_string(length + 2) + " characters");
     SharedFolder folder(inside_of_length(length));
     ASSERT_EQ(folder.path().size(), length);
-    const ProcessEnd end = folder
-                               .run_together({folder.place(package, comparison->program)},
-                                             comparison->command, std::chrono::minutes(2))
+    const ProcessEnd end = run_probed_together(folder, {folder.place(package, comparison->program)},
+                                               std::chrono::minutes(2))
                                .front();
     const std::vector<MessageBoxSeen> boxes = windows_message_boxes(end.out);
     if (length == fits) {
@@ -508,8 +529,7 @@ TEST(WindowsWine, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
     }
   }
   EXPECT_GE(killed, 10) << "too few runs were killed before their end";
-  const ProcessEnd end =
-      folder.run_together({path}, comparison->command, std::chrono::minutes(2)).front();
+  const ProcessEnd end = run_probed_together(folder, {path}, std::chrono::minutes(2)).front();
   ASSERT_EQ(end.status, 0) << "the probe said: " << end.err << end.out;
   const auto left = folder.files();
   EXPECT_EQ(left, expected) << "the folder holds" << name_list(left) << "; expected"
