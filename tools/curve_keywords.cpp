@@ -5,16 +5,11 @@
 #include <cctype>
 #include <string>
 
+#include "model/caratteri.h"
 #include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
 namespace {
-
-std::string lowered(const std::string& field) {
-  std::string lower;
-  for (char c : field) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 // The first letter after "curva" in the field in lower case; 0 when there
 // is none.
@@ -28,7 +23,7 @@ char side_letter(const std::string& lower) {
 }
 
 void side(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
-  const std::string lower = lowered(line.field);
+  const std::string lower = in_minuscolo(line.field);
   const char letter = side_letter(lower);
   const size_t s = line.field.find_first_of("sS");
   const int curve_class = curve_name(line.field).curve_class;

@@ -1,8 +1,8 @@
 #include "tools/field_separators.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "reader/parole_linea.h"
 #include "tools/keyword_table.h"
 #include "tools/warning_context.h"
 
@@ -117,14 +117,14 @@ void warn_other_separators(WarningContext& context) {
       if (!lost_keyword_line(comment, line, where->line)) continue;
       const Separator separator = separator_of(line);
       const size_t hyphen = comment.text.find('-');
-      const std::string commas = with_commas(line);
+      QuickFix fix = separator_fix(line);
       context.warn(*where, comment.where, "semicolon-or-tab-separated",
                    "the fields of this line are parted by " + separator_words(separator) +
                        ", so the reader takes all of it for one field, and since that holds a "
                        "hyphen it skips the field as a comment: the line is lost; " +
-                       separator_mend(separator) + ": " + in_quotes(commas),
+                       separator_mend(separator) + ": " + in_quotes(fix.text),
                    comment.where.colonna + static_cast<int>(hyphen));
-      context.warnings.back().fix = separator_fix(line);
+      context.warnings.back().fix = std::move(fix);
     }
   }
 }

@@ -20,8 +20,10 @@ std::optional<FixedFile> fixed_file(const Analysis* analysis, const std::string&
   const bool line = edited.line.uri == uri;
   if (!line && (edited.train.uri != uri || edited.train_stand_in)) return std::nullopt;
   const EditedFile& file = line ? edited.line : edited.train;
-  const std::string& bytes = *(line ? edited.scenario.line_text : edited.scenario.train_text);
-  return FixedFile{&file, DescriptionTexts{SourceText(bytes), SourceText(file.utf8)}};
+  const std::optional<std::string>& bytes =
+      line ? edited.scenario.line_text : edited.scenario.train_text;
+  if (!bytes) return std::nullopt;
+  return FixedFile{&file, DescriptionTexts{SourceText(*bytes), SourceText(file.utf8)}};
 }
 
 nlohmann::json edit_of(const Diagnostic& d, const DescriptionTexts& texts,
