@@ -58,8 +58,10 @@ class Explainer {
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
       }
-      const std::string unquoted = with_numbers_unquoted(text_.line(failed.riga));
-      if (field.size() > 2 && field.front() == '"' && unquoted != text_.line(failed.riga)) {
+      // The field itself a number in double quotes; the fix takes the quotes
+      // from every number of the line, as a spreadsheet put them on all.
+      if (with_numbers_unquoted(field) != field) {
+        const std::string unquoted = with_numbers_unquoted(text_.line(failed.riga));
         message +=
             "; write the number without its double quotes (a spreadsheet saves them so "
             "when told to quote every field)";

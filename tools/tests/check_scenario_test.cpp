@@ -357,6 +357,21 @@ TEST(CheckScenario, StatesTheCapWhenItIsReached) {
   EXPECT_TRUE(stated) << "the report says that the check stopped at 100 errors";
 }
 
+// A quoted word where a number belongs is no quoted number, even on a line
+// whose other numbers are quoted: it gets no word about quotes.
+TEST(CheckScenario, OnlyANumberInQuotesIsToldToLoseThem) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + "curvas4,\"lungo\",\"200\"\r\n[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  auto report = check_json(folder);
+  ASSERT_EQ(report["errors"], 1) << report.dump(1);
+  const std::string message = report["diagnostics"][0]["message"];
+  EXPECT_NE(message.find("the position of `curvas4` is `\"lungo\"`, not a number"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("double quotes"), std::string::npos) << message;
+}
+
 TEST(CheckScenario, StrictFailsOnWarningsAndAllowSilencesAKind) {
   TempFolder folder;
   tool_test::write_scenario(folder.path(), base_line + "pendenze, 1000, 5\r\n[fine]\r\n",
