@@ -22,6 +22,15 @@ char side_letter(const std::string& lower) {
   return 0;
 }
 
+// The keyword field written as keyword, offered as a choice on the warning
+// just given.
+void offer(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+           const std::string& keyword) {
+  auto rewrite = field_rewrite(where.text->line(line.where.riga), line.where.colonna, line.field,
+                               "Write \"" + keyword + "\"", keyword);
+  if (rewrite) context.warnings.back().choices.push_back(std::move(*rewrite));
+}
+
 void side(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
   const std::string lower = in_minuscolo(line.field);
   const char letter = side_letter(lower);
@@ -37,6 +46,11 @@ void side(WarningContext& context, const WarnedDescription& where, const Keyword
                      digit + "\" for a right-hand curve or \"curvas" + digit +
                      "\" for a left-hand one",
                  line.where.colonna);
+    // Without a class the line is an error of its own, with no keyword to offer.
+    if (curve_class > 0) {
+      offer(context, where, line, "curvad" + digit);
+      offer(context, where, line, "curvas" + digit);
+    }
     return;
   }
   const bool meant_right = letter == 'd' || lower.find("destr") != std::string::npos;
@@ -48,6 +62,7 @@ void side(WarningContext& context, const WarnedDescription& where, const Keyword
                    "after \"curva\" and no other \"s\", as in \"curvad" +
                    digit + "\"",
                line.where.colonna + static_cast<int>(s));
+  if (curve_class > 0) offer(context, where, line, "curvad" + digit);
 }
 
 void class_digit(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
@@ -56,14 +71,17 @@ void class_digit(WarningContext& context, const WarnedDescription& where, const 
   size_t first = line.field.find_first_of("123456");
   if (read == 0 || first == std::string::npos || line.field[first] == read) return;
   size_t taken = line.field.find(read);
+  const std::string side_name = curve_name(line.field).left ? "curvas" : "curvad";
   context.warn(where, line.where, "curve-class",
                in_quotes(line.field) + " is read as a curve of class " + std::string(1, read) +
                    ", not " + std::string(1, line.field[first]) +
                    ": the class is the lowest of the digits 1 to 6 that the field holds; keep one "
-                   "digit in the keyword field, as in \"curva" +
-                   (curve_name(line.field).left ? "s" : "d") + std::string(1, line.field[first]) +
-                   "\"",
+                   "digit in the keyword field, as in \"" +
+                   side_name + line.field[first] + "\"",
                line.where.colonna + static_cast<int>(taken));
+  // The class first written, or the one read.
+  offer(context, where, line, side_name + line.field[first]);
+  offer(context, where, line, side_name + read);
 }
 
 }  // namespace

@@ -410,20 +410,23 @@ class Diagnoser {
                  "\"" + std::string(near[i]) + "\"";
     }
     warn(where, event.where, "unknown-keyword", message + "; did you mean " + choices + "?");
-    // A choice between keywords is the author's: no fix.
-    if (near.size() > 1) return;
-    const std::string meant(near.front());
-    QuickFix fix{"Write \"" + meant + "\"", meant};
-    // The columns of the field, when it stands in its line as the reader took it.
-    if (where.text && event.where.riga > 0 && event.where.colonna > 0) {
-      const std::string_view line = where.text->line(event.where.riga);
-      const auto from = static_cast<size_t>(event.where.colonna - 1);
-      if (line.substr(std::min(from, line.size()), event.text.size()) == event.text) {
-        fix.from = event.where.colonna;
-        fix.to = fix.from + static_cast<int>(event.text.size());
+    // One keyword is a sure mend; between several, the choice is the author's.
+    Diagnostic& warned = warnings_.back();
+    for (std::string_view near_one : near) {
+      const std::string meant(near_one);
+      QuickFix fix{"Write \"" + meant + "\"", meant};
+      // The columns of the field, when it stands in its line as the reader took it.
+      if (where.text && event.where.riga > 0) {
+        fix = field_rewrite(where.text->line(event.where.riga), event.where.colonna, event.text,
+                            fix.title, fix.text)
+                  .value_or(fix);
+      }
+      if (near.size() == 1) {
+        warned.fix = fix;
+      } else {
+        warned.choices.push_back(fix);
       }
     }
-    warnings_.back().fix = fix;
   }
 
   void reader_event(const ReaderEvent& event) {
@@ -686,6 +689,13 @@ nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
                      {"text", in_utf8(d.fix->text)},
                      {"from", d.fix->from},
                      {"to", d.fix->to}};
+    }
+    for (const QuickFix& choice : d.choices) {
+      if (choice.from == 0) continue;
+      item["choices"].push_back({{"title", choice.title},
+                                 {"text", in_utf8(choice.text)},
+                                 {"from", choice.from},
+                                 {"to", choice.to}});
     }
     list.push_back(item);
   }

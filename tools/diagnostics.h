@@ -29,6 +29,9 @@ struct Diagnostic {
   int caret = 0;       // where the caret stands in the source line, in characters from 1
   // A mend that an editor may offer as a quick fix, when one is sure enough.
   std::optional<QuickFix> fix;
+  // Mends among which the author chooses, when none is sure: an editor
+  // offers each, and nothing writes one unasked.
+  std::vector<QuickFix> choices;
 };
 
 // The errors of one compile, then its warnings, in file order.

@@ -53,14 +53,8 @@ void hyphen_in_keyword(WarningContext& context, const WarnedDescription& where) 
                      "hyphen, for instance " +
                      in_quotes(mended),
                  comment.where.colonna + hyphen);
-    // The fix writes the field anew, when it stands in the line as read.
-    const auto from = static_cast<size_t>(comment.where.colonna - 1);
-    if (from <= source_line.size() &&
-        source_line.substr(from, comment.text.size()) == comment.text) {
-      const int start = comment.where.colonna;
-      context.warnings.back().fix = QuickFix{"Write " + in_quotes(mended), mended, start,
-                                             start + static_cast<int>(comment.text.size())};
-    }
+    context.warnings.back().fix = field_rewrite(source_line, comment.where.colonna, comment.text,
+                                                "Write " + in_quotes(mended), mended);
   }
 }
 

@@ -26,11 +26,24 @@ std::optional<FixedFile> fixed_file(const Analysis* analysis, const std::string&
   return FixedFile{&file, DescriptionTexts{SourceText(*bytes), SourceText(file.utf8)}};
 }
 
-nlohmann::json edit_of(const Diagnostic& d, const DescriptionTexts& texts,
+nlohmann::json edit_of(const QuickFix& fix, const Diagnostic& d, const DescriptionTexts& texts,
                        const nlohmann::json& diagnostic) {
-  return {{"range", d.fix->from == 0 ? diagnostic["range"]
-                                     : columns_range(texts.shown, d.line, d.fix->from, d.fix->to)},
-          {"newText", in_utf8(d.fix->text)}};
+  return {{"range", fix.from == 0 ? diagnostic["range"]
+                                  : columns_range(texts.shown, d.line, fix.from, fix.to)},
+          {"newText", in_utf8(fix.text)}};
+}
+
+// The quick fix that writes fix, offered for the diagnostic d; a sure mend
+// is the one that the editor offers first.
+nlohmann::json action_of(const QuickFix& fix, const Diagnostic& d, const FixedFile& fixed,
+                         const std::string& uri, bool sure) {
+  nlohmann::json diagnostic = published_diagnostic(d, fixed.texts);
+  nlohmann::json edit = edit_of(fix, d, fixed.texts, diagnostic);
+  return {{"title", fix.title},
+          {"kind", "quickfix"},
+          {"diagnostics", nlohmann::json::array({diagnostic})},
+          {"isPreferred", sure},
+          {"edit", {{"changes", {{uri, nlohmann::json::array({edit})}}}}}};
 }
 
 }  // namespace
@@ -43,14 +56,11 @@ nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
   const int first = range.at("start").at("line").get<int>();
   const int last = range.at("end").at("line").get<int>();
   for (const Diagnostic& d : analysis->diagnostics) {
-    if (d.file != fixed->file->path || !d.fix || d.line - 1 < first || d.line - 1 > last) continue;
-    nlohmann::json diagnostic = published_diagnostic(d, fixed->texts);
-    nlohmann::json edit = edit_of(d, fixed->texts, diagnostic);
-    actions.push_back({{"title", d.fix->title},
-                       {"kind", "quickfix"},
-                       {"diagnostics", nlohmann::json::array({diagnostic})},
-                       {"isPreferred", true},
-                       {"edit", {{"changes", {{uri, nlohmann::json::array({edit})}}}}}});
+    if (d.file != fixed->file->path || d.line - 1 < first || d.line - 1 > last) continue;
+    if (d.fix) actions.push_back(action_of(*d.fix, d, *fixed, uri, true));
+    for (const QuickFix& choice : d.choices) {
+      actions.push_back(action_of(choice, d, *fixed, uri, false));
+    }
   }
   return actions;
 }
@@ -67,7 +77,7 @@ nlohmann::json fix_all(const Analysis* analysis, const std::string& uri) {
   nlohmann::json diagnostics = nlohmann::json::array();
   for (const Diagnostic* d : fixes_written_together(of_file)) {
     nlohmann::json diagnostic = published_diagnostic(*d, fixed->texts);
-    edits.push_back(edit_of(*d, fixed->texts, diagnostic));
+    edits.push_back(edit_of(*d->fix, *d, fixed->texts, diagnostic));
     diagnostics.push_back(diagnostic);
   }
   if (edits.empty()) return actions;

@@ -2,7 +2,8 @@
 // one slip of the keyboard from a keyword written as that keyword, a hyphen
 // in a keyword written as an underscore, values too many taken out, metres
 // written without their thousands point, a number without its unit or its
-// double quotes, a line's semicolons or tabs as commas.
+// double quotes, a line's semicolons or tabs as commas; and, where the author
+// must choose, each keyword that a field may have meant.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -12,8 +13,9 @@
 
 // The CodeAction list for the lines of range (the protocol's Range) of the
 // description uri: one for each of the analysis's diagnostics there that has
-// a fix. The fixes come from the server's own analysis of the text as it
-// stands, not from what the editor hands back.
+// a fix, the preferred one, and one for each choice that a diagnostic offers
+// (a field as near to "sfondo due" as to "sfondo tre"). The fixes come from the server's own
+// analysis of the text as it stands, not from what the editor hands back.
 nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
                            const nlohmann::json& range);
 

@@ -345,6 +345,42 @@ TEST(Check, TheJsonCarriesEachSureMendAsAFix) {
       << report.dump(1);
 }
 
+// Where the author must choose (a field as near to one keyword as to
+// another, a curve that names no side, two class digits), the JSON offers
+// each choice, and no fix.
+TEST(Check, TheJsonOffersTheChoicesOfAWarningWithoutASureMend) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            "[generale]\r\nlunghezza percorso,    5000\r\nsfondo tue,   1\r\n"
+                            "[curve]\r\ncurvaz2, 1000, 100\r\ncurva destra 3, 2000, 100\r\n"
+                            "curvas3 r2500, 3000, 100\r\n[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  auto report = check_json(folder, 0);
+  std::vector<std::string> choices;
+  for (const auto& d : report["diagnostics"]) {
+    EXPECT_FALSE(d.contains("fix")) << d.dump();
+    if (!d.contains("choices")) continue;
+    for (const auto& choice : d["choices"]) {
+      std::string line = d["source"];
+      line.replace(choice["from"].get<size_t>() - 1,
+                   choice["to"].get<size_t>() - choice["from"].get<size_t>(),
+                   choice["text"].get<std::string>());
+      choices.push_back(d["kind"].get<std::string>() + ": " + choice["title"].get<std::string>() +
+                        ": " + line);
+    }
+  }
+  EXPECT_EQ(choices, (std::vector<std::string>{
+                         "unknown-keyword: Write \"sfondo due\": sfondo due,   1",
+                         "unknown-keyword: Write \"sfondo tre\": sfondo tre,   1",
+                         "curve-side: Write \"curvad2\": curvad2, 1000, 100",
+                         "curve-side: Write \"curvas2\": curvas2, 1000, 100",
+                         "curve-side: Write \"curvad3\": curvad3, 2000, 100",
+                         "curve-class: Write \"curvas3\": curvas3, 3000, 100",
+                         "curve-class: Write \"curvas2\": curvas2, 3000, 100",
+                     }))
+      << report.dump(1);
+}
+
 TEST(Check, UsageFaultsExitWithTwo) {
   TempFolder folder;
   EXPECT_EQ(tool_test::run_scenario({"check", "--bogus", folder.path()}).status, 2);

@@ -489,6 +489,40 @@ TEST(Lsp, QuickFixesMendSlipsInKeywordsValuesNumbersAndSeparators) {
   }
 }
 
+// A field as near to one keyword as to another: each is offered, neither
+// first, and "fix all" writes neither.
+TEST(Lsp, AFieldNearTwoKeywordsOffersBothAndFixAllLeavesTheChoice) {
+  LspSession server;
+  open_sample(server);
+  replace(server, line_uri, 2, range(13, 7, 8), "t");  // "sfondo due" as "sfondo tue"
+  ASSERT_EQ(server.diagnostics_for(line_uri).size(), 1U);
+
+  json reply =
+      server.request("textDocument/codeAction", {{"textDocument", document(line_uri)},
+                                                 {"range", range(13, 0, 0)},
+                                                 {"context", {{"diagnostics", json::array()}}}});
+  const json& actions = reply["result"];
+  ASSERT_EQ(actions.size(), 2U) << reply.dump(1);
+  const std::string offered[] = {"sfondo due", "sfondo tre"};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(actions[i]["title"], "Write \"" + offered[i] + "\"");
+    EXPECT_EQ(actions[i]["kind"], "quickfix");
+    EXPECT_EQ(actions[i]["isPreferred"], false);
+    EXPECT_EQ(actions[i]["diagnostics"][0]["code"], "unknown-keyword");
+    const json& edits = actions[i]["edit"]["changes"][line_uri];
+    ASSERT_EQ(edits.size(), 1U);
+    EXPECT_EQ(edits[0]["range"], range(13, 0, 10));
+    EXPECT_EQ(edits[0]["newText"], offered[i]);
+  }
+
+  json all = server.request(
+      "textDocument/codeAction",
+      {{"textDocument", document(line_uri)},
+       {"range", range(0, 0, 0)},
+       {"context", {{"diagnostics", json::array()}, {"only", json::array({"source.fixAll"})}}}});
+  EXPECT_EQ(all["result"], json::array()) << all.dump(1);
+}
+
 // "Fix all", as an editor asks for it on save: every sure mend of the
 // description in one edit, as check --fix writes them, values too many left.
 TEST(Lsp, FixAllWritesEverySureMendOfTheDescriptionInOneEdit) {
