@@ -41,6 +41,11 @@ bool empty_line(std::string& text, int row) {
                      2 !=
                  (open_quote ? 1 : 0);
     text.erase(start, end - start);
+    // A lone CR before the line and the LF after it would come together as
+    // one CR LF line end: the LF becomes a CR, another line end of its own.
+    if (start > 0 && text[start - 1] == '\r' && start < text.size() && text[start] == '\n') {
+      text[start] = '\r';
+    }
     if (!open_quote) return true;
     span = line_span(text, ++row);
     if (!span) return true;

@@ -94,6 +94,16 @@ class Explainer {
     const int index = value_index(owner, failed);
     const int given = text_.value_count(owner);
     out.column = text_.end_column(owner);
+    // The text ends before any keyword line: nothing there to owe a value.
+    if (at_end && entries.empty() && keyword.empty()) {
+      out.message = message + "the " + (train_ ? "train" : "line") + " description " +
+                    (text_.line_count() == 0 ? "is empty" : "ends before its first keyword line") +
+                    ": " +
+                    (train_ ? "start it with \"[generale]\" and its \"velocita\" and "
+                              "\"aderenza\" lines"
+                            : "start it with \"[generale]\" and its \"lunghezza percorso\" line");
+      return out;
+    }
     message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
                "; " + values_given(given);
     const KeywordValue* value = value_of(entries, index);

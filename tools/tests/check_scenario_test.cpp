@@ -286,6 +286,21 @@ TEST(CheckScenario, EachFaultAtTheLineItBelongsToWithWhatMendsIt) {
   }
 }
 
+// An empty train description (a file saved before anything was written in
+// it) is a read failure with nothing to owe a value: the message says so.
+TEST(CheckScenario, AnEmptyTrainDescriptionIsToldAsEmpty) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + "[fine]\r\n", "");
+  write_file(folder.path() + "/Valle_R1-.txt", "");
+  auto report = check_json(folder);
+  ASSERT_EQ(report["errors"], 1) << report.dump(1);
+  const auto& fault = report["diagnostics"][0];
+  EXPECT_EQ(fault["number"], 25);
+  EXPECT_EQ(fault["message"],
+            "the train description is empty: start it with \"[generale]\" and its \"velocita\" "
+            "and \"aderenza\" lines");
+}
+
 TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
   // A gradient beyond the cells no longer stops the train description at its
   // first signal, and the train's own fault after it shows.
@@ -301,6 +316,23 @@ TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
     EXPECT_NE(d["kind"], "train-stopped");
   }
   EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);
+}
+
+// Line ends mixed as an editor leaves them: a line left out between a lone
+// CR and an LF keeps the lines after it where they are, so the next fault is
+// found, at its own line.
+TEST(CheckScenario, ALineLeftOutBetweenALoneCrAndAnLfKeepsTheLinesAfterIt) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            base_line +
+                                "curvad3, 1000, 100\rcurvad3, 2000, x\ncurvad3, 3000, y\r\n"
+                                "[fine]\r\n",
+                            base_train + "[fine]\r\n");
+  auto report = check_json(folder);
+  std::vector<std::tuple<std::string, int>> found;  // kind, line
+  for (const auto& d : report["diagnostics"]) found.emplace_back(d["kind"], d["line"]);
+  EXPECT_EQ(found, (std::vector<std::tuple<std::string, int>>{{"error-25", 5}, {"error-25", 6}}))
+      << report.dump(1);
 }
 
 // A line left out to read on keeps its warnings, and its quoted text that
