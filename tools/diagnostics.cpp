@@ -23,6 +23,14 @@
 
 namespace {
 
+// True when a line of text holds "[generale]", in any field.
+bool holds_general(const SourceText& text) {
+  for (int row = 1; row <= text.line_count(); ++row) {
+    if (contiene(text.line(row), "[generale]")) return true;
+  }
+  return false;
+}
+
 // One description: as it was compiled (text) and as the author wrote it
 // (shown), line for line.
 struct Description {
@@ -187,6 +195,13 @@ class Diagnoser {
                           PosizioneCampo field) const {
     if (number == numero_di(Errore::linea_assente)) {
       return "the line description " + where.file + " does not exist";
+    }
+    // The reader looks for "[generale]" in every field but the file's last:
+    // one there is taken as none.
+    if (number == numero_di(Errore::generale_assente) && where.text && holds_general(*where.text)) {
+      return "the line description ends right after its \"[generale]\", which the reader takes "
+             "as no \"[generale]\" at all: write the general section's lines after it, as "
+             "\"lunghezza percorso, 12000\", and end the file with \"[fine]\"";
     }
     if (number == numero_di(Errore::descrizione_illeggibile)) {
       if (field.riga == 0 && &where == &train_ && !train_.text) {

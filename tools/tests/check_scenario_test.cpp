@@ -301,6 +301,21 @@ TEST(CheckScenario, AnEmptyTrainDescriptionIsToldAsEmpty) {
             "and \"aderenza\" lines");
 }
 
+// A line description that ends at its "[generale]": the reader never takes
+// the file's last field, so it finds none, and the message says why.
+TEST(CheckScenario, ALineDescriptionEndingAtItsGeneralHeaderIsToldSo) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), "- Valle\r\n[generale]\r\n", base_train + "[fine]\r\n");
+  auto report = check_json(folder);
+  ASSERT_EQ(report["errors"], 1) << report.dump(1);
+  const auto& fault = report["diagnostics"][0];
+  EXPECT_EQ(fault["number"], 102);
+  EXPECT_EQ(fault["message"],
+            "the line description ends right after its \"[generale]\", which the reader takes as "
+            "no \"[generale]\" at all: write the general section's lines after it, as "
+            "\"lunghezza percorso, 12000\", and end the file with \"[fine]\"");
+}
+
 TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
   // A gradient beyond the cells no longer stops the train description at its
   // first signal, and the train's own fault after it shows.
