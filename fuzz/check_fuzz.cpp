@@ -28,6 +28,7 @@
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
 #include "tools/source_text.h"
+#include "tools/text_encoding.h"
 
 namespace {
 
@@ -95,8 +96,13 @@ void serve(const std::string& folder, const std::string& line, const std::string
   const std::string line_uri = "file://" + folder + "/" + route + "_linea.txt";
   const std::string train_uri = "file://" + folder + "/" + route + "_" + train + "-.txt";
   Documents documents;
-  documents.open(line_uri, in_utf8(line), 1);
-  documents.open(train_uri, in_utf8(train_text), 1);
+  // The editor's text is UTF-8: the input as it stands when it is UTF-8
+  // (so characters that the code page cannot hold come too), else decoded.
+  auto editor_text = [](const std::string& bytes) {
+    return is_utf8(bytes) ? bytes : in_utf8(bytes);
+  };
+  documents.open(line_uri, editor_text(line), 1);
+  documents.open(train_uri, editor_text(train_text), 1);
   // One analysis serves both: it is of the scenario, whichever is asked for.
   std::optional<Analysis> analysis = analyse(*documents.find(line_uri), documents);
   if (!analysis) invariant_broken("no analysis of " + line_uri);
