@@ -1,16 +1,18 @@
 // What an author meets as they type: the whole check of a line description
 // and a train description, its JSON, the mends that check --fix writes, and
-// the language server's diagnostics, quick fixes, "fix all", hovers and
-// outline on the same two texts. The input is split as the compile target
-// splits it, so that target's corpus seeds this one.
+// the language server's diagnostics, quick fixes, "fix all", hovers,
+// completions and outline on the same two texts. The input is split as the
+// compile target splits it, so that target's corpus seeds this one.
 //
 // Invariants: nothing throws but a ToolError; every diagnostic names one of
 // the two descriptions and stands within its text (or just after its last
-// line), with its column on its line; every mend's columns lie within the line it mends; the JSON
-// of the report can be written (it is UTF-8 throughout); the mends written together leave the
-// text's other lines as they were.
+// line), with its column on its line; every mend's columns lie within the
+// line it mends; the JSON of the report can be written (it is UTF-8
+// throughout); the mends written together leave the text's other lines as
+// they were.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +24,7 @@
 #include "tools/check_scenario.h"
 #include "tools/failure.h"
 #include "tools/lsp/analysis.h"
+#include "tools/lsp/completion.h"
 #include "tools/lsp/documents.h"
 #include "tools/lsp/hover.h"
 #include "tools/lsp/outline.h"
@@ -115,10 +118,18 @@ void serve(const std::string& folder, const std::string& line, const std::string
     (void)quick_fixes(&*analysis, uri, all).dump();
     (void)fix_all(&*analysis, uri).dump();
     (void)outline(document, &*analysis).dump();
+    // Hovers and completions where the faults stand, and at the start, the
+    // end and past the end of the first lines and of the line after the last.
+    std::vector<TextPosition> places;
     for (const Diagnostic& d : analysis->diagnostics) {
-      if (d.line < 1) continue;
-      const TextPosition at{d.line - 1, d.caret > 0 ? d.caret - 1 : 0};
+      if (d.line >= 1) places.push_back({d.line - 1, d.caret > 0 ? d.caret - 1 : 0});
+    }
+    for (int row = 0; row <= std::min(lines, 8); ++row) {
+      for (int character : {0, 1, 7, 200}) places.push_back({row, character});
+    }
+    for (const TextPosition& at : places) {
       (void)hover(document, &*analysis, at).dump();
+      (void)completion(document, at).dump();
     }
   }
 }
