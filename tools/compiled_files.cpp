@@ -68,10 +68,6 @@ bool fail(std::string* error, const std::string& message) {
   return false;
 }
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 bool decode_plan(std::string_view bytes, DecodedPlan& plan, std::string* error) {
@@ -166,8 +162,8 @@ bool decode_cells(std::string_view bytes, std::vector<tratto>& cells, std::strin
 }
 
 CompiledKind compiled_kind(std::string_view name) {
-  if (ends_with(name, "_linea.dat")) return CompiledKind::plan;
-  if (ends_with(name, ".sim")) return CompiledKind::stations;
-  if (ends_with(name, ".dat")) return CompiledKind::cells;
+  if (name.ends_with("_linea.dat")) return CompiledKind::plan;
+  if (name.ends_with(".sim")) return CompiledKind::stations;
+  if (name.ends_with(".dat")) return CompiledKind::cells;
   return CompiledKind::other;
 }

@@ -5,14 +5,6 @@
 
 namespace {
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool starts_with(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 bool holds(std::string_view text, std::string_view words) {
   return text.find(words) != std::string_view::npos;
 }
@@ -21,12 +13,12 @@ bool holds(std::string_view text, std::string_view words) {
 
 InputKind input_kind(const std::string& name, std::string_view bytes) {
   constexpr std::string_view elf = "\177ELF";  // byte 0x7F, then "ELF"
-  const bool program = starts_with(bytes, "MZ") || starts_with(bytes, elf);
+  const bool program = bytes.starts_with("MZ") || bytes.starts_with(elf);
   // Cut short after the program's space, it is a damaged package, told as such.
   if (program && bytes.size() > contenitore::inizio_percorso) return InputKind::package;
   const std::string lower = in_minuscolo(name);
-  if (ends_with(lower, "_linea.txt")) return InputKind::line_description;
-  if (ends_with(lower, "-.txt")) return InputKind::train_description;
+  if (lower.ends_with("_linea.txt")) return InputKind::line_description;
+  if (lower.ends_with("-.txt")) return InputKind::train_description;
   // A description under another name: only the keywords that open its
   // general section tell which.
   const std::string text = in_minuscolo(bytes.substr(0, 4096));

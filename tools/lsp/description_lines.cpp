@@ -2,17 +2,9 @@
 
 #include "tools/source_text.h"
 
-namespace {
-
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-}  // namespace
-
 std::optional<Description> description_of(std::string_view path) {
-  if (ends_with(path, "_linea.txt")) return Description::line;
-  if (ends_with(path, "-.txt")) return Description::train;
+  if (path.ends_with("_linea.txt")) return Description::line;
+  if (path.ends_with("-.txt")) return Description::train;
   return std::nullopt;
 }
 
