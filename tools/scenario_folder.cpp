@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/contenitore.h"
-#include "model/caratteri.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/folder_names.h"
 #include "tools/near_file_names.h"
 #include "tools/package_file.h"
 #include "tools/path_text.h"
@@ -18,27 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Names compared as the folder compares them: a Windows folder, and the
-// package program there, ignore the case of the letters, a Linux folder does
-// not.
-bool same_name(std::string_view a, std::string_view b) {
-#ifdef _WIN32
-  return stesso_nome(a, b);
-#else
-  return a == b;
-#endif
-}
-
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         same_name(std::string_view(text).substr(text.size() - end.size()), end);
-}
-
-bool starts_with(const std::string& text, const std::string& start) {
-  return text.size() >= start.size() &&
-         same_name(std::string_view(text).substr(0, start.size()), start);
-}
 
 std::string joined(const std::vector<std::string>& names) {
   std::string list;
@@ -50,7 +29,7 @@ std::string find_route(const std::string& folder, const std::vector<std::string>
   const std::string suffix = "_linea.txt";
   std::vector<std::string> routes;
   for (const auto& name : names) {
-    if (ends_with(name, suffix) && name.size() > suffix.size()) {
+    if (name_ends_with(name, suffix)) {
       routes.push_back(name.substr(0, name.size() - suffix.size()));
     }
   }
@@ -71,8 +50,8 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
   const std::string suffix = "-.txt";
   std::vector<std::string> trains;
   for (const auto& name : names) {
-    if (name.size() > prefix.size() + suffix.size() && starts_with(name, prefix) &&
-        ends_with(name, suffix)) {
+    if (name.size() > prefix.size() + suffix.size() && name_starts_with(name, prefix) &&
+        name_ends_with(name, suffix)) {
       trains.push_back(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     }
   }

@@ -7,6 +7,7 @@
 #include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
+#include "tools/folder_names.h"
 #include "tools/lsp/file_uri.h"
 #include "tools/near_file_names.h"
 #include "tools/path_text.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr std::string_view line_suffix = "_linea.txt";
 constexpr std::string_view train_suffix = "-.txt";
-
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 // The names of the files in folder, on disk or open in the editor.
 std::set<std::string> names_in(const std::string& folder, const Documents& documents) {
@@ -43,9 +40,9 @@ std::optional<std::string> route_of_train(const std::string& base,
                                           const std::set<std::string>& names) {
   std::string route;
   for (const auto& name : names) {
-    if (!ends_with(name, line_suffix)) continue;
+    if (!name_ends_with(name, line_suffix)) continue;
     std::string candidate = name.substr(0, name.size() - line_suffix.size());
-    if (base.size() > candidate.size() + 1 && base.compare(0, candidate.size(), candidate) == 0 &&
+    if (base.size() > candidate.size() + 1 && name_starts_with(base, candidate) &&
         base[candidate.size()] == '_' && candidate.size() > route.size()) {
       route = candidate;
     }
@@ -65,8 +62,8 @@ std::string train_of_route(const std::string& folder, const std::string& route,
   const std::string prefix = route + "_";
   std::string first;
   for (const auto& name : names) {
-    if (name.size() <= prefix.size() + train_suffix.size() ||
-        name.compare(0, prefix.size(), prefix) != 0 || !ends_with(name, train_suffix)) {
+    if (name.size() <= prefix.size() + train_suffix.size() || !name_starts_with(name, prefix) ||
+        !name_ends_with(name, train_suffix)) {
       continue;
     }
     std::string train =
@@ -77,6 +74,16 @@ std::string train_of_route(const std::string& folder, const std::string& route,
     if (first.empty()) first = train;
   }
   return first;
+}
+
+// The name among names that the folder takes for wanted (on Windows, the
+// author's own case of it); wanted itself when none is there.
+std::string name_in_folder(const std::string& wanted, const std::set<std::string>& names) {
+  if (names.count(wanted) != 0) return wanted;
+  for (const auto& name : names) {
+    if (same_file_name(name, wanted)) return name;
+  }
+  return wanted;
 }
 
 // Fills file from the open document of its path, or from the disk.
@@ -106,17 +113,18 @@ std::optional<EditedScenario> edited_scenario(const Document& document,
   const std::string folder = as_text(path.parent_path());
   EditedScenario edited;
   ScenarioFolder& scenario = edited.scenario;
-  if (ends_with(name, line_suffix)) {
+  const bool line = name_ends_with(name, line_suffix);
+  if (!line && !name_ends_with(name, train_suffix)) return std::nullopt;
+  const std::set<std::string> names = names_in(folder, documents);
+  if (line) {
     scenario.route = name.substr(0, name.size() - line_suffix.size());
-    scenario.train = train_of_route(folder, scenario.route, names_in(folder, documents), documents);
-  } else if (ends_with(name, train_suffix)) {
+    scenario.train = train_of_route(folder, scenario.route, names, documents);
+  } else {
     const std::string base = name.substr(0, name.size() - train_suffix.size());
-    auto route = route_of_train(base, names_in(folder, documents));
+    auto route = route_of_train(base, names);
     if (!route) return std::nullopt;
     scenario.route = *route;
     scenario.train = base.substr(route->size() + 1);
-  } else {
-    return std::nullopt;
   }
   check_name("the route name", scenario.route);
   if (scenario.train.empty()) {
@@ -125,8 +133,8 @@ std::optional<EditedScenario> edited_scenario(const Document& document,
   }
   check_name("the train name", scenario.train);
   scenario.folder = folder;
-  scenario.line_name = scenario.route + "_linea.txt";
-  scenario.train_name = scenario.route + "_" + scenario.train + "-.txt";
+  scenario.line_name = name_in_folder(scenario.route + "_linea.txt", names);
+  scenario.train_name = name_in_folder(scenario.route + "_" + scenario.train + "-.txt", names);
   edited.line.path = scenario.shown_path(scenario.line_name);
   edited.train.path = scenario.shown_path(scenario.train_name);
   edited.line.uri = sibling_uri(document.uri, scenario.line_name);

@@ -157,6 +157,35 @@ TEST(Lsp, TheWindowsToolServesTheSameWay) {
   EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
+// A Windows folder, and the package program there, ignore the case of names:
+// so does the tool there. Descriptions named "..._Linea.txt" and "...-.TXT"
+// are a scenario, each read from the editor, and a fault goes to the
+// document as the editor named it.
+TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << "SCENARIO_EXE names no scenario.exe";
+  TempFolder folder;
+  const std::string line_path = folder.path() + "/Arvena_Colmaggio_Linea.txt";
+  const std::string train_path = folder.path() + "/Arvena_Colmaggio_R3417-.TXT";
+  write_file(line_path, read_file(sample + "/" + line_name));
+  write_file(train_path, read_file(sample + "/" + train_name));
+  const std::string line = uri_of(line_path);
+  const std::string train = uri_of(train_path);
+  LspSession server(windows_command());
+  initialise(server);
+  open(server, line, line_path);
+  open(server, train, train_path);
+  EXPECT_EQ(server.diagnostics_for(line), json::array());
+  EXPECT_EQ(server.diagnostics_for(train), json::array());
+  // The train's station at 6200 m moved to 6210 m in the editor only.
+  replace(server, train, 2, range(22, 16, 17), "1");
+  json faults = server.diagnostics_for(train);
+  ASSERT_EQ(faults.size(), 1U) << faults.dump(1);
+  EXPECT_EQ(faults[0]["code"], "error-8");
+  EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
+  server.notify("exit", nullptr);
+  EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
 TEST(Lsp, WithOnlyTheTrainOpenTheLineComesFromTheDiskAndBothArePublished) {
   LspSession server;
   initialise(server);

@@ -1,0 +1,28 @@
+// File names compared as the folder that holds them compares them: a Windows
+// folder, and the package program there, ignore the case of the letters; a
+// Linux folder does not.
+#pragma once
+
+#include <string_view>
+
+#include "model/caratteri.h"
+
+inline bool same_file_name(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+  return stesso_nome(a, b);
+#else
+  return a == b;
+#endif
+}
+
+// True when name is longer than suffix and ends with it, as the folder
+// compares names.
+inline bool name_ends_with(std::string_view name, std::string_view suffix) {
+  return name.size() > suffix.size() &&
+         same_file_name(name.substr(name.size() - suffix.size()), suffix);
+}
+
+// True when name is at least as long as prefix and starts with it.
+inline bool name_starts_with(std::string_view name, std::string_view prefix) {
+  return name.size() >= prefix.size() && same_file_name(name.substr(0, prefix.size()), prefix);
+}
