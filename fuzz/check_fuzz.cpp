@@ -9,7 +9,7 @@
 // line), with its column on its line; every mend's columns lie within the
 // line it mends; the JSON of the report can be written (it is UTF-8
 // throughout); the mends written together leave the text's other lines as
-// they were.
+// they were, and a check of the mended text does not ask for them again.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -70,9 +70,10 @@ void check_diagnostic(const Diagnostic& d, const ScenarioFolder& scenario) {
 }
 
 // The mends written together, as check --fix writes them, change only the
-// lines they mend.
-void check_fixes(const std::vector<Diagnostic>& diagnostics, const std::string& file,
-                 const std::string& text) {
+// lines they mend; the text as mended, with the mends written added to
+// written.
+std::string check_fixes(const std::vector<Diagnostic>& diagnostics, const std::string& file,
+                        const std::string& text, std::vector<Diagnostic>& written) {
   std::vector<const Diagnostic*> fixes;
   for (const Diagnostic& d : diagnostics) {
     if (d.fix && d.file == file) fixes.push_back(&d);
@@ -91,6 +92,31 @@ void check_fixes(const std::vector<Diagnostic>& diagnostics, const std::string& 
   if (changed != applied.size()) {
     invariant_broken("the fixes of " + file + " changed " + std::to_string(changed) +
                      " lines and told of " + std::to_string(applied.size()));
+  }
+  for (const Diagnostic* d : fixes_written_together(fixes)) written.push_back(*d);
+  return fixed;
+}
+
+bool same_mend(const Diagnostic& a, const Diagnostic& b) {
+  return a.file == b.file && a.line == b.line && a.kind == b.kind && a.fix->text == b.fix->text &&
+         a.fix->from == b.fix->from && a.fix->to == b.fix->to;
+}
+
+// A mend once written is not asked for again: check --fix run twice would
+// otherwise write it for ever.
+void check_mended(ScenarioFolder scenario, const std::string& line, const std::string& train_text,
+                  const std::vector<Diagnostic>& written) {
+  if (written.empty()) return;
+  scenario.line_text = line;
+  scenario.train_text = train_text;
+  for (const Diagnostic& d : check_scenario_report(scenario).diagnostics) {
+    if (!d.fix) continue;
+    for (const Diagnostic& w : written) {
+      if (same_mend(d, w)) {
+        invariant_broken(d.kind + " at line " + std::to_string(d.line) + " asks again for \"" +
+                         d.fix->title + "\", which was written");
+      }
+    }
   }
 }
 
@@ -154,8 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
     const CheckReport report = check_scenario_report(scenario);
     for (const Diagnostic& d : report.diagnostics) check_diagnostic(d, scenario);
     (void)diagnostics_json(scenario, report.diagnostics).dump();
-    check_fixes(report.diagnostics, scenario.shown_path(scenario.line_name), line);
-    check_fixes(report.diagnostics, scenario.shown_path(scenario.train_name), train_text);
+    std::vector<Diagnostic> written;
+    const std::string mended_line =
+        check_fixes(report.diagnostics, scenario.shown_path(scenario.line_name), line, written);
+    const std::string mended_train = check_fixes(
+        report.diagnostics, scenario.shown_path(scenario.train_name), train_text, written);
+    check_mended(scenario, mended_line, mended_train, written);
     serve(scenario.folder, line, train_text);
   } catch (const ToolError&) {
     // A compile that cannot run (the scratch area full): no fault of the texts.
