@@ -10,8 +10,6 @@
 // line it mends; the JSON of the report can be written (it is UTF-8
 // throughout); the mends written together leave the text's other lines as
 // they were, and a check of the mended text does not ask for them again.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -164,9 +162,7 @@ void serve(const std::string& folder, const std::string& line, const std::string
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   static ScratchArea scratch;
-  FuzzedDataProvider provider(data, n);
-  std::string line = provider.ConsumeRandomLengthString();
-  std::string train_text = provider.ConsumeRemainingBytesAsString();
+  auto [line, train_text] = two_descriptions(data, n);
 
   ScenarioFolder scenario;
   scenario.folder = scratch.fresh_folder();

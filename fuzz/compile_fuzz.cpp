@@ -8,8 +8,6 @@
 // is left and nothing but the descriptions and the three compiled files is in
 // the folder, and nothing outside it; compiled files that exist have the sizes
 // that the model gives them; a stop at the marks or the codes writes none.
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstdint>
 #include <map>
 #include <set>
@@ -98,9 +96,7 @@ void check(const Form1& form, const RecordingPlatform& platform, const ScratchAr
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   static ScratchArea scratch;
-  FuzzedDataProvider provider(data, n);
-  std::string line = provider.ConsumeRandomLengthString();
-  std::string train = provider.ConsumeRemainingBytesAsString();
+  auto [line, train] = two_descriptions(data, n);
 
   const std::string& folder = scratch.fresh_folder();
   RecordingPlatform platform;

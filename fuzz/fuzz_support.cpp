@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_support.h"
 
+#include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -23,6 +24,14 @@ std::vector<std::string> ScratchArea::strays() const {
     if (entry.path().string() != folder_) names.push_back(entry.path().filename().string());
   }
   return names;
+}
+
+TwoDescriptions two_descriptions(const uint8_t* data, size_t n) {
+  FuzzedDataProvider provider(data, n);
+  TwoDescriptions two;
+  two.line = provider.ConsumeRandomLengthString();
+  two.train = provider.ConsumeRemainingBytesAsString();
+  return two;
 }
 
 void invariant_broken(const std::string& what) {

@@ -3,6 +3,8 @@
 // platform face are the tests' (tests/support).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,16 @@ class ScratchArea {
   TempFolder root_;
   std::string folder_;
 };
+
+// A line description and a train description from one input: the line runs
+// to the first lone backslash ("\\" stands for one backslash inside it), the
+// train is the rest. The compile and check targets split their input so, and
+// share a corpus.
+struct TwoDescriptions {
+  std::string line;
+  std::string train;
+};
+TwoDescriptions two_descriptions(const uint8_t* data, size_t n);
 
 // Prints what broke and aborts, so that the fuzzer keeps the input.
 [[noreturn]] void invariant_broken(const std::string& what);

@@ -286,34 +286,36 @@ TEST(CheckScenario, EachFaultAtTheLineItBelongsToWithWhatMendsIt) {
   }
 }
 
-// An empty train description (a file saved before anything was written in
-// it) is a read failure with nothing to owe a value: the message says so.
-TEST(CheckScenario, AnEmptyTrainDescriptionIsToldAsEmpty) {
-  TempFolder folder;
-  tool_test::write_scenario(folder.path(), base_line + "[fine]\r\n", "");
-  write_file(folder.path() + "/Valle_R1-.txt", "");
-  auto report = check_json(folder);
-  ASSERT_EQ(report["errors"], 1) << report.dump(1);
-  const auto& fault = report["diagnostics"][0];
-  EXPECT_EQ(fault["number"], 25);
-  EXPECT_EQ(fault["message"],
-            "the train description is empty: start it with \"[generale]\" and its \"velocita\" "
-            "and \"aderenza\" lines");
-}
-
-// A line description that ends at its "[generale]": the reader never takes
-// the file's last field, so it finds none, and the message says why.
-TEST(CheckScenario, ALineDescriptionEndingAtItsGeneralHeaderIsToldSo) {
-  TempFolder folder;
-  tool_test::write_scenario(folder.path(), "- Valle\r\n[generale]\r\n", base_train + "[fine]\r\n");
-  auto report = check_json(folder);
-  ASSERT_EQ(report["errors"], 1) << report.dump(1);
-  const auto& fault = report["diagnostics"][0];
-  EXPECT_EQ(fault["number"], 102);
-  EXPECT_EQ(fault["message"],
-            "the line description ends right after its \"[generale]\", which the reader takes as "
-            "no \"[generale]\" at all: write the general section's lines after it, as "
-            "\"lunghezza percorso, 12000\", and end the file with \"[fine]\"");
+// A description that ends before anything can be read from it: an empty
+// train description (a file saved before anything was written in it), a
+// read failure with nothing to owe a value, and a line description that ends
+// at its "[generale]", which the reader never takes, as the file's last field.
+TEST(CheckScenario, ADescriptionThatEndsBeforeItsFirstLineIsToldWhatItLacks) {
+  struct Case {
+    std::string line;
+    std::string train;
+    int number;
+    std::string message;
+  };
+  const Case cases[] = {
+      {base_line + "[fine]\r\n", "", 25,
+       "the train description is empty: start it with \"[generale]\" and its \"velocita\" "
+       "and \"aderenza\" lines"},
+      {"- Valle\r\n[generale]\r\n", base_train + "[fine]\r\n", 102,
+       "the line description ends right after its \"[generale]\", which the reader takes as "
+       "no \"[generale]\" at all: write the general section's lines after it, as "
+       "\"lunghezza percorso, 12000\", and end the file with \"[fine]\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempFolder folder;
+    write_file(folder.path() + "/Valle_linea.txt", c.line);
+    write_file(folder.path() + "/Valle_R1-.txt", c.train);
+    auto report = check_json(folder);
+    ASSERT_EQ(report["errors"], 1) << report.dump(1);
+    EXPECT_EQ(report["diagnostics"][0]["number"], c.number);
+    EXPECT_EQ(report["diagnostics"][0]["message"], c.message);
+  }
 }
 
 TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
@@ -333,39 +335,38 @@ TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
   EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);
 }
 
-// Line ends mixed as an editor leaves them: a line left out between a lone
-// CR and an LF keeps the lines after it where they are, so the next fault is
-// found, at its own line.
-TEST(CheckScenario, ALineLeftOutBetweenALoneCrAndAnLfKeepsTheLinesAfterIt) {
-  TempFolder folder;
-  tool_test::write_scenario(folder.path(),
-                            base_line +
-                                "curvad3, 1000, 100\rcurvad3, 2000, x\ncurvad3, 3000, y\r\n"
-                                "[fine]\r\n",
-                            base_train + "[fine]\r\n");
-  auto report = check_json(folder);
-  std::vector<std::tuple<std::string, int>> found;  // kind, line
-  for (const auto& d : report["diagnostics"]) found.emplace_back(d["kind"], d["line"]);
-  EXPECT_EQ(found, (std::vector<std::tuple<std::string, int>>{{"error-25", 5}, {"error-25", 6}}))
-      << report.dump(1);
-}
-
-// A line left out to read on keeps its warnings, and its quoted text that
-// runs on to the next line goes with it, so the rest of that text is not
-// taken for a keyword.
-TEST(CheckScenario, ALineLeftOutKeepsItsWarningsAndItsQuotedText) {
-  TempFolder folder;
-  tool_test::write_scenario(folder.path(),
-                            base_line +
-                                "indicatori_vmax, 1300, 95, 100, 110, 0, 95, 100, 110, 0\r\n"
-                                "cartello_indicatore, 1300, \"(A\r\nB)\"\r\n[fine]\r\n",
-                            base_train + "[fine]\r\n");
-  auto report = check_json(folder);
-  std::vector<std::tuple<std::string, int>> found;  // kind, line
-  for (const auto& d : report["diagnostics"]) found.emplace_back(d["kind"], d["line"]);
-  EXPECT_EQ(found,
-            (std::vector<std::tuple<std::string, int>>{{"error-6", 5}, {"quote-spans-lines", 5}}))
-      << report.dump(1);
+// A line left out to read on takes nothing of its neighbours with it: its
+// quoted text that runs on to the next line goes with it (so the rest of that
+// text is not taken for a keyword) and it keeps its warnings; left out
+// between a lone CR and an LF, as an editor may leave mixed line ends, it
+// keeps the lines after it where they are, so the next fault is found at its
+// own line.
+TEST(CheckScenario, ALineLeftOutToReadOnLeavesTheOtherLinesAsTheyAre) {
+  using Found = std::vector<std::tuple<std::string, int>>;  // kind, line
+  struct Case {
+    std::string what;
+    std::string body;
+    Found found;
+  };
+  const Case cases[] = {
+      {"a quoted text running on",
+       "indicatori_vmax, 1300, 95, 100, 110, 0, 95, 100, 110, 0\r\n"
+       "cartello_indicatore, 1300, \"(A\r\nB)\"\r\n",
+       {{"error-6", 5}, {"quote-spans-lines", 5}}},
+      {"between a lone CR and an LF",
+       "curvad3, 1000, 100\rcurvad3, 2000, x\ncurvad3, 3000, y\r\n",
+       {{"error-25", 5}, {"error-25", 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), base_line + c.body + "[fine]\r\n",
+                              base_train + "[fine]\r\n");
+    auto report = check_json(folder);
+    Found found;
+    for (const auto& d : report["diagnostics"]) found.emplace_back(d["kind"], d["line"]);
+    EXPECT_EQ(found, c.found) << report.dump(1);
+  }
 }
 
 // The track cell checks record one number, the last: every slowdown without

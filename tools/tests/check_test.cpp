@@ -316,6 +316,14 @@ TEST(Check, HeadersAndBlankLinesAreNotWarnedAboutNorALeftOverValueAsAKeyword) {
   EXPECT_TRUE(report["clean"].get<bool>());
 }
 
+// "kind: title: the diagnostic's source line with the mend written".
+std::string with_mend(const nlohmann::json& d, const nlohmann::json& mend) {
+  std::string line = d["source"];
+  const auto from = mend["from"].get<size_t>();
+  line.replace(from - 1, mend["to"].get<size_t>() - from, mend["text"].get<std::string>());
+  return d["kind"].get<std::string>() + ": " + mend["title"].get<std::string>() + ": " + line;
+}
+
 // The sure mends come with the JSON too, for scripts and editors that read
 // it: the columns of the line that the text replaces.
 TEST(Check, TheJsonCarriesEachSureMendAsAFix) {
@@ -329,13 +337,8 @@ TEST(Check, TheJsonCarriesEachSureMendAsAFix) {
   std::vector<std::string> fixes;
   for (const auto& d : report["diagnostics"]) {
     if (!d.contains("fix")) continue;
-    const auto& fix = d["fix"];
-    std::string line = d["source"];
     EXPECT_EQ(d["severity"], "warning");
-    line.replace(fix["from"].get<size_t>() - 1, fix["to"].get<size_t>() - fix["from"].get<size_t>(),
-                 fix["text"].get<std::string>());
-    fixes.push_back(d["kind"].get<std::string>() + ": " + fix["title"].get<std::string>() + ": " +
-                    line);
+    fixes.push_back(with_mend(d, d["fix"]));
   }
   EXPECT_EQ(fixes, (std::vector<std::string>{
                        "unknown-keyword: Write \"curvad2\": curvad2, 1000, 100",
@@ -360,14 +363,7 @@ TEST(Check, TheJsonOffersTheChoicesOfAWarningWithoutASureMend) {
   for (const auto& d : report["diagnostics"]) {
     EXPECT_FALSE(d.contains("fix")) << d.dump();
     if (!d.contains("choices")) continue;
-    for (const auto& choice : d["choices"]) {
-      std::string line = d["source"];
-      line.replace(choice["from"].get<size_t>() - 1,
-                   choice["to"].get<size_t>() - choice["from"].get<size_t>(),
-                   choice["text"].get<std::string>());
-      choices.push_back(d["kind"].get<std::string>() + ": " + choice["title"].get<std::string>() +
-                        ": " + line);
-    }
+    for (const auto& choice : d["choices"]) choices.push_back(with_mend(d, choice));
   }
   EXPECT_EQ(choices, (std::vector<std::string>{
                          "unknown-keyword: Write \"sfondo due\": sfondo due,   1",
