@@ -3,6 +3,7 @@
 // Linux folder does not.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "model/caratteri.h"
@@ -25,4 +26,17 @@ inline bool name_ends_with(std::string_view name, std::string_view suffix) {
 // True when name is at least as long as prefix and starts with it.
 inline bool name_starts_with(std::string_view name, std::string_view prefix) {
   return name.size() >= prefix.size() && same_file_name(name.substr(0, prefix.size()), prefix);
+}
+
+// The name among names that the folder takes for wanted (on Windows, the
+// author's own case of it); wanted itself when none is there.
+template <class Names>
+std::string name_in_folder(const std::string& wanted, const Names& names) {
+  for (const auto& name : names) {
+    if (name == wanted) return wanted;
+  }
+  for (const auto& name : names) {
+    if (same_file_name(name, wanted)) return name;
+  }
+  return wanted;
 }

@@ -95,8 +95,10 @@ ScenarioFolder locate_scenario(const std::string& folder, const std::string& rou
   check_name("the route name", scenario.route);
   scenario.train = train.empty() ? find_train(folder, names, scenario.route) : train;
   check_name("the train name", scenario.train);
-  scenario.line_name = scenario.route + "_linea.txt";
-  scenario.train_name = scenario.route + "_" + scenario.train + "-.txt";
+  // The names as the folder holds them, so that what check shows and what
+  // check --fix writes keep the author's case of them on Windows.
+  scenario.line_name = name_in_folder(scenario.route + "_linea.txt", names);
+  scenario.train_name = name_in_folder(scenario.route + "_" + scenario.train + "-.txt", names);
   scenario.line_text = read_if_present(as_text(as_path(folder) / as_path(scenario.line_name)));
   scenario.train_text = read_if_present(as_text(as_path(folder) / as_path(scenario.train_name)));
   return scenario;

@@ -76,16 +76,6 @@ std::string train_of_route(const std::string& folder, const std::string& route,
   return first;
 }
 
-// The name among names that the folder takes for wanted (on Windows, the
-// author's own case of it); wanted itself when none is there.
-std::string name_in_folder(const std::string& wanted, const std::set<std::string>& names) {
-  if (names.count(wanted) != 0) return wanted;
-  for (const auto& name : names) {
-    if (same_file_name(name, wanted)) return name;
-  }
-  return wanted;
-}
-
 // Fills file from the open document of its path, or from the disk.
 std::optional<std::string> load(EditedFile& file, const Documents& documents) {
   if (const Document* open = documents.find_path(file.path)) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +179,25 @@ TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
   const tool_test::Outcome on_linux =
       tool_test::run(SCENARIO_PATH, {"check", folder.path(), "--route", "Valle", "--train", "R1"});
   EXPECT_EQ(on_linux.status, 1) << "on Linux the case differs: " << on_linux.out << on_linux.err;
+
+  // check tells the descriptions by their names as the folder holds them,
+  // and --fix writes the mend into the file under its own name.
+  TempFolder slipped;
+  write_file(slipped / "valle_LINEA.txt",
+             tool_test::base_line + "pendenza, 2.500, 2\r\n[fine]\r\n");
+  write_file(slipped / "VALLE_r1-.TXT", tool_test::base_train + "[fine]\r\n");
+  const tool_test::Outcome fixed =
+      tool_test::run_windows_tool({"check", "--fix", slipped.path()}, "");
+  EXPECT_EQ(fixed.status, 0) << fixed.out << fixed.err;
+  EXPECT_NE(fixed.out.find("valle_LINEA.txt:4"), std::string::npos) << fixed.out;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(slipped.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VALLE_r1-.TXT", "valle_LINEA.txt"}));
+  EXPECT_EQ(read_file(slipped / "valle_LINEA.txt"),
+            tool_test::base_line + "pendenza, 2500, 2\r\n[fine]\r\n");
 }
 
 // Runs on Linux always, and under wine beside it when asked for.
