@@ -76,6 +76,21 @@ std::string train_of_route(const std::string& folder, const std::string& route,
   return first;
 }
 
+// A folder that tells the case of names (Linux) does not take "Valle_Linea.txt"
+// for a line description, nor does the package program there: the author is
+// told so on the document rather than left with no diagnostics at all.
+void unfound_case(const std::string& name) {
+  for (std::string_view suffix : {line_suffix, train_suffix}) {
+    if (name.size() <= suffix.size()) continue;
+    const std::string_view end = std::string_view(name).substr(name.size() - suffix.size());
+    if (stesso_nome(end, suffix)) {
+      throw UsageError("\"" + name + "\" is no description to the package program here, which " +
+                       "looks for names ending in \"" + std::string(suffix) +
+                       "\" in lower case: rename the file to end so");
+    }
+  }
+}
+
 // Fills file from the open document of its path, or from the disk.
 std::optional<std::string> load(EditedFile& file, const Documents& documents) {
   if (const Document* open = documents.find_path(file.path)) {
@@ -104,7 +119,10 @@ std::optional<EditedScenario> edited_scenario(const Document& document,
   EditedScenario edited;
   ScenarioFolder& scenario = edited.scenario;
   const bool line = name_ends_with(name, line_suffix);
-  if (!line && !name_ends_with(name, train_suffix)) return std::nullopt;
+  if (!line && !name_ends_with(name, train_suffix)) {
+    unfound_case(name);
+    return std::nullopt;
+  }
   const std::set<std::string> names = names_in(folder, documents);
   if (line) {
     scenario.route = name.substr(0, name.size() - line_suffix.size());

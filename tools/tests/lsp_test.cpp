@@ -186,6 +186,24 @@ TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
   EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
+// Where names keep their case (Linux), such a name is no description to the
+// package program: the document says so rather than showing nothing.
+TEST(Lsp, OnLinuxADescriptionNamedInAnotherCaseIsToldToBeRenamed) {
+  TempFolder folder;
+  const std::string line_path = folder.path() + "/Arvena_Colmaggio_Linea.txt";
+  write_file(line_path, read_file(sample + "/" + line_name));
+  const std::string line = uri_of(line_path);
+  LspSession server;
+  initialise(server);
+  open(server, line, line_path);
+  json faults = server.diagnostics_for(line);
+  ASSERT_EQ(faults.size(), 1U) << faults.dump(1);
+  EXPECT_EQ(faults[0]["message"],
+            "\"Arvena_Colmaggio_Linea.txt\" is no description to the package program here, which "
+            "looks for names ending in \"_linea.txt\" in lower case: rename the file to end so");
+  EXPECT_EQ(faults[0]["range"], range(0, 0, 0));
+}
+
 TEST(Lsp, WithOnlyTheTrainOpenTheLineComesFromTheDiskAndBothArePublished) {
   LspSession server;
   initialise(server);
