@@ -3,9 +3,9 @@
 // JSON body, with every "$DIR" in a body standing for a fresh folder of this
 // process, so that the documents' URIs may name files there.
 //
-// Invariants: the server never throws and never stops but at "exit"; what it
-// writes is a stream of whole frames, each one JSON object; it writes nothing
-// to the folder, which stays empty (the compiles go to folders of their own).
+// Invariants: the server never throws; what it writes is a stream of whole
+// frames, each one JSON object; it writes nothing to the folder, which stays
+// empty (the compiles go to folders of their own).
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
