@@ -1,10 +1,11 @@
 #include "tools/lsp/description_lines.h"
 
+#include "tools/folder_names.h"
 #include "tools/source_text.h"
 
 std::optional<Description> description_of(std::string_view path) {
-  if (path.ends_with("_linea.txt")) return Description::line;
-  if (path.ends_with("-.txt")) return Description::train;
+  if (name_ends_with(path, "_linea.txt")) return Description::line;
+  if (name_ends_with(path, "-.txt")) return Description::train;
   return std::nullopt;
 }
 

@@ -12,7 +12,7 @@
 #include "tools/lsp/documents.h"
 
 // By the file name: <route>_linea.txt is a line description, one ending in
-// -.txt a train description.
+// -.txt a train description (on Windows in any case of the letters).
 std::optional<Description> description_of(std::string_view path);
 // The same for an open document: by its path on disk, or by its URI for one
 // that is not a file.

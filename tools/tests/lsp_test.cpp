@@ -181,6 +181,11 @@ TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
   json faults = server.diagnostics_for(train);
   ASSERT_EQ(faults.size(), 1U) << faults.dump(1);
   EXPECT_EQ(faults[0]["code"], "error-8");
+  // Hovers and completions know them for what they are too.
+  EXPECT_NE(hover_text(server, line, 19, 3).find("curvad2"), std::string::npos);
+  json items = server.request("textDocument/completion",
+                              {{"textDocument", document(train)}, {"position", position(24, 0)}});
+  EXPECT_TRUE(has(labels(items["result"]), "stazione")) << items.dump(1);
   EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
   server.notify("exit", nullptr);
   EXPECT_EQ(server.wait_for_exit(), 0);
