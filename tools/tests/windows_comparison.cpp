@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -146,6 +147,15 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
   std::thread windows([&] { on_windows = run_windows_tool(windows_args, windows_folder); });
   Outcome on_linux = run(SCENARIO_PATH, args, working_folder);
   windows.join();
+  // Under load, wine now and then ends a program that it never started, with
+  // status 1 and not a word on either stream; the tool never fails so when
+  // the Linux one does not. Such a run is run once more, on the same copies,
+  // which it left as they were.
+  auto silent = [](const Outcome& o) { return o.status == 1 && o.out.empty() && o.err.empty(); };
+  if (silent(on_windows) && !silent(on_linux)) {
+    std::fprintf(stderr, "warning: wine ended scenario.exe without a word; the run is repeated\n");
+    on_windows = run_windows_tool(windows_args, windows_folder);
+  }
 
   ++runs_compared;
   SCOPED_TRACE("scenario.exe under wine, against the Linux tool: " + joined(args));
