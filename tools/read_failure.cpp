@@ -91,8 +91,6 @@ class Explainer {
       out.message = message + stored_fault(keyword);
       return out;
     }
-    const int index = value_index(owner, failed);
-    const int given = text_.value_count(owner);
     out.column = text_.end_column(owner);
     // The text ends before any keyword line: nothing there to owe a value.
     if (at_end && entries.empty() && keyword.empty()) {
@@ -104,6 +102,8 @@ class Explainer {
                             : "start it with \"[generale]\" and its \"lunghezza percorso\" line");
       return out;
     }
+    const int index = value_index(owner, failed);
+    const int given = text_.value_count(owner);
     message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
                "; " + values_given(given);
     const KeywordValue* value = value_of(entries, index);

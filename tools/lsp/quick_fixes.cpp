@@ -33,11 +33,10 @@ nlohmann::json edit_of(const QuickFix& fix, const Diagnostic& d, const Descripti
           {"newText", in_utf8(fix.text)}};
 }
 
-// The quick fix that writes fix, offered for the diagnostic d; a sure mend
-// is the one that the editor offers first.
-nlohmann::json action_of(const QuickFix& fix, const Diagnostic& d, const FixedFile& fixed,
-                         const std::string& uri, bool sure) {
-  nlohmann::json diagnostic = published_diagnostic(d, fixed.texts);
+// The quick fix that writes fix, offered for the diagnostic d, published as
+// diagnostic; a sure mend is the one that the editor offers first.
+nlohmann::json action_of(const QuickFix& fix, const Diagnostic& d, const nlohmann::json& diagnostic,
+                         const FixedFile& fixed, const std::string& uri, bool sure) {
   nlohmann::json edit = edit_of(fix, d, fixed.texts, diagnostic);
   return {{"title", fix.title},
           {"kind", "quickfix"},
@@ -57,9 +56,11 @@ nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
   const int last = range.at("end").at("line").get<int>();
   for (const Diagnostic& d : analysis->diagnostics) {
     if (d.file != fixed->file->path || d.line - 1 < first || d.line - 1 > last) continue;
-    if (d.fix) actions.push_back(action_of(*d.fix, d, *fixed, uri, true));
+    if (!d.fix && d.choices.empty()) continue;
+    const nlohmann::json diagnostic = published_diagnostic(d, fixed->texts);
+    if (d.fix) actions.push_back(action_of(*d.fix, d, diagnostic, *fixed, uri, true));
     for (const QuickFix& choice : d.choices) {
-      actions.push_back(action_of(choice, d, *fixed, uri, false));
+      actions.push_back(action_of(choice, d, diagnostic, *fixed, uri, false));
     }
   }
   return actions;
