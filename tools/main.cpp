@@ -206,7 +206,14 @@ int main(int argc, char** argv) {
   remove_temp_folders_on_ending_signals();
   end_cleanly_when_memory_runs_out();
   show_utf8_text_in_console();
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (started_from_explorer()) return run_from_explorer(args, run_command);
-  return run_command(args);
+  // The commands tell their own faults; this is for what fails around them,
+  // as the options being set up, which would otherwise end the tool unsaid.
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (started_from_explorer()) return run_from_explorer(args, run_command);
+    return run_command(args);
+  } catch (const std::exception& e) {
+    std::cerr << "scenario: " << e.what() << "\n";
+    return exit_fault;
+  }
 }

@@ -2,6 +2,7 @@
 // exit status and both outputs, and a small clean scenario.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@ struct Outcome {
   int status = -1;
   std::string out;  // standard output
   std::string err;  // standard error
+};
+
+// What run throws for a program that did not end within its time limit,
+// once it has been killed.
+class RunTimedOut : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Runs a program with arguments (no shell) and a time limit; its standard

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -143,17 +144,32 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
     replace_all(windows_folder, original, copy);
   }
 
+  // What the Windows run throws reaches the test, which fails with its name,
+  // rather than ending the whole process from the thread.
   Outcome on_windows;
-  std::thread windows([&] { on_windows = run_windows_tool(windows_args, windows_folder); });
+  bool timed_out = false;
+  std::exception_ptr windows_failure;
+  std::thread windows([&] {
+    try {
+      on_windows = run_windows_tool(windows_args, windows_folder);
+    } catch (const RunTimedOut&) {
+      timed_out = true;
+    } catch (...) {
+      windows_failure = std::current_exception();
+    }
+  });
   Outcome on_linux = run(SCENARIO_PATH, args, working_folder);
   windows.join();
+  if (windows_failure) std::rethrow_exception(windows_failure);
   // Under load, wine now and then ends a program that it never started, with
-  // status 1 and not a word on either stream; the tool never fails so when
-  // the Linux one does not. Such a run is run once more, on the same copies,
-  // which it left as they were.
+  // status 1 and not a word on either stream, or leaves one hanging that the
+  // Linux tool ended; the tool never fails so when the Linux one does not.
+  // Such a run is run once more, on the same copies: what the first left
+  // there shows as a difference, and a tool that hangs hangs again.
   auto silent = [](const Outcome& o) { return o.status == 1 && o.out.empty() && o.err.empty(); };
-  if (silent(on_windows) && !silent(on_linux)) {
-    std::fprintf(stderr, "warning: wine ended scenario.exe without a word; the run is repeated\n");
+  if (timed_out || (silent(on_windows) && !silent(on_linux))) {
+    std::fprintf(stderr, "warning: wine %s scenario.exe %s; the run is repeated\n",
+                 timed_out ? "did not end" : "ended", timed_out ? "in time" : "without a word");
     on_windows = run_windows_tool(windows_args, windows_folder);
   }
 
