@@ -28,20 +28,40 @@ std::set<std::string>& registry() {
   return folders;
 }
 
-void remove_folder(const std::string& path) {
-  // Write permission taken away inside (a read-only folder, say) would keep
-  // its entries from going: it is given back first, to the entries themselves
-  // and never through a link.
-  std::error_code ignored;
-  fs::recursive_directory_iterator entry(as_path(path), ignored), end;
-  while (!ignored && entry != end) {
-    std::error_code skipped;
-    if (!entry->is_symlink(skipped)) {
-      fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, skipped);
-    }
-    entry.increment(ignored);
+// Removes the tree at the path, never through a link in it. Write permission
+// taken away inside (a read-only folder, say) would keep its entries from
+// going: it is given back first, to each entry itself. An entry that is gone
+// meanwhile, as when two runs sweep the same stale folder at once, is passed
+// over: on Windows the standard library's recursive removal tries such an
+// entry again without end.
+void remove_tree(const fs::path& path) {
+  std::error_code skipped;
+  const fs::file_type type = fs::symlink_status(path, skipped).type();
+  if (skipped || type == fs::file_type::not_found) return;
+  if (type != fs::file_type::symlink) {
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, skipped);
   }
-  fs::remove_all(as_path(path), ignored);
+  if (type == fs::file_type::directory) {
+    std::error_code failed;
+    fs::directory_iterator entry(path, failed);
+    for (const fs::directory_iterator end; !failed && entry != end; entry.increment(failed)) {
+      remove_tree(entry->path());
+    }
+  }
+  fs::remove(path, skipped);
+}
+
+void remove_folder(const std::string& path) { remove_tree(as_path(path)); }
+
+// Removes the folder, trying again while it stays. Two runs may sweep the same
+// stale folder at once: on Windows an entry that one of them still lists only
+// goes once that listing closes, so the other's removal stops at a folder that
+// is not yet empty and is tried again.
+void remove_folder_fully(const std::string& path) {
+  std::error_code ignored;
+  for (int attempt = 0; attempt < 100 && fs::exists(as_path(path), ignored); ++attempt) {
+    remove_folder(path);
+  }
 }
 
 // The process id in a folder name scenario-<pid>-XXXXXX, or 0.
@@ -75,13 +95,8 @@ TempFolder::~TempFolder() {
 
 void remove_temp_folders_before_ending() {
   temp_folder_os::lock();  // never released: the process ends
-  for (const std::string& path : registry()) {
-    // What the process still writes there may come in while the folder goes.
-    std::error_code ignored;
-    for (int attempt = 0; attempt < 100 && fs::exists(as_path(path), ignored); ++attempt) {
-      remove_folder(path);
-    }
-  }
+  // What the process still writes there may come in while the folder goes.
+  for (const std::string& path : registry()) remove_folder_fully(path);
 }
 
 void remove_stale_temp_folders() {
@@ -92,6 +107,6 @@ void remove_stale_temp_folders() {
   for (; !failed && entry != end; entry.increment(failed)) {
     const long pid = owner_process(as_text(entry->path().filename()));
     if (pid == 0 || !temp_folder_os::own_folder(entry->path())) continue;
-    if (temp_folder_os::process_has_ended(pid)) remove_folder(as_text(entry->path()));
+    if (temp_folder_os::process_has_ended(pid)) remove_folder_fully(as_text(entry->path()));
   }
 }

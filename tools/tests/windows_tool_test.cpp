@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "app/contenitore.h"
@@ -259,6 +260,42 @@ TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
   EXPECT_FALSE(file_exists(stale)) << "the folder of an ended run stays";
   EXPECT_TRUE(file_exists(other + "/inside/file")) << "a folder of another name is not the tool's";
   fs::remove_all(other);
+}
+
+// Runs started together sweep the same stale folder at once, each removing
+// entries that the others are about to: every run passes over what is gone
+// and ends, and the folder goes. (The standard library's removal on Windows
+// turned for ever on an entry removed under it: 4 rounds in 5 so hung.)
+TEST(WindowsTool, RunsSweepingOneStaleFolderTogetherAllEnd) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const std::string temp = windows_temp_folder();
+  ASSERT_TRUE(fs::is_directory(temp)) << "no temporary folder \"" << temp << "\"";
+  TempFolder empty;
+  for (int round = 0; round < 3; ++round) {
+    fs::path stale = fs::path(temp) / "scenario-2147483640-round";
+    stale += std::to_string(round);
+    for (int folder = 0; folder < 8; ++folder) {
+      const fs::path inside = stale / std::to_string(folder);
+      fs::create_directories(inside);
+      for (int file = 0; file < 40; ++file) {
+        write_file((inside / (std::to_string(file) + ".txt")).string(), "left behind");
+      }
+    }
+    std::vector<std::future<tool_test::Outcome>> runs;
+    runs.reserve(4);
+    for (int copy = 0; copy < 4; ++copy) {
+      runs.push_back(std::async(std::launch::async, [&empty] {
+        return tool_test::run_windows_tool({"check", empty.path()}, "");
+      }));
+    }
+    for (auto& run : runs) {
+      // A run that does not end is killed at the time limit and thrown.
+      EXPECT_NO_THROW(run.get()) << "round " << round;
+    }
+    EXPECT_FALSE(fs::exists(stale)) << "round " << round << ": the stale folder stays";
+    std::error_code ignored;
+    fs::remove_all(stale, ignored);
+  }
 }
 
 // ---- Started from Explorer ----
