@@ -1,9 +1,11 @@
 #include "tools/temp_folder.h"
 
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "tools/failure.h"
 #include "tools/path_text.h"
@@ -53,13 +55,19 @@ void remove_tree(const fs::path& path) {
 
 void remove_folder(const std::string& path) { remove_tree(as_path(path)); }
 
-// Removes the folder, trying again while it stays. Two runs may sweep the same
-// stale folder at once: on Windows an entry that one of them still lists only
-// goes once that listing closes, so the other's removal stops at a folder that
-// is not yet empty and is tried again.
-void remove_folder_fully(const std::string& path) {
+// Removes the folder, trying again while it stays: at once up to 100 times,
+// then, when a wait is allowed, every millisecond until the wait is over.
+// Two runs may sweep the same stale folder at once, and on Windows an entry
+// that one of them still lists only goes once that listing closes; a file that
+// a compile still has open cannot go until it is closed.
+void remove_folder_fully(const std::string& path, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   std::error_code ignored;
-  for (int attempt = 0; attempt < 100 && fs::exists(as_path(path), ignored); ++attempt) {
+  for (int attempt = 0; fs::exists(as_path(path), ignored); ++attempt) {
+    if (attempt >= 100) {
+      if (std::chrono::steady_clock::now() >= deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     remove_folder(path);
   }
 }
@@ -95,8 +103,9 @@ TempFolder::~TempFolder() {
 
 void remove_temp_folders_before_ending() {
   temp_folder_os::lock();  // never released: the process ends
-  // What the process still writes there may come in while the folder goes.
-  for (const std::string& path : registry()) remove_folder_fully(path);
+  // The work goes on while the folder goes: a file it holds open stays until
+  // it is closed, and what it still writes may come in meanwhile.
+  for (const std::string& path : registry()) remove_folder_fully(path, std::chrono::seconds(2));
 }
 
 void remove_stale_temp_folders() {
@@ -107,6 +116,6 @@ void remove_stale_temp_folders() {
   for (; !failed && entry != end; entry.increment(failed)) {
     const long pid = owner_process(as_text(entry->path().filename()));
     if (pid == 0 || !temp_folder_os::own_folder(entry->path())) continue;
-    if (temp_folder_os::process_has_ended(pid)) remove_folder_fully(as_text(entry->path()));
+    if (temp_folder_os::process_has_ended(pid)) remove_folder_fully(as_text(entry->path()), {});
   }
 }
