@@ -53,8 +53,6 @@ void remove_tree(const fs::path& path) {
   fs::remove(path, skipped);
 }
 
-void remove_folder(const std::string& path) { remove_tree(as_path(path)); }
-
 // Removes the folder, trying again while it stays: at once up to 100 times,
 // then, when a wait is allowed, every millisecond until the wait is over.
 // Two runs may sweep the same stale folder at once, and on Windows an entry
@@ -68,7 +66,7 @@ void remove_folder_fully(const std::string& path, std::chrono::milliseconds wait
       if (std::chrono::steady_clock::now() >= deadline) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    remove_folder(path);
+    remove_tree(as_path(path));
   }
 }
 
@@ -97,7 +95,7 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
   RegistryLock hold;
-  remove_folder(path_);
+  remove_tree(as_path(path_));
   registry().erase(path_);
 }
 

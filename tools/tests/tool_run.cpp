@@ -51,7 +51,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      throw RunTimedOut(program + " did not end within the time limit");
+      throw std::runtime_error(program + " did not end within the time limit");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -2,7 +2,6 @@
 // exit status and both outputs, and a small clean scenario.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,9 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-// What run throws for a program that did not end within its time limit,
-// once it has been killed.
-class RunTimedOut : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Runs a program with arguments (no shell) and a time limit; its standard
-// input is the file input_file when one is named.
+// Runs a program with arguments (no shell) and a time limit, past which it is
+// killed and std::runtime_error thrown; its standard input is the file
+// input_file when one is named.
 Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& working_folder = "", const std::string& input_file = "");
 

@@ -144,16 +144,14 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
     replace_all(windows_folder, original, copy);
   }
 
-  // What the Windows run throws reaches the test, which fails with its name,
-  // rather than ending the whole process from the thread.
+  // What the Windows run throws (a run that did not end within the time limit
+  // among others) reaches the test, which fails with its name, rather than
+  // ending the whole process from the thread.
   Outcome on_windows;
-  bool timed_out = false;
   std::exception_ptr windows_failure;
   std::thread windows([&] {
     try {
       on_windows = run_windows_tool(windows_args, windows_folder);
-    } catch (const RunTimedOut&) {
-      timed_out = true;
     } catch (...) {
       windows_failure = std::current_exception();
     }
@@ -162,14 +160,12 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
   windows.join();
   if (windows_failure) std::rethrow_exception(windows_failure);
   // Under load, wine now and then ends a program that it never started, with
-  // status 1 and not a word on either stream, or leaves one hanging that the
-  // Linux tool ended; the tool never fails so when the Linux one does not.
-  // Such a run is run once more, on the same copies: what the first left
-  // there shows as a difference, and a tool that hangs hangs again.
+  // status 1 and not a word on either stream; the tool never fails so when the
+  // Linux one does not. Such a run is run once more, on the same copies: what
+  // the first left there shows as a difference.
   auto silent = [](const Outcome& o) { return o.status == 1 && o.out.empty() && o.err.empty(); };
-  if (timed_out || (silent(on_windows) && !silent(on_linux))) {
-    std::fprintf(stderr, "warning: wine %s scenario.exe %s; the run is repeated\n",
-                 timed_out ? "did not end" : "ended", timed_out ? "in time" : "without a word");
+  if (silent(on_windows) && !silent(on_linux)) {
+    std::fprintf(stderr, "warning: wine ended scenario.exe without a word; the run is repeated\n");
     on_windows = run_windows_tool(windows_args, windows_folder);
   }
 

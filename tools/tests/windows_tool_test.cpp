@@ -249,10 +249,10 @@ TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
   TempFolder root;
   const std::string folder = write_accented_scenario(root);
   EXPECT_EQ(tool_test::run_windows_tool({"check", folder}, "").status, 0);
-  // The tool keeps a folder when it cannot tell that its process has ended,
-  // and the suite's other shards run scenario.exe on the same temporary
-  // folder meanwhile: under that load one run once left it (in CI, not seen
-  // again). The run after it must not.
+  // The suite's other shards run scenario.exe on the same temporary folder
+  // meanwhile, and one of them may be sweeping the folder too: on Windows an
+  // entry that it still lists goes only when its listing closes, which may be
+  // after this run has ended. The run after it must leave nothing.
   if (file_exists(stale)) {
     std::fprintf(stderr, "warning: the first run left the folder of an ended run\n");
     EXPECT_EQ(tool_test::run_windows_tool({"check", folder}, "").status, 0);
