@@ -2,8 +2,11 @@
 // last step of the line, the difference of the two points before it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#include "model/passo_esatto.h"
 
 // The simulator's own plan must match bit for bit, so the operations below
 // keep their order and are never contracted into fused multiply-adds (the
@@ -81,7 +84,48 @@ struct UltimiDue {
     if (tappa.curva != 0) {
       posa(PassoCurvo{tappa.c}, da, a, metti);
     } else {
-      posa(PassoDritto{}, da, a, metti);
+      posa_dritto(da, a, metti);
+    }
+  }
+
+  // The points da to a - 1 of a straight: in blocks of exact steps of the
+  // bits (model/passo_esatto.h) where both coordinates allow them, otherwise
+  // one point by the formula, which moves a coordinate into its next binade.
+  template <class Metti>
+  void posa_dritto(size_t da, size_t a, Metti&& metti) {
+    size_t k = da;
+    while (k < a) {
+      const PassoEsatto px = PassoEsatto::da(x2, x1);
+      const PassoEsatto py = PassoEsatto::da(y2, y1);
+      uint64_t n = px.quanti < py.quanti ? px.quanti : py.quanti;
+      if (n > a - k) n = a - k;
+      if (n == 0) {
+        posa(PassoDritto{}, k, k + 1, metti);
+        ++k;
+        continue;
+      }
+      posa_bit(px, py, k, k + n, metti);
+      k += n;
+      x2 = std::bit_cast<double>(px.bit + (n - 1) * px.passo);
+      y2 = std::bit_cast<double>(py.bit + (n - 1) * py.passo);
+      x1 = std::bit_cast<double>(px.bit + n * px.passo);
+      y1 = std::bit_cast<double>(py.bit + n * py.passo);
+    }
+  }
+
+  // Lays the points da to a - 1 by adding the steps to the bits: the bits
+  // and the steps are copied into locals, as in posa.
+  template <class Metti>
+  static void posa_bit(const PassoEsatto& px, const PassoEsatto& py, size_t da, size_t a,
+                       Metti& metti) {
+    uint64_t bx = px.bit;
+    uint64_t by = py.bit;
+    const uint64_t dx = px.passo;
+    const uint64_t dy = py.passo;
+    for (size_t k = da; k < a; ++k) {
+      bx += dx;
+      by += dy;
+      metti(k, std::bit_cast<double>(bx), std::bit_cast<double>(by));
     }
   }
 };
