@@ -2,6 +2,9 @@
 // knows gradients, curves, mountain stretches, speed boards and sign boards,
 // wherever they stand and in any number; and the end steps that complete the
 // gradients and the ground plan.
+#include <cstring>
+#include <string_view>
+
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
@@ -25,6 +28,21 @@ struct ParoleCorpo {
   bool cartello = false;
 };
 
+// Whether a field holds the same bytes as the one before. A keyword has from
+// 8 to 16 letters: two loads of 8 bytes from its two ends compare it whole,
+// with no call of the library's comparison.
+bool stessi_byte(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8 || n > 16) return a == b;
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), 8);
+  std::memcpy(&b0, b.data(), 8);
+  std::memcpy(&a1, a.data() + n - 8, 8);
+  std::memcpy(&b1, b.data() + n - 8, 8);
+  return a0 == b0 && a1 == b1;
+}
+
 // What the body's fields hold, with the answer for the last field kept: a
 // description gives one kind of line many times in a row (a gradient at
 // every change of slope, a speed board at every change of speed), and the
@@ -34,7 +52,7 @@ class ParoleNote {
   explicit ParoleNote(bool con_profilo) : con_profilo_(con_profilo) {}
 
   const ParoleCorpo& di(const std::string& campo) {
-    if (nota_ && campo == campo_) return parole_;
+    if (nota_ && stessi_byte(campo, campo_)) return parole_;
     parole_.commento = e_commento(campo);
     parole_.pendenza = contiene(campo, "pendenza");
     parole_.curva = con_profilo_ && contiene(campo, "curva");

@@ -522,4 +522,32 @@ TEST_F(CorpoLinea, AFieldTakenAsTheThirdCommentIsACommentAgainWhenItComesBack) {
   EXPECT_EQ(cell(60).pendenza, 107);
 }
 
+TEST_F(CorpoLinea, AFieldOfTheSameLengthAsTheOneBeforeIsLookedAtAnew) {
+  // The keywords of a field are looked for again unless it holds the same
+  // bytes as the field before: fields of one length that differ at their
+  // start, at their end, in their middle, short and long.
+  const struct {
+    const char* gradient;
+    const char* mountain;
+  } cases[] = {
+      {"pendenza", "montagna"},
+      {"pendenzaxxxxxxxx", "montagnaxxxxxxxx"},
+      {"xxxxxxxxpendenza", "xxxxxxxxmontagna"},
+      {"xxpendenzaxx", "xxmontagnaxx"},
+      {"xxxxxxxxxpendenza", "xxxxxxxxxmontagna"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gradient);
+    TestScenario s;
+    s.write_descriptions(line_with(5000, std::string(c.gradient) + ", 1000, 5\r\n" + c.mountain +
+                                             ", 2000, 2900, 12\r\n" + c.gradient + ", 3000, 7\r\n"),
+                         minimal_train);
+    s.form.memorizza_dati();
+    ASSERT_EQ(s.form.codice_errore, 0);
+    EXPECT_EQ(s.form.numero_montagne, 1) << "the mountain line is a mountain stretch";
+    EXPECT_EQ(s.form.tratti.at(20).pendenza, 105);
+    EXPECT_EQ(s.form.tratti.at(60).pendenza, 107) << "the gradient after it is a gradient";
+  }
+}
+
 }  // namespace
