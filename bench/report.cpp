@@ -16,6 +16,17 @@ double median(std::vector<double> v) {
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
+// The median of the ratios of the two sides' runs made in the same
+// iteration: the two run back to back, so a drift of the machine's speed
+// between iterations, which moves both medians, mostly cancels out of it.
+double paired_ratio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (b[i] > 0) ratios.push_back(a[i] / b[i]);
+  }
+  return median(ratios);
+}
+
 double megabytes(long kib) { return double(kib) * 1024 / 1e6; }
 
 void print_floors(const std::vector<Scenario*>& scenarios) {
@@ -46,16 +57,20 @@ void print_floors(const std::vector<Scenario*>& scenarios) {
 
 void print_beside_baseline(const std::vector<Scenario*>& scenarios) {
   std::printf("\nthis build (new) beside the baseline, in the same runs; ratio = new / baseline\n");
-  std::printf("%-14s %9s %9s %7s %12s %12s %7s\n", "scenario", "new ms", "base ms", "ratio",
-              "new peak", "base peak", "ratio");
+  std::printf("%-14s %9s %9s %7s %7s %12s %12s %7s\n", "scenario", "new ms", "base ms", "ratio",
+              "paired", "new peak", "base peak", "ratio");
   for (const Scenario* s : scenarios) {
     const double n = median(s->current.times) * 1e3;
     const double b = median(s->baseline->times) * 1e3;
     const double np = megabytes(s->current.peak_kib);
     const double bp = megabytes(s->baseline->peak_kib);
-    std::printf("%-14s %9.2f %9.2f %7.3f %9.2f MB %9.2f MB %7.3f\n", s->name.c_str(), n, b,
-                ratio(n, b), np, bp, ratio(np, bp));
+    std::printf("%-14s %9.2f %9.2f %7.3f %7.3f %9.2f MB %9.2f MB %7.3f\n", s->name.c_str(), n, b,
+                ratio(n, b), paired_ratio(s->current.times, s->baseline->times), np, bp,
+                ratio(np, bp));
   }
+  std::printf(
+      "paired: the median of the ratios of the two runs of each iteration, which run back\n"
+      "to back\n");
 }
 
 void print_size(const char* role, const std::string& program) {
