@@ -34,11 +34,10 @@ void negative_positions(WarningContext& context, const WarnedDescription& where)
     for (int i = 0; i < positions; ++i) {
       const ValueField& value = line.values[static_cast<size_t>(i)];
       if (value.number >= 0) continue;
-      context.warn(where, line.where, "negative-position",
+      context.warn(where, value.where, "negative-position",
                    "the position " + value.written +
                        " lies before the start of the line: positions are metres from the "
-                       "start, 0 or more; write the position as a distance from the start",
-                   value.where.colonna);
+                       "start, 0 or more; write the position as a distance from the start");
       break;
     }
   }
@@ -71,12 +70,11 @@ void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
     // Beyond the last track cell the reader refuses the position (error 15).
     const int64_t cells_end = int64_t{50} * context.run.form->ultimo_tratto - 100;
     if (p.number <= length || p.number > cells_end) continue;
-    context.warn(where, line.where, "beyond-line-end",
+    context.warn(where, p.where, "beyond-line-end",
                  "the " + keyword_thing(line.keyword) + " at " + metres(p.number) +
                      " lies past the end of the line (" + metres(length) +
                      "): the track cells run on there, but the train never gets so far; "
-                     "check the position or the line's length",
-                 p.where.colonna);
+                     "check the position or the line's length");
   }
 }
 
@@ -84,7 +82,7 @@ void start_after_end(WarningContext& context, const WarnedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     const auto& v = line.values;
     std::string message;
-    int column = 0;
+    PosizioneCampo at;
     if ((line.keyword == Keyword::montagna || line.keyword == Keyword::ripetizione) &&
         v.size() >= 2 && v[0].number > v[1].number &&
         !(line.keyword == Keyword::ripetizione && v[1].number == 0)) {
@@ -93,7 +91,7 @@ void start_after_end(WarningContext& context, const WarnedDescription& where) {
                 (line.keyword == Keyword::montagna ? "no track cell gets its type"
                                                    : "the stretch holds no position") +
                 "; write the start first, then the end";
-      column = v[1].where.colonna;
+      at = v[1].where;
     }
     const size_t length_value = line.keyword == Keyword::curva           ? 1
                                 : line.keyword == Keyword::rallentamento ? 2
@@ -103,9 +101,9 @@ void start_after_end(WarningContext& context, const WarnedDescription& where) {
       message = "the length " + v[length_value].written + " is below 0, so the " +
                 keyword_thing(line.keyword) + (line.keyword == Keyword::stazione ? "'s zone" : "") +
                 " ends before it starts; write the length as a positive number of metres";
-      column = v[length_value].where.colonna;
+      at = v[length_value].where;
     }
-    if (!message.empty()) context.warn(where, line.where, "start-after-end", message, column);
+    if (!message.empty()) context.warn(where, at, "start-after-end", message);
   }
 }
 
@@ -127,13 +125,12 @@ void times_backwards(WarningContext& context, const WarnedDescription& where) {
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
     if (time == 0) continue;
     if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
-      context.warn(where, line.where, "times-backwards",
+      context.warn(where, line.values[13].where, "times-backwards",
                    "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
                        " is earlier than " + clock(previous_time) + " at " +
                        in_quotes(previous->values[16].written) + " on line " +
                        std::to_string(previous->where.riga) +
-                       ": the timetable goes backwards; check the hours and minutes",
-                   line.values[13].where.colonna);
+                       ": the timetable goes backwards; check the hours and minutes");
     }
     previous = &line;
     previous_time = time;

@@ -59,11 +59,10 @@ void speed_in_steps(WarningContext& context, const WarnedDescription& where,
                             ? "spoils the board's pair of speeds, which are stored together in "
                               "one number"
                             : "is stored as " + with_unit(stored, value);
-  context.warn(where, line.where, "speed-not-multiple-of-5",
+  context.warn(where, v.where, "speed-not-multiple-of-5",
                "the " + std::string(value.name) + " " + with_unit(v.number, value) +
                    " is not a multiple of 5: speeds are kept in steps of 5 km/h, so it " + outcome +
-                   "; write " + with_unit(lower, value) + " or " + with_unit(lower + 5, value),
-               v.where.colonna);
+                   "; write " + with_unit(lower, value) + " or " + with_unit(lower + 5, value));
 }
 
 // Below 0 a position or a length has warnings of its own.
@@ -78,20 +77,18 @@ void range(WarningContext& context, const WarnedDescription& where, const Keywor
   if ((!below && !above) || warned_elsewhere(v, value)) return;
   if (cut_to_a_byte(value) && value.min) {
     const int64_t stored = ((v.number - *value.min) % 256 + 256) % 256 + *value.min;
-    context.warn(where, line.where, "value-cut",
+    context.warn(where, v.where, "value-cut",
                  "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                      ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
-                     "; only " + range_of(value) + " are kept as written",
-                 v.where.colonna);
+                     "; only " + range_of(value) + " are kept as written");
     return;
   }
   const bool packed = value.stored.find("keep") != std::string_view::npos;
-  context.warn(where, line.where, "value-out-of-range",
+  context.warn(where, v.where, "value-out-of-range",
                "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                    ", outside " + range_of(value) + ", the range that it means" +
                    (packed ? " (" + std::string(value.stored) + ")" : "") +
-                   "; the compile takes it as it is, but the simulator may not",
-               v.where.colonna);
+                   "; the compile takes it as it is, but the simulator may not");
 }
 
 // The number written with points between groups of three digits, as Italian
@@ -118,29 +115,26 @@ std::string thousands_grouped(std::string_view written) {
   return point && group == 3 ? digits : std::string();
 }
 
-void fraction(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
-              const ValueField& v) {
+void fraction(WarningContext& context, const WarnedDescription& where, const ValueField& v) {
   if (!rounded(v)) return;
-  context.warn(where, line.where, "fraction-rounded",
+  context.warn(where, v.where, "fraction-rounded",
                "the number " + v.written + " is stored as the whole number " +
                    std::to_string(v.number) +
-                   " (rounded to the nearest, a half to the even neighbour); write a whole number",
-               v.where.colonna);
+                   " (rounded to the nearest, a half to the even neighbour); write a whole number");
 }
 
 // Metres written as Italian writes thousands: "128.000" is 128 m to the
 // reader, which no warning about fractions would tell when the decimals are
 // all zeros.
-bool thousands(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
-               const ValueField& v, const KeywordValue& value) {
+bool thousands(WarningContext& context, const WarnedDescription& where, const ValueField& v,
+               const KeywordValue& value) {
   if (value.unit != "m") return false;
   const std::string whole = thousands_grouped(v.written);
   if (whole.empty()) return false;
-  context.warn(where, line.where, "thousands-point",
+  context.warn(where, v.where, "thousands-point",
                "the number " + v.written + " is stored as " + std::to_string(v.number) +
                    " m: a point in a number marks its decimals, not its thousands; if it means " +
-                   whole + " m, write \"" + whole + "\"",
-               v.where.colonna);
+                   whole + " m, write \"" + whole + "\"");
   const int from = v.where.colonna;
   context.warnings.back().fix =
       QuickFix{"Write \"" + whole + "\"", whole, from, from + static_cast<int>(v.written.size())};
@@ -164,7 +158,7 @@ void warn_stored_values(WarningContext& context) {
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
-        if (!thousands(context, *where, line, v, value)) fraction(context, *where, line, v);
+        if (!thousands(context, *where, v, value)) fraction(context, *where, v);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         range(context, *where, line, v, value);
       }

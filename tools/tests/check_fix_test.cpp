@@ -84,6 +84,19 @@ TEST(CheckFix, WritesEachSureMendSaysItAndChecksAgain) {
   EXPECT_EQ(read_file(folder / "Valle_linea.txt"), mended_line);
 }
 
+// A value that the reader takes from the line after its keyword's is mended
+// on its own line: the keyword's line stays as it was.
+TEST(CheckFix, AValueOnTheLineAfterItsKeywordIsMendedOnItsOwnLine) {
+  TempFolder folder;
+  const std::string head = "[generale]\r\nlunghezza percorso, 20000\r\n[montagne]\r\n";
+  write_file(folder / "Valle_linea.txt", head + "montagna, 1000\r\n15.300, 12\r\n[fine]\r\n");
+  write_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
+  auto outcome = tool_test::run_scenario({"check", "--fix", "."}, folder.path());
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(read_file(folder / "Valle_linea.txt"),
+            head + "montagna, 1000\r\n15300, 12\r\n[fine]\r\n");
+}
+
 TEST(CheckFix, TheJsonListsWhatWasWritten) {
   TempFolder folder;
   write_file(folder / "Valle_linea.txt", slips_line);

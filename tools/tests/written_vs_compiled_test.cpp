@@ -153,6 +153,30 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
   }
 }
 
+// The reader takes a line's values across its end when the line stops
+// after a value: a warning about such a value stands at the value, on the
+// line after its keyword's.
+TEST(WrittenVsCompiled, AValueOnTheLineAfterItsKeywordIsWarnedWhereItStands) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            base_line + "montagna, 1000\r\n15.300, 12\r\n" +
+                                "indicatori_vmax, 1300, 100\r\n100, 100, 12, 100, 100, 100, 0\r\n" +
+                                end,
+                            base_train + end);
+  const nlohmann::json report = check(folder.path());
+  std::vector<std::string> found;
+  for (const auto& d : report["diagnostics"]) {
+    if (std::find(kinds.begin(), kinds.end(), d["kind"]) == kinds.end()) continue;
+    found.push_back(d["kind"].get<std::string>() + " at " + std::to_string(d.value("line", 0)) +
+                    ":" + std::to_string(d.value("column", 0)) + " under " +
+                    d.value("source", std::string()));
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "start-after-end at 5:1 under 15.300, 12",
+                       "thousands-point at 5:1 under 15.300, 12",
+                       "value-out-of-range at 7:11 under 100, 100, 12, 100, 100, 100, 0"}));
+}
+
 TEST(WrittenVsCompiled, AThousandsPointSaysWhatTheReaderTookAndWhatToWrite) {
   TempFolder folder;
   tool_test::write_scenario(folder.path(), base_line + "pendenza, 2.500, 2\r\n" + end,
