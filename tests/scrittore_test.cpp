@@ -1,7 +1,7 @@
 // The buffered writer: whatever mix of fields and blocks it is handed, the
 // file holds the same bytes in the same order, at the end of the file or from
 // a place of its own, across every buffer it fills (each one written up to a
-// page boundary of the file, the rest carried over).
+// chunk boundary of the file, the rest carried over).
 #include "model/scrittore.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +86,37 @@ TEST(Scrittore, TwoWritersFromTheirOwnPlacesFillOneFile) {
     ASSERT_TRUE(file.conferma());
   }
   EXPECT_TRUE(read_file(folder / "out.bin") == first + second);
+}
+
+// A writer from a place at or near a chunk boundary or a page boundary: its
+// first chunk is anything from one byte to a whole one, and its last fields
+// before the boundary may not fit in front of it.
+TEST(Scrittore, AWriterFromAPlaceNearAChunkBoundaryKeepsEveryByte) {
+  constexpr size_t chunk = Scrittore::capienza;
+  constexpr size_t page = Scrittore::pagina;
+  for (const size_t place :
+       {size_t{1}, page - 1, page, chunk - 3, chunk - 1, chunk, chunk + 1, 2 * chunk - page + 5}) {
+    SCOPED_TRACE(place);
+    TempFolder folder;
+    std::string expected(place, '\0');
+    {
+      file_sistema::FileNuovo file;
+      ASSERT_TRUE(file.apri(folder / "out.bin"));
+      {
+        Scrittore s(file, place);
+        for (uint32_t i = 0; expected.size() < place + 3 * chunk; ++i) {
+          s.i32(static_cast<int32_t>(i));
+          expected.append({static_cast<char>(i), static_cast<char>(i >> 8),
+                           static_cast<char>(i >> 16), static_cast<char>(i >> 24)});
+          std::memset(s.spazio(11), 0x5A, 11);
+          expected.append(11, 0x5A);
+        }
+        ASSERT_TRUE(s.svuota());
+      }
+      ASSERT_TRUE(file.conferma());
+    }
+    EXPECT_TRUE(read_file(folder / "out.bin") == expected);
+  }
 }
 
 }  // namespace
