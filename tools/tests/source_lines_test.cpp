@@ -2,62 +2,88 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-TEST(SourceLines, KeywordFieldsNameWhatTheLinePlaces) {
-  struct Case {
-    const char* keyword;
-    bool places;
-    LineRole role;
-  };
-  const Case cases[] = {
-      {"segnale", true, LineRole::signal},
-      {"Segnale", true, LineRole::signal},
-      {"rallentamento", true, LineRole::slowdown},
-      {"abbattimento", true, LineRole::abatement},
-      {"indicatori_vmax", true, LineRole::speed_board},
-      {"cartello_indicatore", true, LineRole::sign_board},
-      {"stazione", true, LineRole::station},
-      {"montagna", true, LineRole::mountain},
-      {"pendenza", true, LineRole::gradient},
-      {"curvad2", true, LineRole::curve},
-      {"velocita", true, LineRole::speed_limit},
-      {"aderenza", true, LineRole::adhesion},
-      {"lunghezza percorso", false, LineRole::signal},
-      {"ripetizione segnali 4 codici", false, LineRole::signal},
-      {"- segnale", false, LineRole::signal},
-  };
-  for (const Case& c : cases) {
-    LineRole role{};
-    EXPECT_EQ(role_of(c.keyword, role), c.places) << c.keyword;
-    if (c.places) {
-      EXPECT_EQ(role, c.role) << c.keyword;
-    }
+struct Expected {
+  LineRole role;
+  int line;
+  int64_t position;
+  int64_t second;
+};
+
+void expect_lines(const std::vector<SourceLine>& found, int file,
+                  const std::vector<Expected>& expected) {
+  ASSERT_EQ(found.size(), expected.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(found[i].role, expected[i].role);
+    EXPECT_EQ(found[i].file, file);
+    EXPECT_EQ(found[i].line, expected[i].line);
+    EXPECT_EQ(found[i].position, expected[i].position);
+    EXPECT_EQ(found[i].second, expected[i].second);
   }
 }
 
-TEST(SourceLines, FindsEachPlacingLineWithItsPositionAndSecondValue) {
-  const std::string text =
-      "- a comment, segnale, 100\r\n"
+// Every keyword that places something, in either description; the length,
+// the repetition of signals, the make-up, comments and section headers place
+// nothing.
+TEST(SourceLines, EachKeywordThatPlacesSomethingIsFoundAtItsLine) {
+  const std::string line =
+      "- Linea di prova\r\n"
+      "[generale]\r\n"
+      "lunghezza percorso, 128000\r\n"
+      "ripetizione segnali 4 codici, 3000, 120000\r\n"
       "[curve]\r\n"
       "curvas3,   9600,  600\r\n"
-      "\r\n"
-      "segnale,  3500,   1,   1, 0, 0\n"
-      "montagna, 22000, 36000, 12\r"
-      "lunghezza percorso, 128000\r\n";
-  auto lines = source_lines(text, 1);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].role, LineRole::curve);
-  EXPECT_EQ(lines[0].line, 3);
-  EXPECT_EQ(lines[0].position, 9600);
-  EXPECT_EQ(lines[0].second, 600);
-  EXPECT_EQ(lines[1].role, LineRole::signal);
-  EXPECT_EQ(lines[1].line, 5);
-  EXPECT_EQ(lines[1].position, 3500);
-  EXPECT_EQ(lines[2].role, LineRole::mountain);
-  EXPECT_EQ(lines[2].line, 6);
-  EXPECT_EQ(lines[2].second, 36000);
-  EXPECT_EQ(lines[2].file, 1);
+      "- pendenza 100\r\n"
+      "Pendenza,  2500,    3\r\n"
+      "montagna, 22000, 36000, 12\n"
+      "indicatori_vmax, 1100, 60, 60, 60, 0, 60, 60, 60, 0\r"
+      "cartello_indicatore, 3000, (ARVENA)\r\n";
+  expect_lines(source_lines(line, 0), 0,
+               {{LineRole::curve, 6, 9600, 600},
+                {LineRole::gradient, 8, 2500, 3},
+                {LineRole::mountain, 9, 22000, 36000},
+                {LineRole::speed_board, 10, 1100, 60},
+                {LineRole::sign_board, 11, 3000, 0}});
+  const std::string train =
+      "[generale]\r\n"
+      "numero vetture, 5\r\n"
+      "[vel_limite]\r\n"
+      "velocita, 0, 140\r\n"
+      "aderenza, 44000, 70\r\n"
+      "segnale, 800, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n"
+      "rallentamento, 37000, 60, 1000, 1, 1, 0\r\n"
+      "abbattimento, 60900, 90\r\n"
+      "stazione, 6200, 12, 400, 1, 1, 0, 1, 0, 0, 3, 1, 0, 1, 7, 18, 0, ARVENA SAN ROCCO\r\n";
+  expect_lines(source_lines(train, 1), 1,
+               {{LineRole::speed_limit, 4, 0, 140},
+                {LineRole::adhesion, 5, 44000, 70},
+                {LineRole::signal, 6, 800, 2},
+                {LineRole::slowdown, 7, 37000, 60},
+                {LineRole::abatement, 8, 60900, 90},
+                {LineRole::station, 9, 6200, 12}});
+}
+
+// The reader takes a keyword's values from the next lines when its line
+// ends before them: they are that keyword's, at the keyword's line.
+TEST(SourceLines, ValuesOnTheLinesAfterTheKeywordAreItsOwn) {
+  const std::string line =
+      "[generale]\r\n"
+      "lunghezza percorso, 128000\r\n"
+      "[curve]\r\n"
+      "montagna, 22000\r\n"
+      "36000, 12\r\n"
+      "curvad2\r\n"
+      "4200, 1500\r\n"
+      "pendenza, 2500, 3\r\n";
+  expect_lines(source_lines(line, 0), 0,
+               {{LineRole::mountain, 4, 22000, 36000},
+                {LineRole::curve, 6, 4200, 1500},
+                {LineRole::gradient, 8, 2500, 3}});
 }
 
 TEST(SourceLines, APlacedThingIsTiedToTheLineOfItsCellOrTheNearest) {

@@ -1,68 +1,63 @@
 #include "tools/view/source_lines.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 
-#include "model/caratteri.h"
 #include "model/numeri.h"
-#include "tools/source_text.h"
-
-bool role_of(std::string_view keyword, LineRole& role) {
-  // The first entry whose words the field holds: a sign board needs both
-  // "indicat" and "cartello", so a speed board's "indicatori_v" is not one.
-  struct Entry {
-    std::string_view word;
-    std::string_view also;
-    LineRole role;
-  };
-  static constexpr Entry entries[] = {
-      {"indicat", "cartello", LineRole::sign_board},
-      {"indicatori_v", "", LineRole::speed_board},
-      {"segnale", "", LineRole::signal},
-      {"rallentamento", "", LineRole::slowdown},
-      {"abbattimento", "", LineRole::abatement},
-      {"stazione", "", LineRole::station},
-      {"montagna", "", LineRole::mountain},
-      {"pendenza", "", LineRole::gradient},
-      {"curva", "", LineRole::curve},
-      {"velocit", "", LineRole::speed_limit},
-      {"aderenza", "", LineRole::adhesion},
-  };
-  if (keyword.find('-') != std::string_view::npos) return false;
-  for (const Entry& e : entries) {
-    if (contiene(keyword, e.word) && (e.also.empty() || contiene(keyword, e.also))) {
-      role = e.role;
-      return true;
-    }
-  }
-  return false;
-}
+#include "tools/keyword_lines.h"
 
 namespace {
 
-// The whole number at the start of text after spaces; 0 when none stands there.
-int64_t leading_number(std::string_view text) {
-  std::string digits(text.substr(0, std::min<size_t>(text.size(), 24)));
-  return std::strtoll(digits.c_str(), nullptr, 10);
+// What a keyword places along the line; false for the rest (the length,
+// chainages, backgrounds, the train's make-up and clock).
+bool role_of(Keyword keyword, LineRole& role) {
+  switch (keyword) {
+    case Keyword::segnale:
+      role = LineRole::signal;
+      return true;
+    case Keyword::rallentamento:
+      role = LineRole::slowdown;
+      return true;
+    case Keyword::abbattimento:
+      role = LineRole::abatement;
+      return true;
+    case Keyword::indicatori_v_max:
+      role = LineRole::speed_board;
+      return true;
+    case Keyword::cartello:
+      role = LineRole::sign_board;
+      return true;
+    case Keyword::stazione:
+      role = LineRole::station;
+      return true;
+    case Keyword::montagna:
+      role = LineRole::mountain;
+      return true;
+    case Keyword::pendenza:
+      role = LineRole::gradient;
+      return true;
+    case Keyword::curva:
+      role = LineRole::curve;
+      return true;
+    case Keyword::velocita:
+      role = LineRole::speed_limit;
+      return true;
+    case Keyword::aderenza:
+      role = LineRole::adhesion;
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
 
 std::vector<SourceLine> source_lines(std::string_view text, int file) {
   std::vector<SourceLine> found;
-  SourceText source(text);
-  for (int row = 1; row <= source.line_count(); ++row) {
-    std::string_view keyword = source.first_text(row);
+  for (const KeywordLine& k : read_keyword_lines(text, file == 0).lines) {
     LineRole role{};
-    if (keyword.starts_with('[') || !role_of(keyword, role)) continue;
-    std::string_view line = source.line(row);
-    size_t comma = line.find(',');
-    if (comma == std::string_view::npos) continue;
-    SourceLine s{role, file, row, leading_number(line.substr(comma + 1)), 0};
-    size_t next = line.find(',', comma + 1);
-    if (next != std::string_view::npos) s.second = leading_number(line.substr(next + 1));
-    found.push_back(s);
+    if (!role_of(k.keyword, role)) continue;
+    const auto value = [&k](size_t i) { return i < k.values.size() ? k.values[i].number : 0; };
+    found.push_back({role, file, k.where.riga, value(0), value(1)});
   }
   return found;
 }

@@ -1,6 +1,7 @@
 // Which line of a description put each thing on the line. The compile keeps
-// no such link, so it is found again from the text, as the readers find their
-// keywords: a line's first field names what it places, its first value where.
+// no such link, so it is found again from the text with the readers' own
+// rules (tools/keyword_lines.h): a keyword names what it places, its first
+// value where, on its own line or on the next ones.
 #pragma once
 
 #include <array>
@@ -26,15 +27,13 @@ enum class LineRole {
 struct SourceLine {
   LineRole role;
   int file = 0;  // 0: the line description, 1: the train description
-  int line = 0;  // from 1
+  int line = 0;  // the keyword's, from 1
   int64_t position = 0;
   int64_t second = 0;  // the second value: a curve's length, a mountain's end
 };
 
-// The role of a keyword field; false when it places nothing along the line.
-bool role_of(std::string_view keyword, LineRole& role);
-
-// The lines of a description that place something, in the order written.
+// The keyword lines of a description (file 0: the line's, 1: the train's)
+// that place something, in the order read, each at its keyword's line.
 std::vector<SourceLine> source_lines(std::string_view text, int file);
 
 // The lines of each role by their cells, for finding the line that placed

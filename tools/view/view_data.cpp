@@ -170,16 +170,16 @@ class DataBuilder {
 
   json stations() const {
     const StationTable& table = form_.tabella_stazioni;
+    // The first station line written at each position.
+    std::map<int64_t, const SourceLine*> by_position;
+    for (const SourceLine& l : lines_) {
+      if (l.role == LineRole::station) by_position.emplace(l.position, &l);
+    }
     json list = json::array();
     for (int r = 1; r <= station_count(table); ++r) {
       const stazione& s = table[static_cast<size_t>(r)];
-      const SourceLine* line = nullptr;
-      for (const SourceLine& l : lines_) {
-        if (l.role == LineRole::station && l.position == s.posizione) {
-          line = &l;
-          break;
-        }
-      }
+      const auto found = by_position.find(s.posizione);
+      const SourceLine* line = found == by_position.end() ? nullptr : found->second;
       list.push_back({{"record", r},
                       {"name", in_utf8(s.nome)},
                       {"p", s.posizione},
