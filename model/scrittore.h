@@ -143,12 +143,10 @@ class Scrittore {
   // Makes room when the buffer is full: the bytes up to the last chunk
   // boundary of the file within the buffer go out, and the rest moves to the
   // start of the buffer, which then runs to a page past the next boundary.
-  // Without a chunk boundary within it, the bytes up to its last page
-  // boundary go out, or all of them without one.
+  // Without a chunk boundary within it, all of them go out.
   void fai_posto() {
     const uint64_t fine = posizione_ + usati_;
-    uint64_t confine = fine - fine % capienza;
-    if (confine <= posizione_) confine = fine - fine % pagina;
+    const uint64_t confine = fine - fine % capienza;
     if (confine <= posizione_) {
       scrivi(usati_);
     } else {

@@ -1,52 +1,36 @@
 #include "tools/view/source_lines.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "model/numeri.h"
 #include "tools/keyword_lines.h"
 
 namespace {
 
-// What a keyword places along the line; false for the rest (the length,
-// chainages, backgrounds, the train's make-up and clock).
-bool role_of(Keyword keyword, LineRole& role) {
-  switch (keyword) {
-    case Keyword::segnale:
-      role = LineRole::signal;
-      return true;
-    case Keyword::rallentamento:
-      role = LineRole::slowdown;
-      return true;
-    case Keyword::abbattimento:
-      role = LineRole::abatement;
-      return true;
-    case Keyword::indicatori_v_max:
-      role = LineRole::speed_board;
-      return true;
-    case Keyword::cartello:
-      role = LineRole::sign_board;
-      return true;
-    case Keyword::stazione:
-      role = LineRole::station;
-      return true;
-    case Keyword::montagna:
-      role = LineRole::mountain;
-      return true;
-    case Keyword::pendenza:
-      role = LineRole::gradient;
-      return true;
-    case Keyword::curva:
-      role = LineRole::curve;
-      return true;
-    case Keyword::velocita:
-      role = LineRole::speed_limit;
-      return true;
-    case Keyword::aderenza:
-      role = LineRole::adhesion;
-      return true;
-    default:
-      return false;
+// What each keyword that places something along the line places; the rest
+// (the length, chainages, backgrounds, the train's make-up and clock) place
+// nothing.
+constexpr std::pair<Keyword, LineRole> roles[] = {
+    {Keyword::segnale, LineRole::signal},
+    {Keyword::rallentamento, LineRole::slowdown},
+    {Keyword::abbattimento, LineRole::abatement},
+    {Keyword::indicatori_v_max, LineRole::speed_board},
+    {Keyword::cartello, LineRole::sign_board},
+    {Keyword::stazione, LineRole::station},
+    {Keyword::montagna, LineRole::mountain},
+    {Keyword::pendenza, LineRole::gradient},
+    {Keyword::curva, LineRole::curve},
+    {Keyword::velocita, LineRole::speed_limit},
+    {Keyword::aderenza, LineRole::adhesion},
+};
+
+std::optional<LineRole> role_of(Keyword keyword) {
+  for (const auto& [k, role] : roles) {
+    if (k == keyword) return role;
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,10 +38,10 @@ bool role_of(Keyword keyword, LineRole& role) {
 std::vector<SourceLine> source_lines(std::string_view text, int file) {
   std::vector<SourceLine> found;
   for (const KeywordLine& k : read_keyword_lines(text, file == 0).lines) {
-    LineRole role{};
-    if (!role_of(k.keyword, role)) continue;
+    const std::optional<LineRole> role = role_of(k.keyword);
+    if (!role) continue;
     const auto value = [&k](size_t i) { return i < k.values.size() ? k.values[i].number : 0; };
-    found.push_back({role, file, k.where.riga, value(0), value(1)});
+    found.push_back({*role, file, k.where.riga, value(0), value(1)});
   }
   return found;
 }
