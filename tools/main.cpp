@@ -1,6 +1,7 @@
 // scenario: the authoring tools for scenario packages, one command with
 // subcommands.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "tools/ending_signals.h"
 #include "tools/explorer_start.h"
 #include "tools/failure.h"
+#include "tools/import/import_command.h"
 #include "tools/lsp/lsp.h"
 #include "tools/out_of_memory.h"
+#include "tools/scenario_name.h"
 #include "tools/temp_folder.h"
 #include "tools/view/view.h"
 
@@ -36,6 +39,9 @@ struct Options {
   PlotOptions plot;
   ViewOptions view;
   bool no_open = false;
+  ImportCommand import;
+  std::string import_clock = "8:00:00";
+  std::string chainage = "milestones";
   std::string help_topic;
 };
 
@@ -110,6 +116,35 @@ void define(CLI::App& app, Options& o) {
   view->add_option("--train", o.view.train, "The train (found from the files if one)");
   view->add_option("input", o.view.input, "A scenario folder or a package")->required();
 
+  auto* import = app.add_subcommand(
+      "import", "Write a scenario from a real line: OpenStreetMap data, a GPX track, elevations");
+  import->add_option("--osm", o.import.import.osm, "The ways and nodes: GeoJSON or OSM JSON");
+  import->add_option("--gpx", o.import.import.gpx,
+                     "A GPX track: the track without --osm, else its elevations");
+  import
+      ->add_option("--dem", o.import.import.dems, "An elevation raster: .hgt or .asc (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  import->add_option("--from", o.import.import.chain.from, "The stop or station to start from");
+  import->add_option("--to", o.import.import.chain.to, "The stop or station to end at");
+  import->add_option("--ways", o.import.import.chain.ways, "The ways to chain, by id, instead")
+      ->delimiter(',');
+  import->add_option("--route", o.import.import.route, "The route name")->required();
+  import->add_option("--train", o.import.import.train, "The train name")->required();
+  import->add_option("--speed", o.import.import.train_speed,
+                     "The train's speed limit, km/h (default: the highest line speed)");
+  import->add_option("--clock", o.import_clock, "The time at the first station, H:MM[:SS]");
+  import
+      ->add_option("--chainage", o.chainage,
+                   "How the chainage runs: milestones (the default), rising or falling")
+      ->check(CLI::IsMember({"milestones", "rising", "falling"}));
+  import->add_option("--elevation-error", o.import.import.elevation_error,
+                     "The elevations' error in metres, for the gradients (default 3)");
+  import->add_option("--report", o.import.report, "Write the report as JSON into this file too");
+  import->add_flag("--json", o.import.json, "Print the report as JSON");
+  import->add_flag("--force", o.import.force, "Replace the descriptions when they are there");
+  import->add_option("folder", o.import.folder, "The scenario folder to write")->required();
+
   auto* help = app.add_subcommand("help", "Show the help of the command or of a subcommand");
   help->add_option("command", o.help_topic, "The subcommand");
 }
@@ -134,6 +169,20 @@ int run(CLI::App& app, Options& o) {
     return run_dump(o.dump);
   }
   if (app.got_subcommand("plot")) return run_plot(o.plot);
+  if (app.got_subcommand("import")) {
+    check_name("the route name", o.import.import.route);
+    check_name("the train name", o.import.import.train);
+    int h = 0, m = 0, sec = 0;
+    char rest = 0;
+    const int read = std::sscanf(o.import_clock.c_str(), "%d:%d:%d%c", &h, &m, &sec, &rest);
+    if (read < 2 || read > 3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) {
+      throw UsageError("--clock " + o.import_clock + ": give the time as H:MM or H:MM:SS");
+    }
+    o.import.import.clock = h * 3600 + m * 60 + sec;
+    o.import.import.chainage_direction =
+        o.chainage == "rising" ? 1 : (o.chainage == "falling" ? -1 : 0);
+    return run_import(o.import);
+  }
   if (app.got_subcommand("lsp")) return run_lsp();
   if (app.got_subcommand("view")) {
     o.view.open = !o.no_open;
