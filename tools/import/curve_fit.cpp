@@ -24,6 +24,8 @@ constexpr double bending = 6e-5;
 constexpr double least_turn = 1.2 * pi / 180;
 // Bends of one side closer than this are one bend (a compound curve).
 constexpr double bend_gap = 120;
+// The least part of a bend split in two.
+constexpr double min_split = 150;
 
 struct Vec {
   double x = 0, y = 0;
@@ -52,6 +54,28 @@ std::vector<Vec> resample(const std::vector<PlanePoint>& track) {
   const Vec last{track.back().x, track.back().y};
   if (out.empty() || norm(last - out.back()) > 1e-9) out.push_back(last);
   return out;
+}
+
+// The track smoothed by a moving average over smoothing metres, then
+// resampled: the noise of the points would otherwise zigzag, lengthening
+// the track and shaking its heading. (On a curve of radius R the average
+// moves the track inwards by about w^2 / 6R, w the half window: a few
+// centimetres.)
+constexpr double smoothing = 40;
+std::vector<Vec> smooth(const std::vector<Vec>& g) {
+  const long n = static_cast<long>(g.size());
+  const long half = std::lround(smoothing / step);
+  std::vector<Vec> sums(g.size() + 1);
+  for (size_t i = 0; i < g.size(); ++i) sums[i + 1] = sums[i] + g[i];
+  std::vector<PlanePoint> out;
+  out.reserve(g.size());
+  for (long i = 0; i < n; ++i) {
+    const long w = std::min({half, i, n - 1 - i});
+    const Vec sum = sums[static_cast<size_t>(i + w + 1)] - sums[static_cast<size_t>(i - w)];
+    const Vec mean = (1.0 / static_cast<double>(2 * w + 1)) * sum;
+    out.push_back({mean.x, mean.y});
+  }
+  return resample(out);
 }
 
 // The smoothed heading (counter-clockwise from +x), unwrapped, at each point.
@@ -262,7 +286,7 @@ std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32
 
 PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options) {
   PlanFit fit;
-  std::vector<Vec> g = resample(input);
+  std::vector<Vec> g = smooth(resample(input));
   // Into the plan's frame: the start at the origin, heading +y.
   {
     const size_t ahead = std::min(g.size() - 1, static_cast<size_t>(40 / step));
@@ -277,12 +301,25 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     }
   }
   const std::vector<double> h = headings(g);
-  const std::vector<Bend> bends = find_bends(h);
+  std::vector<Bend> bends = find_bends(h);
+  // The curvature along the track, where a bend that no arcs follow is split.
+  std::vector<double> curvature(g.size(), 0);
+  {
+    const long n = static_cast<long>(g.size());
+    const long d = std::lround(curvature_span / 2 / step);
+    for (long i = 0; i < n; ++i) {
+      const long a = std::max(0L, i - d), b = std::min(n - 1, i + d);
+      if (b > a)
+        curvature[static_cast<size_t>(i)] =
+            (h[static_cast<size_t>(b)] - h[static_cast<size_t>(a)]) /
+            (static_cast<double>(b - a) * step);
+    }
+  }
 
   PlanState plan{{0, 1}, {0, 1}, 2};
   size_t plan_hint = 0;  // the track point nearest the plan's last point
   for (size_t bi = 0; bi < bends.size(); ++bi) {
-    const Bend& bend = bends[bi];
+    const Bend bend = bends[bi];
     const size_t straight_end = bi + 1 < bends.size() ? bends[bi + 1].a : g.size() - 1;
     const size_t line_end = std::min(straight_end, bend.b + static_cast<size_t>(600 / step));
     const Line out = line_after(g, h, bend.b, line_end);
@@ -372,6 +409,23 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
           }
         }
       }
+    }
+    // A bend that no arcs follow closely and that is long enough holds
+    // more than one curve (curves of one side with a short straight
+    // between, or a long compound): split it where it bends least, and fit
+    // the two parts in turn.
+    if (best.deviation > options.split_bound &&
+        bend.b - bend.a > static_cast<size_t>(2 * min_split / step)) {
+      const size_t margin = static_cast<size_t>(min_split / step);
+      size_t cut = bend.a + margin;
+      for (size_t i = bend.a + margin; i + margin <= bend.b; ++i) {
+        if (std::abs(curvature[i]) < std::abs(curvature[cut])) cut = i;
+      }
+      const Bend second{cut, bend.b};
+      bends[bi].b = cut;
+      bends.insert(bends.begin() + static_cast<long>(bi) + 1, second);
+      --bi;
+      continue;
     }
     if (!std::isfinite(best.deviation)) continue;
     FittedBend fitted;

@@ -60,6 +60,9 @@ struct FitOptions {
   // A bend whose single arc strays farther than this from the track is
   // tried as flat-sharp-flat arcs.
   double single_arc_bound = 8;
+  // A bend that no candidate follows within this is split in two where it
+  // bends least.
+  double split_bound = 15;
 };
 
 // Fits the plan to a track given as points in a plane (metres), in order of

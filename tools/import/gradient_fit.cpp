@@ -49,7 +49,7 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
   // A section costs what a misfit of about three times the error spread
   // over a few samples would: a change of gradient must explain more than
   // the noise.
-  const double penalty = options.penalty_scale * 12.0 * var;
+  const double penalty = options.penalty_scale * 4.0;
   const auto min_len = static_cast<size_t>(std::max<int32_t>(2, options.min_section / cell));
   std::vector<double> cost(m + 1, std::numeric_limits<double>::infinity());
   std::vector<size_t> from(m + 1, 0);

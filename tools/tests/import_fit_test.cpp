@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
 #include "tools/import/curve_fit.h"
 #include "tools/import/gradient_fit.h"
@@ -86,12 +89,20 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
   };
   const double length = static_cast<double>(truth.points.size() - 1);
   for (double s = 2500; s < length - 500; s += 5000) {
-    const double p = position_at(s);
+    // The station's place on the track as the import takes it: the track
+    // point nearest to it; the plan where it passes that point.
+    const PlanePoint& r = t[static_cast<size_t>(s)];
+    size_t near = 0;
+    double best = 1e18;
+    for (size_t i = 0; i < fit.track.size(); ++i) {
+      const double d = std::hypot(fit.track[i].x - r.x, fit.track[i].y - r.y);
+      if (d < best) best = d, near = i;
+    }
+    const double p = fit.position_of[near];
     const auto k = static_cast<size_t>(p);
     const double f = p - static_cast<double>(k);
     const PlanePoint q{plan[k].x + f * (plan[k + 1].x - plan[k].x),
                        plan[k].y + f * (plan[k + 1].y - plan[k].y)};
-    const PlanePoint& r = t[static_cast<size_t>(s)];
     m.station_deviation = std::max(m.station_deviation, std::hypot(q.x - r.x, q.y - r.y));
   }
   for (double s = 1000; s + 1000 < length - 200; s += 1000) {
@@ -167,7 +178,107 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
     std::printf("%-40s %8.1f %8.1f %6.2f %7.1f %7.1f %7.2f %6.2f %8.1f\n", c.name, m.max_deviation,
                 m.station_deviation, m.found, m.excess_median, m.excess_p90, m.nearest_class,
                 m.lines_per_curve, m.chainage_error);
+    // The goals, for noise up to 1 m; beyond, the figures are held.
+    SCOPED_TRACE(c.name);
+    const bool goal = c.sigma <= 1;
+    EXPECT_LE(m.max_deviation, goal ? 25 : 70);
+    EXPECT_LE(m.station_deviation, goal ? 10 : 45);
+    EXPECT_GE(m.found, goal ? 0.95 : 0.9);
+    EXPECT_LE(m.excess_median, 5 + (goal ? 0 : 15));
+    EXPECT_LE(m.lines_per_curve, goal ? 2 : 4);
+    // Held where the goal is not reached yet (transitions, see the report).
+    EXPECT_LE(m.excess_p90, c.real_profile ? 120 : (goal ? 10 : 210));
+    EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.65 : 0.4) : (goal ? 1 : 0.5));
+    EXPECT_LE(m.chainage_error, c.real_profile ? 15 : (goal ? 5 : 15));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The gradient profile of a real line (position, per mille), as elevations
+// every 50 m, with normal errors of sigma metres; the gradients fitted
+// against the true ones, metre by metre and over every kilometre.
+struct GradientMeasures {
+  double rms = 0;       // per mille
+  double worst_km = 0;  // per mille, the mean gradient over a kilometre
+};
+
+// correlation: metres over which the errors hang together (0: each sample's
+// own).
+GradientMeasures measure_gradients(double sigma, double correlation, unsigned seed) {
+  std::ifstream in(IMPORT_DATA_PATH "/CH_Fribourg_Bern.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto doc = nlohmann::json::parse(text.str());
+  std::vector<std::pair<double, double>> profile;
+  for (const auto& v : doc["gradients"]["values"])
+    profile.push_back({v[0].get<double>(), v[1].get<double>()});
+  const auto length = static_cast<size_t>(doc["stops"]["values"].back().get<double>());
+  std::vector<double> truth(length + 1);  // per mille at each metre
+  std::vector<double> height(length + 1, 0);
+  size_t k = 0;
+  for (size_t s = 0; s <= length; ++s) {
+    while (k + 1 < profile.size() && profile[k + 1].first <= static_cast<double>(s)) ++k;
+    truth[s] = profile[k].second;
+    if (s > 0) height[s] = height[s - 1] + truth[s] / 1000;
+  }
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0, sigma);
+  std::vector<ElevationSample> samples;
+  const double rho = correlation > 0 ? std::exp(-50 / correlation) : 0;
+  double error = noise(random);
+  for (size_t s = 0; s <= length; s += 50) {
+    samples.push_back({height[s] + error, false});
+    error = rho * error + std::sqrt(1 - rho * rho) * noise(random);
+  }
+  GradientOptions options;
+  options.sample_error = sigma;
+  const std::vector<GradientSection> sections = fit_gradients(samples, options);
+  std::vector<double> fitted(length + 1, 0);
+  for (const GradientSection& g : sections) {
+    for (auto s = static_cast<size_t>(g.from);
+         s <= std::min<size_t>(length, static_cast<size_t>(g.to)); ++s)
+      fitted[s] = g.per_mille;
+  }
+  GradientMeasures m;
+  double sum = 0;
+  for (size_t s = 0; s <= length; ++s) sum += (fitted[s] - truth[s]) * (fitted[s] - truth[s]);
+  m.rms = std::sqrt(sum / static_cast<double>(length + 1));
+  for (size_t s = 0; s + 1000 <= length; s += 50) {
+    double a = 0, b = 0;
+    for (size_t i = s; i < s + 1000; ++i) a += fitted[i], b += truth[i];
+    m.worst_km = std::max(m.worst_km, std::abs(a - b) / 1000);
+  }
+  return m;
+}
+
+// The profile's sections are short (116 over 31 km, about 270 m): with
+// errors of 1 m, whether drawn every 50 m or correlated over 300 m as a
+// raster's are, a section's slope is uncertain by several per mille, and
+// even exact elevations leave the change points on the 50 m of the cells.
+// The figures are printed for the report and held here.
+TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
+  const GradientMeasures smooth = measure_gradients(1.0, 300, 11);
+  const GradientMeasures rough = measure_gradients(1.0, 0, 11);
+  const GradientMeasures exact = measure_gradients(0.01, 0, 11);
+  std::printf("Fribourg - Bern, errors of 1 cm: %.2f per mille RMS, %.2f at worst over a km\n",
+              exact.rms, exact.worst_km);
+  std::printf(
+      "Fribourg - Bern, errors of 1 m correlated over 300 m: %.2f per mille RMS, %.2f at worst "
+      "over a km\n",
+      smooth.rms, smooth.worst_km);
+  std::printf(
+      "Fribourg - Bern, errors of 1 m drawn every 50 m: %.2f per mille RMS, %.2f at worst over a "
+      "km\n",
+      rough.rms, rough.worst_km);
+  EXPECT_LE(exact.rms, 1.5);
+  EXPECT_LE(exact.worst_km, 1.0);
+  EXPECT_LE(smooth.rms, 4.5);
+  EXPECT_LE(smooth.worst_km, 5.0);
+  EXPECT_LE(rough.rms, 4.5);
+  EXPECT_LE(rough.worst_km, 4.5);
 }
 
 }  // namespace
