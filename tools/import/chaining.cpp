@@ -119,7 +119,7 @@ class Network {
 
   // Shortest distances from a spot over the ways run in either direction,
   // to the exit node of each: a train passes a node only from one way onto
-  // another that goes on in its direction (within 60 degrees), never back
+  // another that goes on in its direction (within 40 degrees), never back
   // through a switch.
   struct Reached {
     std::vector<double> distance;  // per state
@@ -163,7 +163,7 @@ class Network {
   static bool goes_on(double a, double b) {
     double d = std::fmod(std::abs(a - b), 2 * 3.14159265358979323846);
     if (d > 3.14159265358979323846) d = 2 * 3.14159265358979323846 - d;
-    return d < 60 * 3.14159265358979323846 / 180;
+    return d < 40 * 3.14159265358979323846 / 180;
   }
 
  private:

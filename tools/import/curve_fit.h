@@ -52,6 +52,9 @@ struct PlanFit {
   // input's plane into the plan's: p' = R(turn) (p - origin).
   double frame_turn = 0;
   PlanePoint frame_origin;
+  // Where the track bends more sharply than the sharpest class can follow
+  // (radius below 333 m), metres along it.
+  std::vector<double> sharp_bends;
   double max_deviation = 0;    // metres, the plan's largest distance from the track
   double max_deviation_s = 0;  // where along the track
 };

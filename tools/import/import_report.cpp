@@ -81,6 +81,10 @@ std::string report_text(const ImportedLine& line) {
           << fixed(g.confidence, 1) << ")" << (g.interpolated ? ", between portals" : "") << "\n";
     }
   }
+  for (double s : plan.sharp_bends) {
+    out << "note: the track bends at " << fixed(s, 0)
+        << " m more sharply than class 6 (radius 333 m) can follow: the plan runs wide there\n";
+  }
   for (const std::string& note : line.notes) out << "note: " << note << "\n";
   return out.str();
 }
@@ -153,6 +157,9 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
                          {"between_portals", g.interpolated}});
   }
   report["gradients"] = gradients;
+  json sharp = json::array();
+  for (double s : plan.sharp_bends) sharp.push_back(rounded(s, 0));
+  report["sharper_than_class_6_at_m"] = sharp;
   report["notes"] = line.notes;
   return report;
 }

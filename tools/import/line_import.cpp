@@ -230,12 +230,7 @@ ImportedLine import_line(const ImportOptions& options) {
                       std::to_string(std::lround(station.track_s)) +
                       " m along the track): rename it in the data, or leave it out with --to");
     }
-    station.bytes = *bytes;
-    for (char& c : station.bytes) {
-      const auto u = static_cast<unsigned char>(c);
-      if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-        c = static_cast<char>(u - 0x20);
-    }
+    station.bytes = capitals(*bytes);
   }
   int top_speed = 0;
   for (const SpeedRun& run : speeds) top_speed = std::max(top_speed, run.speed);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "tools/text_encoding.h"
+
 namespace {
 
 // The cells that hold something, or that a station's zone keeps clear.
@@ -41,6 +43,14 @@ class Cells {
 };
 
 }  // namespace
+
+std::string capitals(std::string bytes) {
+  for (char& c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+  }
+  return bytes;
+}
 
 std::vector<SpeedRun> line_speeds(const std::vector<SpeedRun>& runs) {
   std::vector<SpeedRun> out;
@@ -108,14 +118,19 @@ void place_boards(const std::vector<SpeedRun>& runs, const std::vector<CoveredRu
     const int32_t want = st.position - half - 100;
     if (want < 50) continue;
     const int32_t p = cells.free_near(want);
-    if (p >= 0) line.signs.push_back({p, "(" + st.bytes + ")"});
+    if (p >= 0) line.signs.push_back({p, "(" + capitals(st.bytes) + ")"});
   }
   for (const CoveredRun& run : covered) {
     if (!run.tunnel || run.name.empty()) continue;
     if (line.stations.size() + line.signs.size() >= 78) break;
     const auto at = static_cast<int32_t>(std::lround(plan_position(run.from_s) / 50.0)) * 50;
+    const std::optional<std::string> name = in_windows_1252(run.name);
+    if (!name) {
+      line.notes.push_back(no_windows_1252_form("the tunnel name", run.name) + ": no sign board for it");
+      continue;
+    }
     const int32_t p = cells.free_near(at);
-    if (p >= 0) line.signs.push_back({p, "(GALLERIA " + run.name + ")"});
+    if (p >= 0) line.signs.push_back({p, "(GALLERIA " + capitals(*name) + ")"});
   }
   // Signals keep their place, or the cell next to it; else they are left out.
   std::vector<int32_t> signals;

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tools/import/imported_line.h"
 #include "tools/import/track_attributes.h"
+
+// A Windows-1252 text in capitals, as the sample writes names.
+std::string capitals(std::string bytes);
 
 // A change of line speed that lasts less than this is passed over.
 constexpr double shortest_speed_change = 150;
