@@ -428,7 +428,8 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       continue;
     }
     if (!std::isfinite(best.deviation)) continue;
-    if (best.deviation > options.split_bound && need / std::max(bend_length, step) > class_rate(6)) {
+    if (best.deviation > options.split_bound &&
+        need / std::max(bend_length, step) > class_rate(6)) {
       fit.sharp_bends.push_back(static_cast<double>(bend.a) * step);
     }
     FittedBend fitted;

@@ -160,6 +160,9 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
   json sharp = json::array();
   for (double s : plan.sharp_bends) sharp.push_back(rounded(s, 0));
   report["sharper_than_class_6_at_m"] = sharp;
+  json tunnels = json::array();
+  for (const auto& [from, to] : line.tunnels) tunnels.push_back({{"from_m", from}, {"to_m", to}});
+  report["tunnels"] = tunnels;
   report["notes"] = line.notes;
   return report;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/import/curve_fit.h"
@@ -64,5 +65,6 @@ struct ImportedLine {
   double track_length = 0;  // metres along the real track
   std::string chain_how;
   int forks_passed = 0;
+  std::vector<std::pair<int32_t, int32_t>> tunnels;  // plan positions, for the report
   std::vector<std::string> notes;
 };

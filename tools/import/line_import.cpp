@@ -145,6 +145,7 @@ void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
     if (s >= track.s.back() && i * 50.0 > track.position(track.s.back()) + 50) continue;
     if (!gpx_s.empty()) {
       auto it = std::lower_bound(gpx_s.begin(), gpx_s.end(), s);
+      if (it == gpx_s.begin() && s >= gpx_s.front() - 1 && gpx_s.size() > 1) ++it;
       if (it != gpx_s.begin() && it != gpx_s.end()) {
         const size_t k = static_cast<size_t>(it - gpx_s.begin());
         const double f =

@@ -47,7 +47,8 @@ class Cells {
 std::string capitals(std::string bytes) {
   for (char& c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+      c = static_cast<char>(u - 0x20);
   }
   return bytes;
 }
@@ -126,7 +127,8 @@ void place_boards(const std::vector<SpeedRun>& runs, const std::vector<CoveredRu
     const auto at = static_cast<int32_t>(std::lround(plan_position(run.from_s) / 50.0)) * 50;
     const std::optional<std::string> name = in_windows_1252(run.name);
     if (!name) {
-      line.notes.push_back(no_windows_1252_form("the tunnel name", run.name) + ": no sign board for it");
+      line.notes.push_back(no_windows_1252_form("the tunnel name", run.name) +
+                           ": no sign board for it");
       continue;
     }
     const int32_t p = cells.free_near(at);

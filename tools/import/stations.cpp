@@ -7,6 +7,7 @@
 namespace {
 
 constexpr double station_reach = 2000;
+constexpr double stop_reach = 100;
 
 }  // namespace
 
@@ -43,7 +44,11 @@ std::vector<ImportedStation> find_stations(const OsmData& data,
     }
     // A stop beyond the ends of the track is not on it.
     const bool at_end = s <= 0 || s >= track_s.back();
-    if (distance > station_reach || (at_end && distance > 100)) continue;
+    // A stop position stands on its track; a station's or halt's node may
+    // stand at its building, up to 2 km away.
+    const std::string railway = tag_of(node.tags, "railway");
+    const bool on_track = railway != "station" && railway != "halt";
+    if (distance > (on_track ? stop_reach : station_reach) || (at_end && distance > 100)) continue;
     const std::string name = tag_of(node.tags, "name");
     if (!by_name.contains(name)) order.push_back(name);
     by_name[name].push_back({s, distance});
