@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "tools/failure.h"
+#include "tools/system/failure.h"
 
 namespace {
 

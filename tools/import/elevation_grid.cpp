@@ -7,8 +7,8 @@
 #include <limits>
 #include <sstream>
 
-#include "tools/failure.h"
-#include "tools/import/import_input.h"
+#include "tools/system/failure.h"
+#include "tools/system/file_io.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ ElevationGrid ElevationGrid::read_hgt(const std::string& path) {
   }
   if (ns == 'S' || ns == 's') lat = -lat;
   if (ew == 'W' || ew == 'w') lon = -lon;
-  const std::string bytes = read_input(path);
+  const std::string bytes = read_file(path);
   int side = 0;
   if (bytes.size() == 1201u * 1201u * 2u) side = 1201;
   if (bytes.size() == 3601u * 3601u * 2u) side = 3601;
@@ -63,7 +63,7 @@ ElevationGrid ElevationGrid::read_hgt(const std::string& path) {
 }
 
 ElevationGrid ElevationGrid::read_ascii_grid(const std::string& path) {
-  std::istringstream in(read_input(path));
+  std::istringstream in(read_file(path));
   ElevationGrid grid;
   grid.source_ = file_name_of(path);
   double x = 0, y = 0, nodata = -9999;

@@ -5,8 +5,8 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <sstream>
 
-#include "tools/failure.h"
-#include "tools/import/import_input.h"
+#include "tools/system/failure.h"
+#include "tools/system/file_io.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void add_point(const std::string& path, const pt::ptree& point, std::vector<Trac
 }  // namespace
 
 std::vector<TrackPoint> read_gpx(const std::string& path) {
-  std::istringstream in(read_input(path));
+  std::istringstream in(read_file(path));
   pt::ptree tree;
   try {
     pt::read_xml(in, tree);

@@ -1,13 +1,15 @@
 #include "tools/import/import_command.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "model/file_sistema.h"
-#include "tools/failure.h"
+#include "tools/description/scenario_name.h"
 #include "tools/import/description_writer.h"
 #include "tools/import/import_report.h"
-#include "tools/path_text.h"
+#include "tools/system/failure.h"
+#include "tools/system/path_text.h"
 
 namespace {
 
@@ -20,7 +22,18 @@ void write_whole(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-int run_import(const ImportCommand& command) {
+int run_import(ImportCommand command) {
+  check_name("the route name", command.import.route);
+  check_name("the train name", command.import.train);
+  int h = 0, m = 0, sec = 0;
+  char rest = 0;
+  const int read = std::sscanf(command.clock.c_str(), "%d:%d:%d%c", &h, &m, &sec, &rest);
+  if (read < 2 || read > 3 || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59) {
+    throw UsageError("--clock " + command.clock + ": give the time as H:MM or H:MM:SS");
+  }
+  command.import.clock = h * 3600 + m * 60 + sec;
+  command.import.chainage_direction =
+      command.chainage == "rising" ? 1 : (command.chainage == "falling" ? -1 : 0);
   const ImportOptions& o = command.import;
   const std::string line_file = file_sistema::unisci(command.folder, o.route + "_linea.txt");
   const std::string train_file =

@@ -7,12 +7,14 @@
 
 struct ImportCommand {
   ImportOptions import;
-  std::string folder;  // where the scenario goes
-  std::string report;  // a file for the JSON report; empty: none
-  bool json = false;   // the report on standard output as JSON
-  bool force = false;  // replace descriptions that are there
+  std::string folder;                   // where the scenario goes
+  std::string report;                   // a file for the JSON report; empty: none
+  bool json = false;                    // the report on standard output as JSON
+  bool force = false;                   // replace descriptions that are there
+  std::string clock = "8:00:00";        // H:MM[:SS] at the first station
+  std::string chainage = "milestones";  // or rising, falling
 };
 
-// Imports, writes the two descriptions into the folder (both or neither)
-// and prints the report. The route and train names are checked before.
-int run_import(const ImportCommand& command);
+// Checks the names and the options, imports, writes the two descriptions
+// into the folder and prints the report.
+int run_import(ImportCommand command);

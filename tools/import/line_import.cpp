@@ -7,13 +7,13 @@
 #include <map>
 #include <optional>
 
-#include "tools/failure.h"
 #include "tools/import/elevation_grid.h"
 #include "tools/import/gpx_input.h"
 #include "tools/import/speed_boards.h"
 #include "tools/import/stations.h"
 #include "tools/import/track_attributes.h"
-#include "tools/text_encoding.h"
+#include "tools/system/failure.h"
+#include "tools/system/text_encoding.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "tools/failure.h"
-#include "tools/import/import_input.h"
 #include "tools/import/osm_data.h"
+#include "tools/system/failure.h"
+#include "tools/system/file_io.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ std::string tag_of(const Tags& tags, const std::string& key) {
 }
 
 OsmData read_osm(const std::string& path) {
-  const std::string text = read_input(path);
+  const std::string text = read_file(path);
   json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) {
     throw ToolError(path + " is not JSON: --osm reads GeoJSON (an Overpass export) or OSM JSON");

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "tools/text_encoding.h"
+#include "tools/system/text_encoding.h"
 
 namespace {
 

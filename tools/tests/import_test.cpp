@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/file_io.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -48,7 +49,7 @@ void write_tile_from_crop(const std::string& crop, const std::string& tile) {
       bytes[at + 1] = static_cast<char>(value & 0xFF);
     }
   }
-  write_file(tile, bytes);
+  write_plain_file(tile, bytes);
 }
 
 std::vector<int32_t> gradient_positions(const std::string& line_file) {
@@ -242,11 +243,11 @@ struct Written {
   std::string flat_gpx = root / "flat.gpx";
   Written() {
     const Layout l = small_layout();
-    write_file(geojson, as_geojson(l, false));
-    write_file(greek, as_geojson(l, true));
-    write_file(osm, as_osm_json(l));
-    write_file(gpx, as_gpx(l, true));
-    write_file(flat_gpx, as_gpx(l, false));
+    write_plain_file(geojson, as_geojson(l, false));
+    write_plain_file(greek, as_geojson(l, true));
+    write_plain_file(osm, as_osm_json(l));
+    write_plain_file(gpx, as_gpx(l, true));
+    write_plain_file(flat_gpx, as_gpx(l, false));
   }
 };
 
@@ -302,12 +303,12 @@ TEST(Import, AGpxTrackAloneIsALineWithItsGradients) {
 
 TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
   Written w;
-  write_file(w.root / "short.hgt", std::string(1000, '\0'));
-  write_file(w.root / "N44E008.hgt", std::string(1000, '\0'));
-  write_file(w.root / "not.json", "<osm></osm>");
-  write_file(w.root / "bad.asc",
-             "ncols 3\nnrows 2\nxllcorner 8\nyllcorner 44\ncellsize 0.01\n1 2 3 4\n");
-  write_file(w.root / "bad.gpx", "<kml></kml>");
+  write_plain_file(w.root / "short.hgt", std::string(1000, '\0'));
+  write_plain_file(w.root / "N44E008.hgt", std::string(1000, '\0'));
+  write_plain_file(w.root / "not.json", "<osm></osm>");
+  write_plain_file(w.root / "bad.asc",
+                   "ncols 3\nnrows 2\nxllcorner 8\nyllcorner 44\ncellsize 0.01\n1 2 3 4\n");
+  write_plain_file(w.root / "bad.gpx", "<kml></kml>");
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> said;
