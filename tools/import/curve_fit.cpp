@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "model/formati.h"
@@ -385,10 +383,6 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     for (int cls = 1; cls <= 6; ++cls) {
       const auto n = static_cast<int32_t>(std::lround(need / per_metre(cls)));
       Candidate cand = evaluate({{cls, n}});
-      if (std::getenv("IMPORT_DEBUG"))
-        std::fprintf(
-            stderr, "bend %zu [%g %g] need %.4f cls %d n %d start %d dev %.1f nominal %d\n", bi,
-            bend.a * step, bend.b * step, need, cls, n, cand.start, cand.deviation, nominal);
       if (cand.deviation < best_single.deviation) best_single = cand;
     }
     Candidate best = best_single;
