@@ -66,7 +66,12 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
     for (size_t i = 1; i + min_len <= j; ++i) {
       const size_t a = i - 1;
       if (!std::isfinite(cost[i])) continue;
-      const double c = cost[i] + sums.fit(a, b).sse / var + penalty;
+      const Sums::Fit f = sums.fit(a, b);
+      // No section steeper than a railway climbs: such a slope is the
+      // terrain beside the track (a cutting, an embankment, a viaduct the
+      // data does not mark), not the track.
+      if (std::abs(f.slope) * 1000.0 / cell > options.steepest) continue;
+      const double c = cost[i] + f.sse / var + penalty;
       if (c < cost[j]) cost[j] = c, from[j] = i;
     }
     if (!std::isfinite(cost[j]) && j == m) {  // shorter than a section: one alone
@@ -150,8 +155,10 @@ std::vector<GradientSection> fit_gradients(const std::vector<ElevationSample>& s
                    interpolated.begin() + static_cast<long>(j)},
                   i, options, out);
     } else {
+      // From the last sample with an elevation (a portal, where the
+      // elevations stop inside a tunnel), as sections share their ends.
       GradientSection s;
-      s.from = static_cast<int32_t>(i * cell);
+      s.from = static_cast<int32_t>((i > 0 ? i - 1 : 0) * cell);
       s.to = static_cast<int32_t>((j - 1) * cell);
       s.known = false;
       out.push_back(s);

@@ -33,6 +33,7 @@ struct GradientOptions {
   double sample_error = 3;         // metres, the elevation source's error (SRTM: a few metres)
   double penalty_scale = 1.0;      // times the default penalty per section
   int32_t min_section = 150;       // metres
+  double steepest = 40;            // per mille: no section is fitted steeper
   double error_correlation = 300;  // metres over which the elevations' errors hang together
 };
 

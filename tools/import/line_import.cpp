@@ -286,6 +286,12 @@ ImportedLine import_line(const ImportOptions& options) {
     }
   }
 
+  for (const CoveredRun& run : covered) {
+    if (run.tunnel) {
+      line.tunnels.push_back({static_cast<int32_t>(std::lround(track.position(run.from_s))),
+                              static_cast<int32_t>(std::lround(track.position(run.to_s)))});
+    }
+  }
   place_boards(
       speeds, covered, [&](double s) { return track.position(s); }, line);
   place_chainage(data, track, options, line);

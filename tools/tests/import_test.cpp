@@ -92,6 +92,7 @@ TEST(Import, VentimigliaAlbengaWithTheTileChecksCleanWithItsStationsInOrder) {
   EXPECT_GE(report["speed_boards"].size(), 5u);
   // Gradients from the tile, never starting inside a tunnel.
   EXPECT_EQ(report["elevations"], "N43E007.hgt");
+  EXPECT_GE(report["tunnels"].size(), 10u);
   const auto gradients = gradient_positions(out + "/Riviera_Ponente_linea.txt");
   EXPECT_GE(gradients.size(), 2u);
   for (int32_t p : gradients) {
