@@ -71,9 +71,21 @@ std::string line_description(const ImportedLine& line) {
   if (!at_zero) out.add("pendenza,         0,     0");
   out.add("[cartelli]");
   for (const SpeedBoard& b : line.boards) {
+    // The same speeds for the three categories on both boards, no stripes.
     const std::string v = pad(b.speed, 3);
-    out.add("indicatori_vmax,   " + pad(b.position, 7) + ",   " + v + ", " + v + ", " + v +
-            ",  0,   " + v + ", " + v + ", " + v + ",  0");
+    std::string side = v;
+    side += ", ";
+    side += v;
+    side += ", ";
+    side += v;
+    side += ",  0";
+    std::string board = "indicatori_vmax,   ";
+    board += pad(b.position, 7);
+    board += ",   ";
+    board += side;
+    board += ",   ";
+    board += side;
+    out.add(board);
   }
   out.add("[indicazioni]");
   for (const SignBoard& s : line.signs) {

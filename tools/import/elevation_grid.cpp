@@ -38,8 +38,8 @@ ElevationGrid ElevationGrid::read_hgt(const std::string& path) {
   if (ew == 'W' || ew == 'w') lon = -lon;
   const std::string bytes = read_file(path);
   int side = 0;
-  if (bytes.size() == 1201u * 1201u * 2u) side = 1201;
-  if (bytes.size() == 3601u * 3601u * 2u) side = 3601;
+  if (bytes.size() == size_t{1201} * 1201 * 2) side = 1201;
+  if (bytes.size() == size_t{3601} * 3601 * 2) side = 3601;
   if (side == 0) {
     throw ToolError(path + " holds " + std::to_string(bytes.size()) +
                     " bytes, which is not an SRTM tile: a tile of 3 arc-seconds holds "
