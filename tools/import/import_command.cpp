@@ -38,8 +38,9 @@ int run_import(ImportCommand command) {
   const std::string line_file = file_sistema::unisci(command.folder, o.route + "_linea.txt");
   const std::string train_file =
       file_sistema::unisci(command.folder, o.route + "_" + o.train + "-.txt");
+  const std::string track_file = file_sistema::unisci(command.folder, real_track_name(o.route));
   if (!command.force) {
-    for (const std::string& file : {line_file, train_file}) {
+    for (const std::string& file : {line_file, train_file, track_file}) {
       std::error_code ec;
       if (std::filesystem::exists(as_path(file), ec) || ec) {
         throw ToolError(file + " is there already: nothing written; --force replaces it");
@@ -56,6 +57,7 @@ int run_import(ImportCommand command) {
   }
   const auto json = report_json(line);
   if (!command.report.empty()) write_whole(command.report, json.dump(2) + "\n");
+  write_whole(track_file, real_track_json(line).dump() + "\n");
   write_whole(line_file, line_text);
   write_whole(train_file, train_text);
   if (command.json) {

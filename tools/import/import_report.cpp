@@ -1,5 +1,6 @@
 #include "tools/import/import_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -165,4 +166,14 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
   report["tunnels"] = tunnels;
   report["notes"] = line.notes;
   return report;
+}
+
+nlohmann::ordered_json real_track_json(const ImportedLine& line) {
+  nlohmann::ordered_json xs = nlohmann::ordered_json::array(), ys = nlohmann::ordered_json::array();
+  const auto every = static_cast<size_t>(std::lround(20 / line.plan.track_step));
+  for (size_t i = 0; i < line.plan.track.size(); i += std::max<size_t>(every, 1)) {
+    xs.push_back(rounded(line.plan.track[i].x, 1));
+    ys.push_back(rounded(line.plan.track[i].y, 1));
+  }
+  return {{"x", xs}, {"y", ys}};
 }

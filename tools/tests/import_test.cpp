@@ -275,6 +275,12 @@ TEST(Import, GeoJsonAndOsmJsonOfOneLayoutGiveTheSameLine) {
   // The change from 120 to 90 km/h where the second way begins.
   EXPECT_NE(read_file(a + "/Prova_linea.txt").find(",    90,  90,  90,  0,"), std::string::npos);
   EXPECT_EQ(run_scenario({"check", a}).status, 0);
+  // The real track beside the descriptions, which the view draws and the
+  // package leaves out.
+  ASSERT_TRUE(file_exists(a + "/.Prova_track.json"));
+  const std::string page = w.root / "page.html";
+  ASSERT_EQ(run_scenario({"view", "--html", page, a}).status, 0);
+  EXPECT_NE(read_file(page).find("\"track\":{\"x\":["), std::string::npos);
   // Elevations from a GPX track along it: 5 per mille.
   const std::string c = w.root / "C";
   ASSERT_EQ(with({"--osm", w.geojson, "--gpx", w.gpx}, c).status, 0);
