@@ -63,8 +63,8 @@ std::vector<TimedPoint> timed_points(const std::vector<tratto>& cells,
 }
 
 // The fastest run over one stretch from a stand at its start, to a stand at
-// its end when it stops there: the speed (m/s) and the time (s) at each metre,
-// and which limit stretch is in force over each metre.
+// its end when it stops there: the speed (m/s) and the time (s) at each step (10 m),
+// and which limit stretch is in force over each step.
 class StretchRun {
  public:
   StretchRun(const std::vector<LimitStretch>& limits, const Rates& rates)
@@ -72,20 +72,26 @@ class StretchRun {
 
   void run(int64_t from_m, int64_t to_m, bool stop_at_end) {
     from_ = from_m;
-    const size_t n = static_cast<size_t>(std::max<int64_t>(to_m - from_m, 0));
+    const int64_t length = std::max<int64_t>(to_m - from_m, 0);
+    const size_t n = static_cast<size_t>((length + step_m - 1) / step_m);
+    last_ = length;
     cap_.assign(n, no_limit);
     of_.assign(n, -1);
-    // The limit of each metre, from the stretch in force over it.
+    // The limit of each step, from the stretch in force over it; every limit
+    // begins and ends on a cell's 50 m, so one stretch holds a whole step
+    // (else the lowest is taken).
     auto s = std::upper_bound(limits_.begin(), limits_.end(), from_m,
                               [](int64_t x, const LimitStretch& l) { return x < l.to_m; });
     for (size_t k = 0; k < n; ++k) {
-      const int64_t x = from_m + static_cast<int64_t>(k);
+      const int64_t x = from_m + at(k), x_end = from_m + at(k + 1);
       while (s != limits_.end() && s->to_m <= x) ++s;
-      if (s == limits_.end() || s->from_m > x || s->source == LimitSource::none) continue;
-      cap_[k] = s->speed_kmh / 3.6;
-      of_[k] = static_cast<int>(s - limits_.begin());
+      for (auto t = s; t != limits_.end() && t->from_m < x_end; ++t) {
+        if (t->source == LimitSource::none || t->speed_kmh / 3.6 >= cap_[k]) continue;
+        cap_[k] = t->speed_kmh / 3.6;
+        of_[k] = static_cast<int>(t - limits_.begin());
+      }
     }
-    // The speed at a metre's end keeps to the limits on both sides of it.
+    // The speed at a step's end keeps to the limits on both sides of it.
     auto point_cap = [&](size_t i) {
       double c = no_limit;
       if (i > 0) c = std::min(c, cap_[i - 1]);
@@ -95,21 +101,31 @@ class StretchRun {
     speed_.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
       const double cap = point_cap(i + 1);
-      speed_[i + 1] = speed_[i] >= cap ? cap : std::min(cap, accelerate(speed_[i], 1, rates_));
+      speed_[i + 1] =
+          speed_[i] >= cap ? cap : std::min(cap, accelerate(speed_[i], metres(i), rates_));
     }
+    // Braking back from each lower limit and from the stop, as far as the
+    // braking curve lies below the speeds reached.
+    const double top = *std::max_element(speed_.begin(), speed_.end());
     double braked = stop_at_end ? 0 : no_limit;
     for (size_t i = n + 1; i-- > 0;) {
       braked = std::min(braked, point_cap(i));
       speed_[i] = std::min(speed_[i], braked);
-      braked = std::sqrt(braked * braked + 2 * rates_.braking);
+      if (i == 0) break;
+      braked = braked >= top ? no_limit
+                             : std::sqrt(braked * braked + 2 * rates_.braking * metres(i - 1));
     }
+    // Each step at a constant rate between its ends' speeds, exactly so
+    // where the train accelerates from a stand or brakes, and within a
+    // thousandth of a second at full power.
     time_.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
       const double sum = speed_[i] + speed_[i + 1];
-      // Only a stretch of one metre from a stand to a stand has no speed at
-      // either end: it takes what accelerating over half of it and braking
-      // over the other half take, about.
-      time_[i + 1] = time_[i] + (sum > 1e-9 ? 2 / sum : 2 * std::sqrt(1 / rates_.accel));
+      const double d = metres(i);
+      // Only a step from a stand to a stand has no speed at either end: it
+      // takes what accelerating over half of it and braking over the other
+      // half take, about.
+      time_[i + 1] = time_[i] + (sum > 1e-9 ? 2 * d / sum : 2 * std::sqrt(d / rates_.accel));
     }
   }
 
@@ -123,20 +139,39 @@ class StretchRun {
     for (size_t k = ka; k < kb; ++k) {
       if (cap_[k] < no_limit) top = std::max(top, cap_[k]);
     }
+    // The time lost and the time held under each stretch of limits, then
+    // under each thing that sets them (a board's stretch may be cut by a
+    // slowdown).
+    std::map<int, std::pair<double, double>> by_stretch;
+    for (size_t k = ka; k < kb;) {
+      size_t e = k + 1;
+      while (e < kb && of_[e] == of_[k]) ++e;
+      if (of_[k] >= 0) {
+        const double cap = cap_[k];
+        double held = 0;
+        for (size_t j = k; j < e; ++j) {
+          if (std::fabs(speed_[j] - cap) <= 1e-6 && std::fabs(speed_[j + 1] - cap) <= 1e-6) {
+            held += time_[j + 1] - time_[j];
+          }
+        }
+        if (held > 0) {
+          auto& [lost, total] = by_stretch[of_[k]];
+          lost += held * (1 - cap / top);
+          total += held;
+        }
+      }
+      k = e;
+    }
     using Key = std::tuple<LimitSource, int64_t, int64_t, int>;
     std::map<Key, std::pair<double, double>> cost;  // time lost, time held
     std::map<Key, int> first;
-    for (size_t k = ka; k < kb; ++k) {
-      if (of_[k] < 0) continue;
-      const double cap = cap_[k];
-      if (std::fabs(speed_[k] - cap) > 1e-6 || std::fabs(speed_[k + 1] - cap) > 1e-6) continue;
-      const LimitStretch& s = limits_[static_cast<size_t>(of_[k])];
+    for (const auto& [index, times] : by_stretch) {
+      const LimitStretch& s = limits_[static_cast<size_t>(index)];
       const Key key{s.source, s.source_from_m, s.source_to_m, s.speed_kmh};
-      const double dt = time_[k + 1] - time_[k];
       auto& [lost, held] = cost[key];
-      lost += dt * (1 - cap / top);
-      held += dt;
-      first.emplace(key, of_[k]);
+      lost += times.first;
+      held += times.second;
+      first.emplace(key, index);
     }
     const std::pair<const Key, std::pair<double, double>>* best = nullptr;
     for (const auto& entry : cost) {
@@ -148,26 +183,35 @@ class StretchRun {
 
   void profile(int64_t a, int64_t b, std::vector<RunPoint>& points) const {
     const double start = time_at(a);
-    for (int64_t x = a; x <= b; ++x) {
-      if (x != a && x != b && x % 50 != 0) continue;
-      const size_t i = index(x);
+    for (size_t i = index(a), last = index(b); i <= last; ++i) {
+      const int64_t x = from_ + at(i);
+      if (i != index(a) && i != last && x % 50 != 0) continue;
       points.push_back({x, speed_[i] * 3.6, time_[i] - start});
     }
   }
 
  private:
   static constexpr double no_limit = 1e9;
+  // The run is worked out in steps of 10 m, the last one shorter: the limits
+  // change on a cell's 50 m, so a step lies under one limit, and within a
+  // step the rates change little.
+  static constexpr int64_t step_m = 10;
+  // Where the i-th step begins, from the start; the last ends at last_.
+  int64_t at(size_t i) const { return std::min(static_cast<int64_t>(i) * step_m, last_); }
+  double metres(size_t i) const { return static_cast<double>(at(i + 1) - at(i)); }
+  // The step point at x, or the one before it.
   size_t index(int64_t x) const {
-    return static_cast<size_t>(
-        std::clamp<int64_t>(x - from_, 0, static_cast<int64_t>(cap_.size())));
+    const int64_t from_start = std::clamp<int64_t>(x - from_, 0, last_);
+    return static_cast<size_t>(from_start == last_ ? cap_.size() : from_start / step_m);
   }
 
   const std::vector<LimitStretch>& limits_;
   Rates rates_;
   int64_t from_ = 0;
-  std::vector<double> cap_;    // m/s for each metre
-  std::vector<int> of_;        // the limit stretch of each metre, -1 for none
-  std::vector<double> speed_;  // m/s at each metre's start, and at the end
+  int64_t last_ = 0;           // the stretch's length
+  std::vector<double> cap_;    // m/s for each step
+  std::vector<int> of_;        // the limit stretch of each step, -1 for none
+  std::vector<double> speed_;  // m/s at each step's start, and at the end
   std::vector<double> time_;   // s from the start
 };
 

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include "tools/compiled/running_time_json.h"
+
 namespace {
 
 struct Fixture {
@@ -256,4 +258,31 @@ TEST(LineLimits, TheLowestLimitInForceAndWhatSetsIt) {
   }
   EXPECT_EQ(limits[3].source_from_m, 1000);  // the same board as before the slowdown
   EXPECT_EQ(limits[3].source_to_m, 3000);
+}
+
+TEST(RunningTime, TheLegsAsTheViewerTakesThem) {
+  // The leg of the slowdown case, 422.5 s, with its run every 50 m.
+  Fixture f(10000, 90);
+  f.slowdown(5000, 6000, 45);
+  f.station(1, 1000, 8, 0, 0);
+  f.station(2, 9000, 8, 7, 0);
+  const nlohmann::json legs =
+      running_time_json(running_times(f.cells, f.stations, round_rates(), true), Rank::c);
+  ASSERT_EQ(legs.size(), 1U);
+  const nlohmann::json& leg = legs[0];
+  EXPECT_EQ(leg["from_record"], 1);
+  EXPECT_EQ(leg["to_record"], 2);
+  EXPECT_EQ(leg["scheduled_s"], 420);
+  EXPECT_FALSE(leg["can_be_met"].get<bool>());
+  EXPECT_EQ(leg["limiting"]["source"], "slowdown");
+  EXPECT_EQ(leg["limiting"]["from_m"], 5000);
+  EXPECT_EQ(leg["limiting"]["to_m"], 6000);
+  EXPECT_EQ(leg["limiting"]["speed_kmh"], 45);
+  ASSERT_EQ(leg["profile"].size(), 161U);  // 1,000 to 9,000 m every 50 m
+  // In the slowdown at 45 km/h, 80 s after braking into it: from 0 s, 50 s
+  // up, 116.25 s at 25 m/s, 25 s braking, then 500 m at 12.5 m/s, 40 s.
+  const nlohmann::json& middle = leg["profile"][90];  // 5,500 m
+  EXPECT_EQ(middle[0], 5500);
+  EXPECT_EQ(middle[1], 45);
+  EXPECT_NEAR(middle[2].get<double>(), 231.3, 0.1);
 }
