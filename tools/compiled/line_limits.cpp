@@ -55,15 +55,25 @@ std::vector<Piece> board_pieces(const std::vector<tratto>& cells, Rank rank, int
   return pieces;
 }
 
-// Each slowdown's start with the first end after it.
+// Each slowdown's start with its end: the first end after it that holds
+// the same speed (both hold the slowdown's), or else the first end, so that
+// two slowdowns that overlap keep their own ends.
 std::vector<Piece> slowdown_pieces(const std::vector<tratto>& cells) {
   std::vector<Piece> pieces;
   for (size_t c = 0; c < cells.size(); ++c) {
     if (cells[c].tipo != inizio_rallentamento) continue;
-    size_t e = c + 1;
-    while (e < cells.size() && cells[e].tipo != fine_rallentamento) ++e;
-    if (e == cells.size()) continue;
-    pieces.push_back({std::max<int64_t>(placed_m(c), 0), placed_m(e), cells[c].valore_1});
+    size_t first_end = cells.size(), end = cells.size();
+    for (size_t e = c + 1; e < cells.size(); ++e) {
+      if (cells[e].tipo != fine_rallentamento) continue;
+      if (first_end == cells.size()) first_end = e;
+      if (cells[e].valore_1 == cells[c].valore_1) {
+        end = e;
+        break;
+      }
+    }
+    if (end == cells.size()) end = first_end;
+    if (end == cells.size()) continue;
+    pieces.push_back({std::max<int64_t>(placed_m(c), 0), placed_m(end), cells[c].valore_1});
   }
   return pieces;
 }

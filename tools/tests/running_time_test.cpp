@@ -24,15 +24,16 @@ struct Fixture {
     stations[record_treno_linea].inizio_zona = 100;  // braked mass, %
   }
   tratto& cell_of_placed(int64_t p) { return cells[static_cast<size_t>(p / 50 + 1)]; }
-  // A board of the same speeds on both sides, with stripes on both.
-  void board(int64_t p, int a, int b, int c, int stripes = 0) {
+  // A board of the same speeds on both sides, with stripes on both (or, with
+  // right_stripes, so many on the right).
+  void board(int64_t p, int a, int b, int c, int stripes = 0, int right_stripes = -1) {
     tratto& t = cell_of_placed(p);
     t.tipo = indicatore_vmax;
     auto both = [](int v) { return static_cast<int16_t>(v / 5 * 100 + v / 5); };
     t.valore_1 = both(a);
     t.valore_2 = both(b);
     t.valore_3 = both(c);
-    t.valore_4 = static_cast<int16_t>(stripes * 10 + stripes);
+    t.valore_4 = static_cast<int16_t>(stripes * 10 + (right_stripes < 0 ? stripes : right_stripes));
   }
   void slowdown(int64_t from, int64_t to, int speed_kmh) {
     cell_of_placed(from).tipo = inizio_rallentamento;
@@ -285,4 +286,52 @@ TEST(RunningTime, TheLegsAsTheViewerTakesThem) {
   EXPECT_EQ(middle[0], 5500);
   EXPECT_EQ(middle[1], 45);
   EXPECT_NEAR(middle[2].get<double>(), 231.3, 0.1);
+}
+
+TEST(LineLimits, BoardsThatAnnounceAndSlowdownsThatOverlap) {
+  // Boards of 60 km/h (rank c) announced at 500 and 750 m by boards with 2
+  // and 1 stripes, which set nothing; at 2,000 m a board of 50 km/h with
+  // stripes on its left only, whose right-hand speed holds; slowdowns of 30
+  // km/h over 2,500 to 3,000 m and of 40 km/h over 2,800 to 3,500 m, each
+  // to its own end. The train's limit is 90 km/h.
+  Fixture f(4000, 90);
+  f.board(500, 60, 60, 60, 2);
+  f.board(750, 60, 60, 60, 1);
+  f.board(1000, 60, 60, 60);
+  f.board(2000, 50, 50, 50, 1, 0);
+  f.slowdown(2500, 3000, 30);
+  f.slowdown(2800, 3500, 40);
+  const std::vector<LimitStretch> limits = line_limits(f.cells, Rank::c);
+  struct Expected {
+    int64_t from, to;
+    int speed;
+    LimitSource source;
+  };
+  const Expected expected[] = {
+      {0, 1000, 90, LimitSource::train_limit}, {1000, 2000, 60, LimitSource::board},
+      {2000, 2500, 50, LimitSource::board},    {2500, 3000, 30, LimitSource::slowdown},
+      {3000, 3500, 40, LimitSource::slowdown}, {3500, 4050, 50, LimitSource::board}};
+  ASSERT_EQ(limits.size(), std::size(expected));
+  for (size_t i = 0; i < limits.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(limits[i].from_m, expected[i].from);
+    EXPECT_EQ(limits[i].to_m, expected[i].to);
+    EXPECT_EQ(limits[i].speed_kmh, expected[i].speed);
+    EXPECT_EQ(limits[i].source, expected[i].source);
+  }
+  EXPECT_EQ(limits[4].source_from_m, 2800);  // the second slowdown, whole
+  EXPECT_EQ(limits[4].source_to_m, 3500);
+}
+
+TEST(RunningTime, AShortLegReachesNoLimit) {
+  // 500 m between two stands at 90 km/h: the train accelerates over the
+  // first 250 m to sqrt(2 * 0.5 * 250) = 15.8114 m/s in 31.6228 s and
+  // brakes over the rest as long: 63.2456 s, below the limit all the way.
+  Fixture f(3000, 90);
+  f.station(1, 1000, 8, 0, 0);
+  f.station(2, 1500, 8, 1, 0);
+  Timetable t = running_times(f.cells, f.stations, round_rates());
+  ASSERT_EQ(t.legs.size(), 1U);
+  EXPECT_NEAR(t.legs[0].running_s, 63.2456, 0.1);
+  EXPECT_EQ(t.legs[0].limiting.source, LimitSource::none);
 }
