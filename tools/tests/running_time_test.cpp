@@ -88,6 +88,11 @@ TEST(RunningTime, FromAStandToAStopUnderTheTrainsLimit) {
   // One second less cannot be met.
   f.station(2, 4000, 8, 2, 49);
   EXPECT_FALSE(running_times(f.cells, f.stations, round_rates()).legs[0].can_be_met());
+  // A braked mass of 50 % halves the braking: from 25 m/s to a stand at
+  // 0.25 m/s^2 takes 100 s over 1,250 m, and the cruise is 1,125 m, 45 s:
+  // 50 + 45 + 100 = 195 s.
+  f.stations[record_treno_linea].inizio_zona = 50;
+  EXPECT_NEAR(running_times(f.cells, f.stations, round_rates()).legs[0].running_s, 195, tolerance);
 }
 
 TEST(RunningTime, ASlowdownInTheMiddleOfALeg) {
