@@ -57,7 +57,11 @@ std::vector<TimedPoint> timed_points(const std::vector<tratto>& cells,
     if (s.orario == 0) continue;
     const int64_t stop = stop_at[static_cast<size_t>(r)];
     const bool stops = s.tipo < first_kind_without_stop && stop >= 0;
-    points.push_back({r, stops ? stop : s.posizione, stops, s.orario});
+    // A point before the line's start or past its cells is taken at the
+    // nearest end of the cells, so that no leg runs longer than the line.
+    const int64_t at =
+        std::clamp<int64_t>(stops ? stop : s.posizione, 0, 50 * static_cast<int64_t>(cells.size()));
+    points.push_back({r, at, stops, s.orario});
   }
   return points;
 }

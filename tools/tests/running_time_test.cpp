@@ -340,3 +340,16 @@ TEST(RunningTime, AShortLegReachesNoLimit) {
   EXPECT_NEAR(t.legs[0].running_s, 63.2456, 0.1);
   EXPECT_EQ(t.legs[0].limiting.source, LimitSource::none);
 }
+
+TEST(RunningTime, APointOffTheCellsIsTakenAtTheirEnd) {
+  // A junction timed at -1,000,000,000 m and one far past the cells: the
+  // legs run from 0 m and to the cells' end, 3,050 m, and no further.
+  Fixture f(3000, 90);
+  f.station(1, -1000000000, 8, 0, 0, 25);
+  f.station(2, 1000, 8, 1, 0);
+  f.station(3, 2000000000, 8, 2, 0, 25);
+  Timetable t = running_times(f.cells, f.stations, round_rates());
+  ASSERT_EQ(t.legs.size(), 2U);
+  EXPECT_EQ(t.legs[0].from_m, 0);
+  EXPECT_EQ(t.legs[1].to_m, 3050);
+}
