@@ -8,6 +8,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "model/parole_chiave.h"
 #include "model/passi_piano.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
@@ -27,6 +28,18 @@ struct ParoleCorpo {
   bool indicatori = false;
   bool cartello = false;
 };
+
+constexpr std::string_view parola(ParolaChiave chiave, int n) {
+  return parole_di(chiave).parole[n];
+}
+static_assert(
+    parola(ParolaChiave::indicatori_v_max, 0).starts_with(parola(ParolaChiave::cartello, 0)),
+    "a speed board's word holds the word that both boards share");
+static_assert(parola(ParolaChiave::indicatori_v_max, 1).empty() &&
+                  parola(ParolaChiave::pendenza, 1).empty() &&
+                  parola(ParolaChiave::curva, 1).empty() &&
+                  parola(ParolaChiave::montagna, 1).empty(),
+              "the body's keywords other than the sign board have one word");
 
 // Whether a field holds the same bytes as the one before. A keyword has from
 // 8 to 16 letters: two loads of 8 bytes from its two ends compare it whole,
@@ -54,13 +67,13 @@ class ParoleNote {
   const ParoleCorpo& di(const std::string& campo) {
     if (nota_ && stessi_byte(campo, campo_)) return parole_;
     parole_.commento = e_commento(campo);
-    parole_.pendenza = contiene(campo, "pendenza");
-    parole_.curva = con_profilo_ && contiene(campo, "curva");
-    parole_.montagna = contiene(campo, "montagna");
+    parole_.pendenza = contiene(campo, parola(ParolaChiave::pendenza, 0));
+    parole_.curva = con_profilo_ && contiene(campo, parola(ParolaChiave::curva, 0));
+    parole_.montagna = contiene(campo, parola(ParolaChiave::montagna, 0));
     // Both board keywords hold "indicat": a field without it is neither.
-    const bool indicat = contiene(campo, "indicat");
-    parole_.indicatori = indicat && contiene(campo, "indicatori_v");
-    parole_.cartello = indicat && contiene(campo, "cartello");
+    const bool indicat = contiene(campo, parola(ParolaChiave::cartello, 0));
+    parole_.indicatori = indicat && contiene(campo, parola(ParolaChiave::indicatori_v_max, 0));
+    parole_.cartello = indicat && contiene(campo, parola(ParolaChiave::cartello, 1));
     campo_ = campo;
     nota_ = true;
     return parole_;
@@ -110,11 +123,26 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
 
     // Each group in its turn; any ending other than a plain one ends the loop.
     Esito esito = Esito::fatto;
-    if (chiavi.pendenza) esito = leggi_pendenza(lettore, stato, dove);
-    if (esito == Esito::fatto && chiavi.curva) esito = leggi_curva(lettore, dove);
-    if (esito == Esito::fatto && chiavi.montagna) esito = leggi_montagna(lettore, dove);
-    if (esito == Esito::fatto && chiavi.indicatori) esito = leggi_indicatori_v_max(lettore, dove);
-    if (esito == Esito::fatto && chiavi.cartello) esito = leggi_cartello(lettore, dove);
+    if (chiavi.pendenza) {
+      annota_chiave(ParolaChiave::pendenza, Sorgente::linea, dove);
+      esito = leggi_pendenza(lettore, stato, dove);
+    }
+    if (esito == Esito::fatto && chiavi.curva) {
+      annota_chiave(ParolaChiave::curva, Sorgente::linea, dove);
+      esito = leggi_curva(lettore, dove);
+    }
+    if (esito == Esito::fatto && chiavi.montagna) {
+      annota_chiave(ParolaChiave::montagna, Sorgente::linea, dove);
+      esito = leggi_montagna(lettore, dove);
+    }
+    if (esito == Esito::fatto && chiavi.indicatori) {
+      annota_chiave(ParolaChiave::indicatori_v_max, Sorgente::linea, dove);
+      esito = leggi_indicatori_v_max(lettore, dove);
+    }
+    if (esito == Esito::fatto && chiavi.cartello) {
+      annota_chiave(ParolaChiave::cartello, Sorgente::linea, dove);
+      esito = leggi_cartello(lettore, dove);
+    }
     if (esito != Esito::fatto) return esito;
   }
   return Esito::fatto;

@@ -4,6 +4,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "model/parole_chiave.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
 
@@ -48,6 +49,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     }
     if (gruppo_lunghezza(campo)) {
       riconosciuto = true;
+      annota_chiave(ParolaChiave::lunghezza, Sorgente::linea, dove);
       Esito esito = leggi_lunghezza(lettore, dove);
       if (esito != Esito::fatto) return esito;
       lunghezza_letta = true;
@@ -60,6 +62,8 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     for (int t = 0; t < 3; ++t) {
       if (!gruppi_terne[t]) continue;
       riconosciuto = true;
+      annota_chiave(static_cast<ParolaChiave>(static_cast<int>(ParolaChiave::progressiva_tre) + t),
+                    Sorgente::linea, dove);
       leggi_terna(lettore, *terne[t]);
       if (lettore.fallita()) return trappola_linea(lettore, dove);
     }
@@ -71,11 +75,14 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     for (int s = 0; s < 3; ++s) {
       if (!gruppi_sfondi[s]) continue;
       riconosciuto = true;
+      annota_chiave(static_cast<ParolaChiave>(static_cast<int>(ParolaChiave::sfondo_uno) + s),
+                    Sorgente::linea, dove);
       lettore.numero(*destinazioni_sfondi[s]);
       if (lettore.fallita()) return trappola_linea(lettore, dove);
     }
     if (gruppo_ripetizione(campo)) {
       riconosciuto = true;
+      annota_chiave(ParolaChiave::ripetizione, Sorgente::linea, dove);
       Esito esito = leggi_ripetizione(lettore, dove);
       if (esito != Esito::fatto) return esito;
     }
