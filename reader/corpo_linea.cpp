@@ -123,26 +123,11 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
 
     // Each group in its turn; any ending other than a plain one ends the loop.
     Esito esito = Esito::fatto;
-    if (chiavi.pendenza) {
-      annota_chiave(ParolaChiave::pendenza, Sorgente::linea, dove);
-      esito = leggi_pendenza(lettore, stato, dove);
-    }
-    if (esito == Esito::fatto && chiavi.curva) {
-      annota_chiave(ParolaChiave::curva, Sorgente::linea, dove);
-      esito = leggi_curva(lettore, dove);
-    }
-    if (esito == Esito::fatto && chiavi.montagna) {
-      annota_chiave(ParolaChiave::montagna, Sorgente::linea, dove);
-      esito = leggi_montagna(lettore, dove);
-    }
-    if (esito == Esito::fatto && chiavi.indicatori) {
-      annota_chiave(ParolaChiave::indicatori_v_max, Sorgente::linea, dove);
-      esito = leggi_indicatori_v_max(lettore, dove);
-    }
-    if (esito == Esito::fatto && chiavi.cartello) {
-      annota_chiave(ParolaChiave::cartello, Sorgente::linea, dove);
-      esito = leggi_cartello(lettore, dove);
-    }
+    if (chiavi.pendenza) esito = leggi_pendenza(lettore, stato, dove);
+    if (esito == Esito::fatto && chiavi.curva) esito = leggi_curva(lettore, dove);
+    if (esito == Esito::fatto && chiavi.montagna) esito = leggi_montagna(lettore, dove);
+    if (esito == Esito::fatto && chiavi.indicatori) esito = leggi_indicatori_v_max(lettore, dove);
+    if (esito == Esito::fatto && chiavi.cartello) esito = leggi_cartello(lettore, dove);
     if (esito != Esito::fatto) return esito;
   }
   return Esito::fatto;
@@ -151,6 +136,7 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
 // From position p on the gradient is v: the cells before p still unwritten
 // take the gradient in force until now, at least one cell per line.
 Esito Form1::leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::pendenza, Sorgente::linea, dove);
   int32_t p = 0;
   int32_t v = 0;
   lettore.numero(p);
@@ -175,6 +161,7 @@ Esito Form1::leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, Posiz
 }
 
 Esito Form1::leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::montagna, Sorgente::linea, dove);
   int32_t inizio = 0;
   int32_t fine = 0;
   int32_t tipo = 0;
