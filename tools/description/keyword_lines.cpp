@@ -53,7 +53,7 @@ class Walker {
         where = reader_.posizione();
       }
       if (failed_) return false;
-      for (const KeywordEntry* entry : find_keywords(Section::general, field_)) {
+      for (const KeywordEntry* entry : find_keywords_in_any_field(Section::general, field_)) {
         if (!read_values(*entry, where)) return false;
       }
       if (e_intestazione(field_)) return true;
@@ -73,7 +73,7 @@ class Walker {
         where = reader_.posizione();
       }
       if (failed_ || reader_.fine()) return;
-      for (const KeywordEntry* entry : find_keywords(section, field_)) {
+      for (const KeywordEntry* entry : find_keywords_in_any_field(section, field_)) {
         if (!read_values(*entry, where)) return;
       }
     }
@@ -131,8 +131,15 @@ std::string keyword_lines_mismatch(const ReadDescription& read,
     return std::to_string(where.riga) + ":" + std::to_string(where.colonna);
   };
   size_t n = 0;
+  bool past_the_lines = false;
   for (const ReadKeyword& k : told) {
     if (k.source != source) continue;
+    // The readers tell of a keyword before they read its values: one whose
+    // values they could not read ends their reading, and is no line.
+    if (n == read.lines.size() && !complete && !past_the_lines) {
+      past_the_lines = true;
+      continue;
+    }
     if (n == read.lines.size()) {
       return "the readers read " + keyword_name(k.keyword) + " at " + at(k.where) +
              " after the last keyword line found";

@@ -663,8 +663,13 @@ std::span<const KeywordEntry> keyword_table() { return entries; }
 const KeywordEntry& keyword_entry(Keyword keyword) { return entries[static_cast<size_t>(keyword)]; }
 
 std::vector<const KeywordEntry*> find_keywords(Section section, std::string_view field) {
+  if (e_commento(field)) return {};
+  return find_keywords_in_any_field(section, field);
+}
+
+std::vector<const KeywordEntry*> find_keywords_in_any_field(Section section,
+                                                            std::string_view field) {
   std::vector<const KeywordEntry*> found;
-  if (e_commento(field)) return found;
   for (const KeywordEntry& entry : entries) {
     if (entry.section == section && holds_all(entry, field, entry.letter_case)) {
       found.push_back(&entry);

@@ -118,6 +118,12 @@ const KeywordEntry& keyword_entry(Keyword keyword);
 // section's keywords mean nothing in the body.
 std::vector<const KeywordEntry*> find_keywords(Section section, std::string_view field);
 
+// As find_keywords, but for a comment field too: the readers replace only so
+// many comment fields in a row (2, or 10 in the general section), and take
+// the field then in hand for every keyword it holds, hyphen or not.
+std::vector<const KeywordEntry*> find_keywords_in_any_field(Section section,
+                                                            std::string_view field);
+
 // As find_keywords, but ignoring the case of every word and the section of
 // the line (line fields meet the keywords of both its sections): what the
 // author probably meant, for hovers and suggestions.
