@@ -49,7 +49,6 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     }
     if (gruppo_lunghezza(campo)) {
       riconosciuto = true;
-      annota_chiave(ParolaChiave::lunghezza, Sorgente::linea, dove);
       Esito esito = leggi_lunghezza(lettore, dove);
       if (esito != Esito::fatto) return esito;
       lunghezza_letta = true;
@@ -82,7 +81,6 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     }
     if (gruppo_ripetizione(campo)) {
       riconosciuto = true;
-      annota_chiave(ParolaChiave::ripetizione, Sorgente::linea, dove);
       Esito esito = leggi_ripetizione(lettore, dove);
       if (esito != Esito::fatto) return esito;
     }
@@ -97,6 +95,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
 // The line's length L: the track cells 0 to round((L + 7000) / 50) and, when
 // the ground plan is built, its points 0 to L + 7000, all created anew.
 Esito Form1::leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::lunghezza, Sorgente::linea, dove);
   stazione& record = tabella_stazioni[record_treno_linea];
   lettore.numero(record.fine_zona);
   if (lettore.fallita()) return trappola_linea(lettore, dove);
@@ -116,6 +115,7 @@ Esito Form1::leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove) {
 // The stretch with repetition of signals in the cab: start and end on the
 // 50 m grid, and the number of codes named by a digit of the keyword field.
 Esito Form1::leggi_ripetizione(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::ripetizione, Sorgente::linea, dove);
   stazione& record = tabella_stazioni[record_ripetizione];
   lettore.numero(record.inizio_zona);
   lettore.numero(record.fine_zona);
