@@ -160,7 +160,8 @@ TEST(KeywordLines, EverySpellingOfTheTableIsReadByTheReadersAsItsKeyword) {
           row = entry.keyword == Keyword::lunghezza ? 2 : 3;
           break;
         case Section::body:
-          line = general + "[fine]\r\n" + tested + "pendenza, 0, 0\r\n";
+          line = general;
+          line.append("[fine]\r\n").append(tested).append("pendenza, 0, 0\r\n");
           row = 4;
           break;
         case Section::train:
