@@ -690,6 +690,10 @@ std::vector<const KeywordEntry*> find_keywords_any_case(Description description,
   return found;
 }
 
+bool holds_keyword(std::string_view field, Keyword keyword) {
+  return holds_all(keyword_entry(keyword), field, LetterCase::any);
+}
+
 std::string words_sentence(const KeywordEntry& entry) {
   std::string text = "holds ";
   for (size_t i = 0; i < entry.words.size(); ++i) {

@@ -130,6 +130,10 @@ std::vector<const KeywordEntry*> find_keywords_in_any_field(Section section,
 std::vector<const KeywordEntry*> find_keywords_any_case(Description description,
                                                         std::string_view field);
 
+// Whether the field holds every word of the keyword, in any case: a keyword
+// field of the line's body or of the train is that keyword.
+bool holds_keyword(std::string_view field, Keyword keyword);
+
 // "holds `lunghezza` and `percorso`, any case".
 std::string words_sentence(const KeywordEntry& entry);
 
