@@ -1,7 +1,11 @@
 // A description as the readers take it: each keyword line with the value
 // fields that its keyword reads, found with the readers' own field reader and
 // the same rules for comments, sections and keywords. The warnings about what
-// compiles into something else than the author wrote look at these.
+// compiles into something else than the author wrote look at these, and the
+// viewer ties what it draws to them. Unlike the readers, the walk goes on past
+// a fault that stops the compile, so that the lines after it are found too;
+// up to there they are the keyword fields that the readers tell of, which a
+// test and the check's fuzz target hold them to (keyword_lines_mismatch).
 #pragma once
 
 #include <cstdint>
