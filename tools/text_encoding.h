@@ -19,6 +19,11 @@ bool is_utf8(std::string_view text);
 // comes back as it is.
 std::optional<std::string> in_windows_1252(std::string_view text);
 
+// The UTF-8 text with every letter of Windows-1252 in lower case ("È" as
+// "è", "Š" as "š"), as a Windows folder compares names; every other
+// character, and a byte that is no UTF-8, as it is.
+std::string letters_in_lower_case(std::string_view text);
+
 // The message for a name that has no Windows-1252 form: what names it ("the
 // route name").
 std::string no_windows_1252_form(const std::string& what, const std::string& name);

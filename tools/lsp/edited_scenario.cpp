@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "model/caratteri.h"
 #include "model/utf8.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
