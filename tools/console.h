@@ -22,3 +22,7 @@ bool started_from_explorer();
 // From a console window, a key press; with standard input redirected (the
 // tests), a byte of it or its end.
 void wait_for_a_key();
+
+// True when the standard output is a terminal (a console window on Windows)
+// rather than a file or a pipe.
+bool output_is_a_terminal();

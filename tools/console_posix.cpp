@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "tools/console.h"
 
 void show_utf8_text_in_console() {}
@@ -5,3 +7,5 @@ void show_utf8_text_in_console() {}
 bool started_from_explorer() { return false; }
 
 void wait_for_a_key() {}
+
+bool output_is_a_terminal() { return isatty(STDOUT_FILENO) == 1; }

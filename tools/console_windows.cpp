@@ -53,3 +53,5 @@ void wait_for_a_key() {
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
   }
 }
+
+bool output_is_a_terminal() { return is_console(GetStdHandle(STD_OUTPUT_HANDLE)); }

@@ -95,7 +95,9 @@ void define(CLI::App& app, Options& o) {
   dump->add_option("files", o.dump.files, "Compiled files or packages")->required();
 
   auto* plot = app.add_subcommand("plot", "Draw the line as an SVG picture");
-  plot->add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
+  plot->add_option(
+      "-o,--output", o.plot.output,
+      "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
   plot->add_option("--route", o.plot.route, "The route (found from the files if one)");
   plot->add_option("--train", o.plot.train, "The train (found from the files if one)");
   plot->add_option("input", o.plot.input, "A scenario folder or a package")->required();

@@ -6,19 +6,23 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
+#include <system_error>
 
 #include "model/utf8.h"
 #include "tools/cell_decoding.h"
 #include "tools/commands.h"
 #include "tools/compile_run.h"
+#include "tools/console.h"
 #include "tools/error_table.h"
 #include "tools/failure.h"
 #include "tools/file_io.h"
 #include "tools/line_summary.h"
+#include "tools/path_text.h"
 #include "tools/scenario_folder.h"
 #include "tools/svg.h"
 #include "tools/temp_folder.h"
@@ -505,10 +509,22 @@ int run_plot(const PlotOptions& options) {
               << "; the picture shows what was read (scenario check tells where)\n";
   }
   std::string svg = Picture(line_of(form)).draw();
-  if (options.output.empty()) {
+  if (!options.output.empty()) {
+    write_file(options.output, svg);
+  } else if (!output_is_a_terminal()) {
     std::cout << svg;
   } else {
-    write_file(options.output, svg);
+    // A terminal would only fill up with the picture's text: it goes into
+    // ROUTE.svg here, never over a file of that name.
+    const std::string picture = scenario.route + ".svg";
+    std::error_code ec;
+    if (std::filesystem::exists(as_path(picture), ec) || ec) {
+      throw UsageError(picture + " is here already: name the picture with -o FILE (-o " + picture +
+                       " replaces it), or send it on with | or >");
+    }
+    write_file(picture, svg);
+    std::cout << "wrote the picture of the line into " << picture
+              << " (-o FILE names another file; a pipe or > takes the SVG text itself)\n";
   }
   return exit_clean;
 }
