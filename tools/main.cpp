@@ -14,6 +14,7 @@
 #include "tools/out_of_memory.h"
 #include "tools/temp_folder.h"
 #include "tools/view/view.h"
+#include "tools/wildcards.h"
 
 namespace {
 
@@ -211,7 +212,8 @@ int main(int argc, char** argv) {
   // The commands tell their own faults; this is for what fails around them,
   // as the options being set up, which would otherwise end the tool unsaid.
   try {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args =
+        with_patterns_expanded(std::vector<std::string>(argv + 1, argv + argc));
     if (started_from_explorer()) return run_from_explorer(args, run_command);
     return run_command(args);
   } catch (const std::exception& e) {
