@@ -464,11 +464,19 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   struct Case {
     std::vector<std::string> args;
     const char* shown;  // in standard output, before the question
+    int status = 0;
   };
+  const std::string line = folder + "/" + accented_route + "_linea.txt";
+  TempFolder above;
+  write_accented_scenario(above);
   const Case cases[] = {
       {{folder}, " no fault found."},                    // a scenario folder: checked
+      {{line}, " no fault found."},                      // a description: its folder checked
       {{root / "pacchetto"}, "route: Valle"},            // a package: listed
       {{}, "Drop a scenario folder onto scenario.exe"},  // double-clicked: how to use it
+      // The folder above the scenario: which one to drop.
+      {{above.path()}, "but the scenario folders Linea", 2},
+      {{root / "Valle_linea.txt", line}, "files of one folder", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
@@ -480,7 +488,7 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
     EXPECT_GT(waiting.find(the_question), shown) << waiting;
     started.press_a_key();
     ASSERT_TRUE(started.ends_within(at_most)) << "a key did not end it";
-    EXPECT_EQ(started.status(), 0) << started.out() << started.err();
+    EXPECT_EQ(started.status(), c.status) << started.out() << started.err();
   }
   // A folder with a fault: the fault shown, the status kept.
   write_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
