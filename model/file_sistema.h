@@ -9,7 +9,14 @@
 
 namespace file_sistema {
 
-// The folder joined with a plain file name ("\" on Windows, "/" elsewhere).
+// The name on this system's disk of a file name of the package (Windows-1252):
+// on Windows the same bytes, which its 8-bit file functions take in that code
+// page; on Linux, whose names are UTF-8 text, its UTF-8 form, the name that
+// Windows shows for it.
+std::string nome_su_disco(std::string_view nome);
+
+// The folder joined with a plain file name of the package ("\" on Windows,
+// "/" elsewhere), the name as nome_su_disco gives it.
 std::string unisci(std::string_view cartella, std::string_view nome);
 
 // The longest path, in characters, that the system's file functions take: a

@@ -125,10 +125,4 @@ std::string no_windows_1252_form(const std::string& what, const std::string& nam
          "have; use letters of Western European languages only";
 }
 
-std::string disk_name(std::string_view name) {
-#ifdef _WIN32
-  return in_utf8(name);
-#else
-  return std::string(name);
-#endif
-}
+std::string disk_name(std::string_view name) { return in_utf8(name); }

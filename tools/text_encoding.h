@@ -29,6 +29,6 @@ std::string letters_in_lower_case(std::string_view text);
 std::string no_windows_1252_form(const std::string& what, const std::string& name);
 
 // The name on disk of a name that a package holds (Windows-1252), as the
-// package program of the system writes it: on Windows the same characters,
-// in the tool's UTF-8; on Linux the bytes as they are.
+// package program of either system writes it, in the tool's UTF-8: the same
+// characters.
 std::string disk_name(std::string_view name);

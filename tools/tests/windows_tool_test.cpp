@@ -105,11 +105,11 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
       "/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), probe, "run", copy},
       run_folder.path());
   ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
-  // The Linux tool names them with the package's 8-bit names, as the Linux
-  // package program does; wine with the same characters in UTF-8.
+  // Both name them with the same characters, in UTF-8.
   const auto left = folder_files(run_folder.path());
   for (const auto& [name, bytes] : expected) {
-    auto found = left.find(is_utf8(name) ? name : in_utf8(name));
+    EXPECT_TRUE(is_utf8(name)) << name;
+    auto found = left.find(name);
     ASSERT_NE(found, left.end()) << "the package did not write " << name;
     EXPECT_EQ(found->second, bytes) << name << " differs from the tools' compile";
   }
