@@ -1,7 +1,7 @@
 // What scenario.exe does with what is dropped onto it from Explorer, decided
 // from the files alone: the same rules on both systems, with the folder's
 // own comparison of names (the run under wine is in windows_tool_test.cpp).
-#include "tools/explorer_start.h"
+#include "tools/cli/explorer_start.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "tools/wildcards.h"
-
-std::vector<std::string> with_patterns_expanded(const std::vector<std::string>& args) {
-  return args;
-}
