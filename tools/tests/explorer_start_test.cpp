@@ -20,7 +20,7 @@ TEST(ExplorerStart, WhatIsDroppedGetsACheckOfItsFolderAListOrAMessage) {
   TempFolder root;
   const std::string one = root / "Valle";
   const std::string two = root / "Monti";
-  const std::string parent = root.path();
+  const std::string& parent = root.path();
   std::filesystem::create_directories(one);
   std::filesystem::create_directories(two);
   write_file(one + "/Valle_linea.txt", "l");
