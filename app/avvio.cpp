@@ -99,8 +99,9 @@ bool percorsi_nei_limiti(const Form1& form, const contenitore::Indice& indice) {
   for (const contenitore::FileTrasportato& file : indice.file) {
     nome = std::max(nome, lunghezza(file.nome));
   }
-  return form.cartella.size() + 1 + nome + file_sistema::coda_temporanea <=
-         file_sistema::percorso_massimo;
+  return nome + file_sistema::coda_temporanea <= file_sistema::nome_massimo &&
+         form.cartella.size() + 1 + nome + file_sistema::coda_temporanea <=
+             file_sistema::percorso_massimo;
 }
 
 struct InCorso {

@@ -30,6 +30,10 @@ constexpr size_t percorso_massimo = 4095;
 // What a temporary file's name adds to its target's at most: ".~" and two
 // digits.
 constexpr size_t coda_temporanea = 4;
+// The longest file name the system takes: 255 characters on Windows, 255
+// bytes on Linux (NAME_MAX), where a name of the package takes up to three
+// bytes a character in its UTF-8 form.
+constexpr size_t nome_massimo = 255;
 
 // True when a directory entry of that name exists (a file or a folder).
 bool esiste(const std::string& percorso);
