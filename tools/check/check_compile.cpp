@@ -6,7 +6,6 @@
 #include <iostream>
 #include <system_error>
 
-#include "model/file_sistema.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_commands.h"
 #include "tools/check/check_scenario.h"
@@ -136,7 +135,7 @@ int run_compile(const CompileOptions& options) {
 
   auto run = compile_scenario(scenario, options.plan);
   for (const auto& [name, bytes] : run->outputs) {
-    write_file(file_sistema::unisci(output, name), bytes);
+    write_file(joined_path(output, name), bytes);
   }
   auto diagnostics = diagnose(scenario, *run);
   std::vector<Diagnostic> errors;

@@ -11,6 +11,7 @@
 #include "tools/cli/ending_signals.h"
 #include "tools/cli/explorer_start.h"
 #include "tools/cli/out_of_memory.h"
+#include "tools/cli/wildcards.h"
 #include "tools/dump/dump_command.h"
 #include "tools/import/import_command.h"
 #include "tools/lsp/lsp.h"
@@ -133,7 +134,7 @@ constexpr Subcommand subcommands[] = {
      }},
     {"plot", "Draw the line as an SVG picture",
      [](CLI::App& c, Options& o) {
-       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
+       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
        c.add_option("--route", o.plot.route, "The route (found from the files if one)");
        c.add_option("--train", o.plot.train, "The train (found from the files if one)");
        c.add_option("input", o.plot.input, "A scenario folder or a package")->required();
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
   // The commands tell their own faults; this is for what fails around them,
   // as the options being set up, which would otherwise end the tool unsaid.
   try {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args =
+        with_patterns_expanded(std::vector<std::string>(argv + 1, argv + argc));
     if (started_from_explorer()) return run_from_explorer(args, run_command);
     return run_command(args);
   } catch (const std::exception& e) {

@@ -34,8 +34,24 @@ std::string find_route(const std::string& folder, const std::vector<std::string>
     }
   }
   if (routes.empty()) {
+    auto near = near_pattern(names, "", suffix);
+    // A line description that differs in letter case alone gets the route's
+    // case from a train description of that route, if the folder has one:
+    // renamed so, the two go together.
+    if (!near.empty() && near.front().how.find("case") != std::string::npos) {
+      const std::string route =
+          near.front().meant.substr(0, near.front().meant.size() - suffix.size());
+      for (const auto& name : names) {
+        if (name.size() > route.size() + 1 && name_ends_with(name, "-.txt") &&
+            letters_in_lower_case(name.substr(0, route.size() + 1)) ==
+                letters_in_lower_case(route + "_")) {
+          near.front().meant = name.substr(0, route.size()) + suffix;
+          break;
+        }
+      }
+    }
     throw ToolError(folder + ": no line description (a file named ROUTE_linea.txt); name the " +
-                    "route with --route" + did_you_mean(near_pattern(names, "", suffix)));
+                    "route with --route" + did_you_mean(near));
   }
   if (routes.size() > 1) {
     throw UsageError(folder + " holds several line descriptions (routes " + joined(routes) +
@@ -56,9 +72,10 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
     }
   }
   if (trains.empty()) {
+    // A line description is never suggested as a train description.
     std::vector<std::string> others;
     for (const auto& name : names) {
-      if (name != route + "_linea.txt") others.push_back(name);
+      if (!name_ends_with(name, "_linea.txt")) others.push_back(name);
     }
     throw ToolError(folder + ": no train description for route " + route + " (a file named " +
                     prefix + "TRAIN-.txt); name the train with --train" +

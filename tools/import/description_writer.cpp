@@ -38,7 +38,11 @@ std::string comment(std::string text) {
 
 std::string line_description(const ImportedLine& line) {
   Lines out;
-  out.add(comment("imported by scenario import from OpenStreetMap data: see the import report"));
+  // The data's attribution travels with the line made from it.
+  out.add(comment(line.from_openstreetmap
+                      ? "imported by scenario import from OpenStreetMap data (c) OpenStreetMap "
+                        "contributors: Open Database License"
+                      : "imported by scenario import from a GPX track"));
   out.add("[generale]");
   out.add("lunghezza percorso,   " + std::to_string(line.length));
   const char* names[3] = {"uno", "due", "tre"};

@@ -64,6 +64,7 @@ struct ImportedLine {
   int32_t clock = 0;
   double track_length = 0;  // metres along the real track
   std::string chain_how;
+  bool from_openstreetmap = false;
   int forks_passed = 0;
   std::vector<std::pair<int32_t, int32_t>> tunnels;  // plan positions, for the report
   std::vector<std::string> notes;

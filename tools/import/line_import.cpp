@@ -189,6 +189,7 @@ ImportedLine import_line(const ImportOptions& options) {
     track.points = chained.points;
     track.s = chained.s;
     line.chain_how = chained.how;
+    line.from_openstreetmap = true;
     line.forks_passed = chained.forks_passed;
   } else if (!gpx.empty()) {
     if (!options.chain.from.empty() || !options.chain.ways.empty()) {

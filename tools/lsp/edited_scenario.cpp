@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "model/caratteri.h"
 #include "model/utf8.h"
 #include "tools/description/folder_names.h"
 #include "tools/description/near_file_names.h"

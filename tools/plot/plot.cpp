@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
+#include <system_error>
 
 #include "model/utf8.h"
 #include "tools/check/error_table.h"
@@ -21,6 +23,8 @@
 #include "tools/plot/svg.h"
 #include "tools/system/failure.h"
 #include "tools/system/file_io.h"
+#include "tools/system/path_text.h"
+#include "tools/system/terminal.h"
 #include "tools/system/temp_folder.h"
 
 namespace {
@@ -505,10 +509,22 @@ int run_plot(const PlotOptions& options) {
               << "; the picture shows what was read (scenario check tells where)\n";
   }
   std::string svg = Picture(line_of(form)).draw();
-  if (options.output.empty()) {
+  if (!options.output.empty()) {
+    write_file(options.output, svg);
+  } else if (!output_is_a_terminal()) {
     std::cout << svg;
   } else {
-    write_file(options.output, svg);
+    // A terminal would only fill up with the picture's text: it goes into
+    // ROUTE.svg here, never over a file of that name.
+    const std::string picture = scenario.route + ".svg";
+    std::error_code ec;
+    if (std::filesystem::exists(as_path(picture), ec) || ec) {
+      throw UsageError(picture + " is here already: name the picture with -o FILE (-o " + picture +
+                       " replaces it), or send it on with | or >");
+    }
+    write_file(picture, svg);
+    std::cout << "wrote the picture of the line into " << picture
+              << " (-o FILE names another file; a pipe or > takes the SVG text itself)\n";
   }
   return exit_clean;
 }

@@ -467,3 +467,61 @@ TEST(Extract, NeverHarmsWhatItCannotReplace) {
 }
 
 }  // namespace
+
+namespace {
+
+// On Linux a name is UTF-8 text: the package program and the tools write the
+// names of a package (Windows-1252 inside it) in their UTF-8 form, as Windows
+// shows them, and the tools open them by those names; inside the compiled
+// files the names keep their 8-bit bytes.
+TEST(Pack, OnLinuxAccentedNamesAreWrittenInUtf8) {
+  TempFolder source, run_folder, compiled;
+  const std::string route = "Valm\xC3\xA8sa_Rocca";  // Valmèsa_Rocca
+  const std::string stem = source / route;
+  write_file(stem + "_linea.txt", tool_test::test_line());
+  write_file(stem + "_R1-.txt", tool_test::test_train_text());
+  write_file(source / "Caff\xC3\xA8 \xE2\x82\xAC.txt", "documento");  // Caffè €.txt
+  const std::string package = run_folder / "pacchetto";
+  auto packed = tool_test::run_scenario(
+      {"pack", "--target", "linux", "-o", package, "--route", route, "--train", "R1",
+       stem + "_linea.txt", stem + "_R1-.txt", source / "Caff\xC3\xA8 \xE2\x82\xAC.txt"});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  auto ran = tool_test::run(package, {}, run_folder.path());
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> compiled_names = {route + "_linea.dat", route + "_R1.sim",
+                                                   route + "_R1.dat"};
+  const auto written = folder_files(run_folder.path());
+  for (const std::string& name : compiled_names) {
+    ASSERT_EQ(written.count(name), 1u) << "the package did not write " << name;
+  }
+  EXPECT_EQ(written.count("Caff\xC3\xA8 \xE2\x82\xAC.txt"), 1u);
+  EXPECT_EQ(written.size(), 5u) << "the package, its compiled files and the document alone";
+
+  // scenario compile names them so too, with the same bytes in them, and
+  // scenario dump opens them by those names.
+  ASSERT_EQ(tool_test::run_scenario({"compile", source.path(), "-o", compiled.path()}).status, 0);
+  for (const std::string& name : compiled_names) {
+    EXPECT_EQ(read_file(compiled / name), written.at(name)) << name;
+  }
+  auto dumped = tool_test::run_scenario({"dump", run_folder / (route + "_R1.sim")});
+  EXPECT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_NE(read_file(compiled / (route + "_R1.sim")).find("Valm\xE8sa_Rocca"), std::string::npos)
+      << "the name inside keeps its Windows-1252 bytes";
+
+  // A package that carries a file under its own UTF-8 name is refused (the
+  // tool refuses to pack it so: this one is renamed after it was packed).
+  const std::string own = run_folder / "Caff\xC3\xA8";
+  write_file(source / "Caff\xC3\xA8", "would replace the package");
+  auto carried = tool_test::run_scenario({"pack", "--target", "linux", "-o", run_folder / "p2",
+                                          "--route", route, "--train", "R1", stem + "_linea.txt",
+                                          stem + "_R1-.txt", source / "Caff\xC3\xA8"});
+  ASSERT_EQ(carried.status, 0) << carried.err;
+  std::filesystem::rename(run_folder / "p2", own);
+  const std::string bytes = read_file(own);
+  auto refused = tool_test::run(own, {}, run_folder.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("1252"), std::string::npos) << refused.err;
+  EXPECT_EQ(read_file(own), bytes) << "the package is intact";
+}
+
+}  // namespace
