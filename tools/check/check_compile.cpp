@@ -10,6 +10,7 @@
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_commands.h"
 #include "tools/check/check_scenario.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/check/diagnostics.h"
 #include "tools/check/warning_kinds.h"
 #include "tools/description/compile_run.h"
@@ -59,9 +60,9 @@ std::string faults_line(const ScenarioFolder& scenario, const std::vector<Diagno
 std::vector<Diagnostic> reported(const CheckReport& report, const CheckOptions& options) {
   std::vector<Diagnostic> diagnostics;
   for (const auto& d : report.diagnostics) {
-    const bool allowed =
-        d.severity == Severity::warning &&
-        std::find(options.allow.begin(), options.allow.end(), d.kind) != options.allow.end();
+    const bool allowed = d.severity == Severity::warning &&
+                         std::find(options.allow.begin(), options.allow.end(),
+                                   warning_name(d.warning)) != options.allow.end();
     if (!allowed) diagnostics.push_back(d);
   }
   return diagnostics;
@@ -138,11 +139,7 @@ int run_compile(const CompileOptions& options) {
   for (const auto& [name, bytes] : run->outputs) {
     write_file(file_sistema::unisci(output, name), bytes);
   }
-  auto diagnostics = diagnose(scenario, *run);
-  std::vector<Diagnostic> errors;
-  for (const auto& d : diagnostics) {
-    if (d.severity == Severity::error) errors.push_back(d);
-  }
+  const std::vector<Diagnostic> errors = diagnose_run(scenario, scenario, *run).errors;
   print_diagnostics(std::cerr, errors);
   return errors.empty() ? exit_clean : exit_fault;
 }

@@ -10,10 +10,9 @@
 #include "model/numeri.h"
 #include "tools/check/error_table.h"
 #include "tools/compiled/kinds.h"
+#include "tools/system/message_text.h"
 
 namespace {
-
-std::string metres(int64_t position) { return std::to_string(position) + " m"; }
 
 // What holds cell c and the line that put it there, when the cells exist, c
 // is one of them and something holds it; empty otherwise.

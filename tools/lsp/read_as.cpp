@@ -3,6 +3,7 @@
 #include "model/numeri.h"
 #include "tools/compiled/cell_decoding.h"
 #include "tools/lsp/chainage.h"
+#include "tools/system/message_text.h"
 
 namespace {
 
@@ -12,8 +13,6 @@ bool takes_index_cell(const KeywordEntry& entry) {
   const std::string_view name = entry.canonical();
   return name == "pendenza" || name == "velocita" || name == "aderenza" || name == "abbattimento";
 }
-
-std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 
 std::string cell_sentence(const Form1& form, int64_t cell) {
   std::string text = "track cell " + std::to_string(cell);

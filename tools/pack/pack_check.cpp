@@ -4,6 +4,7 @@
 #include "model/utf8.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_scenario.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/check/diagnostics.h"
 #include "tools/description/scenario_folder.h"
 
