@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/form1.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/description/compile_run.h"
 
 namespace {
@@ -55,10 +56,7 @@ bool empty_line(std::string& text, int row) {
 CheckedScenario what_was_checked(const Form1& form) {
   CheckedScenario checked;
   checked.length_m = form.tabella_stazioni[record_treno_linea].fine_zona;
-  for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
-    if (azzerato(form.tabella_stazioni[static_cast<size_t>(r)])) break;
-    ++checked.stations;
-  }
+  checked.stations = station_count(form.tabella_stazioni);
   for (const tratto& cell : form.tratti) {
     checked.signals += cell.tipo == segnale;
     checked.slowdowns += cell.tipo == inizio_rallentamento;

@@ -27,3 +27,18 @@ Diagnostic diagnostic_at(const CheckedDescription& where, PosizioneCampo field, 
   }
   return d;
 }
+
+Diagnostic warning_at(const CheckedDescription& where, PosizioneCampo field, Warning kind,
+                      std::string message, int caret_column) {
+  Diagnostic d = diagnostic_at(where, field, caret_column);
+  d.severity = Severity::warning;
+  d.warning = kind;
+  d.message = std::move(message);
+  return d;
+}
+
+Diagnostic warning_about(const std::string& file, Warning kind, std::string message) {
+  CheckedDescription whole;
+  whole.file = file;
+  return warning_at(whole, {}, kind, std::move(message));
+}

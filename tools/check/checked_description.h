@@ -8,6 +8,7 @@
 
 #include "model/posizione_campo.h"
 #include "tools/check/diagnostics.h"
+#include "tools/check/warning_kinds.h"
 #include "tools/description/keyword_lines.h"
 #include "tools/description/scenario_folder.h"
 #include "tools/system/source_text.h"
@@ -33,3 +34,11 @@ CheckedDescription checked_description(const ScenarioFolder& shown, const Scenar
 // missing description, concerns the whole file.
 Diagnostic diagnostic_at(const CheckedDescription& where, PosizioneCampo field,
                          int caret_column = 0);
+
+// The one way a warning is made, of a check's passes and of the commands
+// alike: a warning of kind at a field of where (field {} for the whole file).
+Diagnostic warning_at(const CheckedDescription& where, PosizioneCampo field, Warning kind,
+                      std::string message, int caret_column = 0);
+
+// A command's warning about a file as a whole (a package, a carried file).
+Diagnostic warning_about(const std::string& file, Warning kind, std::string message);

@@ -37,39 +37,41 @@ void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnos
   }
 }
 
+nlohmann::json diagnostic_json(const Diagnostic& d) {
+  nlohmann::json item = {{"severity", d.severity == Severity::error ? "error" : "warning"},
+                         {"kind", d.kind()},
+                         {"file", d.file},
+                         {"message", d.message}};
+  if (d.severity == Severity::error) item["number"] = d.number;
+  if (d.line > 0) {
+    item["line"] = d.line;
+    item["column"] = d.column;
+    item["source"] = d.source;
+  }
+  if (d.position_m) item["position_m"] = *d.position_m;
+  if (d.fix && d.fix->from > 0) {
+    item["fix"] = {{"title", d.fix->title},
+                   {"text", in_utf8(d.fix->text)},
+                   {"from", d.fix->from},
+                   {"to", d.fix->to}};
+  }
+  for (const QuickFix& choice : d.choices) {
+    if (choice.from == 0) continue;
+    item["choices"].push_back({{"title", choice.title},
+                               {"text", in_utf8(choice.text)},
+                               {"from", choice.from},
+                               {"to", choice.to}});
+  }
+  return item;
+}
+
 nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
                                 const std::vector<Diagnostic>& diagnostics) {
   nlohmann::json list = nlohmann::json::array();
   int errors = 0;
   for (const auto& d : diagnostics) {
-    nlohmann::json item = {{"severity", d.severity == Severity::error ? "error" : "warning"},
-                           {"kind", d.kind()},
-                           {"file", d.file},
-                           {"message", d.message}};
-    if (d.severity == Severity::error) {
-      item["number"] = d.number;
-      ++errors;
-    }
-    if (d.line > 0) {
-      item["line"] = d.line;
-      item["column"] = d.column;
-      item["source"] = d.source;
-    }
-    if (d.position_m) item["position_m"] = *d.position_m;
-    if (d.fix && d.fix->from > 0) {
-      item["fix"] = {{"title", d.fix->title},
-                     {"text", in_utf8(d.fix->text)},
-                     {"from", d.fix->from},
-                     {"to", d.fix->to}};
-    }
-    for (const QuickFix& choice : d.choices) {
-      if (choice.from == 0) continue;
-      item["choices"].push_back({{"title", choice.title},
-                                 {"text", in_utf8(choice.text)},
-                                 {"from", choice.from},
-                                 {"to", choice.to}});
-    }
-    list.push_back(item);
+    errors += d.severity == Severity::error;
+    list.push_back(diagnostic_json(d));
   }
   return {{"route", scenario.route},
           {"train", scenario.train},

@@ -13,5 +13,9 @@
 // caret under the field at fault.
 void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnostics);
 
+// One diagnostic as the JSON reports give it.
+nlohmann::json diagnostic_json(const Diagnostic& d);
+
+// A check's report: the scenario, the counts and the diagnostics.
 nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
                                 const std::vector<Diagnostic>& diagnostics);

@@ -57,6 +57,9 @@ void define(CLI::App& app, Options& o) {
       ->check(CLI::IsMember({"windows", "linux"}));
   pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
   pack->add_flag("--force", o.pack.force, "Pack even when the check finds errors");
+  pack->add_option("--allow", o.pack.allow, "Leave out one kind of warning (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   pack->add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
       ->required();
 
@@ -95,12 +98,18 @@ void define(CLI::App& app, Options& o) {
   dump->add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
   dump->add_option("--table", o.dump.table, "Only this table, as CSV")
       ->check(CLI::IsMember({"plan", "stations", "cells"}));
+  dump->add_option("--allow", o.dump.allow, "Leave out one kind of warning (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   dump->add_option("files", o.dump.files, "Compiled files or packages")->required();
 
   auto* plot = app.add_subcommand("plot", "Draw the line as an SVG picture");
   plot->add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
   plot->add_option("--route", o.plot.route, "The route (found from the files if one)");
   plot->add_option("--train", o.plot.train, "The train (found from the files if one)");
+  plot->add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   plot->add_option("input", o.plot.input, "A scenario folder or a package")->required();
 
   app.add_subcommand("lsp", "Serve the editor: a language server on standard input and output");

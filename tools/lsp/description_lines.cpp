@@ -1,11 +1,12 @@
 #include "tools/lsp/description_lines.h"
 
+#include "model/form1.h"
 #include "tools/description/folder_names.h"
 #include "tools/system/source_text.h"
 
 std::optional<Description> description_of(std::string_view path) {
-  if (name_ends_with(path, "_linea.txt")) return Description::line;
-  if (name_ends_with(path, "-.txt")) return Description::train;
+  if (name_ends_with(path, fine_nome_linea)) return Description::line;
+  if (name_ends_with(path, fine_nome_treno)) return Description::train;
   return std::nullopt;
 }
 

@@ -11,14 +11,11 @@ WarningContext::WarningContext(const ScenarioFolder& shown, const ScenarioFolder
 
 void WarningContext::warn(const CheckedDescription& where, PosizioneCampo field, Warning kind,
                           const std::string& message, int caret_column) {
-  Diagnostic d = diagnostic_at(where, field, caret_column);
+  Diagnostic d = warning_at(where, field, kind, message, caret_column);
   if (d.line > 0) {
     auto unread = unread_from_.find(d.file);
     if (unread != unread_from_.end() && d.line >= unread->second) return;
   }
-  d.severity = Severity::warning;
-  d.warning = kind;
-  d.message = message;
   warnings.push_back(std::move(d));
 }
 
