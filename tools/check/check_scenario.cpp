@@ -10,22 +10,17 @@
 #include "model/form1.h"
 #include "tools/compiled/table_roles.h"
 #include "tools/description/compile_run.h"
+#include "tools/system/source_text.h"
 
 namespace {
 
 // Where line row (from 1) of text starts and ends, without its line end;
 // none when the text has fewer lines.
 std::optional<std::pair<size_t, size_t>> line_span(const std::string& text, int row) {
-  size_t start = 0;
-  int n = 1;
-  for (size_t i = 0; i < text.size() && n < row; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    ++n;
-    start = i + 1;
-  }
-  if (n != row || start >= text.size()) return std::nullopt;
-  return std::make_pair(start, std::min(text.find_first_of("\r\n", start), text.size()));
+  const std::vector<LineSpan> spans = line_spans(text);
+  if (row < 1 || row > static_cast<int>(spans.size())) return std::nullopt;
+  const LineSpan& span = spans[static_cast<size_t>(row - 1)];
+  return std::make_pair(span.start, span.end);
 }
 
 // Empties line row of text, its line end kept, so that every line keeps its

@@ -42,7 +42,7 @@ std::string name_of(const Shown& s, const KeywordEntry& entry, std::string_view 
   // The text is the last value of a station and of a sign board.
   if (!entry.values.empty() && text_value(entry.values.back()) &&
       tokens.size() == entry.values.size()) {
-    name += ": " + std::string(trimmed(tokens.back().text));
+    name += ": " + std::string(unquoted(tokens.back().text));
   }
   return name;
 }

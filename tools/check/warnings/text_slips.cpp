@@ -113,12 +113,6 @@ void name_missing(WarningContext& context, const CheckedDescription& where) {
   }
 }
 
-std::string_view trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 // What the keyword field of a line reads: the values of each keyword it
 // names, in turn.
 std::string values_read(const std::vector<const KeywordLine*>& group) {
