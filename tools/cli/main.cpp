@@ -2,6 +2,7 @@
 // subcommands.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,114 +43,147 @@ struct Options {
   std::string help_topic;
 };
 
-void define(CLI::App& app, Options& o) {
-  auto* start = app.add_subcommand("new", "Write a small clean scenario to start from");
-  start->add_option("route", o.start.route, "The route name")->required();
-  start->add_option("train", o.start.train, "The train name")->required();
-  start->add_option("folder", o.start.folder, "Where to write it (default: a folder ROUTE here)");
+// One subcommand: its name and summary for the help, the options and
+// arguments it takes, and what it runs once they are parsed.
+struct Subcommand {
+  const char* name;
+  const char* summary;
+  void (*define)(CLI::App& command, Options& o);
+  int (*run)(Options& o);
+};
 
-  auto* pack = app.add_subcommand("pack", "Write a package: the package program with a scenario");
-  pack->add_option("-o,--output", o.pack.output,
-                   "The package to write (for a folder, default ROUTE_TRAIN.exe here)");
-  pack->add_option("--route", o.pack.route, "The route name (for a folder, found from its files)");
-  pack->add_option("--train", o.pack.train, "The train name (for a folder, found from its files)");
-  pack->add_option("--target", o.target, "windows (the default) or linux")
-      ->check(CLI::IsMember({"windows", "linux"}));
-  pack->add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
-  pack->add_flag("--force", o.pack.force, "Pack even when the check finds errors");
-  pack->add_option("--allow", o.pack.allow, "Leave out one kind of warning (repeatable)")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  pack->add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
-      ->required();
-
-  auto* list = app.add_subcommand("list", "Show what a package carries, without running it");
-  list->add_option("package", o.package, "The package")->required();
-
-  auto* extract = app.add_subcommand("extract", "Write a package's files into a folder");
-  extract->add_option("package", o.package, "The package")->required();
-  extract->add_option("folder", o.folder, "Where to write them")->required();
-
-  auto* compile = app.add_subcommand(
-      "compile", "Compile a scenario folder as the package program would, into a folder");
-  compile->add_option("--route", o.compile.route, "The route (found from the files if one)");
-  compile->add_option("--train", o.compile.train, "The train (found from the files if one)");
-  compile->add_option("-o,--output", o.compile.output, "Where to write (default: the folder)");
-  compile->add_flag("--no-plan,--no-profile", o.no_plan, "Do not build or write the ground plan");
-  compile->add_option("folder", o.compile.folder, "The scenario folder")->required();
-
-  auto* check = app.add_subcommand(
-      "check", "Compile without writing anything and report every fault and the warnings");
-  check->add_option("--route", o.check.route, "The route (found from the files if one)");
-  check->add_option("--train", o.check.train, "The train (found from the files if one)");
-  check->add_flag("--json", o.check.json, "Report as one JSON document");
-  check->add_flag("--strict", o.check.strict, "Exit with status 1 on warnings too");
-  check->add_option("--allow", o.check.allow, "Leave out one kind of warning (repeatable)")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  check->add_flag("-q,--quiet", o.check.quiet, "Leave out the last line, which sums the check up");
-  check->add_flag("--fix", o.check.fix,
+// Every subcommand, in the order the help lists them.
+constexpr Subcommand subcommands[] = {
+    {"new", "Write a small clean scenario to start from",
+     [](CLI::App& c, Options& o) {
+       c.add_option("route", o.start.route, "The route name")->required();
+       c.add_option("train", o.start.train, "The train name")->required();
+       c.add_option("folder", o.start.folder, "Where to write it (default: a folder ROUTE here)");
+     },
+     [](Options& o) { return run_new(o.start.route, o.start.train, o.start.folder); }},
+    {"pack", "Write a package: the package program with a scenario",
+     [](CLI::App& c, Options& o) {
+       c.add_option("-o,--output", o.pack.output,
+                    "The package to write (for a folder, default ROUTE_TRAIN.exe here)");
+       c.add_option("--route", o.pack.route, "The route name (for a folder, found from its files)");
+       c.add_option("--train", o.pack.train, "The train name (for a folder, found from its files)");
+       c.add_option("--target", o.target, "windows (the default) or linux")
+           ->check(CLI::IsMember({"windows", "linux"}));
+       c.add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
+       c.add_flag("--force", o.pack.force, "Pack even when the check finds errors");
+       c.add_option("--allow", o.pack.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+       c.add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
+           ->required();
+     },
+     [](Options& o) {
+       o.pack.target = o.target == "linux" ? Target::linux : Target::windows;
+       return run_pack(o.pack);
+     }},
+    {"list", "Show what a package carries, without running it",
+     [](CLI::App& c, Options& o) { c.add_option("package", o.package, "The package")->required(); },
+     [](Options& o) { return run_list(o.package); }},
+    {"extract", "Write a package's files into a folder",
+     [](CLI::App& c, Options& o) {
+       c.add_option("package", o.package, "The package")->required();
+       c.add_option("folder", o.folder, "Where to write them")->required();
+     },
+     [](Options& o) { return run_extract(o.package, o.folder); }},
+    {"compile", "Compile a scenario folder as the package program would, into a folder",
+     [](CLI::App& c, Options& o) {
+       c.add_option("--route", o.compile.route, "The route (found from the files if one)");
+       c.add_option("--train", o.compile.train, "The train (found from the files if one)");
+       c.add_option("-o,--output", o.compile.output, "Where to write (default: the folder)");
+       c.add_flag("--no-plan,--no-profile", o.no_plan, "Do not build or write the ground plan");
+       c.add_option("folder", o.compile.folder, "The scenario folder")->required();
+     },
+     [](Options& o) {
+       o.compile.plan = !o.no_plan;
+       return run_compile(o.compile);
+     }},
+    {"check", "Compile without writing anything and report every fault and the warnings",
+     [](CLI::App& c, Options& o) {
+       c.add_option("--route", o.check.route, "The route (found from the files if one)");
+       c.add_option("--train", o.check.train, "The train (found from the files if one)");
+       c.add_flag("--json", o.check.json, "Report as one JSON document");
+       c.add_flag("--strict", o.check.strict, "Exit with status 1 on warnings too");
+       c.add_option("--allow", o.check.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+       c.add_flag("-q,--quiet", o.check.quiet, "Leave out the last line, which sums the check up");
+       c.add_flag("--fix", o.check.fix,
                   "Write the sure mends into the descriptions, say each, and check again");
-  check->add_option("folder", o.check.folder, "The scenario folder")->required();
+       c.add_option("folder", o.check.folder, "The scenario folder")->required();
+     },
+     [](Options& o) { return run_check(o.check); }},
+    {"dump", "Decode compiled files (or a package's) into text",
+     [](CLI::App& c, Options& o) {
+       c.add_flag("--json", o.dump.json, "One JSON document");
+       c.add_flag("--csv", o.dump.csv, "CSV: one row per metre of the plan, per cell, per station");
+       c.add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
+       c.add_option("--table", o.dump.table, "Only this table, as CSV")
+           ->check(CLI::IsMember({"plan", "stations", "cells"}));
+       c.add_option("--allow", o.dump.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+       c.add_option("files", o.dump.files, "Compiled files or packages")->required();
+     },
+     [](Options& o) {
+       const int outputs = int{o.dump.json} + int{o.dump.csv} + int{!o.dump.csv_folder.empty()} +
+                           int{!o.dump.table.empty()};
+       if (outputs > 1) throw UsageError("choose one of --json, --csv, --csv-dir and --table");
+       return run_dump(o.dump);
+     }},
+    {"plot", "Draw the line as an SVG picture",
+     [](CLI::App& c, Options& o) {
+       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
+       c.add_option("--route", o.plot.route, "The route (found from the files if one)");
+       c.add_option("--train", o.plot.train, "The train (found from the files if one)");
+       c.add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+       c.add_option("input", o.plot.input, "A scenario folder or a package")->required();
+     },
+     [](Options& o) { return run_plot(o.plot); }},
+    {"view", "Show the scenario in the browser, live as its descriptions are saved",
+     [](CLI::App& c, Options& o) {
+       c.add_option("--html", o.view.html, "Write the page as one self-contained HTML file");
+       c.add_flag("--no-open", o.no_open, "Print the address without opening the browser");
+       c.add_option("--route", o.view.route, "The route (found from the files if one)");
+       c.add_option("--train", o.view.train, "The train (found from the files if one)");
+       c.add_option("input", o.view.input, "A scenario folder or a package")->required();
+     },
+     [](Options& o) {
+       o.view.open = !o.no_open;
+       return run_view(o.view);
+     }},
+    {"lsp", "Serve the editor: a language server on standard input and output",
+     [](CLI::App&, Options&) {}, [](Options&) { return run_lsp(); }},
+};
 
-  auto* dump = app.add_subcommand("dump", "Decode compiled files (or a package's) into text");
-  dump->add_flag("--json", o.dump.json, "One JSON document");
-  dump->add_flag("--csv", o.dump.csv, "CSV: one row per metre of the plan, per cell, per station");
-  dump->add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
-  dump->add_option("--table", o.dump.table, "Only this table, as CSV")
-      ->check(CLI::IsMember({"plan", "stations", "cells"}));
-  dump->add_option("--allow", o.dump.allow, "Leave out one kind of warning (repeatable)")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  dump->add_option("files", o.dump.files, "Compiled files or packages")->required();
+// "new, pack, ... and lsp": the subcommands for the tool's own summary.
+std::string subcommand_names() {
+  std::string names;
+  const size_t count = std::size(subcommands);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) names += i + 1 == count ? " and " : ", ";
+    names += subcommands[i].name;
+  }
+  return names;
+}
 
-  auto* plot = app.add_subcommand("plot", "Draw the line as an SVG picture");
-  plot->add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
-  plot->add_option("--route", o.plot.route, "The route (found from the files if one)");
-  plot->add_option("--train", o.plot.train, "The train (found from the files if one)");
-  plot->add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
-      ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  plot->add_option("input", o.plot.input, "A scenario folder or a package")->required();
-
-  app.add_subcommand("lsp", "Serve the editor: a language server on standard input and output");
-
-  auto* view = app.add_subcommand(
-      "view", "Show the scenario in the browser, live as its descriptions are saved");
-  view->add_option("--html", o.view.html, "Write the page as one self-contained HTML file");
-  view->add_flag("--no-open", o.no_open, "Print the address without opening the browser");
-  view->add_option("--route", o.view.route, "The route (found from the files if one)");
-  view->add_option("--train", o.view.train, "The train (found from the files if one)");
-  view->add_option("input", o.view.input, "A scenario folder or a package")->required();
-
+void define(CLI::App& app, Options& o) {
+  for (const Subcommand& command : subcommands) {
+    command.define(*app.add_subcommand(command.name, command.summary), o);
+  }
   auto* help = app.add_subcommand("help", "Show the help of the command or of a subcommand");
   help->add_option("command", o.help_topic, "The subcommand");
 }
 
 int run(CLI::App& app, Options& o) {
-  if (app.got_subcommand("new")) return run_new(o.start.route, o.start.train, o.start.folder);
-  if (app.got_subcommand("pack")) {
-    o.pack.target = o.target == "linux" ? Target::linux : Target::windows;
-    return run_pack(o.pack);
-  }
-  if (app.got_subcommand("list")) return run_list(o.package);
-  if (app.got_subcommand("extract")) return run_extract(o.package, o.folder);
-  if (app.got_subcommand("compile")) {
-    o.compile.plan = !o.no_plan;
-    return run_compile(o.compile);
-  }
-  if (app.got_subcommand("check")) return run_check(o.check);
-  if (app.got_subcommand("dump")) {
-    int outputs = int{o.dump.json} + int{o.dump.csv} + int{!o.dump.csv_folder.empty()} +
-                  int{!o.dump.table.empty()};
-    if (outputs > 1) throw UsageError("choose one of --json, --csv, --csv-dir and --table");
-    return run_dump(o.dump);
-  }
-  if (app.got_subcommand("plot")) return run_plot(o.plot);
-  if (app.got_subcommand("lsp")) return run_lsp();
-  if (app.got_subcommand("view")) {
-    o.view.open = !o.no_open;
-    return run_view(o.view);
+  for (const Subcommand& command : subcommands) {
+    if (app.got_subcommand(command.name)) return command.run(o);
   }
   // help [command]. The command's own help, drawn by the formatter: the
   // app's help() would follow the subcommand given, "help" itself.
@@ -168,9 +202,7 @@ int run(CLI::App& app, Options& o) {
 
 // The command for its arguments, without the program's name.
 int run_command(const std::vector<std::string>& args) {
-  CLI::App app{
-      "Authoring tools for scenario packages: new, pack, list, extract, compile, check, "
-      "dump, plot, view and lsp."};
+  CLI::App app{"Authoring tools for scenario packages: " + subcommand_names() + "."};
   app.name("scenario");
   app.set_version_flag("--version", std::string("scenario ") + SCENARIO_VERSION);
   app.require_subcommand(1);
