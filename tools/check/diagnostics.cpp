@@ -19,7 +19,9 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
   warn_unread_lines(context, faults);
   warn_stations_beyond_line(context);
   // The slips that compile into something else than the author wrote. Lines
-  // left out of the compile are blank in read: nothing is warned there.
+  // left out of the compile are blank in read: nothing is warned there; nor
+  // in the lines that the compile never reached.
+  const size_t slips = context.warnings.size();
   warn_file_names(context);
   warn_utf16_files(context);
   if (run.form && !run.form->tratti.empty()) {
@@ -30,6 +32,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_repetition_codes(context);
     warn_stored_values(context);
   }
+  context.leave_out_unread(slips);
   return {std::move(faults.errors), std::move(faults.fault_lines), std::move(context.warnings)};
 }
 

@@ -24,14 +24,16 @@ class WarningContext {
   WarningContext(const WarningContext&) = delete;
   WarningContext& operator=(const WarningContext&) = delete;
 
-  // A warning at a field; caret_column 0 puts the caret at the field. Once
-  // the lines that the compile never read are known (mark_unread), a warning
-  // among them is left out: it would say nothing true.
+  // A warning at a field; caret_column 0 puts the caret at the field. A
+  // pass that adds mends to it finds it at warnings.back().
   void warn(const CheckedDescription& where, PosizioneCampo field, Warning kind,
             const std::string& message, int caret_column = 0);
 
   // The lines of where from line first on were never read.
   void mark_unread(const CheckedDescription& where, int first);
+  // Leaves out the warnings from index first on that lie in lines the
+  // compile never read: they would say nothing true.
+  void leave_out_unread(size_t first);
 
   const ScenarioFolder& scenario;  // as compiled
   const CompileRun& run;
