@@ -70,9 +70,9 @@ void refuse_own_name(const std::string& path, const std::string& name, const std
 // allowed, and counted for the last line.
 class PackWarnings {
  public:
-  PackWarnings(const std::vector<std::string>& allow) : allowed(allow) {}
+  explicit PackWarnings(const std::vector<std::string>& allow) : allowed(allow) {}
 
-  void warn(Diagnostic d) {
+  void warn(const Diagnostic& d) {
     if (allowed.allows(d)) return;
     print_diagnostics(std::cerr, {d});
     ++count;
@@ -197,7 +197,7 @@ int run_pack(const PackOptions& given) {
   warn_missing(files, nome_linea_txt(route), "line description", options.output, warnings);
   warn_missing(files, nome_treno_txt(route, train), "train description", options.output, warnings);
   CarriedScenario carried{route, train, &files, &options.files, options.target == Target::windows};
-  for (Diagnostic& d : compiled_file_warnings(carried)) warnings.warn(std::move(d));
+  for (const Diagnostic& d : compiled_file_warnings(carried)) warnings.warn(d);
   const CarriedCheck check = check_carried_scenario(carried, warnings.allowed, std::cerr);
   const int errors = check.errors;
   if (errors > 0 && !options.force) {
