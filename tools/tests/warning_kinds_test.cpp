@@ -51,11 +51,11 @@ TEST(WarningKinds, TheGuideListsEveryKindWithItsMeaning) {
       continue;
     }
     EXPECT_EQ(row->second.substr(0, kind.meaning.size()), kind.meaning)
-        << "`" << kind.name << "`: the guide and tools/check/warning_kinds.cpp differ";
+        << "`" << kind.name << "`: the guide and tools/check/warning_kinds.h differ";
   }
   for (const auto& [name, meaning] : rows) {
     EXPECT_TRUE(is_warning_kind(name))
-        << "the guide lists `" << name << "`, which tools/check/warning_kinds.cpp does not hold";
+        << "the guide lists `" << name << "`, which tools/check/warning_kinds.h does not hold";
   }
 }
 
