@@ -31,6 +31,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_curve_keywords(context);
     warn_repetition_codes(context);
     warn_stored_values(context);
+    warn_timetable(context);
   }
   context.leave_out_unread(slips);
   return {std::move(faults.errors), std::move(faults.fault_lines), std::move(context.warnings)};

@@ -8,13 +8,6 @@
 
 namespace {
 
-// Gradients, speed limits, adhesion and abatement points go into the cell
-// round(p / 50), everything else that stands at a position into the next.
-bool takes_index_cell(const KeywordEntry& entry) {
-  const std::string_view name = entry.canonical();
-  return name == "pendenza" || name == "velocita" || name == "aderenza" || name == "abbattimento";
-}
-
 std::string cell_sentence(const Form1& form, int64_t cell) {
   std::string text = "track cell " + std::to_string(cell);
   if (cell < 0 || cell >= static_cast<int64_t>(form.tratti.size())) {
@@ -30,7 +23,7 @@ std::string cell_sentence(const Form1& form, int64_t cell) {
 
 void position_sentences(const Form1& form, const KeywordEntry& entry, int64_t p,
                         std::vector<std::string>& out) {
-  const int64_t cell = takes_index_cell(entry) ? indice_di(p) : cella_di(p);
+  const int64_t cell = entry.takes_index_cell ? indice_di(p) : cella_di(p);
   out.push_back("Read as " + metres(p) + ": " + cell_sentence(form, cell) + ".");
   if (auto chainage = chainage_at(form, p)) {
     out.push_back("Chainage " + chainage_words(*chainage) + ".");
@@ -60,7 +53,7 @@ std::vector<std::string> read_as(const Form1& form, const KeywordEntry& entry,
   const std::string_view name = value.name;
   if (value.unit == "m" && (name == "position" || name == "start" || name == "end")) {
     position_sentences(form, entry, number, out);
-    if (entry.canonical() == "stazione") station_sentences(form, number, out);
+    if (entry.keyword == Keyword::stazione) station_sentences(form, number, out);
   } else if (value.unit == "km/h") {
     const auto step = static_cast<int64_t>(al_intero_vicino(static_cast<double>(number) / 5.0));
     out.push_back("Stored as the step " + std::to_string(step) + ", that is " +
