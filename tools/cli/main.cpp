@@ -74,6 +74,9 @@ constexpr Subcommand subcommands[] = {
            ->check(CLI::IsMember({"windows", "linux"}));
        c.add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
        c.add_flag("--force", o.pack.force, "Pack even when the check finds errors");
+       c.add_option("--allow", o.pack.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
            ->required();
      },
@@ -124,6 +127,9 @@ constexpr Subcommand subcommands[] = {
        c.add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
        c.add_option("--table", o.dump.table, "Only this table, as CSV")
            ->check(CLI::IsMember({"plan", "stations", "cells"}));
+       c.add_option("--allow", o.dump.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("files", o.dump.files, "Compiled files or packages")->required();
      },
      [](Options& o) {
@@ -137,6 +143,9 @@ constexpr Subcommand subcommands[] = {
        c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
        c.add_option("--route", o.plot.route, "The route (found from the files if one)");
        c.add_option("--train", o.plot.train, "The train (found from the files if one)");
+       c.add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("input", o.plot.input, "A scenario folder or a package")->required();
      },
      [](Options& o) { return run_plot(o.plot); }},

@@ -149,7 +149,7 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
        {"--force"},
        0,
        {"Valle_linea.txt:18:23: error: ", "(error 6)\n",
-        "warning: packing a scenario with 1 error, as --force asks\n"}},
+        ": warning: packing a scenario with 1 error, as --force asks [packed-with-errors]\n"}},
       {"a warning does not stop",
        capital_keyword,
        {},
@@ -201,13 +201,12 @@ TEST(Pack, WarnsAboutEveryCompiledFileItCarries) {
   auto outcome = run_pack(s.folder / "p", files);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   for (const char* name : {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"}) {
-    EXPECT_NE(
-        outcome.err.find("warning: " + s.folder / name + " is a compiled file of route Valle"),
-        std::string::npos)
+    EXPECT_NE(outcome.err.find(s.folder / name + ": warning: a compiled file of route Valle"),
+              std::string::npos)
         << outcome.err;
   }
   for (const char* name : {"Valle_linea.txt", "Valle_R1-.txt", "Valle_R1_scheda_treno.txt"}) {
-    EXPECT_EQ(outcome.err.find(s.folder / name + " is a compiled"), std::string::npos)
+    EXPECT_EQ(outcome.err.find(s.folder / name + ": warning: a compiled"), std::string::npos)
         << outcome.err;
   }
 }
