@@ -56,8 +56,11 @@ std::string report_text(const ImportedLine& line) {
         << " m along the track, " << fixed(s.distance, 0) << " m from it), " << time
         << "; the plan is " << fixed(s.deviation, 1) << " m from it there\n";
   }
-  out << "timetable: a constant-speed estimate (0.9 of the line speed, 60 s to stop and start, 60 "
-         "s dwell)\n";
+  out << (line.timetable_from_run
+              ? "timetable: the fastest run of the train over the line as written, 10 % over it, "
+                "60 s at each station between, rounded up to the half minute\n"
+              : "timetable: a constant-speed estimate (0.9 of the line speed, 60 s to stop and "
+                "start, 60 s dwell): the line did not compile for the running time\n");
   out << "speed boards: " << line.boards.size() << " for " << line.speed_changes
       << " line speeds (changes of 150 m or more, the first at the start)\n";
   out << "sign boards: " << line.signs.size() << "\n";
@@ -135,6 +138,7 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
   for (const SpeedBoard& b : line.boards)
     boards.push_back({{"position_m", b.position}, {"speed_kmh", b.speed}});
   report["speed_boards"] = boards;
+  report["timetable"] = line.timetable_from_run ? "fastest run" : "constant-speed estimate";
   report["speed_changes"] = line.speed_changes;
   report["sign_boards"] = line.signs.size();
   report["signals"] = line.signals.size();

@@ -61,6 +61,7 @@ struct ImportedLine {
   std::vector<Milestone> milestones;
   std::string chainage_note;
   int train_speed = 0;
+  bool timetable_from_run = false;  // else the constant-speed estimate
   int32_t clock = 0;
   double track_length = 0;  // metres along the real track
   std::string chain_how;

@@ -11,6 +11,7 @@
 #include "tools/import/gpx_input.h"
 #include "tools/import/speed_boards.h"
 #include "tools/import/stations.h"
+#include "tools/import/timetable.h"
 #include "tools/import/track_attributes.h"
 #include "tools/system/failure.h"
 #include "tools/system/text_encoding.h"
@@ -343,5 +344,8 @@ ImportedLine import_line(const ImportOptions& options) {
     line.elevation_source +=
         (line.elevation_source.empty() ? "" : ", ") + std::string("the GPX track");
   line.plan = std::move(track.plan);
+  // The times from the fastest run over the line as written; the estimate
+  // stays where the line does not compile.
+  line.timetable_from_run = time_by_running(line);
   return line;
 }
