@@ -279,7 +279,9 @@ TEST(Import, GeoJsonAndOsmJsonOfOneLayoutGiveTheSameLine) {
   // package leaves out.
   ASSERT_TRUE(file_exists(a + "/.Prova_track.json"));
   const std::string page = w.root / "page.html";
-  ASSERT_EQ(run_scenario({"view", "--html", page, a}).status, 0);
+  // (The Linux tool alone: the page holds the files' paths as each system
+  // writes them.)
+  ASSERT_EQ(tool_test::run(SCENARIO_PATH, {"view", "--html", page, a}).status, 0);
   EXPECT_NE(read_file(page).find("\"track\":{\"x\":["), std::string::npos);
   // Elevations from a GPX track along it: 5 per mille.
   const std::string c = w.root / "C";
