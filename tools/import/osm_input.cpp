@@ -61,7 +61,7 @@ OsmData read_geojson(const std::string& path, const json& document) {
     if (added) data.where[it->second] = p;
     return it->second;
   };
-  const json& features = document["features"];
+  const json features = document.value("features", json());
   if (!features.is_array())
     throw ToolError(path + ": a GeoJSON FeatureCollection without features");
   for (const json& feature : features) {
@@ -73,13 +73,18 @@ OsmData read_geojson(const std::string& path, const json& document) {
     const Tags tags = tags_of(feature.value("properties", json::object()));
     if (type == "LineString" && is_track(tags)) {
       OsmWay way{id_of(feature), {}, tags};
-      for (const json& position : geometry["coordinates"]) {
+      const json coordinates = geometry.value("coordinates", json::array());
+      if (!coordinates.is_array()) {
+        throw ToolError(path + ": the coordinates of way " + std::to_string(id_of(feature)) +
+                        " are not a list of positions");
+      }
+      for (const json& position : coordinates) {
         const int64_t id = vertex(point_of(path, position));
         if (way.nodes.empty() || way.nodes.back() != id) way.nodes.push_back(id);
       }
       if (way.nodes.size() >= 2) data.ways.push_back(std::move(way));
     } else if (type == "Point" && !tags.empty()) {
-      const GeoPoint at = point_of(path, geometry["coordinates"]);
+      const GeoPoint at = point_of(path, geometry.value("coordinates", json()));
       data.tagged.push_back({vertex(at), at, tags});
     }
   }
@@ -88,14 +93,15 @@ OsmData read_geojson(const std::string& path, const json& document) {
 
 OsmData read_osm_json(const std::string& path, const json& document) {
   OsmData data;
-  const json& elements = document["elements"];
+  const json elements = document.value("elements", json());
   if (!elements.is_array()) throw ToolError(path + ": an OSM JSON document without elements");
   std::vector<OsmWay> ways;
   for (const json& element : elements) {
     if (!element.is_object()) continue;
     const std::string type = element.value("type", "");
     if (type == "node") {
-      if (!element.contains("lat") || !element.contains("lon")) {
+      if (!element.contains("lat") || !element.contains("lon") || !element["lat"].is_number() ||
+          !element["lon"].is_number()) {
         throw ToolError(path + ": node " + element.value("id", json(0)).dump() +
                         " has no lat and lon (an export \"out skel\" without coordinates?)");
       }
@@ -142,11 +148,17 @@ OsmData read_osm(const std::string& path) {
     throw ToolError(path + " is not JSON: --osm reads GeoJSON (an Overpass export) or OSM JSON");
   }
   OsmData data;
-  if (document.is_object() && document.value("type", "") == "FeatureCollection") {
-    data = read_geojson(path, document);
-  } else if (document.is_object() && document.contains("elements")) {
-    data = read_osm_json(path, document);
-  } else {
+  const bool geojson = document.is_object() && document.value("type", "") == "FeatureCollection";
+  const bool osm_json = document.is_object() && document.contains("elements");
+  try {
+    if (geojson) data = read_geojson(path, document);
+    if (osm_json && !geojson) data = read_osm_json(path, document);
+  } catch (const json::exception& e) {
+    // A value of the wrong type where the form has a number or a list.
+    throw ToolError(path + ": a value is not of the type " + (geojson ? "GeoJSON" : "OSM JSON") +
+                    " gives it (" + e.what() + ")");
+  }
+  if (!geojson && !osm_json) {
     throw ToolError(path +
                     " is JSON but neither a GeoJSON FeatureCollection nor OSM JSON with "
                     "\"elements\": --osm reads those two");

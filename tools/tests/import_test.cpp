@@ -318,6 +318,12 @@ TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
   write_plain_file(w.root / "bad.asc",
                    "ncols 3\nnrows 2\nxllcorner 8\nyllcorner 44\ncellsize 0.01\n1 2 3 4\n");
   write_plain_file(w.root / "bad.gpx", "<kml></kml>");
+  write_plain_file(
+      w.root / "odd.geojson",
+      R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":)"
+      R"({"railway":"rail"},"geometry":{"type":"LineString","coordinates":"none"}}]})");
+  write_plain_file(w.root / "odd.json",
+                   R"({"elements":[{"type":"node","id":"seven","lat":44,"lon":8}]})");
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> said;
@@ -339,6 +345,8 @@ TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
       {{"--osm", w.geojson, "--from", "Alfa", "--to", "Beta", "--dem", w.root / "bad.asc"},
        {"the grid ends after 4 of its 6 samples"}},
       {{"--gpx", w.root / "bad.gpx"}, {"not GPX"}},
+      {{"--osm", w.root / "odd.geojson"}, {"are not a list of positions"}},
+      {{"--osm", w.root / "odd.json"}, {"a value is not of the type OSM JSON gives it"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"import"};
