@@ -170,6 +170,10 @@ void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
   if (!any) return;
   GradientOptions gradient;
   gradient.sample_error = options.elevation_error;
+  // A raster's errors hang together over hundreds of metres: a section
+  // shorter than about 500 m is as much its error as the track's slope. A
+  // track's own elevations resolve shorter ones.
+  gradient.min_section = gpx_s.empty() ? 500 : 300;
   line.gradients = fit_gradients(samples, gradient);
 }
 
