@@ -5,50 +5,81 @@
   }
   const srcText = (s) => (s ? s.file + ":" + s.line : "no description line found");
 
-  // The line that set a value in force at p: the last one at or before it.
-  function setter(key, p) {
+  // round(v) with a half to the even neighbour, as the compile rounds.
+  function roundEven(v) {
+    const r = Math.round(v);
+    return Math.abs(v % 1) === 0.5 && r % 2 ? r - 1 : r;
+  }
+
+  // The track cell that holds the values in force at p: cell c spans 50 c to
+  // 50 (c + 1) m.
+  const cellAt = (p) => Math.max(0, Math.floor(p / 50));
+
+  // The line that set a value in force over cell: the last written of those
+  // that apply from a cell at or before it (from round(p / 50)).
+  function setter(key, cell) {
     const list = (data.setters && data.setters[key]) || [];
     let best = null;
-    for (const s of list) {
-      if (key === "curve" || key === "mountain") { if (s[0] <= p && p <= (key === "curve" ? s[0] + s[1] : s[1])) best = s; }
-      else if (s[0] <= p && (!best || s[0] >= best[0])) best = s;
-    }
+    for (const s of list) if (roundEven(s[0] / 50) <= cell && (!best || s[0] >= best[0])) best = s;
+    return best ? source([best[2], best[3]]) : null;
+  }
+  function mountainSetter(p) {
+    const list = (data.setters && data.setters.mountain) || [];
+    const best = list.filter((s) => s[0] <= p && p <= s[1]).pop();
     return best ? source([best[2], best[3]]) : null;
   }
 
+  // file:line and the line as written.
+  const srcLine = (s) => (s ? s.file + ":" + s.line + ": " + s.text.trim() : "no description line found");
+
   function placeWords(p) {
-    return "position " + metres(p) + " \u00b7 chainage km " + kmPlusM(chainageAt(p)) + " \u00b7 cell " + (Math.round(p / 50) + 1);
+    const cell = cellAt(p);
+    return "position " + metres(p) + " \u00b7 chainage km " + kmPlusM(chainageAt(p)) + " \u00b7 cell " + cell + " (" + grouped(50 * cell) + "\u2013" + metres(50 * cell + 50) + ")";
   }
+
+  function curveWords(c) {
+    return "curve radius " + Math.round(Math.abs(c.radius)) + " m, " + (c.radius > 0 ? "left" : "right") + (c.cls ? ", class " + c.cls : "") +
+      ", " + metres(c.a) + " to " + metres(c.b);
+  }
+
+  // Where a placed thing is shown, and where its line put it when that differs.
+  function objectPlace(o) {
+    let t = "shown at " + metres(o.p) + " \u00b7 chainage km " + kmPlusM(chainageAt(o.p));
+    if (o.written !== undefined) t += " \u00b7 written at " + metres(o.written);
+    return t;
+  }
+  const objectSource = (o) => (o.added ? "added by the compile for the slowdown of " : "") + srcText(source(o.src));
 
   function describe(item) {
     if (item.object) {
       const o = item.object, s = source(o.src);
       return { html: "<b>" + escapeHtml(o.name) + "</b> (kind " + o.kind + ") in cell " + o.cell + "<br>" + escapeHtml(o.words) +
-        "<br>position " + metres(o.p) + " \u00b7 chainage km " + kmPlusM(chainageAt(o.p)) + "<br><span class=src>" + escapeHtml(srcText(s)) + "</span>", src: s, p: o.p };
+        "<br>" + objectPlace(o) + "<br><span class=src>" + escapeHtml(objectSource(o)) + "</span>", src: s, p: o.p };
     }
     if (item.station) {
       const st = item.station, s = source(st.src);
       return { html: "<b>" + escapeHtml(st.name) + "</b> station, kind " + st.kind + ", zone " + metres(st.zone[0]) + " to " + metres(st.zone[1]) +
-        "<br>time " + clock(st.time) + "<br>position " + metres(st.p) + " \u00b7 chainage km " + kmPlusM(chainageAt(st.p)) + "<br><span class=src>" + escapeHtml(srcText(s)) + "</span>", src: s, p: st.p };
+        "<br>time " + (st.time ? clock(st.time) : "none") + "<br>position " + metres(st.p) + " \u00b7 chainage km " + kmPlusM(chainageAt(st.p)) + "<br><span class=src>" + escapeHtml(srcText(s)) + "</span>", src: s, p: st.p };
     }
     if (item.diagnostic) {
       const d = item.diagnostic;
       const s = d.line ? { file: d.file, line: d.line, text: d.source } : null;
       return { html: "<b>" + d.severity + " " + escapeHtml(d.kind) + "</b><br>" + escapeHtml(d.message) + "<br><span class=src>" + escapeHtml(d.file + (d.line ? ":" + d.line : "")) + "</span>", src: s, p: d.position };
     }
+    // One lookup: the cell at p, and every value from that cell.
     const p = item.p;
-    const cell = Math.round(p / 50) + 1;
+    const cell = cellAt(p), at = 50 * cell;
     const here = model.objects.filter((o) => o.cell === cell);
     let html = "<b>track cell " + cell + "</b><br>" + placeWords(p) +
-      "<br>speed limit " + model.speed.at(p) + " km/h <span class=src>" + escapeHtml(srcText(setter("speed", p))) + "</span>" +
-      "<br>gradient " + model.gradient.at(p) + " \u2030 <span class=src>" + escapeHtml(srcText(setter("gradient", p))) + "</span>" +
+      "<br>speed limit " + model.speed.at(at) + " km/h <span class=src>" + escapeHtml(srcText(setter("speed", cell))) + "</span>" +
+      "<br>gradient " + model.gradient.at(at) + " \u2030 <span class=src>" + escapeHtml(srcText(setter("gradient", cell))) + "</span>" +
       "<br>elevation " + heightAt(p).toFixed(1) + " m" +
-      "<br>adhesion " + model.adhesion.at(p) + " % <span class=src>" + escapeHtml(srcText(setter("adhesion", p))) + "</span>";
-    const r = model.radius.at(p);
-    html += "<br>" + (r ? "curve radius " + Math.abs(r) + " m, " + (r > 0 ? "left" : "right") + " <span class=src>" + escapeHtml(srcText(setter("curve", p))) + "</span>" : "straight");
-    if (model.mountain.at(p)) html += "<br>mountain type " + model.mountain.at(p) + " <span class=src>" + escapeHtml(srcText(setter("mountain", p))) + "</span>";
-    for (const o of here) html += "<br><b>" + escapeHtml(o.name) + "</b>: " + escapeHtml(o.words) + " <span class=src>" + escapeHtml(srcText(source(o.src))) + "</span>";
-    return { html, src: here.length ? source(here[0].src) : setter("speed", p), p };
+      "<br>adhesion " + model.adhesion.at(at) + " % <span class=src>" + escapeHtml(srcText(setter("adhesion", cell))) + "</span>";
+    const c = curveAt(p);
+    html += "<br>" + (c ? escapeHtml(curveWords(c)) + " <span class=src>" + escapeHtml(srcLine(source(c.src))) + "</span>" : "straight");
+    if (model.mountain.at(at)) html += "<br>mountain type " + model.mountain.at(at) + " <span class=src>" + escapeHtml(srcText(mountainSetter(p))) + "</span>";
+    for (const o of here) html += "<br><b>" + escapeHtml(o.name) + "</b>: " + escapeHtml(o.words) + " <span class=src>" + escapeHtml(objectSource(o)) + "</span>";
+    return { html, src: here.length ? source(here[0].src) : c ? source(c.src) : setter("speed", cell), p, cell };
   }
 
   const tooltip = $("tooltip");

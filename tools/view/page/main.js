@@ -84,6 +84,12 @@
     // The aspects label of each signal, as its row of the panels shows it.
     signalAspects: () => model.objects.filter((o) => o.kind === kind.signal).map((o) => [o.p, aspectText(o)]),
     graphFlags: () => graphFlags.slice(),
+    // The curves drawn, [a, b, radius] with the written line's text.
+    curves: () => model.curves.map((c) => [c.a, c.b, c.radius, (source(c.src) || { text: "" }).text]),
+    // Every placed thing as drawn: cell, kind, position shown, written, line.
+    placed: () => model.objects.map((o) => ({ cell: o.cell, kind: o.kind, p: o.p, written: o.written, added: !!o.added, src: o.src })),
+    // The tooltip of the track at position p, as its text.
+    trackText(p) { const e = document.createElement("div"); e.innerHTML = describe({ p }).html; return e.innerText || e.textContent; },
     timing,
   };
 

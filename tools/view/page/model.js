@@ -34,7 +34,10 @@
     m.gradient = new Steps(d.gradient || [], m.length);
     m.adhesion = new Steps(d.adhesion || [], m.length);
     m.mountain = new Steps(d.mountain || [], m.length);
-    m.radius = new Steps(d.plan ? d.plan.radius : [], m.length);
+    // The curves as the plan was laid: each turns the metres a to b at its
+    // class's radius (left turns positive), with the line that wrote it.
+    m.curves = (d.curves || []).map(([a, b, radius, cls, file, line]) =>
+      ({ a, b, radius, cls, src: file === null ? null : [file, line] }));
     // Heights from the gradients (per mille), from 0 at the start.
     m.heights = [];
     let h = 0;
@@ -63,6 +66,13 @@
   // Where each placed thing and station stands on the plan, worked out once.
   function placeOnPlan(m) {
     for (const o of m.objects.concat(m.stations)) [o.wx, o.wy] = planPoint(o.p);
+  }
+
+  // The curve that turns the plan at p (a < p <= b), or null on a straight.
+  function curveAt(p) {
+    const i = lastAtOrBefore(model.curves, p, (c) => c.a);
+    const c = i < 0 ? null : model.curves[i];
+    return c && c.a < p && p <= c.b ? c : (i > 0 && model.curves[i - 1].a < p && p <= model.curves[i - 1].b ? model.curves[i - 1] : null);
   }
 
   function chainageAt(p) {

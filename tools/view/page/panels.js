@@ -220,18 +220,18 @@
   }
 
   function curveRow(g, row, w, space) {
-    const mid = row.top + row.h / 2, r = model.radius;
+    const mid = row.top + row.h / 2, list = model.curves;
     g.strokeStyle = "#ccc"; g.beginPath(); g.moveTo(left, mid); g.lineTo(w - right, mid); g.stroke();
     g.font = "9px system-ui, sans-serif";
-    for (let i = r.index(view.d0); i < r.starts.length && r.starts[i] < view.d1; ++i) {
-      const v = r.values[i];
-      if (!v) continue;
-      const x0 = Math.max(left, xOf(r.starts[i], w)), x1 = Math.min(w - right, xOf(r.stop(i), w));
+    for (let i = Math.max(0, lastAtOrBefore(list, view.d0, (c) => c.a)); i < list.length && list[i].a < view.d1; ++i) {
+      const c = list[i], v = c.radius;
+      if (c.b < view.d0) continue;
+      const x0 = Math.max(left, xOf(c.a, w)), x1 = Math.min(w - right, xOf(c.b, w));
       const k = Math.min(1, 300 / Math.abs(v));
       const bar = (k * (row.h / 2 - 3)) * Math.sign(v);
       g.fillStyle = colour.curve; g.fillRect(x0, bar > 0 ? mid - bar : mid, Math.max(1, x1 - x0), Math.abs(bar));
       if (x1 - x0 <= 4) continue;
-      const t = "R " + Math.abs(v), tw = textWidth(g, t);
+      const t = "R " + Math.round(Math.abs(v)), tw = textWidth(g, t);
       const y = bar > 0 ? mid + 10 : mid - 3;
       if (space.take((x0 + x1 - tw) / 2, y - 9, tw, 10)) { g.fillStyle = "#553d99"; g.fillText(t, (x0 + x1 - tw) / 2, y); }
     }
