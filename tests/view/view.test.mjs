@@ -10,6 +10,7 @@ import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -281,9 +282,11 @@ describe("a timetable that cannot be kept", () => {
   });
 });
 
-// The server on a copy of the sample, and its address.
-async function startServer(folder) {
-  const child = spawn(scenario, ["view", "--no-open", folder], { stdio: ["ignore", "pipe", "inherit"] });
+// The server on a copy of the sample, and its address; files: the most files
+// it may open.
+async function startServer(folder, files = 0) {
+  const command = files ? ["prlimit", "--nofile=" + files, scenario] : [scenario];
+  const child = spawn(command[0], [...command.slice(1), "view", "--no-open", folder], { stdio: ["ignore", "pipe", "inherit"] });
   const url = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (chunk) => {
@@ -306,6 +309,7 @@ function request(url, headers = {}) {
       res.on("data", (c) => (body += c));
       res.on("end", () => resolve({ status: res.statusCode, body }));
     });
+    req.setTimeout(5000, () => req.destroy(new Error("no answer within 5 s")));
     req.on("error", reject);
   });
 }
@@ -403,5 +407,58 @@ describe("the server", () => {
     const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
     server.child.kill("SIGINT");
     assert.equal(await ended, "SIGINT");
+  });
+});
+
+// The processor time a process has used, in seconds.
+function cpuSeconds(pid) {
+  const fields = fs.readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /, "").split(" ");
+  return (Number(fields[11]) + Number(fields[12])) / 100;
+}
+
+// Sockets to port on the loopback, each open until closed; a promise of when
+// the server closes each.
+function openSockets(port, count, first = "") {
+  return Array.from({ length: count }, () => {
+    const socket = net.connect({ host: "127.0.0.1", port });
+    socket.on("error", () => {});
+    if (first) socket.on("connect", () => socket.write(first));
+    socket.closedAt = new Promise((resolve) => socket.on("close", () => resolve(Date.now())));
+    return socket;
+  });
+}
+
+describe("the server under many idle connections", () => {
+  let server;
+  after(() => { if (server && server.child.exitCode === null) server.child.kill("SIGTERM"); });
+
+  test("with 400 idle sockets and a limit of 200 files, the page is still served and the server does not spin", async () => {
+    server = await startServer(copySample("idle"), 200);
+    const port = new URL(server.url).port;
+    const sockets = openSockets(port, 400);
+    await new Promise((r) => setTimeout(r, 500));
+    const cpu = cpuSeconds(server.child.pid);
+    const start = Date.now();
+    const page = await request(server.url);
+    const data = await request(server.url + "data");
+    const took = Date.now() - start;
+    assert.equal(page.status, 200);
+    assert.match(page.body, /<canvas id="plan"/);
+    assert.equal(JSON.parse(data.body).stations.length, 20);
+    assert.ok(took < 2000, `answered in ${took} ms`);
+    await new Promise((r) => setTimeout(r, 1000));
+    const used = cpuSeconds(server.child.pid) - cpu;
+    assert.ok(used < 0.5, `the server used ${used} s of processor in ${(Date.now() - start) / 1000} s`);
+    for (const s of sockets) s.destroy();
+  });
+
+  test("closes a connection that sends nothing, and one whose header never ends, within seconds", async () => {
+    const port = new URL(server.url).port;
+    const start = Date.now();
+    const [idle] = openSockets(port, 1);
+    const [slow] = openSockets(port, 1, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    const closed = await Promise.all([idle.closedAt, slow.closedAt]);
+    for (const at of closed) assert.ok(at - start < 8000, `closed after ${at - start} ms`);
+    assert.equal((await request(server.url)).status, 200);
   });
 });
