@@ -206,6 +206,155 @@ describe("the sample's page", () => {
   });
 });
 
+// The compiled files of folder as "scenario dump" reads them: its tables by
+// name, each row an object of strings.
+function dumpTables(folder) {
+  execFileSync(scenario, ["compile", folder], { stdio: "pipe" });
+  const dir = path.join(folder, "dump");
+  const compiled = fs.readdirSync(folder).filter((n) => /\.(dat|sim)$/.test(n)).map((n) => path.join(folder, n));
+  execFileSync(scenario, ["dump", "--csv-dir", dir, ...compiled], { stdio: "pipe" });
+  const tables = {};
+  for (const name of ["plan", "cells", "stations"]) {
+    const [head, ...rows] = fs.readFileSync(path.join(dir, name + ".csv"), "utf8").trim().split("\n");
+    const keys = head.split(",");
+    tables[name] = rows.map((r) => Object.fromEntries(r.split(",").map((v, i) => [keys[i], v])));
+  }
+  return tables;
+}
+
+// The sample with its curves replaced by one of every class on either side,
+// two that touch, one that starts before the plan has got to, one at a
+// position off the cells and one that runs past the line's end; and the
+// signal at 3,500 m written at 3,525 m, which the compile puts into the cell
+// of 3,550 m.
+const everyCurve = [
+  "curvad1, 2000, 1000", "curvas1, 4000, 1000", "curvad2, 6000, 800", "curvas2, 8000, 800",
+  "curvad3, 10000, 600", "curvas3, 11000, 600", "curvad4, 12000, 400", "curvas4, 12600, 400",
+  "curvas5, 13020, 400", "curvad5, 13420, 333", "curvad6, 14000, 300", "curvas6, 14300, 300",
+  "curvad4, 15000, 500", "curvas3, 15400, 300", "curvad2, 127500, 1000",
+];
+function everyCurveFolder() {
+  const folder = copySample("every-curve");
+  const line = path.join(folder, lineFile);
+  const lines = fs.readFileSync(line, "latin1").split("\n").filter((l) => !/^curva/.test(l));
+  lines.splice(lines.findIndex((l) => l.startsWith("[curve]")) + 1, 0, ...everyCurve);
+  fs.writeFileSync(line, lines.join("\n"), "latin1");
+  const train = path.join(folder, trainFile);
+  fs.writeFileSync(train, fs.readFileSync(train, "latin1").replace(/segnale,     3500,/, "segnale,     3525,"), "latin1");
+  return folder;
+}
+
+// The class radii of the guide: 1 / the turn rate per metre.
+const classRadius = { 1: 10000, 2: 5000, 3: 2500, 4: 1000, 5: 500, 6: 1000 / 3 };
+
+describe("the page against the compiled files", () => {
+  for (const [name, make] of [["the sample", () => copySample("compared")], ["every kind of curve", everyCurveFolder]]) {
+    describe(name, () => {
+      let page, folder, tables, length;
+      before(async () => {
+        folder = make();
+        tables = dumpTables(folder);
+        page = await openPage("file://" + writeHtml(folder, path.basename(folder)));
+        length = await page.evaluate(() => window.scenarioView.length());
+      });
+      after(async () => page && page.close());
+
+      test("every curve lies over the metres that the plan turns, at its class's radius, with its line", async () => {
+        const curves = await page.evaluate(() => window.scenarioView.curves());
+        const text = fs.readFileSync(path.join(folder, lineFile), "latin1");
+        const curveLines = text.split(/\r\n|\n|\r/).filter((l) => /^curva/.test(l.trim()));
+        assert.equal(curves.length, curveLines.length);
+        // The curve over each metre, from the page; the plan's turn there, from the dump.
+        const over = new Array(length + 1).fill(null);
+        for (const c of curves) for (let k = c[0] + 1; k <= c[1]; ++k) over[k] = c;
+        let mismatches = [];
+        for (const row of tables.plan) {
+          const k = Number(row.distance_m);
+          if (k > length) break;
+          const turn = Number(row.curvature_per_m), c = over[k];
+          if (!c) { if (Math.abs(turn) > 1e-9) mismatches.push(`${k} m: turns ${turn}, drawn straight`); continue; }
+          // The dump's turn is positive to the right, the page's radius to the left.
+          if (Math.abs(-1 / c[2] - turn) > 1e-6) mismatches.push(`${k} m: turns ${turn}, drawn R ${c[2]}`);
+        }
+        assert.deepEqual(mismatches.slice(0, 5), []);
+        for (const [a, b, radius, line] of curves) {
+          const f = line.split(",").map((v) => v.trim());
+          const cls = Math.min(...[...f[0]].filter((ch) => ch >= "1" && ch <= "6").map(Number));
+          assert.ok(Math.abs(Math.abs(radius) - classRadius[cls]) < 0.06, `${line}: R ${radius}`);
+          assert.equal(radius > 0, /s/i.test(f[0]), line);
+          assert.equal(b, Math.min(Number(f[1]) + Number(f[2]), length), line);
+          assert.ok(a >= Number(f[1]) && a < b, line);
+        }
+      });
+
+      test("every placed thing stands where its cell says, with its line and its written position", async () => {
+        const placed = await page.evaluate(() => window.scenarioView.placed());
+        // The page shows the cells up to the line's end.
+        const cells = tables.cells.filter((r) => r.kind !== "libero" && Number(r.cell) <= length / 50);
+        assert.deepEqual(placed.map((o) => o.cell), cells.map((r) => Number(r.cell)));
+        const files = [lineFile, trainFile].map((f) => fs.readFileSync(path.join(folder, f), "latin1").split(/\r\n|\n|\r/));
+        placed.forEach((o, i) => {
+          const r = cells[i];
+          assert.equal(o.p, r.placed_m === "" ? 50 * o.cell : Number(r.placed_m), `cell ${o.cell}`);
+          assert.ok(o.src, `cell ${o.cell} has no line`);
+          const line = files[o.src[0]][o.src[1] - 1].trim();
+          const keyword = o.added ? "rallentamento" : { segnale: "segnale", abbattimento: "abbattimento", abbattimento_senza_valore: "abbattimento",
+            indicatore_vmax: "indicatori", cartello_indicatore: "cartello", fine_rallentamento: "rallentamento", inizio_rallentamento: "rallentamento",
+            avviso_rallentamento: "rallentamento", preavviso_rallentamento: "rallentamento", fermata: "stazione", montagna: "montagna" }[r.kind];
+          if (keyword) assert.ok(line.toLowerCase().startsWith(keyword), `cell ${o.cell} (${r.kind}): ${line}`);
+          if (o.written !== undefined) assert.notEqual(o.written, o.p);
+        });
+        // "abbattimento, 60900, 90": cell round(60900 / 50) = 1218, at 60,900 m.
+        const abatement = placed.find((o) => o.cell === 1218);
+        assert.equal(abatement.p, 60900);
+        assert.equal(abatement.added, false);
+        assert.ok(placed.some((o) => o.added), "no abatement added by the compile");
+        if (name === "every kind of curve") {
+          const signal = placed.find((o) => o.cell === 72);
+          assert.deepEqual([signal.p, signal.written], [3550, 3525]);
+          await page.evaluate(() => window.scenarioView.setRange(3000, 4000));
+          await settle(page);
+          const [x, y] = await page.evaluate((p) => window.scenarioView.planScreen(p), 3550);
+          await page.mouse.move(x, y);
+          await settle(page);
+          assert.match(await page.evaluate(() => window.scenarioView.tooltipText()), /shown at 3\u2009550 m.*written at 3\u2009525 m/);
+        }
+      });
+
+      test("the tooltip's cell and values are the cell's, on either side of every cell edge", async () => {
+        const cells = tables.cells;
+        const positions = [];
+        for (let c = 0; 50 * c <= length; ++c) positions.push(50 * c, 50 * c + 25, 50 * c + 49);
+        const texts = await page.evaluate((ps) => window.scenarioView.trackTexts(ps), positions);
+        const curves = await page.evaluate(() => window.scenarioView.curves());
+        const wrong = [];
+        texts.forEach((t, i) => {
+          const p = positions[i], c = Math.floor(p / 50), r = cells[c];
+          const want = [`track cell ${c}\n`, `speed limit ${r.speed_limit_kmh} km/h`, `gradient ${r.gradient} \u2030`, `adhesion ${r.adhesion} %`];
+          if (r.mountain_type !== "0") want.push(`mountain type ${r.mountain_type}`);
+          const curve = curves.find(([a, b]) => a < p && p <= b);
+          want.push(curve ? `curve radius ${Math.round(Math.abs(curve[2]))} m, ${curve[2] > 0 ? "left" : "right"}` : "\nstraight");
+          for (const w of want) if (!t.includes(w)) wrong.push(`${p} m: no "${w}" in ${JSON.stringify(t)}`);
+        });
+        assert.deepEqual(wrong.slice(0, 5), []);
+        // The same from the mouse over the panels, either side of a step.
+        const step = cells.findIndex((r, i) => i > 0 && r.speed_limit_kmh !== cells[i - 1].speed_limit_kmh);
+        await page.evaluate((p) => window.scenarioView.setRange(p - 200, p + 200), 50 * step);
+        await settle(page);
+        const box = await (await page.$("#panels")).boundingBox();
+        for (const p of [50 * step - 1, 50 * step]) {
+          const x = await page.evaluate((q) => window.scenarioView.panelX(q), p);
+          await page.mouse.move(box.x + x, box.y + box.height - 8);
+          await settle(page);
+          const shown = await page.evaluate(() => window.scenarioView.tooltipText());
+          const c = Math.floor(p / 50);
+          assert.match(shown, new RegExp(`track cell ${c}\\b[^]*speed limit ${cells[c].speed_limit_kmh} km/h`));
+        }
+      });
+    });
+  }
+});
+
 describe("the server on a package", () => {
   test("serves the package's scenario, and Ctrl-C ends it with its work folder removed", async () => {
     const pkg = path.join(work, "sample-package");

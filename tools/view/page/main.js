@@ -89,7 +89,13 @@
     // Every placed thing as drawn: cell, kind, position shown, written, line.
     placed: () => model.objects.map((o) => ({ cell: o.cell, kind: o.kind, p: o.p, written: o.written, added: !!o.added, src: o.src })),
     // The tooltip of the track at position p, as its text.
-    trackText(p) { const e = document.createElement("div"); e.innerHTML = describe({ p }).html; return e.innerText || e.textContent; },
+    trackText(p) { const e = document.createElement("div"); e.innerHTML = describe({ p }).html.replace(/<br>/g, "\n"); return e.textContent; },
+    // trackText at each of positions, at once.
+    trackTexts(positions) { return positions.map((p) => window.scenarioView.trackText(p)); },
+    length: () => model.length,
+    // Where on the panels, from their left edge, position p is drawn.
+    panelX: (p) => xOf(p, $("panels").getBoundingClientRect().width),
+    tooltipText: () => (tooltip.style.display === "block" ? tooltip.innerText : ""),
     timing,
   };
 
