@@ -247,6 +247,26 @@ function everyCurveFolder() {
 // The class radii of the guide: 1 / the turn rate per metre.
 const classRadius = { 1: 10000, 2: 5000, 3: 2500, 4: 1000, 5: 500, 6: 1000 / 3 };
 
+// What the page's track tooltips say against the dump's cells, at the start,
+// the middle and the last metre of every cell up to length: the mismatches.
+async function trackMismatches(page, tables, length) {
+  const cells = tables.cells;
+  const positions = [];
+  for (let c = 0; 50 * c <= length; ++c) positions.push(50 * c, 50 * c + 25, 50 * c + 49);
+  const texts = await page.evaluate((ps) => window.scenarioView.trackTexts(ps), positions);
+  const curves = await page.evaluate(() => window.scenarioView.curves());
+  const wrong = [];
+  texts.forEach((t, i) => {
+    const p = positions[i], c = Math.floor(p / 50), r = cells[c];
+    const want = [`track cell ${c}\n`, `speed limit ${r.speed_limit_kmh} km/h`, `gradient ${r.gradient} \u2030`, `adhesion ${r.adhesion} %`];
+    if (r.mountain_type !== "0") want.push(`mountain type ${r.mountain_type}`);
+    const curve = curves.find(([a, b]) => a < p && p <= b);
+    want.push(curve ? `curve radius ${Math.round(Math.abs(curve[2]))} m, ${curve[2] > 0 ? "left" : "right"}` : "\nstraight");
+    for (const w of want) if (!t.includes(w)) wrong.push(`${p} m: no "${w}" in ${JSON.stringify(t)}`);
+  });
+  return wrong;
+}
+
 describe("the page against the compiled files", () => {
   for (const [name, make] of [["the sample", () => copySample("compared")], ["every kind of curve", everyCurveFolder]]) {
     describe(name, () => {
@@ -323,19 +343,7 @@ describe("the page against the compiled files", () => {
 
       test("the tooltip's cell and values are the cell's, on either side of every cell edge", async () => {
         const cells = tables.cells;
-        const positions = [];
-        for (let c = 0; 50 * c <= length; ++c) positions.push(50 * c, 50 * c + 25, 50 * c + 49);
-        const texts = await page.evaluate((ps) => window.scenarioView.trackTexts(ps), positions);
-        const curves = await page.evaluate(() => window.scenarioView.curves());
-        const wrong = [];
-        texts.forEach((t, i) => {
-          const p = positions[i], c = Math.floor(p / 50), r = cells[c];
-          const want = [`track cell ${c}\n`, `speed limit ${r.speed_limit_kmh} km/h`, `gradient ${r.gradient} \u2030`, `adhesion ${r.adhesion} %`];
-          if (r.mountain_type !== "0") want.push(`mountain type ${r.mountain_type}`);
-          const curve = curves.find(([a, b]) => a < p && p <= b);
-          want.push(curve ? `curve radius ${Math.round(Math.abs(curve[2]))} m, ${curve[2] > 0 ? "left" : "right"}` : "\nstraight");
-          for (const w of want) if (!t.includes(w)) wrong.push(`${p} m: no "${w}" in ${JSON.stringify(t)}`);
-        });
+        const wrong = await trackMismatches(page, tables, length);
         assert.deepEqual(wrong.slice(0, 5), []);
         // The same from the mouse over the panels, either side of a step.
         const step = cells.findIndex((r, i) => i > 0 && r.speed_limit_kmh !== cells[i - 1].speed_limit_kmh);
@@ -351,6 +359,57 @@ describe("the page against the compiled files", () => {
           assert.match(shown, new RegExp(`track cell ${c}\\b[^]*speed limit ${cells[c].speed_limit_kmh} km/h`));
         }
       });
+    });
+  }
+});
+
+// Line row (from 1) of file blanked, as check leaves out a line at fault.
+function blankLine(folder, file, row) {
+  const f = path.join(folder, file);
+  const lines = fs.readFileSync(f, "latin1").split("\n");
+  lines[row - 1] = lines[row - 1].endsWith("\r") ? "\r" : "";
+  fs.writeFileSync(f, lines.join("\n"), "latin1");
+}
+
+describe("a scenario with a fault", () => {
+  // Each fault, written into a copy of the sample: [name, file, the line's
+  // text before and after].
+  const faults = [
+    ["a non-number in a gradient", lineFile, /pendenza,\s+2500,\s+3/, "pendenza,     2500, x3"],
+    ["a signal on a taken cell", trainFile, /segnale,\s+3500,[^\r\n]*/, "segnale,     3500,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0\nsegnale,     3510,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0"],
+  ];
+  for (const [name, file, from, to] of faults) {
+    test(`${name}: drawn as check recovers it, the line marked and the fault listed`, async () => {
+      const folder = copySample("fault-" + name.replace(/\W+/g, "-"));
+      const text = fs.readFileSync(path.join(folder, file), "latin1");
+      assert.match(text, from);
+      fs.writeFileSync(path.join(folder, file), text.replace(from, to), "latin1");
+      const faulty = to.split("\n").pop();
+      const row = text.replace(from, to).split("\n").findIndex((l) => l.trim() === faulty.trim()) + 1;
+      // What check reads on with: the same scenario with that line blank.
+      const mended = copySample("mended-" + name.replace(/\W+/g, "-"));
+      fs.copyFileSync(path.join(folder, file), path.join(mended, file));
+      blankLine(mended, file, row);
+      const tables = dumpTables(mended);
+      const page = await openPage("file://" + writeHtml(folder, path.basename(folder)));
+      const length = await page.evaluate(() => window.scenarioView.length());
+      assert.equal(length, 128000);
+      assert.deepEqual(page.errors, []);
+      const placed = await page.evaluate(() => window.scenarioView.placed());
+      const cells = tables.cells.filter((r) => r.kind !== "libero" && Number(r.cell) <= length / 50);
+      assert.deepEqual(placed.map((o) => [o.cell, o.p]), cells.map((r) => [Number(r.cell), r.placed_m === "" ? 50 * Number(r.cell) : Number(r.placed_m)]));
+      assert.equal(placed.filter((o) => o.kind === 1).length, linesOf(sample, trainFile, "segnale").length);
+      assert.equal(await page.$$eval("#stations tbody tr", (r) => r.length), 20);
+      assert.equal(await page.$$eval("#stations tr.late", (r) => r.length), 0);
+      assert.deepEqual((await trackMismatches(page, tables, length)).slice(0, 5), []);
+      const banner = await page.$eval("#left-out", (e) => (getComputedStyle(e).display === "block" ? e.textContent : ""));
+      assert.match(banner, new RegExp("Drawn without 1 line at fault.*" + file.replace(/[.]/g, "\\.") + ":" + row + "\\b"));
+      const faultsListed = await page.$$eval("#diagnostics li.error", (l) => l.map((li) => li.textContent));
+      assert.ok(faultsListed.some((t) => t.includes(file + ":" + row) && t.includes("(line left out)")), faultsListed.join("\n"));
+      // The banner's link shows the line, struck through.
+      await page.click("#left-out a");
+      assert.equal((await page.$eval("#selection .left-out", (e) => e.textContent)).trim(), (row + "  " + faulty).trim());
+      await page.close();
     });
   }
 });

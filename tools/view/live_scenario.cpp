@@ -24,8 +24,16 @@ std::string page_text(const nlohmann::json& data) {
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
   const ScenarioFolder scenario =
       folder_or_package(input.path, input.route, input.train, extracted);
-  const CheckReport report = check_and_compile(scenario);
-  return page_text(view_data(scenario, *report.run, report.diagnostics));
+  const CheckReport report = check_and_recover(scenario);
+  if (report.left_out.empty())
+    return page_text(view_data(scenario, *report.run, report.diagnostics));
+  // The lines placed are found in the descriptions as the compile drawn read
+  // them: a reader stops at a fault, and the lines after it would be lost.
+  ScenarioFolder recovered = scenario;
+  recovered.line_text = report.recovered_line_text;
+  recovered.train_text = report.recovered_train_text;
+  return page_text(
+      view_data(scenario, *report.run, report.diagnostics, {report.left_out, &recovered}));
 }
 
 LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {

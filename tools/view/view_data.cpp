@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "model/formati.h"
@@ -88,12 +89,19 @@ json source_json(const SourceLine* s) {
 class DataBuilder {
  public:
   DataBuilder(const ScenarioFolder& scenario, const CompileRun& run,
-              const std::vector<Diagnostic>& diagnostics)
+              const std::vector<Diagnostic>& diagnostics, const Recovery& recovery)
       : scenario_(scenario), form_(*run.form), diagnostics_(diagnostics) {
-    if (scenario.line_text) lines_ = source_lines(*scenario.line_text, 0);
-    if (scenario.train_text) {
-      auto train = source_lines(*scenario.train_text, 1);
+    const ScenarioFolder& read = recovery.scenario ? *recovery.scenario : scenario;
+    if (read.line_text) lines_ = source_lines(*read.line_text, 0);
+    if (read.train_text) {
+      auto train = source_lines(*read.train_text, 1);
       lines_.insert(lines_.end(), train.begin(), train.end());
+    }
+    for (const LeftOutLine& l : recovery.lines) {
+      const int file = l.file == scenario.shown_path(scenario.line_name) ? 0 : 1;
+      const auto& text = file == 0 ? scenario.line_text : scenario.train_text;
+      left_out_.push_back(
+          {file, l.line, text ? first_number(SourceText(*text).line(l.line)) : std::nullopt});
     }
   }
 
@@ -116,6 +124,7 @@ class DataBuilder {
     data["chainages"] = chainages();
     data["setters"] = setters();
     data["diagnostics"] = diagnostics();
+    data["left_out"] = left_out_json(length);
     return data;
   }
 
@@ -348,17 +357,72 @@ class DataBuilder {
     return list;
   }
 
+  // The lines check left out: [file, line, from, to], from and to the
+  // stretch the line would have placed, as near as a line at fault tells:
+  // from its first number (its position) to the position of the next line
+  // that places something when that one sets a value along the track (a
+  // gradient's line is followed by the next gradient's), else its cell; null
+  // for a line with no number.
+  json left_out_json(int64_t length) const {
+    json list = json::array();
+    for (const LeftOut& l : left_out_) {
+      json from = nullptr, to = nullptr;
+      if (l.position) {
+        const int64_t a = std::clamp<int64_t>(*l.position, 0, length);
+        int64_t b = a + 50;
+        const auto next = std::find_if(lines_.begin(), lines_.end(), [&](const SourceLine& s) {
+          return s.file == l.file && s.line > l.line;
+        });
+        if (next != lines_.end() && next->position > a &&
+            (next->role == LineRole::gradient || next->role == LineRole::speed_limit ||
+             next->role == LineRole::adhesion || next->role == LineRole::curve)) {
+          b = next->position;
+        }
+        from = a;
+        to = std::clamp<int64_t>(b, a, length);
+      }
+      list.push_back({l.file, l.line, from, to});
+    }
+    return list;
+  }
+
+  // The first whole number among the fields after the keyword's.
+  static std::optional<int64_t> first_number(std::string_view line) {
+    size_t k = line.find_first_of(",;\t ");
+    while (k != std::string_view::npos && k < line.size()) {
+      k = line.find_first_of("-0123456789", k);
+      if (k == std::string_view::npos) break;
+      const bool negative = line[k] == '-';
+      size_t e = k + (negative ? 1 : 0);
+      int64_t v = 0;
+      size_t digits = 0;
+      for (; e < line.size() && line[e] >= '0' && line[e] <= '9' && digits < 12; ++e, ++digits) {
+        v = v * 10 + (line[e] - '0');
+      }
+      if (digits > 0) return negative ? -v : v;
+      k = e;
+    }
+    return std::nullopt;
+  }
+
+  struct LeftOut {
+    int file;
+    int line;
+    std::optional<int64_t> position;
+  };
+
   const ScenarioFolder& scenario_;
   const Form1& form_;
   const std::vector<Diagnostic>& diagnostics_;
   std::vector<SourceLine> lines_;
+  std::vector<LeftOut> left_out_;
 };
 
 }  // namespace
 
 json view_data(const ScenarioFolder& scenario, const CompileRun& run,
-               const std::vector<Diagnostic>& diagnostics) {
-  return DataBuilder(scenario, run, diagnostics).build();
+               const std::vector<Diagnostic>& diagnostics, const Recovery& recovery) {
+  return DataBuilder(scenario, run, diagnostics, recovery).build();
 }
 
 json view_failure(const std::string& message) { return {{"failure", message}}; }

@@ -61,6 +61,11 @@
       return { html: "<b>" + escapeHtml(st.name) + "</b> station, kind " + st.kind + ", zone " + metres(st.zone[0]) + " to " + metres(st.zone[1]) +
         "<br>time " + (st.time ? clock(st.time) : "none") + "<br>position " + metres(st.p) + " \u00b7 chainage km " + kmPlusM(chainageAt(st.p)) + "<br><span class=src>" + escapeHtml(srcText(s)) + "</span>", src: s, p: st.p };
     }
+    if (item.leftOut) {
+      const l = item.leftOut, s = source([l.file, l.line]);
+      return { html: "<b>line left out</b>, at fault: the scenario is drawn without it" + (l.from != null ? "<br>it would have placed " + metres(l.from) + " to " + metres(l.to) : "") +
+        "<br><span class=src>" + escapeHtml(srcText(s)) + "</span>", src: s, p: l.from };
+    }
     if (item.diagnostic) {
       const d = item.diagnostic;
       const s = d.line ? { file: d.file, line: d.line, text: d.source } : null;
@@ -107,9 +112,12 @@
       const lines = file ? file.lines : [d.src.text];
       const n = d.src.line;
       let text = "";
+      const fileIndex = data.files.indexOf(file);
+      const out = new Set(model.leftOut.filter((l) => l.file === fileIndex).map((l) => l.line));
       for (let k = Math.max(1, n - 2); k <= Math.min(lines.length, n + 2); ++k) {
         const t = escapeHtml(String(k).padStart(4) + "  " + lines[k - 1]);
-        text += k === n ? "<span class=here>" + t + "</span>" : t + "\n";
+        const marked = out.has(k) ? "<span class=left-out title=\"left out: at fault\">" + t + "</span>" : t;
+        text += k === n ? "<span class=here>" + marked + "</span>" : marked + "\n";
       }
       html += "<p><b>" + escapeHtml(d.src.file + ":" + n) + "</b></p><pre id=selected-line>" + text + "</pre>";
     }

@@ -19,7 +19,8 @@
     for (const d of model.diagnostics) {
       const li = document.createElement("li");
       li.className = d.severity;
-      li.innerHTML = "<b>" + d.severity + "</b> <code>" + escapeHtml(d.file + (d.line ? ":" + d.line : "")) + "</code> " + escapeHtml(d.message) +
+      const out = model.leftOut.some((l) => data.files[l.file] && data.files[l.file].name === d.file && l.line === d.line);
+      li.innerHTML = "<b>" + d.severity + "</b> <code>" + escapeHtml(d.file + (d.line ? ":" + d.line : "")) + "</code> " + (out ? "<i>(line left out)</i> " : "") + escapeHtml(d.message) +
         (d.position != null ? " <i>at " + metres(d.position) + "</i>" : "");
       li.addEventListener("click", () => { if (d.position != null) jumpTo(d.position); select({ diagnostic: d }); });
       list.appendChild(li);
@@ -29,6 +30,25 @@
     $("diagnostic-count").textContent = "(" + model.diagnostics.length + ")";
     $("summary").textContent = metres(model.length) + " \u00b7 " + model.stations.length + " stations" +
       (errors ? " \u00b7 " + errors + " error" + (errors > 1 ? "s" : "") : "") + (late ? " \u00b7 " + late + " time" + (late > 1 ? "s" : "") + " cannot be met" : "");
+  }
+
+  // The banner over what check left out: what is drawn is the scenario
+  // without those lines.
+  function showLeftOut() {
+    const banner = $("left-out");
+    if (!model.leftOut.length) { banner.style.display = "none"; return; }
+    const names = model.leftOut.map((l) => (data.files[l.file] ? data.files[l.file].name : "?") + ":" + l.line);
+    banner.innerHTML = "<b>Drawn without " + names.length + " line" + (names.length > 1 ? "s" : "") + " at fault</b>, as <code>scenario check</code> reads on: " +
+      names.map((n, i) => "<a href=\"#\" data-i=" + i + ">" + escapeHtml(n) + "</a>").join(", ") + ". The stretches they would have placed are hatched; the Diagnostics tab lists the faults.";
+    for (const a of banner.querySelectorAll("a")) {
+      a.addEventListener("click", (e) => {
+        e.preventDefault();
+        const l = model.leftOut[Number(a.dataset.i)];
+        if (l.from != null) jumpTo(l.from);
+        select({ leftOut: l });
+      });
+    }
+    banner.style.display = "block";
   }
 
   function load(d) {
@@ -41,6 +61,7 @@
     data = d;
     const first = !model;
     model = buildModel(d);
+    showLeftOut();
     placeOnPlan(model);
     $("title").textContent = d.title;
     document.title = d.title + " \u2014 scenario view";

@@ -59,6 +59,8 @@
     }
     m.chainages = (d.chainages || []).slice().sort((a, b) => a.start - b.start);
     m.diagnostics = d.diagnostics || [];
+    // The lines check left out, with the stretch each would have placed.
+    m.leftOut = (d.left_out || []).map(([file, line, from, to]) => ({ file, line, from, to }));
     m.timed = timetable(m);
     return m;
   }

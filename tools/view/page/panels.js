@@ -297,7 +297,14 @@
     }
   }
 
-  function diagnosticMarks(g, w) {
+  function diagnosticMarks(g, w, h) {
+    // The stretches that the lines left out would have placed, hatched.
+    for (const l of model.leftOut) {
+      if (l.from == null || l.to < view.d0 || l.from > view.d1) continue;
+      const x0 = Math.max(left, xOf(l.from, w)), x1 = Math.min(w - right, Math.max(xOf(l.to, w), x0 + 2));
+      g.fillStyle = "rgba(176,0,32,0.10)"; g.fillRect(x0, 0, x1 - x0, h);
+      g.strokeStyle = "rgba(176,0,32,0.5)"; g.strokeRect(x0 + 0.5, 0.5, x1 - x0 - 1, h - 1);
+    }
     for (const d of model.diagnostics) {
       if (d.position == null || d.position < view.d0 || d.position > view.d1) continue;
       const x = xOf(d.position, w);
