@@ -490,6 +490,50 @@ describe("a timetable that cannot be kept", () => {
   });
 });
 
+describe("times", () => {
+  // The sample's train with each station's time rewritten by retime(h, m, s).
+  function retimed(name, retime) {
+    const folder = copySample(name);
+    const file = path.join(folder, trainFile);
+    const text = fs.readFileSync(file, "latin1").replace(/^(stazione,(?:[^,]*,){13})\s*(\d+),\s*(\d+),\s*(\d+),(\s*)(.*)$/gm,
+      (all, head, h, m, sec, gap, station) => head + retime(Number(h), Number(m), Number(sec), station.trim()).join(", ") + "," + gap + station);
+    fs.writeFileSync(file, text, "latin1");
+    return folder;
+  }
+
+  test("a station without a time is left out of the graph and of the legs, and the axis spans the run", async () => {
+    const folder = retimed("untimed", (h, m, sec, station) => (station === "VILLAFOSCA" ? [0, 0, 0] : [h, m, sec]));
+    const page = await openPage("file://" + writeHtml(folder, "untimed"));
+    const legs = await page.evaluate(() => window.scenarioView.legs());
+    assert.equal(legs.length, 19);
+    assert.ok(!legs.some(([name]) => name === "VILLAFOSCA"));
+    // CASCINE BRUSA's leg runs from ARVENA SAN ROCCO, 13,600 m before it.
+    const i = legs.findIndex(([name]) => name === "CASCINE BRUSA");
+    assert.equal(legs[i - 1][0], "ARVENA SAN ROCCO");
+    assert.ok(legs[i][2] > 13600 / (160 / 3.6), `least time ${legs[i][2]}`);
+    const [t0, t1] = await page.evaluate(() => window.scenarioView.graphSpan());
+    assert.ok(t0 >= 7 * 3600 && t1 <= legs[legs.length - 1][1] + 600, `axis ${t0}-${t1}`);
+    assert.match(await page.$eval("#stations tbody", (b) => [...b.rows].find((r) => r.cells[0].textContent === "VILLAFOSCA").textContent), /none/);
+    assert.deepEqual(await page.evaluate(() => window.scenarioView.graphFlags()), []);
+    await page.close();
+  });
+
+  test("a run past midnight goes on across it, with nothing flagged", async () => {
+    // Every time 16 h 50 min later: 07:12 becomes 00:02 of the next day, the
+    // first station at 23:.. of the day before.
+    const folder = retimed("midnight", (h, m, sec) => { const t = (h * 3600 + m * 60 + sec + 16 * 3600 + 40 * 60) % 86400; return [Math.floor(t / 3600), Math.floor(t / 60) % 60, t % 60]; });
+    const page = await openPage("file://" + writeHtml(folder, "midnight"));
+    const legs = await page.evaluate(() => window.scenarioView.legs());
+    assert.ok(legs[0][1] > 23 * 3600 && legs[legs.length - 1][1] > 86400, JSON.stringify(legs.map(([, t]) => t)));
+    for (let k = 1; k < legs.length; ++k) assert.ok(legs[k][1] > legs[k - 1][1]);
+    assert.deepEqual(await page.evaluate(() => window.scenarioView.graphFlags()), []);
+    assert.equal(await page.$$eval("#stations tr.late", (r) => r.length), 0);
+    const [t0, t1] = await page.evaluate(() => window.scenarioView.graphSpan());
+    assert.ok(t1 - t0 < 4 * 3600, `axis ${t0}-${t1}`);
+    await page.close();
+  });
+});
+
 // The server on a copy of the sample, and its address; files: the most files
 // it may open.
 async function startServer(folder, files = 0) {

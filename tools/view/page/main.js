@@ -3,14 +3,14 @@
   function fillLists() {
     const body = $("stations").tBodies[0];
     body.innerHTML = "";
-    for (const r of model.timed) {
+    for (const r of model.timetable) {
       const s = r.station, tr = document.createElement("tr");
       tr.className = r.late ? "late" : "";
       tr.dataset.position = s.p;
       const fastest = r.least == null ? "" : duration(r.least) + (r.late ? " \u2014 cannot be met" : "");
       tr.innerHTML = "<td>" + escapeHtml(s.name) + "</td><td>" + s.kind + "</td><td>" + metres(s.p) + "</td><td>km " + kmPlusM(chainageAt(s.p)) +
-        "</td><td>" + clock(s.time) + "</td><td>" + fastest + "</td>";
-      tr.title = r.late ? "the time cannot be met: the fastest run from the previous station takes " + duration(r.least) : srcText(source(s.src));
+        "</td><td>" + (r.untimed ? "none" : clock(s.time)) + "</td><td>" + fastest + "</td>";
+      tr.title = r.untimed ? "no time: left out of the timetable and its graph" : r.late ? "the time cannot be met: the fastest run from the previous station takes " + duration(r.least) : srcText(source(s.src));
       tr.addEventListener("click", () => { jumpTo(s.p); select({ station: s }); showTab("stations"); });
       body.appendChild(tr);
     }
@@ -105,6 +105,9 @@
     // The aspects label of each signal, as its row of the panels shows it.
     signalAspects: () => model.objects.filter((o) => o.kind === kind.signal).map((o) => [o.p, aspectText(o)]),
     graphFlags: () => graphFlags.slice(),
+    graphSpan: () => graphSpan.slice(),
+    // The timetable's legs: [station, its time from the first day's midnight, the least time from the one before].
+    legs: () => model.timed.map((r) => [r.station.name, r.t, r.least]),
     // The curves drawn, [a, b, radius] with the written line's text.
     curves: () => model.curves.map((c) => [c.a, c.b, c.radius, (source(c.src) || { text: "" }).text]),
     // Every placed thing as drawn: cell, kind, position shown, written, line.

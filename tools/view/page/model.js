@@ -61,7 +61,8 @@
     m.diagnostics = d.diagnostics || [];
     // The lines check left out, with the stretch each would have placed.
     m.leftOut = (d.left_out || []).map(([file, line, from, to]) => ({ file, line, from, to }));
-    m.timed = timetable(m);
+    m.timetable = timetable(m);
+    m.timed = m.timetable.filter((r) => !r.untimed);
     return m;
   }
 
@@ -98,13 +99,24 @@
 
   // The timetable's stations in order with the least times between them; a
   // station whose time comes before the previous one's plus the least time
-  // cannot be met.
+  // cannot be met. A station without a time (0:00:00) is no part of the
+  // timetable: the legs run from timed station to timed station. A time more
+  // than 12 hours before the previous one is on the next day, so a run past
+  // midnight goes on across it: t is the time counted from the first day's
+  // midnight.
   function timetable(m) {
-    const rows = m.stations.map((s) => ({ station: s, least: null, late: false }));
-    for (let i = 1; i < rows.length; ++i) {
-      const a = rows[i - 1].station, b = rows[i].station;
-      rows[i].least = leastTime(m, a.p, b.p);
-      rows[i].late = b.time - a.time < rows[i].least - 0.5;
+    const rows = [];
+    let previous = null, day = 0;
+    for (const s of m.stations) {
+      if (!s.time) { rows.push({ station: s, untimed: true, least: null, late: false }); continue; }
+      if (previous && s.time + day < previous.t - 43200) day += 86400;
+      const r = { station: s, t: s.time + day, least: null, late: false };
+      if (previous) {
+        r.least = leastTime(m, previous.station.p, s.p);
+        r.late = r.t - previous.t < r.least - 0.5;
+      }
+      rows.push(r);
+      previous = r;
     }
     return rows;
   }
