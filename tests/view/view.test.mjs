@@ -422,6 +422,8 @@ describe("the server on a package", () => {
     const server = await startServer(pkg);
     const data = JSON.parse((await request(server.url + "data")).body);
     assert.equal(data.stations.length, 20);
+    // Its files are named inside the package, not in the work folder that goes.
+    assert.deepEqual(data.files.map((f) => f.name), [pkg + "(" + lineFile + ")", pkg + "(" + trainFile + ")"]);
     const folders = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
     assert.equal(folders().length, 1);
     const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
@@ -644,6 +646,17 @@ describe("the server", () => {
     const fault = await page.$eval("#diagnostics li.error", (li) => li.textContent);
     const line = linesOf(folder, trainFile, "segnale").filter(([, f]) => f[1] === "3500")[1][0];
     assert.match(fault, new RegExp(trainFile.replace(/[.]/g, "\\.") + ":" + line + "\\b"));
+  });
+
+  test("another line description copied into the folder is told on the page, and the route kept", async () => {
+    const other = path.join(folder, "Altra_linea.txt");
+    fs.copyFileSync(path.join(folder, lineFile), other);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("notice")).display === "block", { timeout: 5000 });
+    assert.match(await page.$eval("#notice", (e) => e.textContent), /Altra_linea\.txt.*showing route Arvena_Colmaggio, train R3417/);
+    assert.equal(await page.$eval("#failure", (e) => getComputedStyle(e).display), "none");
+    assert.equal(await page.$$eval("#stations tbody tr", (r) => r.length), 20);
+    fs.rmSync(other);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("notice")).display === "none", { timeout: 5000 });
   });
 
   test("a description gone while the server runs is told on the page, and its return is shown", async () => {

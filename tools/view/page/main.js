@@ -62,6 +62,8 @@
     const first = !model;
     model = buildModel(d);
     showLeftOut();
+    $("notice").textContent = d.notice || "";
+    $("notice").style.display = d.notice ? "block" : "none";
     placeOnPlan(model);
     $("title").textContent = d.title;
     document.title = d.title + " \u2014 scenario view";
