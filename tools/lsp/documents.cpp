@@ -2,7 +2,7 @@
 
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/file_uri.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 size_t offset_of(const std::string& text, TextPosition position) {
   SourceText lines(text);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/description/scenario_folder.h"
 #include "tools/lsp/documents.h"
 #include "tools/lsp/editor_text.h"
-#include "tools/scenario_folder.h"
 
 struct EditedFile {
   std::string uri;

@@ -1,7 +1,7 @@
 #include "tools/lsp/editor_text.h"
 
 #include "tools/lsp/code_points.h"
-#include "tools/text_encoding.h"
+#include "tools/system/text_encoding.h"
 
 Encoded editor_text_for_compile(std::string_view utf8) {
   Encoded encoded;

@@ -21,6 +21,6 @@ struct Encoded {
   std::vector<Unencodable> unencodable;
 };
 
-// Each code point becomes its Windows-1252 byte (tools/text_encoding.h), one
+// Each code point becomes its Windows-1252 byte (tools/system/text_encoding.h), one
 // that has none a '?' and an entry in unencodable.
 Encoded editor_text_for_compile(std::string_view utf8);

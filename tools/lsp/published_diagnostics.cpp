@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "tools/lsp/code_points.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "tools/lsp/server.h"
 
-#include "tools/failure.h"
 #include "tools/lsp/completion.h"
 #include "tools/lsp/hover.h"
 #include "tools/lsp/outline.h"
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
 #include "tools/lsp/rpc.h"
+#include "tools/system/failure.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/lsp_session.h"
 #include "tools/tests/windows_comparison.h"
 
@@ -166,8 +166,8 @@ TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
   TempFolder folder;
   const std::string line_path = folder.path() + "/Arvena_Colmaggio_Linea.txt";
   const std::string train_path = folder.path() + "/Arvena_Colmaggio_R3417-.TXT";
-  write_file(line_path, read_file(sample + "/" + line_name));
-  write_file(train_path, read_file(sample + "/" + train_name));
+  write_plain_file(line_path, read_file(sample + "/" + line_name));
+  write_plain_file(train_path, read_file(sample + "/" + train_name));
   const std::string line = uri_of(line_path);
   const std::string train = uri_of(train_path);
   LspSession server(windows_command());
@@ -196,7 +196,7 @@ TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
 TEST(Lsp, OnLinuxADescriptionNamedInAnotherCaseIsToldToBeRenamed) {
   TempFolder folder;
   const std::string line_path = folder.path() + "/Arvena_Colmaggio_Linea.txt";
-  write_file(line_path, read_file(sample + "/" + line_name));
+  write_plain_file(line_path, read_file(sample + "/" + line_name));
   const std::string line = uri_of(line_path);
   LspSession server;
   initialise(server);
@@ -250,8 +250,8 @@ TEST(Lsp, ARouteNameThatAPackageCannotHoldIsSaidOnTheWholeDocument) {
   // editor says what "scenario check" and "scenario pack" say of it.
   TempFolder folder;
   const std::string route = "Vall\xF0\x9F\x98\x80";
-  write_file(folder / (route + "_linea.txt"), read_file(sample + "/" + line_name));
-  write_file(folder / (route + "_R3417-.txt"), read_file(sample + "/" + train_name));
+  write_plain_file(folder / (route + "_linea.txt"), read_file(sample + "/" + line_name));
+  write_plain_file(folder / (route + "_R3417-.txt"), read_file(sample + "/" + train_name));
   const std::string uri = uri_of(folder / (route + "_linea.txt"));
   LspSession server;
   initialise(server);

@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "tools/failure.h"
+#include "tools/system/failure.h"
 #include "tools/view/browser.h"
 #include "tools/view/page.h"
 #include "tools/view/request_check.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/check_scenario.h"
-#include "tools/compile_run.h"
-#include "tools/diagnostics.h"
-#include "tools/scenario_folder.h"
+#include "tools/check/check_scenario.h"
+#include "tools/check/diagnostics.h"
+#include "tools/description/compile_run.h"
+#include "tools/description/scenario_folder.h"
 
 // What check left out of the scenario it read on with: the lines at fault,
 // and the scenario without them (its descriptions with those lines blank).
