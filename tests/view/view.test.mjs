@@ -185,6 +185,43 @@ describe("the sample's page", () => {
     assert.ok(e <= 0 && f >= 128000, `Home: ${e}-${f}`);
   });
 
+  test("the plan follows the panels at every zoom and marks the stretch they show", async () => {
+    const box = await (await page.$("#plan")).boundingBox();
+    for (const [a, b] of [[50000, 70000], [50000, 54000], [50000, 50500], [50000, 50100]]) {
+      await page.evaluate((x, y) => window.scenarioView.setRange(x, y), a, b);
+      await settle(page);
+      const [x, y] = await page.evaluate((p) => window.scenarioView.planScreen(p), (a + b) / 2);
+      assert.ok(Math.abs(x - (box.x + box.width / 2)) < box.width / 4 && Math.abs(y - (box.y + box.height / 2)) < box.height / 4, `${a}-${b}: the middle at ${x}, ${y}`);
+      assert.deepEqual(await page.evaluate(() => window.scenarioView.planStretchMarked()), [a, b]);
+    }
+  });
+
+  test("after a pan by the keys the tooltip tells what is under the pointer now", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(2900, 4100));
+    await settle(page);
+    assert.match(await hoverPlan(page, 3500), /segnale/);
+    await page.focus("#plan");
+    for (let k = 0; k < 4; ++k) await page.keyboard.press("ArrowRight");
+    await settle(page);
+    await settle(page);
+    const text = await page.evaluate(() => window.scenarioView.tooltipText());
+    assert.doesNotMatch(text, /segnale.*in cell 71/s);
+  });
+
+  test("the stretch shown and the plan's view are kept in the address, and a reload opens them again", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(61000, 63000));
+    await settle(page);
+    await new Promise((r) => setTimeout(r, 400));
+    assert.match(page.url(), /#61000\.0,63000\.0,/);
+    const planView = await page.evaluate(() => window.scenarioView.planView());
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.scenarioView && window.scenarioView.loads > 0);
+    await settle(page);
+    assert.deepEqual(await range(page), [61000, 63000]);
+    const again = await page.evaluate(() => window.scenarioView.planView());
+    again.forEach((v, i) => assert.ok(Math.abs(v - planView[i]) <= Math.abs(planView[i]) * 1e-4 + 0.1, `${again} against ${planView}`));
+  });
+
   test("a click on a station of the list jumps to it", async () => {
     await page.click("#fit");
     await page.click('nav button[data-tab="stations"]');

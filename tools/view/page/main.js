@@ -68,8 +68,11 @@
     $("title").textContent = d.title;
     document.title = d.title + " \u2014 scenario view";
     fillLists();
-    if (first) setRange(0, model.length);
-    else redraw();
+    if (first) {
+      const v = viewInAddress();
+      if (v) { setRange(v[0], v[1], false); view.cx = v[2]; view.cy = v[3]; view.scale = v[4]; }
+      else setRange(0, model.length);
+    } else redraw();
     window.scenarioView.loads += 1;
   }
 
@@ -119,6 +122,8 @@
     // trackText at each of positions, at once.
     trackTexts(positions) { return positions.map((p) => window.scenarioView.trackText(p)); },
     length: () => model.length,
+    planView: () => [view.cx, view.cy, view.scale],
+    planStretchMarked: () => view.planStretchMarked,
     // Where on the panels, from their left edge, position p is drawn.
     panelX: (p) => xOf(p, $("panels").getBoundingClientRect().width),
     tooltipText: () => (tooltip.style.display === "block" ? tooltip.innerText : ""),
