@@ -573,6 +573,75 @@ describe("times", () => {
   });
 });
 
+// Records the box of every text and of every round symbol drawn on the
+// page's canvases, in CSS pixels: window.drawnBoxes, by canvas.
+function recordBoxes() {
+  window.drawnBoxes = {};
+  const P = CanvasRenderingContext2D.prototype, fillText = P.fillText, arc = P.arc;
+  const of = (g) => (window.drawnBoxes[g.canvas.id] ||= { labels: [], symbols: [], w: g.canvas.clientWidth, h: g.canvas.clientHeight });
+  const box = (g, x0, y0, x1, y1) => {
+    const t = g.getTransform(), r = window.devicePixelRatio || 1;
+    return [(t.a * x0 + t.e) / r, (t.d * y0 + t.f) / r, (t.a * x1 + t.e) / r, (t.d * y1 + t.f) / r];
+  };
+  P.fillText = function (text, x, y) {
+    const m = this.measureText(text);
+    if (String(text).trim()) of(this).labels.push([String(text), box(this, x - m.actualBoundingBoxLeft, y - m.actualBoundingBoxAscent, x + m.actualBoundingBoxRight, y + m.actualBoundingBoxDescent)]);
+    return fillText.apply(this, arguments);
+  };
+  P.arc = function (x, y, radius) {
+    if (radius <= 7) of(this).symbols.push(box(this, x - radius, y - radius, x + radius, y + radius));
+    return arc.apply(this, arguments);
+  };
+}
+
+// What is wrong with the boxes drawn: labels that overlap, labels crossed by
+// a symbol, labels outside their canvas.
+function boxFaults(drawn) {
+  const faults = [];
+  const cross = (a, b) => Math.min(a[2], b[2]) - Math.max(a[0], b[0]) > 0.5 && Math.min(a[3], b[3]) - Math.max(a[1], b[1]) > 0.5;
+  for (const [id, { labels, symbols, w, h }] of Object.entries(drawn)) {
+    for (let i = 0; i < labels.length; ++i) {
+      const [t, b] = labels[i];
+      if (b[0] < -0.5 || b[1] < -0.5 || b[2] > w + 0.5 || b[3] > h + 0.5) faults.push(`${id}: "${t}" clipped at ${b.map(Math.round)}`);
+      for (let j = i + 1; j < labels.length; ++j) if (cross(b, labels[j][1])) faults.push(`${id}: "${t}" overlaps "${labels[j][0]}"`);
+      for (const s of symbols) if (cross(b, s)) { faults.push(`${id}: "${t}" crossed by a symbol at ${s.map(Math.round)}`); break; }
+    }
+  }
+  return faults;
+}
+
+describe("labels at every width", () => {
+  let longLine = null;
+  before(() => {
+    const generator = path.join(path.dirname(path.dirname(scenario)), "bench/long_line_folder");
+    if (!fs.existsSync(generator)) return;
+    const folder = path.join(work, "long");
+    execFileSync(generator, [folder], { stdio: "pipe" });
+    longLine = writeHtml(folder, "long");
+  });
+  for (const width of [1366, 1600, 1920]) {
+    test(`at ${width} px no label overlaps another, is crossed by a symbol or is clipped`, async () => {
+      const pages = [["sample", "file://" + path.join(work, "sample.html")]];
+      if (longLine) pages.push(["long line", "file://" + longLine]);
+      for (const [name, url] of pages) {
+        const page = await browser.newPage();
+        await page.setViewport({ width, height: Math.round(width * 0.5625) });
+        await page.evaluateOnNewDocument(recordBoxes);
+        await page.goto(url, { waitUntil: "load" });
+        await page.waitForFunction(() => window.scenarioView && window.scenarioView.loads > 0);
+        const length = await page.evaluate(() => window.scenarioView.length());
+        for (const [a, b] of [[0, length], [0.4 * length, 0.4 * length + 10000], [0.4 * length, 0.4 * length + 1500]]) {
+          await page.evaluate((x, y) => { window.scenarioView.setRange(x, y); window.drawnBoxes = {}; }, a, b);
+          await settle(page);
+          const faults = boxFaults(await page.evaluate(() => window.drawnBoxes));
+          assert.deepEqual(faults.slice(0, 8), [], `${name}, ${Math.round(a)}-${Math.round(b)} m: ${faults.length} faults`);
+        }
+        await page.close();
+      }
+    });
+  }
+});
+
 // The server on a copy of the sample, and its address; files: the most files
 // it may open.
 async function startServer(folder, files = 0) {

@@ -45,7 +45,7 @@
       if (x < left || x > w - right) continue;
       g.strokeStyle = "#dde3ea"; g.setLineDash([2, 3]); g.beginPath(); g.moveTo(x, top); g.lineTo(x, bottom); g.stroke(); g.setLineDash([]);
       const tw = textWidth(g, r.station.name), lx = inside(x - tw / 2, tw, w);
-      if (names.take(lx - 3, bottom + 3, tw + 6, 12)) { g.fillStyle = r.late ? colour.error : colour.station; g.fillText(r.station.name, lx, bottom + 13); }
+      if (names.take(lx - 3, bottom + 5, tw + 6, 12)) { g.fillStyle = r.late ? colour.error : colour.station; g.fillText(r.station.name, lx, bottom + 15); }
     }
     g.save(); g.beginPath(); g.rect(left, top, w - left - right, bottom - top); g.clip();
     // The fastest run from each station at its time to the next.
@@ -76,10 +76,16 @@
       const x = xOf(r.station.p, w), y = yOf(r.t);
       g.fillStyle = r.late ? colour.error : colour.station;
       g.beginPath(); g.arc(x, y, r.late ? 6 : 3.5, 0, 7); g.fill();
+      space.block(x - 6.5, y - 6.5, 13, 13);
+    }
+    for (const r of rows) {
+      const x = xOf(r.station.p, w), y = yOf(r.t);
+      g.fillStyle = r.late ? colour.error : colour.station;
       if (r.late && x >= left && x <= w - right) {
         graphFlags.push(r.station.name);
-        g.fillText("!", x - 2, y - 8);
-        placeLabel(g, space, r.station.name + " cannot be met", x, y, 8, { w: w - right, h });
+        // The mark, and its words where they find room.
+        if (space.take(x - 3, y - 19, 6, 12)) g.fillText("!", x - 2, y - 8);
+        placeLabel(g, space, r.station.name + " cannot be met", x, y, 8, { w: w - right, h: bottom });
       }
     }
     g.restore();

@@ -153,7 +153,7 @@
       const x = s.wx, y = s.wy;
       if (!visible(x, y)) continue;
       const [sx, sy] = toScreen(x, y);
-      space.take(sx - 5, sy - 5, 10, 10);
+      space.block(sx - 5.5, sy - 5.5, 11, 11);
       stationPlaces.push([s, sx, sy]);
     }
     // The symbols, one for each few pixels of each kind.
@@ -166,6 +166,8 @@
       if (taken.has(key)) continue;
       taken.add(key);
       shown.push([o, sx, sy]);
+      // No label over a symbol.
+      space.block(sx - 4.5, sy - 4.5, 9, 9);
       planHits.push({ x: sx, y: sy, item: { object: o } });
     }
     // One path for each kind of symbol.
