@@ -222,6 +222,20 @@ describe("the sample's page", () => {
     again.forEach((v, i) => assert.ok(Math.abs(v - planView[i]) <= Math.abs(planView[i]) * 1e-4 + 0.1, `${again} against ${planView}`));
   });
 
+  test("the CSV button saves the panels' data, a row for each cell", async () => {
+    const folder = path.join(work, "downloads");
+    fs.mkdirSync(folder, { recursive: true });
+    const session = await page.createCDPSession();
+    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    await page.click("#csv");
+    const file = path.join(folder, "Arvena_Colmaggio_train_R3417_panels.csv");
+    for (let k = 0; k < 50 && !fs.existsSync(file); ++k) await new Promise((r) => setTimeout(r, 100));
+    const lines = fs.readFileSync(file, "utf8").trim().split("\n");
+    assert.match(lines[0], /^cell,from_m,to_m,chainage,speed_limit_kmh/);
+    assert.equal(lines.length - 1, 128000 / 50 + 1);
+    assert.deepEqual(page.errors, []);
+  });
+
   test("a click on a station of the list jumps to it", async () => {
     await page.click("#fit");
     await page.click('nav button[data-tab="stations"]');
@@ -382,6 +396,13 @@ describe("the page against the compiled files", () => {
         const cells = tables.cells;
         const wrong = await trackMismatches(page, tables, length);
         assert.deepEqual(wrong.slice(0, 5), []);
+        // The CSV of the panels: the same values, cell by cell.
+        const csv = (await page.evaluate(() => window.scenarioView.csv())).trim().split("\n").map((l) => l.split(","));
+        assert.equal(csv.length - 1, Math.floor(length / 50) + 1);
+        for (const row of csv.slice(1)) {
+          const r = cells[Number(row[0])];
+          assert.deepEqual([row[4], row[5], row[7], row[8]], [r.speed_limit_kmh, r.gradient, r.adhesion, r.mountain_type], `cell ${row[0]}`);
+        }
         // The same from the mouse over the panels, either side of a step.
         const step = cells.findIndex((r, i) => i > 0 && r.speed_limit_kmh !== cells[i - 1].speed_limit_kmh);
         await page.evaluate((p) => window.scenarioView.setRange(p - 200, p + 200), 50 * step);

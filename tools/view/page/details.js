@@ -124,3 +124,27 @@
     $("selection").innerHTML = html;
     showTab("selection");
   }
+
+  // The panels' data as CSV, one row per track cell up to the line's end: the
+  // values in force over the cell (as the tooltip tells them), the curve at
+  // its middle and what the cell holds.
+  function panelsCsv() {
+    const quote = (t) => (/[",\n]/.test(t) ? '"' + t.replace(/"/g, '""') + '"' : t);
+    const rows = ["cell,from_m,to_m,chainage,speed_limit_kmh,gradient,elevation_m,adhesion,mountain_type,curve_radius_m,holds"];
+    const byCell = new Map();
+    for (const o of model.objects) byCell.set(o.cell, (byCell.get(o.cell) || []).concat([o.name + " " + o.words]));
+    for (let c = 0; 50 * c <= model.length; ++c) {
+      const at = 50 * c, curve = curveAt(at + 25);
+      rows.push([c, at, at + 50, kmPlusM(chainageAt(at)), model.speed.at(at), model.gradient.at(at), heightAt(at).toFixed(1),
+        model.adhesion.at(at), model.mountain.at(at), curve ? Math.round(curve.radius) : "", quote((byCell.get(c) || []).join("; "))].join(","));
+    }
+    return rows.join("\n") + "\n";
+  }
+
+  function downloadCsv() {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(new Blob([panelsCsv()], { type: "text/csv" }));
+    a.download = (data.title || "scenario").replace(/[^\w.-]+/g, "_") + "_panels.csv";
+    document.body.appendChild(a); a.click(); a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+  }

@@ -122,6 +122,7 @@
     // trackText at each of positions, at once.
     trackTexts(positions) { return positions.map((p) => window.scenarioView.trackText(p)); },
     length: () => model.length,
+    csv: () => panelsCsv(),
     planView: () => [view.cx, view.cy, view.scale],
     planStretchMarked: () => view.planStretchMarked,
     // Where on the panels, from their left edge, position p is drawn.
