@@ -236,6 +236,18 @@ describe("the sample's page", () => {
     assert.deepEqual(page.errors, []);
   });
 
+  test("printed, the panels make a track chart of a sheet for each 10 km, each with its km range", async () => {
+    const sheets = await page.evaluate(() => window.scenarioView.preparePrint());
+    assert.equal(sheets, 13);
+    const heads = await page.$$eval("#print h2", (l) => l.map((h) => h.textContent));
+    assert.match(heads[0], /sheet 1 of 13 · 0 m – 10\u2009000 m · km 131\+200 – km 121\+200/);
+    assert.match(heads[12], /sheet 13 of 13 · 120\u2009000 m – 128\u2009000 m/);
+    const pdf = await page.pdf({ format: "A4", landscape: true, preferCSSPageSize: true });
+    const pages = (Buffer.from(pdf).toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
+    assert.equal(pages, 13);
+    if (screenshots) fs.writeFileSync(path.join(screenshots, "view-sample.pdf"), pdf);
+  });
+
   test("a click on a station of the list jumps to it", async () => {
     await page.click("#fit");
     await page.click('nav button[data-tab="stations"]');
@@ -654,8 +666,18 @@ describe("labels at every width", () => {
         for (const [a, b] of [[0, length], [0.4 * length, 0.4 * length + 10000], [0.4 * length, 0.4 * length + 1500]]) {
           await page.evaluate((x, y) => { window.scenarioView.setRange(x, y); window.drawnBoxes = {}; }, a, b);
           await settle(page);
-          const faults = boxFaults(await page.evaluate(() => window.drawnBoxes));
+          const drawn = await page.evaluate(() => window.drawnBoxes);
+          const faults = boxFaults(drawn);
           assert.deepEqual(faults.slice(0, 8), [], `${name}, ${Math.round(a)}-${Math.round(b)} m: ${faults.length} faults`);
+          // Room is not bought by leaving labels out: on 10 km of the sample
+          // every station's name and every signal's aspects are written.
+          if (name === "sample" && b - a === 10000) {
+            const texts = new Set(drawn.panels.labels.map(([t]) => t));
+            const want = await page.evaluate((x, y) => [
+              ...window.scenarioView.stationNames(x, y), ...window.scenarioView.signalAspects().filter(([p]) => p >= x && p <= y).map(([, t]) => t)], a, b);
+            assert.ok(want.length > 3);
+            assert.deepEqual(want.filter((t) => !texts.has(t)), [], `${width} px, ${a}-${b} m`);
+          }
         }
         await page.close();
       }

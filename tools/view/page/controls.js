@@ -177,6 +177,7 @@
   }
   window.addEventListener("keydown", keys);
   $("fit").addEventListener("click", () => setRange(0, model.length));
+  $("print-button").addEventListener("click", () => { if (model) { preparePrint(); window.print(); } });
   $("csv").addEventListener("click", () => { if (model) downloadCsv(); });
   window.addEventListener("resize", redraw);
 

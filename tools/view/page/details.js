@@ -148,3 +148,33 @@
     document.body.appendChild(a); a.click(); a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   }
+
+  // The page as printed: the panels as a track chart, one sheet for each
+  // stretch of printStretch metres (the whole line when shorter), each with
+  // its km range, drawn at the panels' size on the screen.
+  const printStretch = 10000;
+  function preparePrint() {
+    const box = $("print");
+    box.innerHTML = "";
+    const keep = [view.d0, view.d1, view.cx, view.cy, view.scale, view.cursor];
+    view.cursor = null;
+    const sheets = Math.max(1, Math.ceil(model.length / printStretch));
+    for (let k = 0; k < sheets; ++k) {
+      const a = k * printStretch, b = Math.min(model.length, a + printStretch);
+      view.d0 = a; view.d1 = b;
+      drawPanels();
+      const sheet = document.createElement("section");
+      sheet.className = "sheet";
+      sheet.innerHTML = "<h2>" + escapeHtml(data.title) + " \u00b7 sheet " + (k + 1) + " of " + sheets + " \u00b7 " + metres(a) + " \u2013 " + metres(b) +
+        " \u00b7 km " + kmPlusM(chainageAt(a)) + " \u2013 km " + kmPlusM(chainageAt(b)) + "</h2>";
+      const img = document.createElement("img");
+      img.src = panelCanvas.toDataURL("image/png");
+      img.alt = "panels " + metres(a) + " to " + metres(b);
+      sheet.appendChild(img);
+      box.appendChild(sheet);
+    }
+    [view.d0, view.d1, view.cx, view.cy, view.scale, view.cursor] = keep;
+    redraw();
+    return sheets;
+  }
+  window.addEventListener("beforeprint", () => { if (model) preparePrint(); });

@@ -123,6 +123,8 @@
     trackTexts(positions) { return positions.map((p) => window.scenarioView.trackText(p)); },
     length: () => model.length,
     csv: () => panelsCsv(),
+    stationNames: (a, b) => model.stations.filter((s) => s.p >= a && s.p <= b).map((s) => s.name),
+    preparePrint: () => preparePrint(),
     planView: () => [view.cx, view.cy, view.scale],
     planStretchMarked: () => view.planStretchMarked,
     // Where on the panels, from their left edge, position p is drawn.

@@ -136,21 +136,21 @@
     g.font = "bold 11px system-ui, sans-serif";
     const shown = model.stations.filter((s) => s.p >= view.d0 && s.p <= view.d1);
     // The marks first, so that no name is written over one.
-    const cy = row.top + row.h - 6;
+    const cy = row.top + row.h - 5;
     for (const s of shown) {
       const x = xOf(s.p, w);
       g.strokeStyle = "#9ab"; g.setLineDash([3, 3]); g.beginPath(); g.moveTo(x, row.top); g.lineTo(x, row.top + 2000); g.stroke(); g.setLineDash([]);
-      g.fillStyle = colour.station; g.beginPath(); g.arc(x, cy, 4, 0, 7); g.fill();
+      g.fillStyle = colour.station; g.beginPath(); g.arc(x, cy, 3.5, 0, 7); g.fill();
       panelHits.push({ x, y: cy, item: { station: s } });
-      space.block(x - 4.5, cy - 4.5, 9, 9);
+      space.block(x - 4, cy - 4, 8, 8);
     }
     for (const s of shown) {
       const x = xOf(s.p, w);
       const tw = textWidth(g, s.name);
       const lx = inside(x - tw / 2, tw, w);
-      for (const ly of [row.top + 2, row.top + 14]) {
-        if (ly + 12 > row.top + row.h) break;
-        if (space.take(lx - 2, ly, tw + 4, 12)) { g.fillStyle = colour.station; g.fillText(s.name, lx, ly + 10); break; }
+      for (const ly of [row.top + 1, row.top + 13]) {
+        if (ly + 11 > row.top + row.h) break;
+        if (space.take(lx - 2, ly, tw + 4, 11)) { g.fillStyle = colour.station; g.fillText(s.name, lx, ly + 9); break; }
       }
     }
   }
@@ -314,7 +314,7 @@
       const t = o.aspects, tw = textWidth(g, t);
       let placed = false;
       // Beside the pin, right or left, within the row.
-      for (const lx of [x + 5, x - 5 - tw]) {
+      for (const lx of [x + 7, x - 7 - tw]) {
         if (lx < left + 1 || lx + tw > w - right - 1) continue;
         if (space.take(lx, y - 5, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, lx, y + 3); placed = true; break; }
       }

@@ -144,8 +144,10 @@
 
     const space = new LabelSpace();
     // No label under the legend.
-    const legend = $("legend").getBoundingClientRect();
-    space.take(legend.left - planBox.left, legend.top - planBox.top, legend.width, legend.height);
+    for (const e of [$("legend"), planCanvas.parentElement.querySelector(".hint")]) {
+      const r = e.getBoundingClientRect();
+      space.block(r.left - planBox.left, r.top - planBox.top, r.width, r.height);
+    }
     g.font = "11px system-ui, sans-serif";
     // Stations first: their labels have the first claim on the space.
     const stationPlaces = [];
