@@ -95,7 +95,8 @@ describe("the sample's page", () => {
 
   test("the page stands alone and its script raises no error", async () => {
     const html = fs.readFileSync(path.join(work, "sample.html"), "utf8");
-    assert.doesNotMatch(html, /<link|src=["']?http|@import|url\(/i);
+    // No file fetched from elsewhere: no link, no remote source, no CSS import or url() (a canvas's toDataURL is no fetch).
+    assert.doesNotMatch(html, /<link|src=["']?http|@import|[^a-z]url\(/i);
     assert.deepEqual(page.errors, []);
   });
 

@@ -143,10 +143,9 @@
 
   function downloadCsv() {
     const a = document.createElement("a");
-    a.href = URL.createObjectURL(new Blob([panelsCsv()], { type: "text/csv" }));
+    a.href = "data:text/csv;charset=utf-8," + encodeURIComponent(panelsCsv());
     a.download = (data.title || "scenario").replace(/[^\w.-]+/g, "_") + "_panels.csv";
     document.body.appendChild(a); a.click(); a.remove();
-    setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   }
 
   // The page as printed: the panels as a track chart, one sheet for each
