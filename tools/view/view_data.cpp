@@ -181,7 +181,7 @@ class DataBuilder {
   }
 
   // Every placed thing at the position its cell stands for by the rule that
-  // put it there (tools/cell_decoding.h), with the line that put it there and
+  // put it there (tools/compiled/cell_decoding.h), with the line that put it there and
   // that line's own position where it differs. An abatement point that no
   // abbattimento line put there was added by the compile for a slowdown
   // (compile/controlli_tratti.cpp): it is credited to that slowdown's line.
