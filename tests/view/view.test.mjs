@@ -246,7 +246,6 @@ describe("the sample's page", () => {
     const pdf = await page.pdf({ format: "A4", landscape: true, preferCSSPageSize: true });
     const pages = (Buffer.from(pdf).toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
     assert.equal(pages, 13);
-    if (screenshots) fs.writeFileSync(path.join(screenshots, "view-sample.pdf"), pdf);
   });
 
   test("a click on a station of the list jumps to it", async () => {
@@ -669,6 +668,12 @@ describe("labels at every width", () => {
           await settle(page);
           const drawn = await page.evaluate(() => window.drawnBoxes);
           const faults = boxFaults(drawn);
+          // The time axis never repeats a label, and every row of the panels
+          // has its scale, right of it: two numbers (or left and right) each.
+          const times = drawn.graph.labels.map(([t]) => t).filter((t) => /^\d\d:\d\d(:\d\d)?$/.test(t));
+          assert.equal(new Set(times).size, times.length, times.join(" "));
+          const scales = drawn.panels.labels.filter(([, box]) => box[0] > drawn.panels.w - 46);
+          assert.ok(scales.length >= 10, scales.map(([t]) => t).join(" "));
           assert.deepEqual(faults.slice(0, 8), [], `${name}, ${Math.round(a)}-${Math.round(b)} m: ${faults.length} faults`);
           // Room is not bought by leaving labels out: on 10 km of the sample
           // every station's name and every signal's aspects are written.

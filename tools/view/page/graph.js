@@ -29,7 +29,8 @@
     g.font = "10px system-ui, sans-serif"; g.fillStyle = "#333"; g.textAlign = "right";
     // Ticks of whole minutes or more are labelled in minutes, finer ones in
     // seconds, so that no label repeats; the clock goes round at midnight.
-    const tstep = (t1 - t0) / 6 >= 60 ? niceStep((t1 - t0) / 6 / 60) * 60 : niceStep((t1 - t0) / 6);
+    const wanted = (t1 - t0) / 6;
+    const tstep = wanted >= 60 ? niceStep(wanted / 60) * 60 : [1, 2, 5, 10, 15, 30].find((v) => v >= wanted) || 60;
     for (let t = Math.ceil(t0 / tstep) * tstep; t <= t1; t += tstep) {
       const y = yOf(t);
       const label = clock(t % 86400);
