@@ -72,10 +72,12 @@
   }
 
   // The curve that turns the plan at p (a < p <= b), or null on a straight.
+  // Curves follow one another, so it is the last to start at or before p or
+  // the one before that (when p is where the last starts).
   function curveAt(p) {
     const i = lastAtOrBefore(model.curves, p, (c) => c.a);
-    const c = i < 0 ? null : model.curves[i];
-    return c && c.a < p && p <= c.b ? c : (i > 0 && model.curves[i - 1].a < p && p <= model.curves[i - 1].b ? model.curves[i - 1] : null);
+    for (const c of [model.curves[i], model.curves[i - 1]]) if (c && c.a < p && p <= c.b) return c;
+    return null;
   }
 
   function chainageAt(p) {
