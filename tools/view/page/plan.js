@@ -125,6 +125,16 @@
     } else {
       view.planStretchMarked = null;
     }
+    // The real track of an imported line, under the plan.
+    if (model.tx.length > 1) {
+      g.strokeStyle = colour.realTrack; g.lineWidth = 4; g.lineJoin = "round";
+      g.beginPath();
+      for (let k = 0; k < model.tx.length; ++k) {
+        const [sx, sy] = toScreen(model.tx[k], model.ty[k]);
+        if (k === 0) g.moveTo(sx, sy); else g.lineTo(sx, sy);
+      }
+      g.stroke();
+    }
     // The track: only the chunks in view, and of their points only those a
     // pixel or more from the last one drawn.
     g.strokeStyle = colour.track; g.lineWidth = 2; g.lineJoin = "round";
