@@ -83,7 +83,7 @@
         graphFlags.push(r.station.name);
         // The mark, and its words where they find room.
         if (space.take(x - 3, y - 19, 6, 12)) g.fillText("!", x - 2, y - 8);
-        placeLabel(g, space, r.station.name + " cannot be met: " + clock(r.leg.earliest % 86400) + " at the earliest", x, y, 8, { w: w - right, h: bottom });
+        placeLabel(g, space, r.station.name + ": earliest " + clock(r.leg.earliest % 86400), x, y, 8, { x: left, y: top, w: w - right, h: bottom });
       }
     }
     g.restore();
