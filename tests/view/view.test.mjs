@@ -736,6 +736,9 @@ describe("labels at every width", () => {
         await page.goto(url, { waitUntil: "load" });
         await page.waitForFunction(() => window.scenarioView && window.scenarioView.loads > 0);
         const length = await page.evaluate(() => window.scenarioView.length());
+        // The long line's run, a point every 50 m as calculated, is drawn
+        // from where it bends: about 1,500 points of 20,000.
+        if (name === "long line") assert.ok(await page.evaluate(() => window.scenarioView.runPoints()) < 3000);
         for (const [a, b] of [[0, length], [0.4 * length, 0.4 * length + 10000], [0.4 * length, 0.4 * length + 1500]]) {
           await page.evaluate((x, y) => { window.scenarioView.setRange(x, y); window.drawnBoxes = {}; }, a, b);
           await settle(page);

@@ -16,7 +16,7 @@
       const s = r.station, tr = document.createElement("tr");
       tr.className = r.late ? "late" : "";
       tr.dataset.position = s.p;
-      const fastest = r.least == null ? "" : duration(r.least) + (r.late ? " \u2014 cannot be met" : "");
+      const fastest = r.fastest == null ? "" : duration(r.fastest) + (r.late ? " \u2014 cannot be met" : "");
       tr.innerHTML = "<td>" + escapeHtml(s.name) + "</td><td>" + s.kind + "</td><td>" + metres(s.p) + "</td><td>km " + kmPlusM(chainageAt(s.p)) +
         "</td><td>" + (r.untimed ? "none" : clock(s.time)) + "</td><td>" + fastest + "</td>";
       tr.title = r.untimed ? "no time: left out of the timetable and its graph" : r.late ? lateText(r) : srcText(source(s.src));
@@ -120,13 +120,13 @@
     signalAspects: () => model.objects.filter((o) => o.kind === kind.signal).map((o) => [o.p, aspectText(o)]),
     graphFlags: () => graphFlags.slice(),
     graphSpan: () => graphSpan.slice(),
-    // The timetable's legs: [station, its time from the first day's midnight, the least time from the one before].
-    legs: () => model.timed.map((r) => [r.station.name, r.t, r.least]),
+    // The timetable's legs: [station, its time from the first day's midnight, the fastest run's time from the timed point before].
+    legs: () => model.timed.map((r) => [r.station.name, r.t, r.fastest]),
     // Each leg as drawn on the graph: the records it joins, whether it can
     // be met, its earliest arrival (seconds of the first day, more past
     // midnight), what holds it back, and the run's first and last points.
     drawnLegs: () => model.legs.map((l) => ({ from: l.from_record, to: l.to_record, can_be_met: l.can_be_met, earliest: l.earliest, limiting: l.limiting.words, run: [l.run[0], l.run[l.run.length - 1]], points: l.run.length })),
-    // The fastest run as drawn, every point of every leg: [position, km/h, time].
+    // How many points the fastest run is drawn from, over all the legs.
     runPoints: () => model.legs.reduce((n, l) => n + l.run.length, 0),
     // The curves drawn, [a, b, radius] with the written line's text.
     curves: () => model.curves.map((c) => [c.a, c.b, c.radius, (source(c.src) || { text: "" }).text]),

@@ -1,6 +1,6 @@
 // The model worked out once from the data document: the plan turned to run
 // left to right, the values along the track as steps, the timetable with the
-// least times between its stations.
+// fastest run of each leg as the running-time calculation gives it.
   function buildModel(d) {
     const m = { length: Math.max(d.length || 0, 50) };
     const px = d.plan ? d.plan.x : [], py = d.plan ? d.plan.y : [];
@@ -117,9 +117,9 @@
     }
     const rows = [];
     for (const s of m.stations) {
-      if (!s.time) { rows.push({ station: s, untimed: true, least: null, late: false }); continue; }
+      if (!s.time) { rows.push({ station: s, untimed: true, fastest: null, late: false }); continue; }
       const leg = byRecord.get(s.record) || null;
-      rows.push({ station: s, t: t.has(s.record) ? t.get(s.record) : s.time, leg, least: leg ? leg.running_s : null, late: !!leg && !leg.can_be_met });
+      rows.push({ station: s, t: t.has(s.record) ? t.get(s.record) : s.time, leg, fastest: leg ? leg.running_s : null, late: !!leg && !leg.can_be_met });
     }
     return rows;
   }
