@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
 #include "tools/system/temp_folder.h"
@@ -34,30 +35,34 @@ std::string check_clock(int64_t seconds) {
   return text;
 }
 
+// The page's legs and check's warnings on the scenario in folder.
 struct Comparison {
+  explicit Comparison(const std::string& folder) {
+    std::optional<TempFolder> extracted;
+    const json data = json::parse(compile_view_data({folder, "", ""}, extracted));
+    legs = data["legs"];
+    for (const auto& s : data["stations"]) {
+      if (s["src"].is_array()) line_of_record[s["record"].get<int>()] = s["src"][1].get<int>();
+    }
+    auto outcome = tool_test::run_scenario({"check", "--json", folder});
+    EXPECT_NE(outcome.status, 2) << outcome.err;
+    check_output = outcome.out;
+    const json report = json::parse(outcome.out);
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "timetable-cannot-be-met") warnings[d["line"].get<int>()] = d["message"];
+    }
+  }
+  Comparison(const Comparison&) = delete;
+  Comparison(Comparison&&) = delete;
+  Comparison& operator=(const Comparison&) = delete;
+  Comparison& operator=(Comparison&&) = delete;
+  ~Comparison() = default;
+
   json legs;                            // the page's
   std::map<int, std::string> warnings;  // check's, by the station's line
-  std::map<int, int> line_of_record;
-  std::string check_output;  // the train description's line of each station record
+  std::map<int, int> line_of_record;    // the train description's line of each station record
+  std::string check_output;
 };
-
-Comparison compare(const std::string& folder) {
-  Comparison c;
-  std::optional<TempFolder> extracted;
-  const json data = json::parse(compile_view_data({folder, "", ""}, extracted));
-  c.legs = data["legs"];
-  for (const auto& s : data["stations"]) {
-    if (s["src"].is_array()) c.line_of_record[s["record"].get<int>()] = s["src"][1].get<int>();
-  }
-  auto outcome = tool_test::run_scenario({"check", "--json", folder});
-  EXPECT_NE(outcome.status, 2) << outcome.err;
-  c.check_output = outcome.out;
-  const json report = json::parse(outcome.out);
-  for (const auto& d : report["diagnostics"]) {
-    if (d["kind"] == "timetable-cannot-be-met") c.warnings[d["line"].get<int>()] = d["message"];
-  }
-  return c;
-}
 
 // Every leg the page marks is warned about at its station, with its earliest
 // arrival and its limiting stretch; every other leg is not. The number of
@@ -96,9 +101,9 @@ int expect_agreement(const Comparison& c) {
 }
 
 TEST(ViewTimetable, TheSamplesLegsAreCheckedAsCheckDoes) {
-  Comparison c = compare(SAMPLE_PATH);
-  EXPECT_EQ(c.legs.size(), 19U);
-  EXPECT_EQ(expect_agreement(c), 0);
+  const Comparison on_time(SAMPLE_PATH);
+  EXPECT_EQ(on_time.legs.size(), 19U);
+  EXPECT_EQ(expect_agreement(on_time), 0);
 
   // VILLAFOSCA, 7,200 m after ARVENA SAN ROCCO (7:18:00), due 30 s after it.
   TempFolder folder;
@@ -110,7 +115,7 @@ TEST(ViewTimetable, TheSamplesLegsAreCheckedAsCheckDoes) {
     }
     write_plain_file((fs::path(folder.path()) / name).string(), text);
   }
-  c = compare(folder.path());
+  const Comparison c(folder.path());
   EXPECT_EQ(expect_agreement(c), 1);
   for (const auto& leg : c.legs) {
     // The run is drawn from its thinned profile: from the departure to the
@@ -144,7 +149,7 @@ TEST(ViewTimetable, ALegPastMidnightHeldBackByASlowdownAgreesWithCheck) {
                             "rallentamento, 2000, 30, 500, 1, 0, 0\r\n[fine]\r\n";
   TempFolder folder;
   tool_test::write_scenario(folder.path(), tool_test::base_line + "[fine]\r\n", train);
-  const Comparison c = compare(folder.path());
+  const Comparison c(folder.path());
   ASSERT_EQ(c.legs.size(), 2U) << c.legs.dump(1);
   EXPECT_EQ(expect_agreement(c), 1);
   const json& late = c.legs[0];
