@@ -3,10 +3,12 @@
 // notes: speeds kept in steps of 5 km/h, values cut to a byte, fractions
 // rounded to whole numbers, aspects and types out of their range.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/numeri.h"
+#include "tools/compiled/line_limits.h"
 #include "tools/check/warnings/warning_context.h"
 #include "tools/description/keyword_table.h"
 
@@ -16,14 +18,6 @@ std::string with_unit(int64_t v, const KeywordValue& value) {
   std::string text = std::to_string(v);
   if (value.unit.empty()) return text;
   return text + (value.unit == "%" ? "" : " ") + std::string(value.unit);
-}
-
-std::string range_of(const KeywordValue& value) {
-  if (value.min && value.max) {
-    return std::to_string(*value.min) + " to " + std::to_string(*value.max);
-  }
-  if (value.min) return std::to_string(*value.min) + " or more";
-  return "at most " + std::to_string(*value.max);
 }
 
 // "the mountain stretch's type" where the table's name alone says too little.
@@ -38,10 +32,6 @@ std::string value_words(const KeywordLine& line, const KeywordValue& value) {
 bool in_steps_of_5(const KeywordValue& value) {
   return value.stored.starts_with("stored divided by 5");
 }
-bool cut_to_a_byte(const KeywordValue& value) {
-  return value.stored.find("cut to a byte") != std::string_view::npos;
-}
-
 // A number written with a fraction that does not come to a whole number.
 bool rounded(const ValueField& v) {
   size_t dot = v.written.find('.');
@@ -70,25 +60,94 @@ bool warned_elsewhere(const ValueField& v, const KeywordValue& value) {
   return v.number < 0 && value.unit == "m";
 }
 
+std::string grouped(int64_t n) { return grouped_number(n); }
+
+std::string author_range(const KeywordValue& value) {
+  return grouped(*value.min) + " to " + grouped(*value.max) +
+         (value.unit.empty() ? "" : (value.unit == "%" ? "" : " ") + std::string(value.unit));
+}
+
+bool within(int64_t n, const KeywordValue& value) {
+  return (!value.min || n >= *value.min) && (!value.max || n <= *value.max);
+}
+
+// The middle of what the other lines of this keyword write for this value,
+// where they write it within its range: what "the others on this line" are.
+std::optional<int64_t> others_middle(const WarnedDescription& where, const KeywordLine& line,
+                                     size_t index) {
+  std::vector<int64_t> others;
+  for (const KeywordLine& other : where.read.lines) {
+    if (other.keyword != line.keyword || &other == &line || other.values.size() <= index) continue;
+    if (within(other.values[index].number, line.entry->values[index])) {
+      others.push_back(other.values[index].number);
+    }
+  }
+  if (others.empty()) return std::nullopt;
+  std::nth_element(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2),
+                   others.end());
+  return others[others.size() / 2];
+}
+
+// What the author likely slipped on, for a value outside its range: a value
+// ten times the others of its kind, or one written into another's field.
+std::string likely_slip(const WarnedDescription& where, const KeywordLine& line, size_t index) {
+  const KeywordValue& value = line.entry->values[index];
+  const int64_t n = line.values[index].number;
+  if (const auto middle = others_middle(where, line, index);
+      middle && *middle > 0 && n >= *middle * 7 && n <= *middle * 14 && within(n / 10, value)) {
+    return "; it is ten times the others on this line (" + with_unit(*middle, value) +
+           " in the middle of them): did you mean " + with_unit(n / 10, value) + "?";
+  }
+  // Two values of other units in each other's fields: each fits the other's range.
+  for (size_t j = 0; j < line.values.size() && j < line.entry->values.size(); ++j) {
+    const KeywordValue& other = line.entry->values[j];
+    if (j == index || other.unit.empty() || value.unit.empty() || other.unit == value.unit) {
+      continue;
+    }
+    if (within(n, other) && within(line.values[j].number, value) &&
+        static_cast<int>(j) >= line.entry->positions) {
+      return "; it fits " + value_words(line, other) + " (" + author_range(other) + "), and " +
+             with_unit(line.values[j].number, other) + " written there fits this one: are " +
+             value_words(line, value) + " and " + value_words(line, other) +
+             " in each other's fields?";
+    }
+  }
+  return "";
+}
+
+// A station's zone is centred on its position, and the train stops at the
+// cell before the zone's end.
+std::string stopping_point(const KeywordLine& line, size_t index) {
+  if (line.keyword != Keyword::stazione || index != line.entry->length_value) return "";
+  const int64_t zone = line.values[index].number;
+  if (zone <= 0) return "";
+  const int64_t past = zone / 2 - 50;
+  return "; a zone of " + grouped(zone) + " m puts the stopping point at " +
+         grouped(line.values[0].number + past) + " m, " + grouped(past) + " m past the station";
+}
+
 void range(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
-           const ValueField& v, const KeywordValue& value) {
-  const bool below = value.min && v.number < *value.min;
-  const bool above = value.max && v.number > *value.max;
-  if ((!below && !above) || warned_elsewhere(v, value)) return;
-  if (cut_to_a_byte(value) && value.min) {
-    const int64_t stored = ((v.number - *value.min) % 256 + 256) % 256 + *value.min;
+           size_t index) {
+  const ValueField& v = line.values[index];
+  const KeywordValue& value = line.entry->values[index];
+  if (warned_elsewhere(v, value)) return;
+  if (value.byte_from && (v.number < *value.byte_from || v.number > *value.byte_from + 255)) {
+    const int64_t stored = ((v.number - *value.byte_from) % 256 + 256) % 256 + *value.byte_from;
     context.warn(where, v.where, "value-cut",
                  "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                      ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
-                     "; only " + range_of(value) + " are kept as written");
+                     "; only " + grouped(*value.byte_from) + " to " +
+                     grouped(*value.byte_from + 255) + " are kept as written, and it means " +
+                     author_range(value));
     return;
   }
+  if (within(v.number, value)) return;
   const bool packed = value.stored.find("keep") != std::string_view::npos;
   context.warn(where, v.where, "value-out-of-range",
                "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
-                   ", outside " + range_of(value) + ", the range that it means" +
+                   ", outside " + author_range(value) + ", the range it can mean" +
                    (packed ? " (" + std::string(value.stored) + ")" : "") +
-                   "; the compile takes it as it is, but the simulator may not");
+                   stopping_point(line, index) + likely_slip(where, line, index));
 }
 
 // The number written with points between groups of three digits, as Italian
@@ -160,7 +219,7 @@ void warn_stored_values(WarningContext& context) {
         if (value.form.starts_with("a text") || unused(line, value)) continue;
         if (!thousands(context, *where, v, value)) fraction(context, *where, v);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
-        range(context, *where, line, v, value);
+        range(context, *where, line, i);
       }
     }
   }
