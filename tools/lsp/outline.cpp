@@ -21,7 +21,7 @@ std::string name_of(const KeywordEntry& entry, std::string_view keyword,
   // The text is the last value of a station and of a sign board.
   if (!entry.values.empty() && text_value(entry.values.back()) &&
       tokens.size() == entry.values.size()) {
-    name += ": " + std::string(trimmed(tokens.back().text));
+    name += ": " + std::string(unquoted(tokens.back().text));
   }
   return name;
 }

@@ -39,7 +39,7 @@ bool rounded(const ValueField& v) {
   return v.written.find_first_not_of('0', dot + 1) != std::string::npos;
 }
 
-void speed_in_steps(WarningContext& context, const WarnedDescription& where,
+void speed_in_steps(WarningContext& context, const CheckedDescription& where,
                     const KeywordLine& line, const ValueField& v, const KeywordValue& value) {
   if (v.number % 5 == 0) return;
   const int64_t lower = v.number - ((v.number % 5) + 5) % 5;
@@ -49,7 +49,7 @@ void speed_in_steps(WarningContext& context, const WarnedDescription& where,
                             ? "spoils the board's pair of speeds, which are stored together in "
                               "one number"
                             : "is stored as " + with_unit(stored, value);
-  context.warn(where, v.where, "speed-not-multiple-of-5",
+  context.warn(where, v.where, Warning::speed_not_multiple_of_5,
                "the " + std::string(value.name) + " " + with_unit(v.number, value) +
                    " is not a multiple of 5: speeds are kept in steps of 5 km/h, so it " + outcome +
                    "; write " + with_unit(lower, value) + " or " + with_unit(lower + 5, value));
@@ -73,7 +73,7 @@ bool within(int64_t n, const KeywordValue& value) {
 
 // The middle of what the other lines of this keyword write for this value,
 // where they write it within its range: what "the others on this line" are.
-std::optional<int64_t> others_middle(const WarnedDescription& where, const KeywordLine& line,
+std::optional<int64_t> others_middle(const CheckedDescription& where, const KeywordLine& line,
                                      size_t index) {
   std::vector<int64_t> others;
   for (const KeywordLine& other : where.read.lines) {
@@ -90,7 +90,7 @@ std::optional<int64_t> others_middle(const WarnedDescription& where, const Keywo
 
 // What the author likely slipped on, for a value outside its range: a value
 // ten times the others of its kind, or one written into another's field.
-std::string likely_slip(const WarnedDescription& where, const KeywordLine& line, size_t index) {
+std::string likely_slip(const CheckedDescription& where, const KeywordLine& line, size_t index) {
   const KeywordValue& value = line.entry->values[index];
   const int64_t n = line.values[index].number;
   if (const auto middle = others_middle(where, line, index);
@@ -126,14 +126,14 @@ std::string stopping_point(const KeywordLine& line, size_t index) {
          grouped(line.values[0].number + past) + " m, " + grouped(past) + " m past the station";
 }
 
-void range(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+void range(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
            size_t index) {
   const ValueField& v = line.values[index];
   const KeywordValue& value = line.entry->values[index];
   if (warned_elsewhere(v, value)) return;
   if (value.byte_from && (v.number < *value.byte_from || v.number > *value.byte_from + 255)) {
     const int64_t stored = ((v.number - *value.byte_from) % 256 + 256) % 256 + *value.byte_from;
-    context.warn(where, v.where, "value-cut",
+    context.warn(where, v.where, Warning::value_cut,
                  "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                      ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
                      "; only " + grouped(*value.byte_from) + " to " +
@@ -143,7 +143,7 @@ void range(WarningContext& context, const WarnedDescription& where, const Keywor
   }
   if (within(v.number, value)) return;
   const bool packed = value.stored.find("keep") != std::string_view::npos;
-  context.warn(where, v.where, "value-out-of-range",
+  context.warn(where, v.where, Warning::value_out_of_range,
                "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                    ", outside " + author_range(value) + ", the range it can mean" +
                    (packed ? " (" + std::string(value.stored) + ")" : "") +
@@ -174,9 +174,9 @@ std::string thousands_grouped(std::string_view written) {
   return point && group == 3 ? digits : std::string();
 }
 
-void fraction(WarningContext& context, const WarnedDescription& where, const ValueField& v) {
+void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v) {
   if (!rounded(v)) return;
-  context.warn(where, v.where, "fraction-rounded",
+  context.warn(where, v.where, Warning::fraction_rounded,
                "the number " + v.written + " is stored as the whole number " +
                    std::to_string(v.number) +
                    " (rounded to the nearest, a half to the even neighbour); write a whole number");
@@ -185,12 +185,12 @@ void fraction(WarningContext& context, const WarnedDescription& where, const Val
 // Metres written as Italian writes thousands: "128.000" is 128 m to the
 // reader, which no warning about fractions would tell when the decimals are
 // all zeros.
-bool thousands(WarningContext& context, const WarnedDescription& where, const ValueField& v,
+bool thousands(WarningContext& context, const CheckedDescription& where, const ValueField& v,
                const KeywordValue& value) {
   if (value.unit != "m") return false;
   const std::string whole = thousands_grouped(v.written);
   if (whole.empty()) return false;
-  context.warn(where, v.where, "thousands-point",
+  context.warn(where, v.where, Warning::thousands_point,
                "the number " + v.written + " is stored as " + std::to_string(v.number) +
                    " m: a point in a number marks its decimals, not its thousands; if it means " +
                    whole + " m, write \"" + whole + "\"");
@@ -209,7 +209,7 @@ bool unused(const KeywordLine& line, const KeywordValue& value) {
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
-  for (const WarnedDescription* where : {&context.line, &context.train}) {
+  for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {
       const auto& values = line.entry->values;
