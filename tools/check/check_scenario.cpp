@@ -76,6 +76,17 @@ class Checker {
     CheckReport report;
     report.diagnostics = errors_;
     if (capped_) report.diagnostics.push_back(cap_note());
+    // One fault, one diagnostic: a warning about a value of a line that an
+    // error refused ("the compile takes it as it is") says the opposite of
+    // the error.
+    std::erase_if(warnings_, [&](const Diagnostic& w) {
+      const bool about_the_value = w.warning == Warning::value_out_of_range ||
+                                   w.warning == Warning::value_cut ||
+                                   w.warning == Warning::stored_otherwise;
+      return about_the_value && w.line > 0 &&
+             std::any_of(errors_.begin(), errors_.end(),
+                         [&](const Diagnostic& e) { return e.file == w.file && e.line == w.line; });
+    });
     report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
     // What the last compile left unread is known only after it.
     for (const Diagnostic& d : last_->report.warnings) {

@@ -32,6 +32,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_repetition_codes(context);
     warn_stored_values(context);
     warn_timetable(context);
+    warn_relations(context);
   }
   context.leave_out_unread(slips);
   return {std::move(faults.errors), std::move(faults.fault_lines), std::move(context.warnings)};

@@ -49,6 +49,13 @@ enum class Warning : uint8_t {
   value_cut,
   value_out_of_range,
   near_file_name,
+  profile_out_of_order,
+  stretch_overlap,
+  length_written_as_end,
+  position_in_km,
+  line_far_longer,
+  stored_otherwise,
+  text_after_quote,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -152,6 +159,24 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::near_file_name, "near-file-name",
      "a description is missing, and a file in the folder has its name but for one letter case, one "
      "hyphen or one character: \"did you mean ...\""},
+    {Warning::profile_out_of_order, "profile-out-of-order",
+     "a speed-limit or adhesion line before the one above it, or a profile line in the cell of "
+     "the one above, which then holds for one cell or none"},
+    {Warning::stretch_overlap, "stretch-overlap",
+     "two mountain stretches that share cells: the later line's type takes them"},
+    {Warning::length_written_as_end, "length-written-as-end",
+     "a curve's or slowdown's length longer than its position, that runs it over the next one: "
+     "its end written for its length"},
+    {Warning::position_in_km, "position-in-km",
+     "a position a thousand times smaller than the positions of the lines of its keyword around "
+     "it: kilometres written for metres"},
+    {Warning::line_far_longer, "line-far-longer",
+     "a line length more than twice as far as the farthest thing on the line"},
+    {Warning::stored_otherwise, "stored-otherwise",
+     "a value that the compiled files hold otherwise than written, beyond the documented "
+     "rounding: the warning says what the driver gets"},
+    {Warning::text_after_quote, "text-after-quote",
+     "text after the closing quote of a quoted field, which the reader drops"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -90,6 +90,9 @@ struct KeywordEntry {
   // Whether it puts something into the track cells, which run on 7,000 m past
   // the line's far end.
   bool on_track_cells = false;
+  // Whether its lines set a value from their position on, up to the next
+  // line's (a profile): they go in order of position, one at each.
+  bool profile = false;
   // Whether its position p goes into the track cell round(p / 50) rather
   // than the next one, round(p / 50) + 1.
   bool takes_index_cell = false;

@@ -128,6 +128,33 @@ std::vector<Mistake> mistakes() {
       {"utf16-file", "", utf16(T), true, 0, 0},
       {"times-backwards", "", T + station(500, "9,10,0, ", "A") + station(1500, "9,5,0, ", "B"),
        true, 5, 49},
+      // Two speed-limit lines swapped; a second adhesion step in the cell of the first.
+      {"profile-out-of-order", "",
+       "[generale]\r\nvelocita, 0, 120\r\nvelocita, 3000, 80\r\nvelocita, 2000, 100\r\n"
+       "aderenza, 0, 100\r\n",
+       true, 4, 11},
+      {"profile-out-of-order", "",
+       "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\naderenza, 1000, 80\r\n"
+       "aderenza, 1000, 70\r\n",
+       true, 5, 11},
+      {"stretch-overlap", "montagna, 1000, 3000, 1\r\nmontagna, 2000, 4000, 2\r\n", T, false, 5,
+       11},
+      // A curve's end written for its length.
+      {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
+      {"position-in-km", "",
+       T + "segnale, 1000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+           "segnale, 3, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+           "segnale, 4000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 5, 10},
+      // The speed board 700 km/h ten times the others, and a slowdown's speed and length swapped.
+      {"value-out-of-range",
+       "indicatori_vmax, 1000, 70, 75, 80, 0, 70, 75, 80, 0\r\n"
+       "indicatori_vmax, 2000, 700, 75, 80, 0, 70, 75, 80, 0\r\n",
+       T, false, 5, 24},
+      {"value-out-of-range", "", T + "rallentamento, 3000, 800, 60, 1, 0, 0\r\n", true, 4, 22},
+      // A station zone of 4,000 m.
+      {"value-out-of-range", "",
+       T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
