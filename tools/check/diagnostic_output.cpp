@@ -27,7 +27,7 @@ void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnos
     out << d.file;
     if (d.line > 0) out << ":" << d.line << ":" << d.column;
     out << ": " << (d.severity == Severity::error ? "error" : "warning") << ": " << d.message;
-    if (d.severity == Severity::error) {
+    if (d.severity == Severity::error && d.number != 0) {
       out << " (error " << d.number << ")";
     } else {
       out << " [" << d.kind() << "]";
@@ -42,7 +42,7 @@ nlohmann::json diagnostic_json(const Diagnostic& d) {
                          {"kind", d.kind()},
                          {"file", d.file},
                          {"message", d.message}};
-  if (d.severity == Severity::error) item["number"] = d.number;
+  if (d.severity == Severity::error && d.number != 0) item["number"] = d.number;
   if (d.line > 0) {
     item["line"] = d.line;
     item["column"] = d.column;

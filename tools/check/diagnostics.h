@@ -17,7 +17,7 @@ enum class Severity { error, warning };
 
 struct Diagnostic {
   Severity severity = Severity::error;
-  int number = 0;     // the error number; 0 for a warning
+  int number = 0;     // the error number; 0 for a warning, or an error of the tools' own
   Warning warning{};  // a warning's kind
   std::string file;   // the description's path as shown
   int line = 0;       // from 1; 0 when the fault concerns the whole file

@@ -32,7 +32,7 @@ enum class Warning : uint8_t {
   text_cut_at_comma,
   name_missing,
   extra_value,
-  utf16_file,
+  not_windows_1252,
   utf8_text,
   negative_position,
   beyond_line_end,
@@ -111,9 +111,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::extra_value, "extra-value",
      "a keyword line that goes on after the values its keyword reads: the reader skips the "
      "rest as fields that name no keyword"},
-    {Warning::utf16_file, "utf16-file",
-     "a description saved as UTF-16: read byte by byte as Windows-1252, its keywords are not "
-     "found"},
+    {Warning::not_windows_1252, "not-windows-1252",
+     "an error: a description that is not Windows-1252 text (UTF-16 or UTF-32 by its byte order "
+     "mark or its zero bytes, or with a UTF-8 byte order mark), told at line 1 with how to save "
+     "it; `pack` refuses it without `--force`"},
     {Warning::utf8_text, "utf8-text",
      "a name or text holds bytes that a file saved as UTF-8 writes for one letter; descriptions "
      "are Windows-1252, so the driver sees two odd characters"},

@@ -49,7 +49,14 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "value-cut",
                                         "value-out-of-range",
                                         "near-file-name",
-                                        "utf16-file",
+                                        "not-windows-1252",
+                                        "profile-out-of-order",
+                                        "stretch-overlap",
+                                        "length-written-as-end",
+                                        "position-in-km",
+                                        "line-far-longer",
+                                        "stored-otherwise",
+                                        "text-after-quote",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes"};
@@ -125,7 +132,6 @@ std::vector<Mistake> mistakes() {
       {"name-missing", "", T + station(500, "9,10,0", "") + station(1500, "9,20,0, ", "B"), true, 4,
        1},
       {"utf8-text", "", T + station(500, "9,10,0, ", "CAFF\xC3\x88"), true, 4, 60},
-      {"utf16-file", "", utf16(T), true, 0, 0},
       {"times-backwards", "", T + station(500, "9,10,0, ", "A") + station(1500, "9,5,0, ", "B"),
        true, 5, 49},
       // Two speed-limit lines swapped; a second adhesion step in the cell of the first.
@@ -243,6 +249,53 @@ TEST(WrittenVsCompiled, ARepetitionFieldWithBothNumbersOfCodesIsReadAsFour) {
                        "\"ripetizione segnali 9 codici\""});
 }
 
+// A description that is not Windows-1252 text, by its mark or its zero
+// bytes, is an error at line 1 that says how to save it, and pack refuses it
+// unless forced.
+TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuses) {
+  const std::string T = base_train + end;
+  std::string utf32 = "\xFF\xFE";
+  utf32.append(2, '\0');
+  for (char c : T) utf32.append({c, '\0', '\0', '\0'});
+  const struct {
+    std::string what;
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"UTF-16 with its mark", utf16(T), "saved as UTF-16"},
+      {"UTF-16 without it", utf16(T, false), "saved as UTF-16"},
+      {"UTF-32 with its mark", utf32, "saved as UTF-32"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + T, "UTF-8 with a byte order mark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), base_line + end, c.text);
+    const nlohmann::json report = check(folder.path());
+    int found = 0;
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != "not-windows-1252") continue;
+      ++found;
+      EXPECT_EQ(d["severity"], "error");
+      EXPECT_EQ(d.value("line", 0), 1);
+      EXPECT_EQ(d.value("column", 0), 1);
+      EXPECT_FALSE(d.contains("number")) << "no number of the package program's";
+      EXPECT_NE(d["message"].get<std::string>().find(c.says), std::string::npos) << d;
+      EXPECT_NE(d["message"].get<std::string>().find("save it as Windows-1252"), std::string::npos);
+    }
+    EXPECT_EQ(found, 1) << report.dump(1);
+    TempFolder out;
+    const std::string package = out / "p";
+    auto refused =
+        tool_test::run_scenario({"pack", "--target", "linux", folder.path(), "-o", package});
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_NE(refused.err.find("was not written"), std::string::npos) << refused.err;
+    auto forced = tool_test::run_scenario(
+        {"pack", "--force", "--target", "linux", folder.path(), "-o", package});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+  }
+}
+
 // A line description saved as UTF-16 without its mark stops the compile at
 // once (no "[generale]" is found): the warning still tells why.
 TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompiles) {
@@ -254,7 +307,7 @@ TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompile
     std::string file = d["file"];
     if (file.ends_with("Valle_linea.txt")) kinds_found.push_back(d["kind"]);
   }
-  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "utf16-file"})) << report.dump(1);
+  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "not-windows-1252"})) << report.dump(1);
 }
 
 // Lines that look like slips but compile as written.

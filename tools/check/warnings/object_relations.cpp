@@ -28,13 +28,6 @@ std::vector<const KeywordLine*> lines_of(const CheckedDescription& where, Keywor
   return found;
 }
 
-bool warned_at_line(const WarningContext& context, const CheckedDescription& where, Warning kind,
-                    int row) {
-  return std::any_of(context.warnings.begin(), context.warnings.end(), [&](const Diagnostic& d) {
-    return d.warning == kind && d.file == where.file && d.line == row;
-  });
-}
-
 // A profile's value holds from its line's cell to the next line's: a line
 // before the one above it, or in the same cell, leaves a stretch (or all) of
 // the one above without effect.
@@ -43,8 +36,7 @@ void profile_order(WarningContext& context, const CheckedDescription& where,
   const KeywordLine* above = nullptr;
   for (const KeywordLine* line : lines_of(where, entry.keyword, 2)) {
     const ValueField& p = line->values[0];
-    if (above != nullptr && p.number >= 0 &&
-        !warned_at_line(context, where, Warning::gradient_out_of_order, line->where.riga)) {
+    if (above != nullptr && p.number >= 0) {
       const int64_t before = above->values[0].number;
       const std::string thing = std::string(entry.thing_name());
       const auto cell = [](int64_t m) { return (m + 25) / 50; };
@@ -210,7 +202,10 @@ void warn_relations(WarningContext& context) {
     if (!where->text) continue;
     for (const KeywordEntry& entry : keyword_table()) {
       if ((entry.description == Description::line) != where->line) continue;
-      if (entry.profile) profile_order(context, *where, entry);
+      // The gradient reader tells of its lines out of order itself.
+      if (entry.profile && entry.keyword != Keyword::pendenza) {
+        profile_order(context, *where, entry);
+      }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {

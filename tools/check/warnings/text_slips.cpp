@@ -245,29 +245,45 @@ void utf8_text(WarningContext& context, const CheckedDescription& where) {
   }
 }
 
-// A text saved as UTF-16: it opens with a byte order mark, or a quarter of
-// its first bytes are zero (the high bytes of plain letters).
-bool utf16_text(std::string_view text) {
-  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+// What a description saved otherwise than as Windows-1252 text was saved
+// as, by its byte order mark or by its zero bytes (the high bytes of plain
+// letters: one in two for UTF-16, three in four for UTF-32); empty for none.
+std::string other_encoding(std::string_view text) {
+  using namespace std::string_view_literals;
+  if (text.starts_with("\xFF\xFE\0\0"sv) || text.starts_with("\0\0\xFE\xFF"sv)) return "UTF-32";
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "UTF-16";
+  if (text.starts_with("\xEF\xBB\xBF")) return "UTF-8 with a byte order mark";
   const std::string_view head = text.substr(0, 512);
   const auto zeros = std::count(head.begin(), head.end(), '\0');
-  return !head.empty() && zeros * 4 >= static_cast<std::ptrdiff_t>(head.size());
+  const auto size = static_cast<std::ptrdiff_t>(head.size());
+  if (head.empty() || zeros * 4 < size) return "";
+  return zeros * 4 >= size * 3 ? "UTF-32" : "UTF-16";
 }
 
-void utf16_file(WarningContext& context, const CheckedDescription& where,
-                const std::optional<std::string>& text) {
-  if (!text || !utf16_text(*text)) return;
-  context.warn(where, {}, Warning::utf16_file,
-               "the file is saved as UTF-16 (\"Unicode\" in some editors): descriptions are "
-               "read as Windows-1252, byte by byte, and its keywords are not found; save the "
-               "file as Windows-1252 (\"ANSI\" in many editors)");
+// An error of the tools' own: the package program reads such a file byte by
+// byte and finds none of its keywords, or not its first.
+void encoding(WarningContext& context, const CheckedDescription& where,
+              const std::optional<std::string>& text) {
+  if (!text) return;
+  const std::string saved_as = other_encoding(*text);
+  if (saved_as.empty()) return;
+  const bool mark = saved_as.starts_with("UTF-8");
+  context.warn(where, {1, 1}, Warning::not_windows_1252,
+               "the file is saved as " + saved_as +
+                   (mark ? " (\"UTF-8 with BOM\" in some editors): the mark's three bytes stand "
+                           "before its first field, which is then no keyword"
+                         : std::string(" (\"Unicode\" in some editors): read byte by byte, as "
+                                       "the descriptions are, none of its keywords is found")) +
+                   "; save it as Windows-1252 text: \"ANSI\" in Notepad's Save As, "
+                   "\"Western (Windows 1252)\" in other editors");
+  context.warnings.back().severity = Severity::error;
 }
 
 }  // namespace
 
-void warn_utf16_files(WarningContext& context) {
-  utf16_file(context, context.line, context.scenario.line_text);
-  utf16_file(context, context.train, context.scenario.train_text);
+void warn_encodings(WarningContext& context) {
+  encoding(context, context.line, context.scenario.line_text);
+  encoding(context, context.train, context.scenario.train_text);
 }
 
 void warn_text_slips(WarningContext& context) {
