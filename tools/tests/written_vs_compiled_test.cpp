@@ -296,6 +296,23 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
   }
 }
 
+// As the guide says: a keyword ending the file is never read, but the last
+// value of a line is, with no line end and no "[fine]" after it.
+TEST(WrittenVsCompiled, TheLastValueOfAFileWithoutItsLineEndIsRead) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + end,
+                            base_train + "segnale, 1000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 7");
+  const nlohmann::json report = check(folder.path());
+  EXPECT_EQ(report["checked"]["signals"], 1) << report.dump(1);
+  EXPECT_EQ(report["warnings"], 0) << report.dump(1);
+
+  TempFolder keyword_last;
+  tool_test::write_scenario(keyword_last.path(), base_line + end, base_train + "segnale");
+  const nlohmann::json unread = check(keyword_last.path());
+  ASSERT_EQ(unread["diagnostics"].size(), 1U) << unread.dump(1);
+  EXPECT_EQ(unread["diagnostics"][0]["kind"], "last-field-unread");
+}
+
 // A line description saved as UTF-16 without its mark stops the compile at
 // once (no "[generale]" is found): the warning still tells why.
 TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompiles) {
