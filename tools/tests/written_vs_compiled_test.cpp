@@ -158,6 +158,11 @@ std::vector<Mistake> mistakes() {
        "indicatori_vmax, 2000, 700, 75, 80, 0, 70, 75, 80, 0\r\n",
        T, false, 5, 24},
       {"value-out-of-range", "", T + "rallentamento, 3000, 800, 60, 1, 0, 0\r\n", true, 4, 22},
+      // A right-hand speed of 500 km/h or more spills into the left-hand one: 705/200.
+      {"stored-otherwise",
+       "indicatori_vmax, 1000, 70, 75, 80, 0, 70, 75, 80, 0\r\n"
+       "indicatori_vmax, 2000, 700, 750, 800, 0, 700, 750, 800, 0\r\n",
+       T, false, 5, 42},
       // A station zone of 4,000 m.
       {"value-out-of-range", "",
        T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
@@ -324,7 +329,8 @@ TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompile
     std::string file = d["file"];
     if (file.ends_with("Valle_linea.txt")) kinds_found.push_back(d["kind"]);
   }
-  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "not-windows-1252"})) << report.dump(1);
+  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "not-windows-1252"}))
+      << report.dump(1);
 }
 
 // Lines that look like slips but compile as written.

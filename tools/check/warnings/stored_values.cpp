@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "model/numeri.h"
-#include "tools/compiled/line_limits.h"
 #include "tools/check/warnings/warning_context.h"
+#include "tools/compiled/cell_decoding.h"
+#include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
 
 namespace {
@@ -94,9 +95,10 @@ std::string likely_slip(const CheckedDescription& where, const KeywordLine& line
   const KeywordValue& value = line.entry->values[index];
   const int64_t n = line.values[index].number;
   if (const auto middle = others_middle(where, line, index);
-      middle && *middle > 0 && n >= *middle * 7 && n <= *middle * 14 && within(n / 10, value)) {
-    return "; it is ten times the others on this line (" + with_unit(*middle, value) +
-           " in the middle of them): did you mean " + with_unit(n / 10, value) + "?";
+      middle && *middle > 0 && n >= *middle * 8 && n <= *middle * 13 && within(n / 10, value)) {
+    return "; " + with_unit(n, value) + " is ten times the others on this line (" +
+           with_unit(*middle, value) + " in the middle of them): did you mean " +
+           with_unit(n / 10, value) + "?";
   }
   // Two values of other units in each other's fields: each fits the other's range.
   for (size_t j = 0; j < line.values.size() && j < line.entry->values.size(); ++j) {
@@ -106,10 +108,10 @@ std::string likely_slip(const CheckedDescription& where, const KeywordLine& line
     }
     if (within(n, other) && within(line.values[j].number, value) &&
         static_cast<int>(j) >= line.entry->positions) {
-      return "; it fits " + value_words(line, other) + " (" + author_range(other) + "), and " +
-             with_unit(line.values[j].number, other) + " written there fits this one: are " +
-             value_words(line, value) + " and " + value_words(line, other) +
-             " in each other's fields?";
+      return "; " + with_unit(n, value) + " fits " + value_words(line, other) + " (" +
+             author_range(other) + "), and " + with_unit(line.values[j].number, other) +
+             " written there fits this one: are " + value_words(line, value) + " and " +
+             value_words(line, other) + " in each other's fields?";
     }
   }
   return "";
@@ -206,12 +208,56 @@ bool unused(const KeywordLine& line, const KeywordValue& value) {
          line.values[1].number != 2;
 }
 
+// A speed board keeps each category's pair of speeds in one number, the
+// left one's fifth in its hundreds and the right one's in its units: a right
+// speed of 500 km/h or more spills into the left one, a negative one borrows
+// from it. What the driver gets is the pair as the simulator reads it back.
+// Returns the indices of the values of the pairs told of, which need no
+// warning of their own.
+std::vector<size_t> board_pairs(WarningContext& context, const CheckedDescription& where,
+                                const KeywordLine& line) {
+  std::vector<size_t> told;
+  if (line.keyword != Keyword::indicatori_v_max || line.values.size() < 9) return told;
+  static constexpr char categories[] = {'a', 'b', 'c'};
+  std::string spoilt;
+  const ValueField* first = nullptr;
+  for (size_t k = 0; k < 3; ++k) {
+    const ValueField& left = line.values[1 + k];
+    const ValueField& right = line.values[5 + k];
+    if (left.number % 5 != 0 || right.number % 5 != 0) continue;  // told as off the steps
+    int16_t value = 0;
+    if (!arrotonda_16(
+            static_cast<double>(left.number) * 20.0 + static_cast<double>(right.number) / 5.0,
+            value)) {
+      continue;  // refused by the reader (error 25)
+    }
+    const BoardSpeeds got = board_speeds(value);
+    if (got.left == left.number && got.right == right.number) continue;
+    spoilt += std::string(spoilt.empty() ? "" : "; ") + "category " + categories[k] + ", written " +
+              std::to_string(left.number) + "/" + std::to_string(right.number) + ", gives " +
+              std::to_string(got.left) + "/" + std::to_string(got.right) + " km/h";
+    if (first == nullptr) first = right.number >= 500 || right.number < 0 ? &right : &left;
+    told.push_back(1 + k);
+    told.push_back(5 + k);
+  }
+  if (first == nullptr) return told;
+  const size_t first_index = static_cast<size_t>(first - line.values.data());
+  context.warn(where, first->where, Warning::stored_otherwise,
+               "the board's pairs of speeds are stored each in one number, the left-hand speed "
+               "in its hundreds and the right-hand one in its units, so a right-hand speed must "
+               "lie in 0 to 495 km/h: the driver gets " +
+                   spoilt + "; write the speeds each board shows" +
+                   likely_slip(where, line, first_index));
+  return told;
+}
+
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
   for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {
+      const std::vector<size_t> told = board_pairs(context, *where, line);
       const auto& values = line.entry->values;
       for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
         const ValueField& v = line.values[i];
@@ -219,7 +265,7 @@ void warn_stored_values(WarningContext& context) {
         if (value.form.starts_with("a text") || unused(line, value)) continue;
         if (!thousands(context, *where, v, value)) fraction(context, *where, v);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
-        range(context, *where, line, i);
+        if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
       }
     }
   }
