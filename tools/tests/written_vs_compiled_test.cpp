@@ -124,6 +124,7 @@ std::vector<Mistake> mistakes() {
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
       {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
+      {"text-after-quote", "cartello_indicatore, 2500, \"(BIVIO)\" NORD\r\n", T, false, 4, 38},
       // A value too many, at the first field that the reader skips.
       {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
       {"extra-value", "", "[generale]\r\nvelocita, 0, 120, 80, 60\r\naderenza, 0, 100\r\n", true, 2,

@@ -89,6 +89,33 @@ void text_cut_at_comma(WarningContext& context, const CheckedDescription& where)
   }
 }
 
+// The reader drops what follows a quoted text's closing quote up to the
+// next comma: "(BIVIO)" NORD is stored as (BIVIO).
+void text_after_quote(WarningContext& context, const CheckedDescription& where) {
+  for (const KeywordLine& line : where.read.lines) {
+    if (!is_text_line(line) || line.values.empty()) continue;
+    const ValueField& text = line.values.back();
+    if (!text.quoted || text.written.find_first_of("\r\n") != std::string::npos) continue;
+    const auto source_line = where.text->line(text.where.riga);
+    const size_t open = static_cast<size_t>(text.where.colonna - 1);
+    const size_t close = source_line.find('"', open + 1);
+    if (close == std::string_view::npos) continue;
+    const auto rest = source_line.substr(close + 1, source_line.find(',', close) - close - 1);
+    const size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) continue;
+    std::string dropped(rest.substr(start));
+    while (!dropped.empty() && (dropped.back() == ' ' || dropped.back() == '\t')) {
+      dropped.pop_back();
+    }
+    context.warn(where, text.where, Warning::text_after_quote,
+                 "the " + what_text(line) + " " + in_quotes(text.written) +
+                     " is stored, and the reader drops " + in_quotes(dropped) +
+                     " after its closing quote; to keep it, move it inside the quotes: \"" +
+                     in_utf8(text.written) + " " + in_utf8(dropped) + "\"",
+                 static_cast<int>(close + 2 + start));
+  }
+}
+
 void name_missing(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.size() < 2) continue;
@@ -291,6 +318,7 @@ void warn_text_slips(WarningContext& context) {
     if (!where->text) continue;
     hyphen_in_keyword(context, *where);
     text_cut_at_comma(context, *where);
+    text_after_quote(context, *where);
     name_missing(context, *where);
     extra_values(context, *where);
     utf8_text(context, *where);
