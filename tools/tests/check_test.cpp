@@ -114,6 +114,9 @@ std::vector<FaultCase> fault_cases() {
        16, "has no end after it"},
       {15, L + "pendenza, 11901, 0\r\n", T, false, 4, 11},
       {16, L, T + signal_at(2050) + signal_at(2050), true, 5, 10},
+      // On a slowdown's pre-warning mark: the message names the slowdown's line.
+      {16, L, T + "rallentamento, 4000, 60, 500, 1, 1, 0\r\n" + signal_at(2700), true, 5, 10,
+       "Valle_R1-.txt:4; the nearest cells"},
       {17, L, T + signal_at(3800) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
       {18, L, T + signal_at(5000) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
       {19, L, T + signal_at(5500) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
