@@ -93,6 +93,7 @@ class Checker {
       if (about_the_stop(d)) report.diagnostics.push_back(d);
     }
     in_report_order(report.diagnostics, shown_.shown_path(shown_.line_name));
+    cause_first(report.diagnostics);
     report.checked = what_was_checked(*last_->run->form);
     if (left_out_) {
       report.recovered = std::move(last_->run);
@@ -106,6 +107,52 @@ class Checker {
   }
 
  private:
+  // The slips that make the reader take the fields after them for others:
+  // when the first fault found in their description stands on their line or
+  // the two after it, the faults of that description follow from the first
+  // of them.
+  static bool misleads_the_reader(const Diagnostic& d) {
+    return d.warning == Warning::comment_with_comma || d.warning == Warning::keyword_with_hyphen ||
+           d.warning == Warning::semicolon_or_tab_separated;
+  }
+
+  // Puts the slip that a description's faults cascade from first, says how
+  // many follow from it, and groups them under it.
+  void cause_first(std::vector<Diagnostic>& diagnostics) const {
+    auto cause = diagnostics.end();
+    for (auto d = diagnostics.begin(); d != diagnostics.end(); ++d) {
+      if (d->severity != Severity::warning || !misleads_the_reader(*d) || d->line == 0) continue;
+      const auto first_error = std::find_if(errors_.begin(), errors_.end(),
+                                            [&](const auto& e) { return e.file == d->file; });
+      if (first_error == errors_.end() || first_error->line < d->line ||
+          first_error->line > d->line + 2) {
+        continue;
+      }
+      if (cause == diagnostics.end() || d->line < cause->line) cause = d;
+    }
+    if (cause == diagnostics.end()) return;
+    Diagnostic first = *cause;
+    diagnostics.erase(cause);
+    const std::string at = first.file + ":" + std::to_string(first.line);
+    std::vector<Diagnostic> followers;
+    std::vector<Diagnostic> others;
+    for (Diagnostic& d : diagnostics) {
+      if (d.severity == Severity::error && d.file == first.file) {
+        d.follows = at;
+        followers.push_back(std::move(d));
+      } else {
+        others.push_back(std::move(d));
+      }
+    }
+    first.message += followers.size() == 1 ? "; the next error follows from it"
+                                           : "; the next " + std::to_string(followers.size()) +
+                                                 " errors follow from it";
+    diagnostics.clear();
+    diagnostics.push_back(std::move(first));
+    for (Diagnostic& d : followers) diagnostics.push_back(std::move(d));
+    for (Diagnostic& d : others) diagnostics.push_back(std::move(d));
+  }
+
   struct Compiled {
     std::unique_ptr<CompileRun> run;
     RunDiagnosis report;

@@ -31,6 +31,9 @@ struct Diagnostic {
   // Mends among which the author chooses, when none is sure: an editor
   // offers each, and nothing writes one unasked.
   std::vector<QuickFix> choices;
+  // The "file:line" of the slip that this fault follows from, which the
+  // report shows first; empty when it follows from none.
+  std::string follows;
 
   // "error-15", or the warning's name ("unknown-keyword").
   std::string kind() const;

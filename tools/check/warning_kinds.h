@@ -56,6 +56,7 @@ enum class Warning : uint8_t {
   line_far_longer,
   stored_otherwise,
   text_after_quote,
+  comment_with_comma,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -178,6 +179,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "rounding: the warning says what the driver gets"},
     {Warning::text_after_quote, "text-after-quote",
      "text after the closing quote of a quoted field, which the reader drops"},
+    {Warning::comment_with_comma, "comment-with-comma",
+     "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
+     "that keyword's line, with values from the fields after it"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -57,6 +57,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "line-far-longer",
                                         "stored-otherwise",
                                         "text-after-quote",
+                                        "comment-with-comma",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes"};
@@ -124,6 +125,8 @@ std::vector<Mistake> mistakes() {
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
       {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
+      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n", T,
+       false, 4, 9},
       {"text-after-quote", "cartello_indicatore, 2500, \"(BIVIO)\" NORD\r\n", T, false, 4, 38},
       // A value too many, at the first field that the reader skips.
       {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
@@ -300,6 +303,38 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
         {"pack", "--force", "--target", "linux", folder.path(), "-o", package});
     EXPECT_EQ(forced.status, 0) << forced.err;
   }
+}
+
+// A comment with a comma before a keyword's words: its errors on the lines
+// after it come after it, each saying where it follows from, and the comment
+// says how many follow.
+TEST(WrittenVsCompiled, TheCauseOfACascadeComesFirstWithItsFollowersUnderIt) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n"
+                            "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n" +
+                                end,
+                            base_train + end);
+  const nlohmann::json report = check(folder.path());
+  const auto& list = report["diagnostics"];
+  ASSERT_GE(list.size(), 2U) << report.dump(1);
+  EXPECT_EQ(list[0]["kind"], "comment-with-comma") << report.dump(1);
+  EXPECT_EQ(list[0]["line"], 4);
+  const int errors = report["errors"];
+  EXPECT_GE(errors, 1);
+  EXPECT_NE(list[0]["message"].get<std::string>().find(
+                "the next " + (errors == 1 ? std::string("error follows")
+                                           : std::to_string(errors) + " errors follow")),
+            std::string::npos)
+      << list[0]["message"];
+  for (int i = 1; i <= errors; ++i) {
+    EXPECT_EQ(list[i]["severity"], "error");
+    EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:4")) << list[i];
+  }
+  // Mended as the warning offers, the line reads clean.
+  ASSERT_TRUE(list[0].contains("fix"));
+  tool_test::run_scenario({"check", "--fix", "--quiet", folder.path()});
+  EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U);
 }
 
 // As the guide says: a keyword ending the file is never read, but the last

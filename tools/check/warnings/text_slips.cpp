@@ -116,6 +116,41 @@ void text_after_quote(WarningContext& context, const CheckedDescription& where) 
   }
 }
 
+// A comment line holding a comma: the part after it is a field of its own,
+// and when that names a keyword, it is read as that keyword's line, with
+// values taken from the fields after it, often from the lines below.
+void comment_with_comma(WarningContext& context, const CheckedDescription& where) {
+  for (const CommentField& comment : where.read.comments) {
+    if (comment.text.empty() || comment.text.front() != '-') continue;
+    if (!where.text->first_field(comment.where.riga, comment.where.colonna)) continue;
+    const auto source_line = where.text->line(comment.where.riga);
+    const size_t comma = static_cast<size_t>(comment.where.colonna - 1) + comment.text.size();
+    if (comma >= source_line.size() || source_line[comma] != ',') continue;
+    std::string next(source_line.substr(comma + 1, source_line.find(',', comma + 1) - comma - 1));
+    const size_t start = next.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    next.erase(0, start);
+    while (!next.empty() && (next.back() == ' ' || next.back() == '\t')) next.pop_back();
+    std::vector<const KeywordEntry*> found =
+        find_keywords(where.line ? Section::body : Section::train, next);
+    if (found.empty() && where.line) found = find_keywords(Section::general, next);
+    if (found.empty()) continue;
+    std::string mended(source_line.substr(static_cast<size_t>(comment.where.colonna - 1)));
+    std::replace(mended.begin(), mended.end(), ',', ';');
+    context.warn(where, comment.where, Warning::comment_with_comma,
+                 "this comment holds a comma, so the rest of its line is read as fields: " +
+                     in_quotes(next) + " holds the words of `" +
+                     std::string(found.front()->canonical()) + "` and is read as a " +
+                     std::string(found.front()->thing_name()) +
+                     " line, whose values are taken from the fields after it, on the lines "
+                     "below if need be; keep commas out of comments (a semicolon does no harm)",
+                 static_cast<int>(comma) + 1);
+    context.warnings.back().fix =
+        QuickFix{"Write the comment's commas as semicolons", mended, comment.where.colonna,
+                 static_cast<int>(source_line.size()) + 1};
+  }
+}
+
 void name_missing(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.size() < 2) continue;
@@ -317,6 +352,7 @@ void warn_text_slips(WarningContext& context) {
   for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     hyphen_in_keyword(context, *where);
+    comment_with_comma(context, *where);
     text_cut_at_comma(context, *where);
     text_after_quote(context, *where);
     name_missing(context, *where);
