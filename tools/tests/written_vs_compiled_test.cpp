@@ -3,8 +3,10 @@
 // column; and none for the sample and the guide's small scenario.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "tests/support/files.h"
@@ -197,6 +199,82 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
     }
     EXPECT_EQ(found, 1) << report.dump(1);
   }
+}
+
+// What a check reports, as kind at line, without the one mended.
+std::multiset<std::string> reported(const nlohmann::json& report) {
+  std::multiset<std::string> found;
+  for (const auto& d : report["diagnostics"]) {
+    found.insert(d["kind"].get<std::string>() + " in " +
+                 std::filesystem::path(d["file"].get<std::string>()).filename().string() + ":" +
+                 std::to_string(d.value("line", 0)));
+  }
+  return found;
+}
+
+// Every mend that a warning offers, applied to its line, clears that warning
+// and adds no other diagnostic: the mistakes above, and the readers' slips
+// that offer one.
+TEST(WrittenVsCompiled, EveryMendOfferedClearsItsWarningAndAddsNone) {
+  std::vector<Mistake> cases = mistakes();
+  // Lines that hold no second fault, which the mend would bring to light.
+  for (Mistake& m : cases) {
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"segnale-1, 1000, 2, 12,", "segnale-1, 1000, 2, 2,"},
+          {"rallentamento\t3000\t60\t-500\t0\t0\t0", "abbattimento\t3000\t-1"}}) {
+      if (const size_t at = m.train.find(from); at != std::string::npos) {
+        m.train.replace(at, from.size(), to);
+      }
+    }
+  }
+  cases.push_back({"unknown-keyword", "pendenze, 1000, 5\r\n", base_train, false, 4, 1});
+  cases.push_back(
+      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\n", base_train, false, 4, 9});
+  int mends = 0;
+  std::set<std::string> kinds_mended;
+  for (const auto& mistake : cases) {
+    TempFolder folder;
+    std::string line = base_line;
+    line.append(mistake.line).append(end);
+    tool_test::write_scenario(folder.path(), line, mistake.train + end);
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != mistake.kind) continue;
+      std::vector<nlohmann::json> offered;
+      if (d.contains("fix")) offered.push_back(d["fix"]);
+      for (const auto& choice : d.value("choices", nlohmann::json::array())) {
+        offered.push_back(choice);
+      }
+      for (const auto& mend : offered) {
+        SCOPED_TRACE(mistake.kind + ": " + mend["title"].get<std::string>());
+        const std::string path = d["file"];
+        std::string text = folder_files(folder.path())[std::filesystem::path(path).filename()];
+        // The mend's line, by its line ends.
+        size_t start = 0;
+        for (int n = 1; n < d["line"].get<int>(); ++n) start = text.find('\n', start) + 1;
+        const int from = mend["from"], to = mend["to"];
+        text.replace(start + static_cast<size_t>(from - 1), static_cast<size_t>(to - from),
+                     mend["text"].get<std::string>());
+        write_plain_file(path, text);
+        const nlohmann::json after = check(folder.path());
+        std::multiset<std::string> expected = reported(report);
+        expected.erase(expected.find(mistake.kind + " in " +
+                                     std::filesystem::path(path).filename().string() + ":" +
+                                     std::to_string(d["line"].get<int>())));
+        const std::multiset<std::string> now = reported(after);
+        EXPECT_TRUE(std::includes(expected.begin(), expected.end(), now.begin(), now.end()))
+            << "before the mend:\n"
+            << report.dump(1) << "\nafter it:\n"
+            << after.dump(1);
+        ++mends;
+        kinds_mended.insert(mistake.kind);
+        // Back as it was, for the next mend offered.
+        tool_test::write_scenario(folder.path(), line, mistake.train + end);
+      }
+    }
+  }
+  EXPECT_GE(kinds_mended.size(), 5U) << "the mends offered were tried";
+  EXPECT_GT(mends, 0);
 }
 
 // The reader takes a line's values across its end when the line stops
