@@ -132,6 +132,8 @@ std::vector<Mistake> mistakes() {
       {"text-after-quote", "cartello_indicatore, 2500, \"(BIVIO)\" NORD\r\n", T, false, 4, 38},
       // A value too many, at the first field that the reader skips.
       {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
+      // Metres with a thousands comma: the mend writes them whole.
+      {"extra-value", "curvas3, 1000, 1,500\r\n", T, false, 4, 18},
       {"extra-value", "", "[generale]\r\nvelocita, 0, 120, 80, 60\r\naderenza, 0, 100\r\n", true, 2,
        19},
       // The next line's keyword becomes the name, and its station is lost.

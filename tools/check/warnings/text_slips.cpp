@@ -240,13 +240,25 @@ void extra_values(WarningContext& context, const CheckedDescription& where) {
                                rest.data() == after.data() + 1 &&
                                rest.find_first_not_of("0123456789") == std::string_view::npos;
     const std::string decimal = last.written + "." + std::string(rest);
+    // Three digits after the comma of a value in metres: its thousands, as
+    // English writes them ("52,000"); a point there would make it 52 m.
+    const auto& values = line.entry->values;
+    const bool thousands_comma = decimal_comma && rest.size() == 3 &&
+                                 line.values.size() <= values.size() &&
+                                 values[line.values.size() - 1].unit == "m";
+    const std::string whole = last.written + std::string(rest);
     context.warn(
         where, at, Warning::extra_value,
         "this line gives more values than " + in_quotes(group.front()->field) + " reads (" +
             values_read(group) + "): the reader skips " + in_quotes(rest) +
-            (decimal_comma ? " as a field that names no keyword; if " +
-                                 in_quotes(last.written + "," + std::string(rest)) +
-                                 " is one number, write it with a point: " + in_quotes(decimal)
+            (thousands_comma
+                 ? " as a field that names no keyword, and the value is " + last.written +
+                       " m; if " + in_quotes(last.written + "," + std::string(rest)) + " means " +
+                       whole + " m, write it without the comma: " + in_quotes(whole) +
+                       " (a point would mark decimals)"
+             : decimal_comma ? " as a field that names no keyword; if " +
+                                   in_quotes(last.written + "," + std::string(rest)) +
+                                   " is one number, write it with a point: " + in_quotes(decimal)
              : count == 1 ? " as a field that names no keyword, so it changes nothing; "
                             "remove it; if it belongs to another keyword, give it a line "
                             "of its own with that keyword"
@@ -254,7 +266,12 @@ void extra_values(WarningContext& context, const CheckedDescription& where) {
                             "remove them; if they belong to another keyword, give them a "
                             "line of their own with that keyword"));
     // A decimal comma has two mends, and the editor is offered neither.
-    if (!decimal_comma) context.warnings.back().fix = fix;
+    if (thousands_comma) {
+      context.warnings.back().fix = QuickFix{"Write \"" + whole + "\"", whole, last.where.colonna,
+                                             static_cast<int>(first) + 4};
+    } else if (!decimal_comma) {
+      context.warnings.back().fix = fix;
+    }
   }
 }
 
