@@ -179,9 +179,18 @@ bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n) {
 // The file grows as it is written.
 bool riserva(std::FILE*, uint64_t) { return false; }
 
-bool rinomina_sopra(const std::string& da, const std::string& a) {
-  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+bool forza(std::FILE* file) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h) != 0;
 }
+
+// The rename returns once the folder's entry is on the disk.
+bool rinomina_sopra(const std::string& da, const std::string& a) {
+  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         0;
+}
+
+bool forza_cartella(const std::string&) { return true; }
 
 }  // namespace os
 

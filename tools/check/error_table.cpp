@@ -158,6 +158,11 @@ constexpr ErrorRow rows[] = {
      "name)",
      "nothing is written and nothing is deleted: the folder stays exactly as it was",
      Outcome::special, false, 1},
+    {Errore::cartella_non_tenuta, "the package's folder cannot be held against other runs",
+     "the package's folder cannot be held against other runs writing in it at once: it can "
+     "neither be opened nor have a lock file made in it, or its file system takes no locks",
+     "nothing is written and nothing is deleted: the folder stays exactly as it was",
+     Outcome::special, false, 1},
 };
 
 }  // namespace
