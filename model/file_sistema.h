@@ -93,6 +93,8 @@ class FileNuovo {
   bool conferma();
   // Drops the temporary file; the target stays as it was.
   void abbandona();
+  // The temporary file's path while there is one, otherwise empty.
+  const std::string& temporaneo() const { return temporaneo_; }
 
  private:
   friend void abbandona_aperti();

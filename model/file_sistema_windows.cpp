@@ -133,7 +133,9 @@ bool sostituibile(const std::string& percorso) {
 }
 
 Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
-  HANDLE h = CreateFileA(percorso.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // Shared for deletion only: a tool ending on Ctrl-C deletes its temporary
+  // file while the write is still under way.
+  HANDLE h = CreateFileA(percorso.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD causa = GetLastError();

@@ -195,29 +195,66 @@ TEST(Compile, EndedBySignalLeavesNoWorkFolder) {
   }
 }
 
-// A work folder whose process has ended is removed by the next run; those of
-// live processes, and folders of other names, stay.
-TEST(Compile, RemovesStaleWorkFoldersOfEndedProcesses) {
+// Makes the folder look as made a minute ago: a younger one may be a live
+// run's that has not locked it yet.
+void made_a_minute_ago(const std::string& path) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+// A work folder whose lock nobody holds is removed by the next run, whatever
+// its process id says (here that of the live test itself); one whose lock is
+// held stays, however unknown its id (a run in another process namespace),
+// and so do a folder made a moment ago and folders of other names.
+TEST(Compile, RemovesWorkFoldersWhoseLockNobodyHolds) {
   const pid_t ended = fork();
   ASSERT_GE(ended, 0);
   if (ended == 0) _exit(0);
   wait_status(ended);
   TempFolder author, out, temp;
   tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
-  const std::string stale = "scenario-" + std::to_string(ended) + "-Ab12Cd";
-  const std::string live = "scenario-" + std::to_string(getpid()) + "-Ab12Cd";
-  const std::vector<std::string> kept = {
-      live, "scenario-Ab12Cd", "scenario-" + std::to_string(ended) + "x-Ab12Cd", "tmp-" + stale};
+  const std::vector<std::string> stale = {"scenario-" + std::to_string(ended) + "-Ab12Cd",
+                                          "scenario-" + std::to_string(getpid()) + "-Ab12Cd"};
+  const std::string held = "scenario-2147483640-Ab12Cd";
+  const std::string young = "scenario-" + std::to_string(ended) + "-Young1";
+  const std::vector<std::string> kept = {held,
+                                         held + ".held",
+                                         young,
+                                         "scenario-Ab12Cd",
+                                         "scenario-" + std::to_string(ended) + "x-Ab12Cd",
+                                         "tmp-" + stale[0]};
   for (const std::string& name : kept) fs::create_directory(temp / name);
-  // With a file in it and a folder that cannot be written.
-  const std::string stale_path = temp / stale;
-  fs::create_directories(stale_path + "/inner");
-  write_plain_file(stale_path + "/inner/Valle_linea.txt", tool_test::test_line());
-  fs::permissions(stale_path + "/inner", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::remove(temp / (held + ".held"));
+  // The held folder's lock is held by a process of another namespace.
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const std::string lock = temp / (held + ".held");
+    execlp("unshare", "unshare", "-p", "-f", "--kill-child", "--mount-proc", "flock", "-x",
+           lock.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(temp / (held + ".held")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // With a file in it, a folder that cannot be written, and a lock file
+  // nobody holds.
+  for (const std::string& name : stale) {
+    const std::string path = temp / name;
+    fs::create_directories(path + "/inner");
+    write_plain_file(path + "/inner/Valle_linea.txt", tool_test::test_line());
+    fs::permissions(path + "/inner", fs::perms::owner_read | fs::perms::owner_exec);
+    write_plain_file(path + ".held", "");
+    made_a_minute_ago(path);
+  }
+  made_a_minute_ago(temp / held);
 
   const pid_t pid = start_compile(temp.path(), author.path(), out.path());
   ASSERT_GT(pid, 0);
   const int status = wait_status(pid);
+  kill(holder, SIGKILL);
+  wait_status(holder);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::vector<std::string> expected = kept;
   std::sort(expected.begin(), expected.end());
