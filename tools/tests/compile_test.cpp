@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -192,6 +193,111 @@ TEST(Compile, EndedBySignalLeavesNoWorkFolder) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
         << "the compile did not end by the signal (wait status " << status << ")";
     EXPECT_EQ(folder_entries(temp.path()), std::vector<std::string>{});
+  }
+}
+
+// True when the folder holds a temporary file of a target (".~" in its name).
+bool holds_a_temporary(const std::string& folder) {
+  for (const std::string& name : folder_entries(folder)) {
+    if (name.find(".~") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Ctrl-C, a termination or a hang-up while the compiled files are being
+// written: the tool ends by that signal and leaves no temporary file beside
+// them. A kill leaves its temporary files, and the next compile into the
+// folder, holding it, removes them.
+TEST(Compile, OutputTemporariesGoOnEndingSignalsAndAfterKills) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, temp;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempFolder out;
+    int caught = 0;
+    for (int round = 0; round < 3; ++round) {
+      const pid_t pid = start_compile(temp.path(), author.path(), out.path());
+      ASSERT_GT(pid, 0) << "cannot start " << SCENARIO_PATH;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool writing = false;
+      while (!writing && std::chrono::steady_clock::now() < deadline &&
+             waitpid(pid, nullptr, WNOHANG) == 0) {
+        writing = holds_a_temporary(out.path());
+      }
+      if (writing) kill(pid, signal_number);
+      const int status = wait_status(pid);
+      if (!writing) continue;  // the compile ended first
+      ++caught;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+          << "wait status " << status;
+      if (signal_number != SIGKILL) {
+        EXPECT_FALSE(holds_a_temporary(out.path()));
+      }
+    }
+    EXPECT_GT(caught, 0) << "no compile was caught writing its files";
+    const pid_t pid = start_compile(temp.path(), author.path(), out.path());
+    ASSERT_EQ(wait_status(pid), 0);
+    std::vector<std::string> expected = compiled_files;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_entries(out.path()), expected);
+  }
+}
+
+// A write past the size limit of the tool's files fails as a write: the tool
+// says so and ends with status 1, not by a signal, and leaves no torn file and
+// no temporary file.
+TEST(Compile, AFileSizeLimitEndsWithAMessage) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, out;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  for (const std::string& name : compiled_files) write_plain_file(out / name, "vecchio");
+  const auto outcome = tool_test::run(
+      "/usr/bin/prlimit",
+      {"--fsize=1000000", SCENARIO_PATH, "compile", "-o", out.path(), author.path()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("cannot"), std::string::npos) << outcome.err;
+  std::vector<std::string> expected = compiled_files;
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(folder_entries(out.path()), expected);
+  EXPECT_EQ(read_file(out / "Valle_linea.dat"), "vecchio");
+}
+
+// A package and a compile writing the same compiled files into one folder at
+// once: each holds the folder in turn, and both end with whole files, the
+// package's and the compile's being the same bytes.
+TEST(Compile, AToolAndAPackageWritingIntoOneFolderAtOnceBothWriteWholeFiles) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, alone, shared;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  const std::string package = "Valle_R1";
+  for (const TempFolder* folder : {&alone, &shared}) {
+    ASSERT_EQ(tool_test::run(SCENARIO_PATH, {"pack", "--target", "linux", "--stub", PACCHETTO_PATH,
+                                             "-o", *folder / package, author.path()})
+                  .status,
+              0);
+  }
+  ASSERT_EQ(tool_test::run(alone / package, {}, alone.path()).status, 0);
+  std::map<std::string, std::string> expected;
+  for (const std::string& name : folder_entries(alone.path())) {
+    expected[name] = read_file(alone / name);
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const std::string& name : folder_entries(shared.path())) {
+      if (name != package) fs::remove(shared / name);
+    }
+    auto package_run = std::async(
+        std::launch::async, [&] { return tool_test::run(shared / package, {}, shared.path()); });
+    const auto compile =
+        tool_test::run(SCENARIO_PATH, {"compile", "-o", shared.path(), author.path()});
+    EXPECT_EQ(compile.status, 0) << compile.err;
+    EXPECT_EQ(package_run.get().status, 0);
+    std::map<std::string, std::string> found;
+    for (const std::string& name : folder_entries(shared.path())) {
+      found[name] = read_file(shared / name);
+    }
+    ASSERT_TRUE(found == expected) << "the folder holds files torn, stray or missing";
   }
 }
 
