@@ -144,7 +144,7 @@ constexpr ErrorRow rows[] = {
      Outcome::special, false, 1},
     {Errore::scrittura_fallita, "a carried or compiled file cannot be created or written",
      "a carried or compiled file cannot be created or written (a read-only file, a folder of that "
-     "name, a full disk)",
+     "name, a full disk, a file-size limit)",
      "the files written before it stay; nothing after it is written", Outcome::special, false, 1},
     {Errore::memoria_esaurita, "the computer has no more memory for the package",
      "the computer gave the package no more memory (a very long line on a computer short of "
