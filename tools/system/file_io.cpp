@@ -23,14 +23,27 @@ std::string read_file(const std::string& path) {
 
 namespace {
 
+// How many FolderHold and WorkFolderWrites objects live (the tools write from
+// one thread).
 int holds = 0;
 int work_writes = 0;
+
+// The folder's whole path, as a package in it finds its own folder: on Windows
+// the hold's name is made from it.
+std::string whole_path(const std::string& folder) {
+  std::error_code ec;
+  fs::path whole = fs::weakly_canonical(fs::absolute(as_path(folder), ec), ec);
+  if (ec) return folder;
+  std::string text = as_text(whole);
+  while (text.size() > 1 && (text.back() == '/' || text.back() == '\\')) text.pop_back();
+  return text;
+}
 
 }  // namespace
 
 FolderHold::FolderHold(const std::string& folder) {
   if (holds > 0) throw ToolError(folder + ": a second folder held at once");
-  if (!file_sistema::tieni_cartella(folder)) {
+  if (!file_sistema::tieni_cartella(whole_path(folder))) {
     throw ToolError(folder +
                     ": cannot be held against other runs writing in it (it can neither be "
                     "opened nor have a lock file made in it, or its file system takes no locks)");
