@@ -9,17 +9,22 @@
 // line), with its column on its line; every mend's columns lie within the
 // line it mends; the JSON of the report can be written (it is UTF-8
 // throughout); the mends written together leave the text's other lines as
-// they were, and a check of the mended text does not ask for them again.
+// they were, and a check of the mended text does not ask for them again; the
+// keyword lines that the tools find in each description are the keyword
+// fields that the readers read.
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "model/utf8.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_scenario.h"
+#include "tools/check/diagnostic_output.h"
+#include "tools/description/keyword_lines.h"
 #include "tools/lsp/analysis.h"
 #include "tools/lsp/completion.h"
 #include "tools/lsp/documents.h"
@@ -51,20 +56,20 @@ void check_diagnostic(const Diagnostic& d, const ScenarioFolder& scenario) {
     invariant_broken("a diagnostic names the file " + d.file);
   }
   const SourceText text(line ? *scenario.line_text : *scenario.train_text);
-  if (d.message.empty()) invariant_broken("a diagnostic without a message: " + d.kind);
+  if (d.message.empty()) invariant_broken("a diagnostic without a message: " + d.kind());
   if (d.line == 0) return;
   // A fault at the end of the text may stand on the line after its last.
   if (d.line < 0 || d.line > text.line_count() + 1) {
-    invariant_broken(d.kind + " at line " + std::to_string(d.line) + " of a text of " +
+    invariant_broken(d.kind() + " at line " + std::to_string(d.line) + " of a text of " +
                      std::to_string(text.line_count()) + " lines");
   }
   const std::string_view source = text.line(d.line);
   if (d.column < 1 || static_cast<size_t>(d.column) > source.size() + 1) {
-    invariant_broken(d.kind + " at column " + std::to_string(d.column) + " of a line of " +
+    invariant_broken(d.kind() + " at column " + std::to_string(d.column) + " of a line of " +
                      std::to_string(source.size()) + " bytes");
   }
-  if (d.fix) check_mend(*d.fix, source, d.kind + "'s fix");
-  for (const QuickFix& choice : d.choices) check_mend(choice, source, d.kind + "'s choice");
+  if (d.fix) check_mend(*d.fix, source, d.kind() + "'s fix");
+  for (const QuickFix& choice : d.choices) check_mend(choice, source, d.kind() + "'s choice");
 }
 
 // The mends written together, as check --fix writes them, change only the
@@ -96,8 +101,8 @@ std::string check_fixes(const std::vector<Diagnostic>& diagnostics, const std::s
 }
 
 bool same_mend(const Diagnostic& a, const Diagnostic& b) {
-  return a.file == b.file && a.line == b.line && a.kind == b.kind && a.fix->text == b.fix->text &&
-         a.fix->from == b.fix->from && a.fix->to == b.fix->to;
+  return a.file == b.file && a.line == b.line && a.kind() == b.kind() &&
+         a.fix->text == b.fix->text && a.fix->from == b.fix->from && a.fix->to == b.fix->to;
 }
 
 // A mend once written is not asked for again: check --fix run twice would
@@ -111,9 +116,28 @@ void check_mended(ScenarioFolder scenario, const std::string& line, const std::s
     if (!d.fix) continue;
     for (const Diagnostic& w : written) {
       if (same_mend(d, w)) {
-        invariant_broken(d.kind + " at line " + std::to_string(d.line) + " asks again for \"" +
+        invariant_broken(d.kind() + " at line " + std::to_string(d.line) + " asks again for \"" +
                          d.fix->title + "\", which was written");
       }
+    }
+  }
+}
+
+// The tools' keyword lines, which their warnings and the viewer look at, are
+// those the readers read: all of them when the readers read both
+// descriptions without a fault, the first of them otherwise.
+void check_keyword_lines(const CompileRun& run, const std::string& line,
+                         const std::string& train_text) {
+  const Form1& form = *run.form;
+  const bool complete = form.codice_errore == 0 && !form.lettura_fallita;
+  const auto& told = run.recorder.keywords;
+  for (const auto& [text, source] :
+       {std::pair{&line, Sorgente::linea}, std::pair{&train_text, Sorgente::treno}}) {
+    const std::string mismatch = keyword_lines_mismatch(
+        read_keyword_lines(*text, source == Sorgente::linea), told, source, complete);
+    if (!mismatch.empty()) {
+      invariant_broken(std::string(source == Sorgente::linea ? "line" : "train") +
+                       " description: " + mismatch);
     }
   }
 }
@@ -174,6 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   scenario.train_text = train_text;
   try {
     const CheckReport report = check_scenario_report(scenario);
+    check_keyword_lines(report.run ? *report.run : *compile_scenario(scenario, true), line,
+                        train_text);
     for (const Diagnostic& d : report.diagnostics) check_diagnostic(d, scenario);
     (void)diagnostics_json(scenario, report.diagnostics).dump();
     std::vector<Diagnostic> written;

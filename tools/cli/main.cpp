@@ -12,6 +12,7 @@
 #include "tools/cli/ending_signals.h"
 #include "tools/cli/explorer_start.h"
 #include "tools/cli/out_of_memory.h"
+#include "tools/cli/wildcards.h"
 #include "tools/dump/dump_command.h"
 #include "tools/lsp/lsp.h"
 #include "tools/pack/pack_commands.h"
@@ -72,6 +73,9 @@ constexpr Subcommand subcommands[] = {
            ->check(CLI::IsMember({"windows", "linux"}));
        c.add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
        c.add_flag("--force", o.pack.force, "Pack even when the check finds errors");
+       c.add_option("--allow", o.pack.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
            ->required();
      },
@@ -122,6 +126,9 @@ constexpr Subcommand subcommands[] = {
        c.add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
        c.add_option("--table", o.dump.table, "Only this table, as CSV")
            ->check(CLI::IsMember({"plan", "stations", "cells"}));
+       c.add_option("--allow", o.dump.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("files", o.dump.files, "Compiled files or packages")->required();
      },
      [](Options& o) {
@@ -132,9 +139,12 @@ constexpr Subcommand subcommands[] = {
      }},
     {"plot", "Draw the line as an SVG picture",
      [](CLI::App& c, Options& o) {
-       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
+       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
        c.add_option("--route", o.plot.route, "The route (found from the files if one)");
        c.add_option("--train", o.plot.train, "The train (found from the files if one)");
+       c.add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("input", o.plot.input, "A scenario folder or a package")->required();
      },
      [](Options& o) { return run_plot(o.plot); }},
@@ -250,7 +260,8 @@ int main(int argc, char** argv) {
   // The commands tell their own faults; this is for what fails around them,
   // as the options being set up, which would otherwise end the tool unsaid.
   try {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args =
+        with_patterns_expanded(std::vector<std::string>(argv + 1, argv + argc));
     if (started_from_explorer()) return run_from_explorer(args, run_command);
     return run_command(args);
   } catch (const std::exception& e) {

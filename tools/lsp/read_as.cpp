@@ -2,18 +2,11 @@
 
 #include "model/numeri.h"
 #include "tools/compiled/cell_decoding.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/lsp/chainage.h"
+#include "tools/system/message_text.h"
 
 namespace {
-
-// Gradients, speed limits, adhesion and abatement points go into the cell
-// round(p / 50), everything else that stands at a position into the next.
-bool takes_index_cell(const KeywordEntry& entry) {
-  const std::string_view name = entry.canonical();
-  return name == "pendenza" || name == "velocita" || name == "aderenza" || name == "abbattimento";
-}
-
-std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 
 std::string cell_sentence(const Form1& form, int64_t cell) {
   std::string text = "track cell " + std::to_string(cell);
@@ -30,7 +23,7 @@ std::string cell_sentence(const Form1& form, int64_t cell) {
 
 void position_sentences(const Form1& form, const KeywordEntry& entry, int64_t p,
                         std::vector<std::string>& out) {
-  const int64_t cell = takes_index_cell(entry) ? indice_di(p) : cella_di(p);
+  const int64_t cell = entry.takes_index_cell ? indice_di(p) : cella_di(p);
   out.push_back("Read as " + metres(p) + ": " + cell_sentence(form, cell) + ".");
   if (auto chainage = chainage_at(form, p)) {
     out.push_back("Chainage " + chainage_words(*chainage) + ".");
@@ -38,10 +31,11 @@ void position_sentences(const Form1& form, const KeywordEntry& entry, int64_t p,
 }
 
 void station_sentences(const Form1& form, int64_t p, std::vector<std::string>& out) {
-  for (int r = 1; r < record_cartelli; ++r) {
+  const int stations = station_count(form.tabella_stazioni);
+  for (int r = 1; r <= stations; ++r) {
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
     // A record that its fault left half written says nothing.
-    if (azzerato(s) || s.posizione != p || s.fine_zona <= s.inizio_zona) continue;
+    if (s.posizione != p || s.fine_zona <= s.inizio_zona) continue;
     std::string text = "Station record " + std::to_string(r) + ": the zone runs from " +
                        metres(s.inizio_zona) + " to " + metres(s.fine_zona);
     if (s.tipo < 25)
@@ -59,7 +53,7 @@ std::vector<std::string> read_as(const Form1& form, const KeywordEntry& entry,
   const std::string_view name = value.name;
   if (value.unit == "m" && (name == "position" || name == "start" || name == "end")) {
     position_sentences(form, entry, number, out);
-    if (entry.canonical() == "stazione") station_sentences(form, number, out);
+    if (entry.keyword == Keyword::stazione) station_sentences(form, number, out);
   } else if (value.unit == "km/h") {
     const auto step = static_cast<int64_t>(al_intero_vicino(static_cast<double>(number) / 5.0));
     out.push_back("Stored as the step " + std::to_string(step) + ", that is " +

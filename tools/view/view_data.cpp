@@ -243,7 +243,7 @@ class DataBuilder {
         if (found != placed.end()) position = found->second;
       }
       list.push_back({{"severity", d.severity == Severity::error ? "error" : "warning"},
-                      {"kind", d.kind},
+                      {"kind", d.kind()},
                       {"file", d.file},
                       {"line", d.line},
                       {"column", d.column},
