@@ -137,7 +137,10 @@ void remove_stale_temp_folders() {
   fs::directory_iterator entry(under, failed), end;
   for (; !failed && entry != end; entry.increment(failed)) {
     const long pid = owner_process(as_text(entry->path().filename()));
-    if (pid == 0 || !temp_folder_os::own_folder(entry->path())) continue;
+    if (pid == 0) continue;
+    const fs::path orphan = temp_folder_os::folder_of_orphan_lock(entry->path());
+    if (!orphan.empty()) temp_folder_os::remove_lock(orphan);
+    if (!temp_folder_os::own_folder(entry->path())) continue;
     if (temp_folder_os::is_stale(entry->path(), pid)) {
       remove_folder_fully(as_text(entry->path()), {});
       temp_folder_os::remove_lock(entry->path());

@@ -24,6 +24,9 @@ long hold(const std::filesystem::path& path);
 void let_go(const std::filesystem::path& path, long handle);
 // Removes the lock of a folder that is gone, or stale and removed.
 void remove_lock(const std::filesystem::path& path);
+// When the entry is the lock of a folder that is gone, left behind and
+// nobody's, that folder's path; otherwise an empty path.
+std::filesystem::path folder_of_orphan_lock(const std::filesystem::path& entry);
 
 // True when the folder, made by the process of that id, was left by a run
 // that has ended: no process holds its lock (Linux; a folder made a moment

@@ -69,6 +69,23 @@ bool is_stale(const std::filesystem::path& path, long) {
 
 void remove_lock(const std::filesystem::path& path) { unlink(lock_file(path).c_str()); }
 
+// A run ended between the removal of its folder and of the lock beside it.
+std::filesystem::path folder_of_orphan_lock(const std::filesystem::path& entry) {
+  const std::string name = entry.string();
+  const std::string suffix = lock_file("");
+  if (!name.ends_with(suffix)) return {};
+  const std::filesystem::path folder = name.substr(0, name.size() - suffix.size());
+  struct stat seen {};
+  if (lstat(folder.c_str(), &seen) == 0 || errno != ENOENT) return {};
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  const bool old = fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_uid == getuid() &&
+                   time(nullptr) - seen.st_mtime >= 10;
+  const bool free = old && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free ? folder : std::filesystem::path();
+}
+
 bool own_folder(const std::filesystem::path& path) {
   struct stat seen {};
   return lstat(path.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode) && seen.st_uid == getuid();

@@ -320,7 +320,8 @@ void made_a_minute_ago(const std::string& path) {
 // A work folder whose lock nobody holds is removed by the next run, whatever
 // its process id says (here that of the live test itself); one whose lock is
 // held stays, however unknown its id (a run in another process namespace),
-// and so do a folder made a moment ago and folders of other names.
+// and so do a folder made a moment ago and folders of other names. A lock
+// left without its folder goes too.
 TEST(Compile, RemovesWorkFoldersWhoseLockNobodyHolds) {
   const pid_t ended = fork();
   ASSERT_GE(ended, 0);
@@ -365,6 +366,10 @@ TEST(Compile, RemovesWorkFoldersWhoseLockNobodyHolds) {
     made_a_minute_ago(path);
   }
   made_a_minute_ago(temp / held);
+  // The lock of a folder that is gone, left by a run ended between the two.
+  const std::string orphan = temp / ("scenario-" + std::to_string(ended) + "-Orphan.held");
+  write_plain_file(orphan, "");
+  made_a_minute_ago(orphan);
 
   const pid_t pid = start_compile(temp.path(), author.path(), out.path());
   ASSERT_GT(pid, 0);
