@@ -143,7 +143,8 @@ class FaultLocator {
     const SourceText& text = *line_.text;
     auto off_steps = [&](int row, int k) { return number_at(text, row, k).value_or(0) % 50 != 0; };
     int row = ::find_line(
-        text, "progressiva", [&](int r) { return off_steps(r, 1) || off_steps(r, 2); }, 0, true);
+        text, {Keyword::progressiva_uno, Keyword::progressiva_due, Keyword::progressiva_tre},
+        [&](int r) { return off_steps(r, 1) || off_steps(r, 2); }, 0, true);
     if (row == 0) return {};
     const int column = text.first_column(row);
     caret = text.value_column(row, column, off_steps(row, 1) ? 1 : 2);
@@ -183,7 +184,7 @@ class FaultLocator {
       return cell_origin(cell, faulty, fault_row);
     };
     o.of_station = [this](int n) {
-      int row = train_.text ? nth_line(*train_.text, "stazione", n) : 0;
+      int row = train_.text ? nth_line(*train_.text, Keyword::stazione, n) : 0;
       return row > 0 ? train_.file + ":" + std::to_string(row) : std::string();
     };
     if (fault_row > 0 && faulty.text) {
@@ -205,41 +206,41 @@ class FaultLocator {
     auto in_cell = [&](int64_t p) { return p != INT32_MIN && cella_di(p) == cell; };
     // Most lines put their thing at their first value.
     std::function<bool(int)> fits = [&](int row) { return in_cell(value(row, 1)); };
-    std::string_view keyword;
+    Keyword keyword = Keyword::segnale;
     switch (c.tipo) {
       case segnale:
-        keyword = "segnale";
+        keyword = Keyword::segnale;
         break;
       case indicatore_vmax:
-        keyword = "indicatori_v";
+        keyword = Keyword::indicatori_v_max;
         break;
       case cartello_indicatore:
-        keyword = "cartello";
+        keyword = Keyword::cartello;
         break;
       case abbattimento:
       case abbattimento_senza_valore:
-        keyword = "abbattimento";
+        keyword = Keyword::abbattimento;
         fits = [&](int row) { return indice_di(value(row, 1)) == cell; };
         break;
       case inizio_rallentamento:
-        keyword = "rallentamento";
+        keyword = Keyword::rallentamento;
         break;
       case fine_rallentamento:
-        keyword = "rallentamento";
+        keyword = Keyword::rallentamento;
         fits = [&](int row) { return in_cell(value(row, 1) + value(row, 3)); };
         break;
       case avviso_rallentamento:
-        keyword = "rallentamento";
+        keyword = Keyword::rallentamento;
         fits = [&](int row) { return value(row, 1) > 1500 && in_cell(value(row, 1) - 1200); };
         break;
       case fermata: {
-        int row = nth_line(text, "stazione", c.valore_1);
+        int row = nth_line(text, Keyword::stazione, c.valore_1);
         return row > 0 ? where.file + ":" + std::to_string(row) : std::string();
       }
       default:
         return {};
     }
-    int row = ::find_line(text, keyword, fits, &where == &faulty ? fault_row : 0);
+    int row = ::find_line(text, {keyword}, fits, &where == &faulty ? fault_row : 0);
     return row > 0 ? where.file + ":" + std::to_string(row) : std::string();
   }
 
@@ -256,25 +257,16 @@ class FaultLocator {
     return true;
   }
 
-  // The first (or, with last, the last) line of a description whose keyword
-  // field holds keyword and whose position satisfies fits.
+  // The first (or, with last, the last) line of a description of the
+  // keyword whose position, as the reader read it, satisfies fits.
   template <typename Fits>
-  PosizioneCampo find_line(const CheckedDescription& where, std::string_view keyword, Fits fits,
+  PosizioneCampo find_line(const CheckedDescription& where, Keyword keyword, Fits fits,
                            bool last = false) const {
     PosizioneCampo found;
     if (!where.text) return found;
-    for (int row = 1; row <= where.text->line_count(); ++row) {
-      auto line = where.text->line(row);
-      size_t start = line.find_first_not_of(" \t");
-      if (start == std::string_view::npos) continue;
-      auto first = line.substr(start, line.find(',', start) - start);
-      if (first.find('-') != std::string_view::npos || !contiene(first, keyword)) continue;
-      auto column = where.text->value_column(row, static_cast<int>(start) + 1, 1);
-      std::string number(line.substr(static_cast<size_t>(column - 1)));
-      char* end = nullptr;
-      long long position = std::strtoll(number.c_str(), &end, 10);
-      if (end == number.c_str() || !fits(static_cast<int64_t>(position))) continue;
-      found = {row, static_cast<int32_t>(start) + 1};
+    for (const KeywordLine& k : where.read.lines) {
+      if (k.keyword != keyword || k.values.empty() || !fits(k.values.front().number)) continue;
+      found = k.where;
       if (!last) break;
     }
     return found;
@@ -286,15 +278,17 @@ class FaultLocator {
     const int64_t cell = form_.valore_errato / 50;
     switch (static_cast<Errore>(number)) {
       case Errore::nessuna_cella_davanti_al_segnale:
-        return find_line(train_, "segnale", [&](int64_t p) { return cella_di(p) == cell; });
+        return find_line(train_, Keyword::segnale, [&](int64_t p) { return cella_di(p) == cell; });
       case Errore::nessuna_cella_prima_del_rallentamento:
-        return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
+        return find_line(train_, Keyword::rallentamento,
+                         [&](int64_t p) { return cella_di(p) == cell; });
       case Errore::nessuna_cella_nel_rallentamento:
         if (slowdown_without_end(form_, cell)) {
-          return find_line(train_, "rallentamento", [&](int64_t p) { return cella_di(p) == cell; });
+          return find_line(train_, Keyword::rallentamento,
+                           [&](int64_t p) { return cella_di(p) == cell; });
         }
         return find_line(
-            train_, "rallentamento", [&](int64_t p) { return cella_di(p) < cell; }, true);
+            train_, Keyword::rallentamento, [&](int64_t p) { return cella_di(p) < cell; }, true);
       default:
         return {};
     }
@@ -308,11 +302,12 @@ class FaultLocator {
     bool line_thing = cell.tipo == indicatore_vmax || cell.tipo == cartello_indicatore;
     auto in_cell_1 = [](int64_t p) { return cella_di(p) == 1; };
     PosizioneCampo field;
-    if (cell.tipo == segnale) field = find_line(train_, "segnale", in_cell_1);
-    if (cell.tipo == indicatore_vmax) field = find_line(line_, "indicatori_v", in_cell_1);
-    if (cell.tipo == cartello_indicatore) field = find_line(line_, "cartello", in_cell_1);
+    if (cell.tipo == segnale) field = find_line(train_, Keyword::segnale, in_cell_1);
+    if (cell.tipo == indicatore_vmax)
+      field = find_line(line_, Keyword::indicatori_v_max, in_cell_1);
+    if (cell.tipo == cartello_indicatore) field = find_line(line_, Keyword::cartello, in_cell_1);
     if (cell.tipo == abbattimento || cell.tipo == abbattimento_senza_valore) {
-      field = find_line(train_, "abbattimento", [](int64_t p) { return indice_di(p) == 1; });
+      field = find_line(train_, Keyword::abbattimento, [](int64_t p) { return indice_di(p) == 1; });
     }
     const CheckedDescription& where = line_thing ? line_ : train_;
     int caret = field.riga > 0 ? where.text->value_column(field.riga, field.colonna, 1) : 0;

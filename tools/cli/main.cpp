@@ -14,6 +14,7 @@
 #include "tools/cli/out_of_memory.h"
 #include "tools/cli/wildcards.h"
 #include "tools/dump/dump_command.h"
+#include "tools/import/import_command.h"
 #include "tools/lsp/lsp.h"
 #include "tools/pack/pack_commands.h"
 #include "tools/plot/plot_command.h"
@@ -42,6 +43,7 @@ struct Options {
   PlotOptions plot;
   ViewOptions view;
   bool no_open = false;
+  ImportCommand import;
   std::string help_topic;
 };
 
@@ -160,6 +162,33 @@ constexpr Subcommand subcommands[] = {
        o.view.open = !o.no_open;
        return run_view(o.view);
      }},
+    {"import", "Write a scenario from a real line: OpenStreetMap data, a GPX track, elevations",
+     [](CLI::App& c, Options& o) {
+       ImportOptions& i = o.import.import;
+       c.add_option("--osm", i.osm, "The ways and nodes: GeoJSON or OSM JSON");
+       c.add_option("--gpx", i.gpx, "A GPX track: the track without --osm, else its elevations");
+       c.add_option("--dem", i.dems, "An elevation raster: .hgt or .asc (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+       c.add_option("--from", i.chain.from, "The stop or station to start from");
+       c.add_option("--to", i.chain.to, "The stop or station to end at");
+       c.add_option("--ways", i.chain.ways, "The ways to chain, by id, instead")->delimiter(',');
+       c.add_option("--route", i.route, "The route name")->required();
+       c.add_option("--train", i.train, "The train name")->required();
+       c.add_option("--speed", i.train_speed,
+                    "The train's speed limit, km/h (default: the highest line speed)");
+       c.add_option("--clock", o.import.clock, "The time at the first station, H:MM[:SS]");
+       c.add_option("--chainage", o.import.chainage,
+                    "How the chainage runs: milestones (the default), rising or falling")
+           ->check(CLI::IsMember({"milestones", "rising", "falling"}));
+       c.add_option("--elevation-error", i.elevation_error,
+                    "The elevations' error in metres, for the gradients (default 3)");
+       c.add_option("--report", o.import.report, "Write the report as JSON into this file too");
+       c.add_flag("--json", o.import.json, "Print the report as JSON");
+       c.add_flag("--force", o.import.force, "Replace the descriptions when they are there");
+       c.add_option("folder", o.import.folder, "The scenario folder to write")->required();
+     },
+     [](Options& o) { return run_import(o.import); }},
     {"lsp", "Serve the editor: a language server on standard input and output",
      [](CLI::App&, Options&) {}, [](Options&) { return run_lsp(); }},
 };

@@ -136,7 +136,7 @@ class ReaderEvents {
             "order or overlapping): it is laid on from where the plan has got to");
         break;
       case Avviso::profilo_treno_non_da_zero: {
-        bool speed = contiene(event.text, "velocit");
+        bool speed = holds_keyword(event.text, Keyword::velocita);
         context_.warn(where, event.where, Warning::profile_not_from_zero,
                       std::string("the first ") + (speed ? "speed-limit" : "adhesion") +
                           " line does not start at 0: the cells before it get " +
@@ -144,7 +144,7 @@ class ReaderEvents {
         break;
       }
       case Avviso::profilo_treno_assente: {
-        bool speed = contiene(event.text, "velocit");
+        bool speed = holds_keyword(event.text, Keyword::velocita);
         context_.warn(where, {}, Warning::profile_missing,
                       std::string("the train description has no ") +
                           (speed ? "speed-limit (\"velocita\")" : "adhesion (\"aderenza\")") +

@@ -17,7 +17,7 @@ void warn_stations_beyond_line(WarningContext& context) {
     // The r-th station line of the train description.
     PosizioneCampo at;
     if (context.train.text) {
-      const int row = nth_line(*context.train.text, "stazione", r);
+      const int row = nth_line(*context.train.text, Keyword::stazione, r);
       if (row > 0) at = {row, context.train.text->first_column(row)};
     }
     context.warn(context.train, at, Warning::station_beyond_line,
