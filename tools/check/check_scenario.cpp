@@ -187,6 +187,20 @@ class Checker {
     return compiled;
   }
 
+  // The line of a slip that made the reader take the fields after it for
+  // others, when the fault d stands on it or on the two lines after it: a
+  // further compile leaves out the slip's line rather than the fault's, and
+  // reads the lines after it as written.
+  static std::optional<int> slip_line(const RunDiagnosis& report, const Diagnostic& d) {
+    for (const Diagnostic& w : report.warnings) {
+      if (misleads_the_reader(w) && w.file == d.file && w.line > 0 && d.line >= w.line &&
+          d.line <= w.line + 2) {
+        return w.line;
+      }
+    }
+    return std::nullopt;
+  }
+
   // Compiles, reports the new faults and leaves out their lines, until a
   // compile finds no fault whose line can be left out.
   void read_on(bool line_alone) {
@@ -205,7 +219,7 @@ class Checker {
           }
           errors_.push_back(d);
         }
-        const int row = compiled.report.fault_lines[i];
+        const int row = slip_line(compiled.report, d).value_or(compiled.report.fault_lines[i]);
         auto& text = in_train ? read_.train_text : read_.line_text;
         if (row > 0 && text && empty_line(*text, row)) {
           mended = true;

@@ -122,7 +122,10 @@ void position_in_km(WarningContext& context, const CheckedDescription& where,
   for (size_t i = 0; i < lines.size(); ++i) {
     const ValueField& p = lines[i]->values[0];
     const int64_t km = p.number * 1000;
-    if (p.number <= 0 || km > length) continue;
+    // A number with a point or comma has warnings of its own.
+    if (p.number <= 0 || km > length || p.written.find_first_of(".,") != std::string::npos) {
+      continue;
+    }
     const KeywordLine* before = i > 0 ? lines[i - 1] : nullptr;
     const KeywordLine* after = i + 1 < lines.size() ? lines[i + 1] : nullptr;
     if (before == nullptr && after == nullptr) continue;
