@@ -259,6 +259,10 @@ std::vector<WarningCase> warning_cases() {
        "[generale]\r\nlunghezza percorso, 1000001\r\n[curve]\r\npendenza, 100, 2\r\n", T, false, 3},
       {"train-unread", "[generale]\r\nlunghezza percorso, -1\r\n[curve]\r\n", T, true, 0},
       {"gradient-out-of-order", L + "pendenza, 2000, 5\r\npendenza, 1000, 3\r\n", T, false, 5},
+      // 520,000 m where everything ends by 51,500 m.
+      {"line-far-longer",
+       "[generale]\r\nlunghezza percorso, 520000\r\n[curve]\r\ncurvas3, 50000, 1500\r\n[fine]\r\n",
+       T, false, 2, "ends at 51,500 m"},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
       {"profile-not-from-zero", L, "[generale]\r\nvelocita, 1000, 120\r\naderenza, 0, 100\r\n",
        true, 2, "speed-limit"},
