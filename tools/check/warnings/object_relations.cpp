@@ -5,7 +5,9 @@
 // position in kilometres among positions in metres; a line far longer than
 // anything on it. A new keyword gets these rules by its row.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/check/warnings/warning_context.h"
@@ -15,6 +17,13 @@
 namespace {
 
 std::string metres(int64_t m) { return grouped_metres(m); }
+
+// The parts of a message, one after the other.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
 
 std::string on_line(const KeywordLine& line) { return "line " + std::to_string(line.where.riga); }
 
@@ -27,6 +36,10 @@ std::vector<const KeywordLine*> lines_of(const CheckedDescription& where, Keywor
   }
   return found;
 }
+
+constexpr std::string_view laid_in_order =
+    ": a profile's lines are laid in the order written, so the one above holds for one cell "
+    "only and this one from ";
 
 // A profile's value holds from its line's cell to the next line's: a line
 // before the one above it, or in the same cell, leaves a stretch (or all) of
@@ -45,12 +58,10 @@ void profile_order(WarningContext& context, const CheckedDescription& where,
                                       ? "comes after the one at " + metres(before)
                                       : "stands in the cell of the one at " + metres(before);
         context.warn(where, p.where, Warning::profile_out_of_order,
-                     "this " + thing + " line at " + metres(p.number) + " " + first + " on " +
-                         on_line(*above) + ": a profile's lines are laid in the order written, " +
-                         "so the one above holds for one cell only and this one from " +
-                         metres(50 * cell(before) + 50) + " on" +
-                         (p.number < before ? ", not from " + metres(p.number) : "") +
-                         "; write the lines in order of position, one at each");
+                     joined({"this ", thing, " line at ", metres(p.number), " ", first, " on ",
+                             on_line(*above), laid_in_order, metres(50 * cell(before) + 50), " on",
+                             p.number < before ? ", not from " + metres(p.number) : "",
+                             "; write the lines in order of position, one at each"}));
       }
     }
     above = line;
@@ -99,12 +110,12 @@ void length_as_end(WarningContext& context, const CheckedDescription& where,
       continue;
     }
     const std::string thing = std::string(entry.thing_name());
-    context.warn(where, length.where, Warning::length_written_as_end,
-                 "the length " + metres(length.number) + " runs this " + thing + " from " +
-                     metres(p) + " to " + metres(p + length.number) + ", over the next " + thing +
-                     " at " + metres(next) + " on " + on_line(*lines[i + 1]) + "; if " +
-                     metres(length.number) + " is where it ends, write its length, " +
-                     std::to_string(length.number - p));
+    context.warn(
+        where, length.where, Warning::length_written_as_end,
+        joined({"the length ", metres(length.number), " runs this ", thing, " from ", metres(p),
+                " to ", metres(p + length.number), ", over the next ", thing, " at ", metres(next),
+                " on ", on_line(*lines[i + 1]), "; if ", metres(length.number),
+                " is where it ends, write its length, ", std::to_string(length.number - p)}));
     // The next line's warning that it starts inside this one tells the same
     // fault at another place.
     const int next_row = lines[i + 1]->where.riga;
@@ -144,9 +155,9 @@ void position_in_km(WarningContext& context, const CheckedDescription& where,
         : before ? "after the " + thing + " at " + metres(low) + " (" + on_line(*before) + ")"
                  : "before the " + thing + " at " + metres(high) + " (" + on_line(*after) + ")";
     context.warn(where, p.where, Warning::position_in_km,
-                 "this " + thing + " stands at " + metres(p.number) + ", but its line comes " +
-                     between + ": a position in km? Positions are metres: " + metres(km) +
-                     " would stand there; write " + std::to_string(km));
+                 joined({"this ", thing, " stands at ", metres(p.number), ", but its line comes ",
+                         between, ": a position in km? Positions are metres: ", metres(km),
+                         " would stand there; write ", std::to_string(km)}));
   }
 }
 
