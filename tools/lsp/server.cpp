@@ -26,12 +26,20 @@ bool asks_for_source_actions(const nlohmann::json& params) {
 
 }  // namespace
 
-void Server::receive(const Frame& frame) {
+void Server::receive(Frame frame) {
   if (frame.status == Frame::Status::broken_header) {
-    send(rpc::error(nullptr, rpc::parse_error, "a message header without a valid Content-Length"));
+    send(rpc::error(nullptr, rpc::parse_error, frame.fault));
+    return;
+  }
+  if (rpc::nested_deeper_than(frame.body, rpc::deepest_nesting)) {
+    send(rpc::error(nullptr, rpc::invalid_request,
+                    "the message nests deeper than " + std::to_string(rpc::deepest_nesting) +
+                        " levels"));
     return;
   }
   auto parsed = nlohmann::json::parse(frame.body, nullptr, false);
+  // The body is not needed beside what was parsed from it.
+  std::string().swap(frame.body);
   if (parsed.is_discarded()) {
     send(rpc::error(nullptr, rpc::parse_error, "the message is not JSON"));
     return;
@@ -39,16 +47,18 @@ void Server::receive(const Frame& frame) {
   message(parsed);
 }
 
-void Server::message(const nlohmann::json& message) {
-  if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
-    // A response to a request of ours (we send none) needs no answer.
+void Server::message(nlohmann::json& message) {
+  const auto method_at = message.is_object() ? message.find("method") : message.end();
+  if (method_at == message.end() || !method_at->is_string()) {
+    // A response to a request of ours needs no answer.
     if (message.is_object() && (message.contains("result") || message.contains("error"))) return;
     const auto id = message.is_object() && message.contains("id") ? message["id"] : nullptr;
     send(rpc::error(id, rpc::invalid_request, "a message without a method"));
     return;
   }
-  const std::string method = message["method"].get<std::string>();
-  const nlohmann::json params = message.value("params", nlohmann::json::object());
+  const std::string method = method_at->get<std::string>();
+  if (!message.contains("params")) message["params"] = nlohmann::json::object();
+  nlohmann::json& params = message["params"];
   if (!message.contains("id")) {
     if (method == "exit") {
       exited_ = true;
@@ -112,11 +122,12 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   throw rpc::Failure{rpc::method_not_found, "no method " + method};
 }
 
-void Server::notification(const std::string& method, const nlohmann::json& params) {
+void Server::notification(const std::string& method, nlohmann::json& params) {
   if (method == "textDocument/didOpen") {
-    const auto& item = params.at("textDocument");
+    auto& item = params.at("textDocument");
     const std::string uri = item.at("uri").get<std::string>();
-    documents_.open(uri, item.at("text").get<std::string>(), item.value("version", 0));
+    documents_.open(uri, std::move(item.at("text").get_ref<std::string&>()),
+                    item.value("version", 0));
     wait_for_pause(uri);
   } else if (method == "textDocument/didChange") {
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();

@@ -23,7 +23,7 @@ class Server {
  public:
   explicit Server(std::ostream& out) : out_(out) {}
 
-  void receive(const Frame& frame);
+  void receive(Frame frame);
   // When the waiting diagnostics are due; nullopt when none wait.
   std::optional<Clock::time_point> deadline() const { return due_; }
   // Compiles and publishes the scenarios of the documents that changed.
@@ -34,9 +34,10 @@ class Server {
   int exit_status() const { return shut_down_ ? 0 : 1; }
 
  private:
-  void message(const nlohmann::json& message);
+  void message(nlohmann::json& message);
   nlohmann::json request(const std::string& method, const nlohmann::json& params);
-  void notification(const std::string& method, const nlohmann::json& params);
+  // Takes what it keeps (a document's text) out of params.
+  void notification(const std::string& method, nlohmann::json& params);
   void send(const nlohmann::json& message);
 
   nlohmann::json initialize_result() const;

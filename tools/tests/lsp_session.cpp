@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -133,6 +134,19 @@ nlohmann::json LspSession::diagnostics_for(const std::string& uri) {
     }
     notifications_.push_back(read_message());
   }
+}
+
+long LspSession::peak_memory_kib() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+  }
+  return 0;
 }
 
 int LspSession::close_and_wait() {

@@ -36,6 +36,10 @@ class LspSession {
   // The diagnostics next published for uri (params.diagnostics).
   nlohmann::json diagnostics_for(const std::string& uri);
 
+  // The most memory the server has held so far (its peak resident set), in
+  // KiB; 0 where the system does not tell.
+  long peak_memory_kib() const;
+
   // Closes the input and gives the exit status, waiting for the end.
   int close_and_wait();
   // The exit status once the server has ended by itself.

@@ -399,6 +399,82 @@ TEST(Lsp, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
   EXPECT_EQ(server.wait_for_exit(), 0);
 }
 
+// JSON nested far deeper than any message of the protocol is refused before
+// it is parsed, in params and in an id, before initialize as after it; a
+// message just within the limit is served.
+TEST(Lsp, JsonNestedTooDeepIsRefusedAndTheServerGoesOn) {
+  LspSession server;
+  auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  server.send_body(R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": )" +
+                   nested(131000) + "}");
+  json deep = server.next_response();
+  EXPECT_EQ(deep["error"]["code"], -32600);
+  EXPECT_TRUE(deep["id"].is_null());
+  server.send_body(R"({"jsonrpc": "2.0", "method": "initialize", "id": )" + nested(100000) + "}");
+  EXPECT_EQ(server.next_response()["error"]["code"], -32600);
+  initialise(server);
+  server.send_body(R"({"jsonrpc": "2.0", "id": 7, "method": "x/y", "params": {"a": )" +
+                   nested(62) + "}}");
+  json within = server.next_response();
+  EXPECT_EQ(within["id"], 7);
+  EXPECT_EQ(within["error"]["code"], -32601);
+}
+
+// After each kind of broken frame the requests that follow are answered: the
+// reader finds the next header by its Content-Length. A length too large
+// takes the start of the next header into its body, and that one message is
+// lost with it. What is over the limits is read and dropped, not held.
+TEST(Lsp, AfterABrokenFrameTheFollowingRequestsAreAnswered) {
+  const std::string body = R"({"jsonrpc": "2.0", "id": 999, "method": "x/y"})";
+  const std::string too_long_line = "X-Filler: " + std::string(size_t{256} << 20, 'a') + "\r\n\r\n";
+  const size_t over = size_t{40} << 20;
+  struct Case {
+    std::string what;
+    std::string bytes;
+    int lost;  // the requests after it that are lost
+  };
+  const std::vector<Case> cases = {
+      {"a negative length", "Content-Length: -5\r\n\r\n" + body, 0},
+      {"no Content-Length", "Content-Type: application/json\r\n\r\n" + body, 0},
+      {"a line that is no header", "this is no header\r\n\r\n" + body, 0},
+      {"a length 10 bytes too large",
+       "Content-Length: " + std::to_string(body.size() + 10) + "\r\n\r\n" + body, 1},
+      {"a header line of 256 MiB", too_long_line + body, 0},
+      {"a body of 40 MiB", "Content-Length: " + std::to_string(over) + "\r\n\r\n" +
+                               std::string(over, ' '), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LspSession server;
+    initialise(server);
+    std::string requests;
+    for (int id = 1; id <= 20; ++id) {
+      const std::string request =
+          json{{"jsonrpc", "2.0"}, {"id", 1000 + id}, {"method", "x/y"}}.dump();
+      requests += "Content-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request;
+    }
+    server.send_bytes(c.bytes + requests);
+    std::vector<int> answered;
+    int faults = 0;
+    while (answered.empty() || answered.back() != 20) {
+      json reply = server.next_response();
+      if (reply["id"].is_null()) {
+        ++faults;
+      } else {
+        answered.push_back(reply["id"].get<int>() - 1000);
+      }
+    }
+    EXPECT_GE(faults, 1) << c.what;
+    ASSERT_EQ(answered.size(), 20U - static_cast<size_t>(c.lost)) << c.what;
+    for (size_t i = 0; i < answered.size(); ++i) {
+      EXPECT_EQ(answered[i], static_cast<int>(i) + 1 + c.lost) << c.what;
+    }
+    const long peak = server.peak_memory_kib();
+    std::fprintf(stderr, "%s: peak %ld KiB\n", c.what.c_str(), peak);
+    EXPECT_LT(peak, 16 * 1024);
+  }
+}
+
 TEST(Lsp, AWholeTextChangeReplacesTheTextAndClosingFallsBackToTheDisk) {
   LspSession server;
   open_sample(server);
