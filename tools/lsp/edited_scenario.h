@@ -12,6 +12,13 @@
 #include "tools/lsp/editor_text.h"
 #include "tools/scenario_folder.h"
 
+// The largest description that the server compiles as it is typed, four
+// times the description of a 1,000,000 m line: a compile holds up to about
+// ninety times its text (a text of short lines), and a larger one would take
+// several hundred megabytes and seconds at each pause. It is said on the
+// document, and "scenario check" reads it.
+constexpr size_t largest_description = size_t{2} << 20;
+
 struct EditedFile {
   std::string uri;
   std::string path;
@@ -31,5 +38,6 @@ struct EditedScenario {
 
 // nullopt for a document that is no description: its file name ends in
 // neither _linea.txt nor -.txt, or it is not a file. Throws UsageError when
-// the route or train name it gives cannot be used.
+// the route or train name it gives cannot be used, or either description is larger
+// than largest_description.
 std::optional<EditedScenario> edited_scenario(const Document& document, const Documents& documents);

@@ -475,6 +475,30 @@ TEST(Lsp, AfterABrokenFrameTheFollowingRequestsAreAnswered) {
   }
 }
 
+// A document of 30 MiB, near the largest message, is held but not compiled:
+// it is told so on its first line, and the memory stays bounded.
+TEST(Lsp, AHugeDescriptionIsToldToBeTooLargeAndTheMemoryStaysBounded) {
+  TempFolder folder;
+  const std::string path = folder / "Enorme_linea.txt";
+  const std::string comment = "; a comment line of the description, of some length\r\n";
+  std::string text = "[generale]\r\nlunghezza percorso, 1000000\r\n";
+  while (text.size() < size_t{30} << 20) text += comment;
+  LspSession server;
+  initialise(server);
+  server.notify("textDocument/didOpen",
+                {{"textDocument",
+                  {{"uri", uri_of(path)}, {"languageId", "scenario"}, {"version", 1},
+                   {"text", text}}}});
+  json faults = server.diagnostics_for(uri_of(path));
+  ASSERT_EQ(faults.size(), 1U) << faults.dump(1);
+  EXPECT_NE(faults[0]["message"].get<std::string>().find("30 MiB, more than the 2 MiB"),
+            std::string::npos)
+      << faults[0]["message"];
+  const long peak = server.peak_memory_kib();
+  std::fprintf(stderr, "a document of 30 MiB: peak %ld KiB\n", peak);
+  EXPECT_LT(peak, 192 * 1024);
+}
+
 TEST(Lsp, AWholeTextChangeReplacesTheTextAndClosingFallsBackToTheDisk) {
   LspSession server;
   open_sample(server);
