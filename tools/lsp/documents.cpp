@@ -1,5 +1,7 @@
 #include "tools/lsp/documents.h"
 
+#include <algorithm>
+
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/file_uri.h"
 #include "tools/source_text.h"
@@ -28,21 +30,137 @@ void Documents::open(const std::string& uri, std::string text, int version) {
   document.version = version;
 }
 
+namespace {
+
+// A document's text while the edits of one change message are applied: the
+// text before the place of the last edit, and the text after it stored
+// backwards, so that an edit costs its own length and the way from the last
+// one (an editor's edits of one message come in the order of the text, one
+// way or the other), not the length of the text. The starts of the lines
+// before the place are kept as the place moves; those after it are counted
+// as it moves over them. Lines end at CR LF, a lone LF or a lone CR: a CR
+// just before the place is a line end or not by what follows it.
+class EditedText {
+ public:
+  explicit EditedText(std::string text) {
+    before_.reserve(text.size());
+    for (char c : text) push(c);
+  }
+
+  // The offset of a position (as offset_of gives it), the place moved there.
+  size_t offset_of(TextPosition position) {
+    if (position.line < 0) {
+      move_to(0);
+      return 0;
+    }
+    if (!move_to_line(position.line)) return size();
+    int units = 0;
+    while (units < position.character && !after_.empty()) {
+      char bytes[4];
+      const size_t count = std::min(after_.size(), sizeof bytes);
+      for (size_t k = 0; k < count; ++k) bytes[k] = after_[after_.size() - 1 - k];
+      size_t length = 0;
+      const uint32_t code = next_code_point(std::string_view(bytes, count), length);
+      if (code == '\n' || code == '\r') break;
+      for (size_t k = 0; k < length; ++k) push(take_after());
+      units += utf16_width(code);
+    }
+    return before_.size();
+  }
+
+  void replace(size_t start, size_t end, std::string_view text) {
+    if (end < start) std::swap(start, end);
+    move_to(end);
+    for (size_t n = start; n < end && !before_.empty(); ++n) pop();
+    for (char c : text) push(c);
+  }
+
+  size_t size() const { return before_.size() + after_.size(); }
+
+  std::string text() && {
+    before_.append(after_.rbegin(), after_.rend());
+    return std::move(before_);
+  }
+
+ private:
+  void push(char c) {
+    if (!before_.empty() && before_.back() == '\r' && c != '\n') starts_.push_back(before_.size());
+    before_ += c;
+    if (c == '\n') starts_.push_back(before_.size());
+  }
+
+  char pop() {
+    const char c = before_.back();
+    before_.pop_back();
+    while (!starts_.empty() && starts_.back() > before_.size()) starts_.pop_back();
+    // A CR now last is a line end or not by what will follow it.
+    if (!starts_.empty() && starts_.back() == before_.size() && !before_.empty() &&
+        before_.back() == '\r') {
+      starts_.pop_back();
+    }
+    return c;
+  }
+
+  char take_after() {
+    const char c = after_.back();
+    after_.pop_back();
+    return c;
+  }
+
+  void move_to(size_t offset) {
+    while (before_.size() > offset) after_ += pop();
+    while (before_.size() < offset && !after_.empty()) push(take_after());
+  }
+
+  // Moves the place to the start of line (from 0); false when the text has
+  // fewer lines.
+  bool move_to_line(int line) {
+    const auto wanted = static_cast<size_t>(line);
+    while (starts_.size() < wanted && !after_.empty()) push(take_after());
+    if (wanted == 0) {
+      move_to(0);
+      return true;
+    }
+    if (starts_.size() >= wanted) {
+      move_to(starts_[wanted - 1]);
+      return true;
+    }
+    // A CR that ends the text ends a line too.
+    if (starts_.size() + 1 == wanted && after_.empty() && !before_.empty() &&
+        before_.back() == '\r') {
+      return true;
+    }
+    return false;
+  }
+
+  std::string before_;
+  std::string after_;            // backwards: its last byte follows the place
+  std::vector<size_t> starts_;   // of the lines after the first, up to the place
+};
+
+}  // namespace
+
 void Documents::change(const std::string& uri, const nlohmann::json& changes, int version) {
   auto found = documents_.find(uri);
   if (found == documents_.end()) return;
   Document& document = found->second;
+  EditedText edited(std::move(document.text));
+  // On bad parameters the edits before them stay made.
+  struct Back {
+    EditedText& edited;
+    std::string& text;
+    ~Back() { text = std::move(edited).text(); }
+  } back{edited, document.text};
   for (const auto& change : changes) {
-    std::string text = change.at("text").get<std::string>();
+    const std::string& text = change.at("text").get_ref<const std::string&>();
     if (!change.contains("range")) {
-      document.text = std::move(text);
+      edited = EditedText(text);
       continue;
     }
     const auto& range = change.at("range");
-    size_t start = offset_of(document.text, position_from_json(range.at("start")));
-    size_t end = offset_of(document.text, position_from_json(range.at("end")));
-    if (end < start) std::swap(start, end);
-    document.text.replace(start, end - start, text);
+    const size_t start = edited.offset_of(position_from_json(range.at("start")));
+    const size_t end = edited.offset_of(position_from_json(range.at("end")));
+    edited.replace(start, end, text);
   }
   document.version = version;
 }
