@@ -6,6 +6,13 @@
 #include "tools/lsp/file_uri.h"
 #include "tools/source_text.h"
 
+namespace {
+
+// The last line of an edit that wrote every line.
+constexpr int every_line = 1 << 30;
+
+}  // namespace
+
 size_t offset_of(const std::string& text, TextPosition position) {
   SourceText lines(text);
   if (position.line < 0) return 0;
@@ -28,9 +35,41 @@ void Documents::open(const std::string& uri, std::string text, int version) {
   document.path = path_of_file_uri(uri).value_or("");
   document.text = std::move(text);
   document.version = version;
+  document.edits = {{0, every_line, every_line}};
+}
+
+std::optional<int> line_before_edits(const std::vector<LineEdit>& edits, int line) {
+  for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
+    if (line < e->first) continue;
+    if (line > e->new_last) {
+      line += e->old_last - e->new_last;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return line;
 }
 
 namespace {
+
+// The most edits remembered: past it the text counts as all new.
+constexpr size_t most_edits = 100000;
+
+int line_ends_in(std::string_view text) {
+  int count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+void remember(std::vector<LineEdit>& edits, LineEdit edit) {
+  if (edits.size() >= most_edits) edits = {{0, every_line, every_line}};
+  if (edits.size() == 1 && edits[0].old_last == every_line) return;
+  edits.push_back(edit);
+}
 
 // A document's text while the edits of one change message are applied: the
 // text before the place of the last edit, and the text after it stored
@@ -155,17 +194,29 @@ void Documents::change(const std::string& uri, const nlohmann::json& changes, in
     const std::string& text = change.at("text").get_ref<const std::string&>();
     if (!change.contains("range")) {
       edited = EditedText(text);
+      document.edits = {{0, every_line, every_line}};
       continue;
     }
     const auto& range = change.at("range");
-    const size_t start = edited.offset_of(position_from_json(range.at("start")));
-    const size_t end = edited.offset_of(position_from_json(range.at("end")));
+    TextPosition from = position_from_json(range.at("start"));
+    TextPosition to = position_from_json(range.at("end"));
+    if (to.line < from.line || (to.line == from.line && to.character < from.character)) {
+      std::swap(from, to);
+    }
+    const size_t start = edited.offset_of(from);
+    const size_t end = edited.offset_of(to);
     edited.replace(start, end, text);
+    const int first = std::max(from.line, 0);
+    remember(document.edits, {first, std::max(to.line, first), first + line_ends_in(text)});
   }
   document.version = version;
 }
 
 void Documents::close(const std::string& uri) { documents_.erase(uri); }
+
+void Documents::forget_edits() {
+  for (auto& [uri, document] : documents_) document.edits.clear();
+}
 
 const Document* Documents::find(const std::string& uri) const {
   auto found = documents_.find(uri);

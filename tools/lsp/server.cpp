@@ -1,5 +1,7 @@
 #include "tools/lsp/server.h"
 
+#include <algorithm>
+
 #include "tools/failure.h"
 #include "tools/lsp/completion.h"
 #include "tools/lsp/hover.h"
@@ -103,8 +105,11 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   }
   if (method == "textDocument/hover") {
     const Document& document = document_of(params);
-    const Analysis* analysis = current_analysis(document);
-    return hover(document, analysis, position_from_json(params.at("position")));
+    const TextPosition at = position_from_json(params.at("position"));
+    const Analysis* analysis = last_analysis(document);
+    // A line written since the compile was not read by it.
+    if (!line_before_edits(document.edits, at.line)) analysis = nullptr;
+    return hover(document, analysis, at);
   }
   if (method == "textDocument/completion") {
     const Document& document = document_of(params);
@@ -117,7 +122,7 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   }
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);
-    return outline(document, current_analysis(document));
+    return outline(document, last_analysis(document));
   }
   throw rpc::Failure{rpc::method_not_found, "no method " + method};
 }
@@ -161,7 +166,7 @@ nlohmann::json Server::initialize_result() const {
 void Server::wait_for_pause(const std::string& uri) {
   ++changes_;
   waiting_.insert(uri);
-  due_ = Clock::now() + diagnostics_pause;
+  due_ = Clock::now() + pause_;
 }
 
 void Server::closed(const std::string& uri) {
@@ -175,7 +180,7 @@ void Server::closed(const std::string& uri) {
     return;
   }
   for (const Document* document : open) waiting_.insert(document->uri);
-  due_ = Clock::now() + diagnostics_pause;
+  due_ = Clock::now() + pause_;
 }
 
 void Server::publish_waiting() {
@@ -211,9 +216,21 @@ const Analysis* Server::current_analysis(const Document& document) {
   if (!analysed(document)) {
     analysis_.reset();
     analysed_changes_ = changes_;
+    documents_.forget_edits();
+    const auto start = Clock::now();
     analysis_ = analyse(document, documents_);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    pause_ = std::clamp(3 * took, shortest_pause, longest_pause);
   }
   return analysis_ ? &*analysis_ : nullptr;
+}
+
+const Analysis* Server::last_analysis(const Document& document) {
+  if (analysis_ && (analysis_->edited.line.uri == document.uri ||
+                    analysis_->edited.train.uri == document.uri)) {
+    return &*analysis_;
+  }
+  return current_analysis(document);
 }
 
 const Analysis* Server::settled_analysis(const Document& document) const {

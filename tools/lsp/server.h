@@ -16,8 +16,12 @@
 #include "tools/lsp/framing.h"
 #include "tools/lsp/inbox.h"
 
-// How long after the last change the scenario is compiled again.
-constexpr std::chrono::milliseconds diagnostics_pause{300};
+// How long after the last change the scenario is compiled again: three times
+// the last compile's own time, within these bounds. While the author types,
+// a compile then takes at most about a third of the server's time, and a
+// small scenario is diagnosed soon after the last key stroke.
+constexpr std::chrono::milliseconds shortest_pause{50};
+constexpr std::chrono::milliseconds longest_pause{300};
 
 class Server {
  public:
@@ -48,6 +52,10 @@ class Server {
   bool analysed(const Document& document) const;
   // The analysis of the document's scenario as the editor holds it now.
   const Analysis* current_analysis(const Document& document);
+  // The last analysis when it is of the document's scenario, made since the
+  // last change or not; else the analysis made now. Hovers and the outline
+  // read the text as it stands and take from it what the compile read.
+  const Analysis* last_analysis(const Document& document);
   // The analysis of the text as it stands when one has been made since the
   // last change, else nullptr: for requests that an editor sends at every
   // move of the cursor, which must not compile ahead of the pause.
@@ -58,6 +66,7 @@ class Server {
   Documents documents_;
   std::set<std::string> waiting_;  // documents whose scenario is to be diagnosed
   std::optional<Clock::time_point> due_;
+  std::chrono::milliseconds pause_ = shortest_pause;
   // The last analysis, and the changes it saw: any change makes it stale.
   std::optional<Analysis> analysis_;
   long changes_ = 0;
