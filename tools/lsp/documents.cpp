@@ -173,8 +173,8 @@ class EditedText {
   }
 
   std::string before_;
-  std::string after_;            // backwards: its last byte follows the place
-  std::vector<size_t> starts_;   // of the lines after the first, up to the place
+  std::string after_;           // backwards: its last byte follows the place
+  std::vector<size_t> starts_;  // of the lines after the first, up to the place
 };
 
 }  // namespace

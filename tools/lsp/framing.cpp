@@ -126,8 +126,7 @@ Frame FrameReader::next() {
     any_line = true;
     const size_t colon = line.find(':');
     if (too_long) {
-      fault = "a message header line longer than " + std::to_string(longest_header_line) +
-              " bytes";
+      fault = "a message header line longer than " + std::to_string(longest_header_line) + " bytes";
     } else if (colon == std::string::npos) {
       fault = "a message header line that is no \"Name: value\"";
     } else if (same_name(std::string_view(line).substr(0, colon), content_length)) {

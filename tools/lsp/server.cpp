@@ -34,9 +34,9 @@ void Server::receive(Frame frame) {
     return;
   }
   if (rpc::nested_deeper_than(frame.body, rpc::deepest_nesting)) {
-    send(rpc::error(nullptr, rpc::invalid_request,
-                    "the message nests deeper than " + std::to_string(rpc::deepest_nesting) +
-                        " levels"));
+    send(rpc::error(
+        nullptr, rpc::invalid_request,
+        "the message nests deeper than " + std::to_string(rpc::deepest_nesting) + " levels"));
     return;
   }
   auto parsed = nlohmann::json::parse(frame.body, nullptr, false);
@@ -226,8 +226,8 @@ const Analysis* Server::current_analysis(const Document& document) {
 }
 
 const Analysis* Server::last_analysis(const Document& document) {
-  if (analysis_ && (analysis_->edited.line.uri == document.uri ||
-                    analysis_->edited.train.uri == document.uri)) {
+  if (analysis_ &&
+      (analysis_->edited.line.uri == document.uri || analysis_->edited.train.uri == document.uri)) {
     return &*analysis_;
   }
   return current_analysis(document);

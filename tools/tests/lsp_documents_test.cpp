@@ -62,19 +62,26 @@ TEST(LspDocuments, EditsAmongLineEndsAndWideCharactersLandWhereOffsetOfPutsThem)
     std::vector<Edit> edits;
   };
   const std::vector<Case> cases = {
-      {"an insertion on each line, from the end", {{{5, 1}, {5, 1}, "*"}, {{4, 0}, {4, 0}, "*"},
-                                                   {{3, 3}, {3, 3}, "*"}, {{2, 2}, {2, 2}, "*"},
-                                                   {{1, 2}, {1, 2}, "*"}, {{0, 0}, {0, 0}, "*"}}},
+      {"an insertion on each line, from the end",
+       {{{5, 1}, {5, 1}, "*"},
+        {{4, 0}, {4, 0}, "*"},
+        {{3, 3}, {3, 3}, "*"},
+        {{2, 2}, {2, 2}, "*"},
+        {{1, 2}, {1, 2}, "*"},
+        {{0, 0}, {0, 0}, "*"}}},
       {"an insertion on each line, from the start",
-       {{{0, 0}, {0, 0}, "*"}, {{1, 1}, {1, 1}, "*"}, {{2, 3}, {2, 3}, "*"},
-        {{3, 4}, {3, 4}, "*"}, {{5, 2}, {5, 2}, "*"}}},
-      {"columns past a line's end and lines past the text's", {{{0, 99}, {0, 99}, "+"},
-                                                                {{99, 0}, {99, 5}, "!"}}},
+       {{{0, 0}, {0, 0}, "*"},
+        {{1, 1}, {1, 1}, "*"},
+        {{2, 3}, {2, 3}, "*"},
+        {{3, 4}, {3, 4}, "*"},
+        {{5, 2}, {5, 2}, "*"}}},
+      {"columns past a line's end and lines past the text's",
+       {{{0, 99}, {0, 99}, "+"}, {{99, 0}, {99, 5}, "!"}}},
       {"a column inside the emoji's pair", {{{3, 2}, {3, 2}, "|"}}},
       {"an edit that joins a CR with an LF, then one on the line after",
        {{{2, 3}, {3, 0}, "\r"}, {{3, 0}, {3, 0}, "\n"}, {{3, 1}, {3, 1}, "x"}}},
-      {"an edit taking away a line end, then one behind it", {{{0, 2}, {1, 0}, ""},
-                                                              {{0, 1}, {0, 3}, "Z"}}},
+      {"an edit taking away a line end, then one behind it",
+       {{{0, 2}, {1, 0}, ""}, {{0, 1}, {0, 3}, "Z"}}},
       {"a range written end first", {{{1, 2}, {0, 1}, "-"}}},
       {"new lines inserted and edited in the same message",
        {{{0, 1}, {0, 1}, "1\n2\r3\r\n"}, {{2, 0}, {2, 1}, "three"}, {{3, 1}, {3, 1}, "."}}},
@@ -88,8 +95,8 @@ TEST(LspDocuments, EditsAmongLineEndsAndWideCharactersLandWhereOffsetOfPutsThem)
 
 TEST(LspDocuments, ManyEditsInAnyOrderGiveTheTextOfOneAtATime) {
   std::mt19937 random(33);
-  const std::vector<std::string> pieces = {"a", "b ", ",", "\n", "\r\n", "\r",
-                                           "\xC3\xA0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> pieces = {
+      "a", "b ", ",", "\n", "\r\n", "\r", "\xC3\xA0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
   std::string text;
   for (int n = 0; n < 3000; ++n) text += pieces[random() % pieces.size()];
   std::vector<Edit> edits;

@@ -413,8 +413,8 @@ TEST(Lsp, JsonNestedTooDeepIsRefusedAndTheServerGoesOn) {
   server.send_body(R"({"jsonrpc": "2.0", "method": "initialize", "id": )" + nested(100000) + "}");
   EXPECT_EQ(server.next_response()["error"]["code"], -32600);
   initialise(server);
-  server.send_body(R"({"jsonrpc": "2.0", "id": 7, "method": "x/y", "params": {"a": )" +
-                   nested(62) + "}}");
+  server.send_body(R"({"jsonrpc": "2.0", "id": 7, "method": "x/y", "params": {"a": )" + nested(62) +
+                   "}}");
   json within = server.next_response();
   EXPECT_EQ(within["id"], 7);
   EXPECT_EQ(within["error"]["code"], -32601);
@@ -440,8 +440,8 @@ TEST(Lsp, AfterABrokenFrameTheFollowingRequestsAreAnswered) {
       {"a length 10 bytes too large",
        "Content-Length: " + std::to_string(body.size() + 10) + "\r\n\r\n" + body, 1},
       {"a header line of 256 MiB", too_long_line + body, 0},
-      {"a body of 40 MiB", "Content-Length: " + std::to_string(over) + "\r\n\r\n" +
-                               std::string(over, ' '), 0},
+      {"a body of 40 MiB",
+       "Content-Length: " + std::to_string(over) + "\r\n\r\n" + std::string(over, ' '), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -485,10 +485,10 @@ TEST(Lsp, AHugeDescriptionIsToldToBeTooLargeAndTheMemoryStaysBounded) {
   while (text.size() < size_t{30} << 20) text += comment;
   LspSession server;
   initialise(server);
-  server.notify("textDocument/didOpen",
-                {{"textDocument",
-                  {{"uri", uri_of(path)}, {"languageId", "scenario"}, {"version", 1},
-                   {"text", text}}}});
+  server.notify(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", uri_of(path)}, {"languageId", "scenario"}, {"version", 1}, {"text", text}}}});
   json faults = server.diagnostics_for(uri_of(path));
   ASSERT_EQ(faults.size(), 1U) << faults.dump(1);
   EXPECT_NE(faults[0]["message"].get<std::string>().find("30 MiB, more than the 2 MiB"),
