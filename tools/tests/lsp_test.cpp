@@ -245,6 +245,91 @@ TEST(Lsp, ColumnsCountUtf16AndCharactersWithoutAWindows1252FormAreFaults) {
   EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
 }
 
+// Each byte of a text made UTF-8 as Latin-1 reads it: U+0000-U+00FF.
+std::string as_latin_1(const std::string& bytes) {
+  std::string utf8;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (b >> 6));
+      utf8 += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The sample with a sign board named "SANT'ELMO A €" in Windows-1252 (a
+// typographic apostrophe 0x92, an A with a grave accent 0xC0, the euro sign
+// 0x80), in a folder of its own.
+struct Windows1252Sample {
+  TempFolder folder;
+  std::string line_path = folder / line_name;
+  std::string bytes;
+  Windows1252Sample() {
+    write_file(folder / train_name, read_file(sample + "/" + train_name));
+    bytes = read_file(sample + "/" + line_name);
+    const std::string name = "(LINEA DI FERRASCO)";
+    bytes.replace(bytes.find(name), name.size(),
+                  "(SANT\x92"
+                  "ELMO \xC0 \x80)");
+    write_file(line_path, bytes);
+  }
+};
+
+// An editor that reads the descriptions as Latin-1 shows 0x92 and 0x80 as
+// U+0092 and U+0080: they are taken as the Windows-1252 bytes they are, the
+// first told once as a hint to set the encoding, and a character that such
+// an editor cannot save is a fault. An editor that read the file as UTF-8
+// has U+FFFD for each of those bytes: told once, on the first.
+TEST(Lsp, AFileReadAsLatin1IsTakenAsWindows1252AndOneReadAsUtf8IsToldToBeReopened) {
+  Windows1252Sample scenario;
+  const std::string uri = uri_of(scenario.line_path);
+  LspSession server;
+  initialise(server);
+  server.notify("textDocument/didOpen", {{"textDocument",
+                                          {{"uri", uri},
+                                           {"languageId", "scenario"},
+                                           {"version", 1},
+                                           {"text", as_latin_1(scenario.bytes)}}}});
+  json line = server.diagnostics_for(uri);
+  ASSERT_EQ(line.size(), 1U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "read-as-latin-1");
+  EXPECT_EQ(line[0]["severity"], 3);
+  // "cartello_indicatore,    71000,   (SANT" and the apostrophe.
+  EXPECT_EQ(line[0]["range"], range(93, 38, 39));
+  EXPECT_NE(line[0]["message"].get<std::string>().find("0x92 (\u2019 in Windows-1252)"),
+            std::string::npos)
+      << line[0]["message"];
+  EXPECT_NE(line[0]["message"].get<std::string>().find("Windows-1252 (cp1252)"), std::string::npos);
+  const std::string hover = hover_text(server, uri, 93, 25);
+  EXPECT_NE(hover.find("SANT\u2019ELMO \u00C0 \u20AC"), std::string::npos) << hover;
+  // A euro sign typed in a comment: the editor could not save it as Latin-1.
+  replace(server, uri, 2, range(0, 0, 0), ";\u20AC\r\n");
+  line = server.diagnostics_for(uri);
+  ASSERT_EQ(line.size(), 2U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "not-latin-1");
+  EXPECT_EQ(line[0]["severity"], 1);
+  EXPECT_EQ(line[0]["range"], range(0, 1, 2));
+  EXPECT_EQ(line[1]["code"], "read-as-latin-1");
+
+  // Read as UTF-8, the three bytes are three U+FFFD.
+  std::string replaced = scenario.bytes;
+  for (const char* byte : {"\x92", "\xC0", "\x80"}) {
+    replaced.replace(replaced.find(byte), 1, "\xEF\xBF\xBD");
+  }
+  server.notify("textDocument/didChange",
+                {{"textDocument", {{"uri", uri}, {"version", 3}}},
+                 {"contentChanges", json::array({{{"text", replaced}}})}});
+  line = server.diagnostics_for(uri);
+  ASSERT_EQ(line.size(), 1U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "reopen-as-windows-1252");
+  EXPECT_EQ(line[0]["range"], range(93, 38, 39));
+  EXPECT_NE(line[0]["message"].get<std::string>().find("Reopen the file as Windows-1252"),
+            std::string::npos);
+}
+
 TEST(Lsp, ARouteNameThatAPackageCannotHoldIsSaidOnTheWholeDocument) {
   // The route of "Vall\U0001F600_linea.txt" has no Windows-1252 form: the
   // editor says what "scenario check" and "scenario pack" say of it.
