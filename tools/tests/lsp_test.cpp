@@ -306,12 +306,12 @@ TEST(Lsp, AFileReadAsLatin1IsTakenAsWindows1252AndOneReadAsUtf8IsToldToBeReopene
   const std::string hover = hover_text(server, uri, 93, 25);
   EXPECT_NE(hover.find("SANT\u2019ELMO \u00C0 \u20AC"), std::string::npos) << hover;
   // A euro sign typed in a comment: the editor could not save it as Latin-1.
-  replace(server, uri, 2, range(0, 0, 0), ";\u20AC\r\n");
+  replace(server, uri, 2, range(0, 0, 0), "- \u20AC\r\n");
   line = server.diagnostics_for(uri);
   ASSERT_EQ(line.size(), 2U) << line.dump(1);
   EXPECT_EQ(line[0]["code"], "not-latin-1");
   EXPECT_EQ(line[0]["severity"], 1);
-  EXPECT_EQ(line[0]["range"], range(0, 1, 2));
+  EXPECT_EQ(line[0]["range"], range(0, 2, 3));
   EXPECT_EQ(line[1]["code"], "read-as-latin-1");
 
   // Read as UTF-8, the three bytes are three U+FFFD.
