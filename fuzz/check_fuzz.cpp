@@ -133,7 +133,7 @@ void serve(const std::string& folder, const std::string& line, const std::string
   // One analysis serves both: it is of the scenario, whichever is asked for.
   std::optional<Analysis> analysis = analyse(*documents.find(line_uri), documents);
   if (!analysis) invariant_broken("no analysis of " + line_uri);
-  for (const nlohmann::json& params : publish_params(*analysis)) (void)params.dump();
+  for (const nlohmann::json& params : publish_params(*analysis, {})) (void)params.dump();
   for (const std::string& uri : {line_uri, train_uri}) {
     const Document& document = *documents.find(uri);
     const int lines = SourceText(document.text).line_count();

@@ -105,11 +105,13 @@ std::optional<std::string> load(EditedFile& file, const Documents& documents) {
     refuse_larger_than_limit(file.path, open->text.size());
     file.uri = open->uri;
     file.exists = true;
+    file.open = true;
     file.utf8 = open->text;
     Encoded encoded = editor_text_for_compile(open->text);
     file.unencodable = std::move(encoded.unencodable);
     return std::move(encoded.bytes);
   }
+  file.written = written_time(file.path);
   if (!is_regular_file(file.path)) return std::nullopt;
   std::error_code error;
   const uintmax_t size = fs::file_size(as_path(file.path), error);
@@ -121,6 +123,13 @@ std::optional<std::string> load(EditedFile& file, const Documents& documents) {
 }
 
 }  // namespace
+
+std::optional<fs::file_time_type> written_time(const std::string& path) {
+  std::error_code error;
+  const auto time = fs::last_write_time(as_path(path), error);
+  if (error) return std::nullopt;
+  return time;
+}
 
 std::optional<EditedScenario> edited_scenario(const Document& document,
                                               const Documents& documents) {

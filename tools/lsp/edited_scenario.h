@@ -4,6 +4,7 @@
 // for one that is not open, as on disk.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ struct EditedFile {
   std::string uri;
   std::string path;
   bool exists = false;  // open in the editor or on disk
-  std::string utf8;     // the text as the editor shows it
+  bool open = false;    // in the editor
+  // For a file read from the disk, its time of last writing then.
+  std::optional<std::filesystem::file_time_type> written;
+  std::string utf8;  // the text as the editor shows it
   std::vector<Unencodable> unencodable;
 };
 
@@ -35,6 +39,9 @@ struct EditedScenario {
   // one, whose diagnostics are not shown.
   bool train_stand_in = false;
 };
+
+// The time of last writing of a file on disk; nullopt when there is none.
+std::optional<std::filesystem::file_time_type> written_time(const std::string& path);
 
 // nullopt for a document that is no description: its file name ends in
 // neither _linea.txt nor -.txt, or it is not a file. Throws UsageError when

@@ -131,24 +131,39 @@ nlohmann::json published_diagnostic(const Diagnostic& d, const DescriptionTexts&
 namespace {
 
 nlohmann::json params_of(const Analysis& analysis, const EditedFile& file,
-                         const std::optional<std::string>& bytes) {
+                         const std::optional<std::string>& bytes, const EditedFile* missing) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& u : file.unencodable) list.push_back(unencodable_item(u));
   const std::string text = bytes.value_or("");
   const DescriptionTexts texts{SourceText(text), SourceText(file.utf8)};
   for (const auto& d : analysis.diagnostics) {
-    if (d.file == file.path) list.push_back(published_diagnostic(d, texts));
+    if (d.file == file.path) {
+      list.push_back(published_diagnostic(d, texts));
+    } else if (missing != nullptr && d.file == missing->path) {
+      nlohmann::json item = published_diagnostic(d, texts);
+      item["range"] = range(0, 0, 0);
+      list.push_back(std::move(item));
+    }
   }
   return {{"uri", file.uri}, {"diagnostics", list}};
 }
 
 }  // namespace
 
-std::vector<nlohmann::json> publish_params(const Analysis& analysis) {
+std::vector<nlohmann::json> publish_params(const Analysis& analysis,
+                                           const std::set<std::string>& shown) {
   const EditedScenario& edited = analysis.edited;
-  std::vector<nlohmann::json> params{params_of(analysis, edited.line, edited.scenario.line_text)};
-  if (!edited.train_stand_in) {
-    params.push_back(params_of(analysis, edited.train, edited.scenario.train_text));
+  std::vector<std::pair<const EditedFile*, const std::optional<std::string>*>> files = {
+      {&edited.line, &edited.scenario.line_text}};
+  if (!edited.train_stand_in) files.push_back({&edited.train, &edited.scenario.train_text});
+  std::vector<nlohmann::json> params;
+  for (const auto& [file, bytes] : files) {
+    const EditedFile* other = file == &edited.line ? &edited.train : &edited.line;
+    if (file->exists) {
+      params.push_back(params_of(analysis, *file, *bytes, other->exists ? nullptr : other));
+    } else if (shown.count(file->uri) != 0) {
+      params.push_back({{"uri", file->uri}, {"diagnostics", nlohmann::json::array()}});
+    }
   }
   return params;
 }

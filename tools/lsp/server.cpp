@@ -4,11 +4,13 @@
 
 #include "tools/failure.h"
 #include "tools/lsp/completion.h"
+#include "tools/lsp/file_uri.h"
 #include "tools/lsp/hover.h"
 #include "tools/lsp/outline.h"
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
 #include "tools/lsp/rpc.h"
+#include "tools/path_text.h"
 
 namespace {
 
@@ -97,6 +99,12 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   if (method == "initialize") {
     if (initialized_) throw rpc::Failure{rpc::invalid_request, "the server is already initialised"};
     initialized_ = true;
+    const auto capabilities = params.find("capabilities");
+    if (capabilities != params.end() && capabilities->is_object()) {
+      const nlohmann::json::json_pointer watching(
+          "/workspace/didChangeWatchedFiles/dynamicRegistration");
+      watched_ = capabilities->contains(watching) && capabilities->at(watching) == true;
+    }
     return initialize_result();
   }
   if (method == "shutdown") {
@@ -143,6 +151,20 @@ void Server::notification(const std::string& method, nlohmann::json& params) {
     wait_for_pause(params.at("textDocument").at("uri").get<std::string>());
   } else if (method == "textDocument/didClose") {
     closed(params.at("textDocument").at("uri").get<std::string>());
+  } else if (method == "workspace/didChangeWatchedFiles") {
+    files_changed(params.at("changes"));
+  } else if (method == "initialized" && watched_) {
+    // The descriptions of any folder, as the editor finds them on disk.
+    const nlohmann::json watchers = {{{"globPattern", "**/*_linea.txt"}},
+                                     {{"globPattern", "**/*-.txt"}}};
+    send({{"jsonrpc", "2.0"},
+          {"id", "watch-" + std::to_string(next_request_++)},
+          {"method", "client/registerCapability"},
+          {"params",
+           {{"registrations",
+             {{{"id", "descriptions-on-disk"},
+               {"method", "workspace/didChangeWatchedFiles"},
+               {"registerOptions", {{"watchers", watchers}}}}}}}}});
   }
   // initialized, $/cancelRequest, settings and the like need nothing.
 }
@@ -163,6 +185,59 @@ nlohmann::json Server::initialize_result() const {
           {"serverInfo", {{"name", "scenario"}, {"version", SCENARIO_VERSION}}}};
 }
 
+std::optional<Clock::time_point> Server::deadline() const {
+  if (!due_) return disk_check_;
+  if (!disk_check_) return due_;
+  return std::min(*due_, *disk_check_);
+}
+
+void Server::diagnose_folder(const std::string& path) {
+  const std::string folder = as_text(as_path(path).parent_path());
+  bool any = false;
+  for (const Document* document : documents_.all()) {
+    if (path.empty() || as_text(as_path(document->path).parent_path()) == folder) {
+      waiting_.insert(document->uri);
+      any = true;
+    }
+  }
+  if (!any) return;
+  ++changes_;
+  due_ = Clock::now() + pause_;
+}
+
+void Server::files_changed(const nlohmann::json& changes) {
+  for (const auto& change : changes) {
+    const std::string uri = change.at("uri").get<std::string>();
+    const auto path = path_of_file_uri(uri);
+    if (!path) continue;
+    // A file gone (type 3) keeps no diagnostics of its own.
+    if (change.value("type", 0) == 3 && documents_.find(uri) == nullptr && shown_.count(uri)) {
+      send_diagnostics({{"uri", uri}, {"diagnostics", nlohmann::json::array()}});
+    }
+    diagnose_folder(*path);
+  }
+}
+
+bool Server::disk_changed() const {
+  if (!analysis_) return false;
+  for (const EditedFile* file : {&analysis_->edited.line, &analysis_->edited.train}) {
+    if (file->open || file->path.empty()) continue;
+    if (file == &analysis_->edited.train && analysis_->edited.train_stand_in) continue;
+    if (written_time(file->path) != file->written) return true;
+  }
+  return false;
+}
+
+void Server::send_diagnostics(nlohmann::json params) {
+  const std::string uri = params["uri"].get<std::string>();
+  if (params["diagnostics"].empty()) {
+    shown_.erase(uri);
+  } else {
+    shown_.insert(uri);
+  }
+  send(rpc::notification("textDocument/publishDiagnostics", std::move(params)));
+}
+
 void Server::wait_for_pause(const std::string& uri) {
   ++changes_;
   waiting_.insert(uri);
@@ -175,8 +250,8 @@ void Server::closed(const std::string& uri) {
   ++changes_;
   auto open = documents_.all();
   if (open.empty()) {
-    send(rpc::notification("textDocument/publishDiagnostics",
-                           {{"uri", uri}, {"diagnostics", nlohmann::json::array()}}));
+    send_diagnostics({{"uri", uri}, {"diagnostics", nlohmann::json::array()}});
+    disk_check_.reset();
     return;
   }
   for (const Document* document : open) waiting_.insert(document->uri);
@@ -184,26 +259,45 @@ void Server::closed(const std::string& uri) {
 }
 
 void Server::publish_waiting() {
-  if (!due_ || Clock::now() < *due_) return;
-  due_.reset();
-  std::set<std::string> published;
-  for (const auto& uri : waiting_) {
-    const Document* document = documents_.find(uri);
-    if (document == nullptr || published.count(uri) != 0) continue;
-    std::vector<nlohmann::json> params;
-    try {
-      const Analysis* analysis = current_analysis(*document);
-      if (analysis == nullptr) continue;
-      params = publish_params(*analysis);
-    } catch (const std::exception& e) {
-      params = {whole_document_params(uri, e.what())};
+  const auto now = Clock::now();
+  if (disk_check_ && now >= *disk_check_) {
+    disk_check_.reset();
+    if (disk_changed()) diagnose_folder(analysis_->edited.scenario.folder + "/");
+  }
+  if (due_ && now >= *due_) {
+    due_.reset();
+    std::set<std::string> published;
+    for (const auto& uri : waiting_) {
+      const Document* document = documents_.find(uri);
+      if (document == nullptr || published.count(uri) != 0) continue;
+      std::vector<nlohmann::json> params;
+      try {
+        const Analysis* analysis = current_analysis(*document);
+        if (analysis == nullptr) continue;
+        params = publish_params(*analysis, shown_);
+      } catch (const std::exception& e) {
+        params = {whole_document_params(uri, e.what())};
+      }
+      for (auto& p : params) {
+        published.insert(p["uri"].get<std::string>());
+        send_diagnostics(std::move(p));
+      }
     }
-    for (auto& p : params) {
-      published.insert(p["uri"].get<std::string>());
-      send(rpc::notification("textDocument/publishDiagnostics", std::move(p)));
+    waiting_.clear();
+    // The diagnostics of a file that went away, neither open nor on disk.
+    const std::set<std::string> shown = shown_;
+    for (const auto& uri : shown) {
+      if (published.count(uri) != 0 || documents_.find(uri) != nullptr) continue;
+      const auto path = path_of_file_uri(uri);
+      if (path && !written_time(*path)) {
+        send_diagnostics({{"uri", uri}, {"diagnostics", nlohmann::json::array()}});
+      }
     }
   }
-  waiting_.clear();
+  // Without the editor's word on the files, their times tell.
+  if (!watched_ && !disk_check_ && !documents_.all().empty()) {
+    disk_check_ = Clock::now() + disk_check_period;
+  }
 }
 
 bool Server::analysed(const Document& document) const {

@@ -22,15 +22,18 @@
 // small scenario is diagnosed soon after the last key stroke.
 constexpr std::chrono::milliseconds shortest_pause{50};
 constexpr std::chrono::milliseconds longest_pause{300};
+constexpr std::chrono::milliseconds disk_check_period{1000};
 
 class Server {
  public:
   explicit Server(std::ostream& out) : out_(out) {}
 
   void receive(Frame frame);
-  // When the waiting diagnostics are due; nullopt when none wait.
-  std::optional<Clock::time_point> deadline() const { return due_; }
-  // Compiles and publishes the scenarios of the documents that changed.
+  // When the waiting diagnostics are due, or the files on disk are to be
+  // looked at again; nullopt when nothing waits.
+  std::optional<Clock::time_point> deadline() const;
+  // Compiles and publishes the scenarios of the documents that changed, and
+  // of those whose files on disk changed.
   void publish_waiting();
 
   bool exited() const { return exited_; }
@@ -46,6 +49,15 @@ class Server {
 
   nlohmann::json initialize_result() const;
   void wait_for_pause(const std::string& uri);
+  // Every open document of the folder of path (of all folders when empty)
+  // to be diagnosed again.
+  void diagnose_folder(const std::string& path);
+  void files_changed(const nlohmann::json& changes);
+  // Whether a description on disk that the last analysis read (or found
+  // missing) has been written, made or removed since, when the editor does
+  // not watch the files.
+  bool disk_changed() const;
+  void send_diagnostics(nlohmann::json params);
   void closed(const std::string& uri);
   // True when the analysis held is of the document's scenario and made since
   // the last change.
@@ -71,6 +83,14 @@ class Server {
   std::optional<Analysis> analysis_;
   long changes_ = 0;
   long analysed_changes_ = -1;
+  // The URIs whose last published diagnostics were not empty.
+  std::set<std::string> shown_;
+  // Whether the editor tells the changes of the descriptions on disk; if not,
+  // their times are looked at every disk_check_period while documents are
+  // open.
+  bool watched_ = false;
+  std::optional<Clock::time_point> disk_check_;
+  int next_request_ = 1;
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;

@@ -118,7 +118,8 @@ nlohmann::json LspSession::request(const std::string& method, const nlohmann::js
 nlohmann::json LspSession::next_response() {
   for (;;) {
     nlohmann::json message = read_message();
-    if (message.contains("id")) return message;
+    // A request of the server's own is kept aside with the notifications.
+    if (message.contains("id") && !message.contains("method")) return message;
     notifications_.push_back(std::move(message));
   }
 }
@@ -133,6 +134,30 @@ nlohmann::json LspSession::diagnostics_for(const std::string& uri) {
       }
     }
     notifications_.push_back(read_message());
+  }
+}
+
+bool LspSession::diagnostics_arrived_for(const std::string& uri) const {
+  for (const auto& message : notifications_) {
+    if (message["method"] == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri) {
+      return true;
+    }
+  }
+  return false;
+}
+
+nlohmann::json LspSession::request_from_server(const std::string& method) {
+  for (auto it = notifications_.begin(); it != notifications_.end(); ++it) {
+    if ((*it)["method"] == method && it->contains("id")) {
+      nlohmann::json request = *it;
+      notifications_.erase(it);
+      return request;
+    }
+  }
+  for (;;) {
+    nlohmann::json message = read_message();
+    if (message["method"] == method && message.contains("id")) return message;
+    notifications_.push_back(std::move(message));
   }
 }
 

@@ -40,6 +40,12 @@ class LspSession {
   // KiB; 0 where the system does not tell.
   long peak_memory_kib() const;
 
+  // Whether any diagnostics for uri arrived among the messages read so far.
+  bool diagnostics_arrived_for(const std::string& uri) const;
+  // The next request that the server sent, with its method; the
+  // notifications that arrive first are kept.
+  nlohmann::json request_from_server(const std::string& method);
+
   // Closes the input and gives the exit status, waiting for the end.
   int close_and_wait();
   // The exit status once the server has ended by itself.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -223,6 +224,97 @@ TEST(Lsp, WithOnlyTheTrainOpenTheLineComesFromTheDiskAndBothArePublished) {
   ASSERT_FALSE(train.empty());
   EXPECT_EQ(train[0]["code"], "error-25");
   EXPECT_EQ(train[0]["range"]["start"], position(16, 21));
+}
+
+// The sample in a folder of its own, for tests that change it on disk.
+struct SampleCopy {
+  TempFolder folder;
+  std::string line_path = folder / line_name;
+  std::string train_path = folder / train_name;
+  std::string line = uri_of(line_path);
+  std::string train = uri_of(train_path);
+  SampleCopy() {
+    write_file(line_path, read_file(sample + "/" + line_name));
+    write_file(train_path, read_file(sample + "/" + train_name));
+  }
+  // Line 23 of the train description: "stazione,     6200" -> 6210.
+  void break_train_on_disk() const {
+    std::string text = read_file(train_path);
+    const std::string station = "stazione,     6200";
+    text.replace(text.find(station), station.size(), "stazione,     6210");
+    write_file(train_path, text);
+  }
+};
+
+// With only the line description open, the train description on disk is
+// part of the scenario: an editor that can watch files is asked to, and its
+// word on a change brings the new diagnostics; a file gone has its own
+// cleared.
+TEST(Lsp, TheOtherDescriptionIsFollowedOnDiskThroughTheEditorsWatcher) {
+  SampleCopy copy;
+  LspSession server;
+  json reply = server.request(
+      "initialize",
+      {{"capabilities",
+        {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}}});
+  ASSERT_TRUE(reply.contains("result"));
+  server.notify("initialized", json::object());
+  json registration = server.request_from_server("client/registerCapability");
+  const json& watch = registration["params"]["registrations"][0];
+  EXPECT_EQ(watch["method"], "workspace/didChangeWatchedFiles");
+  EXPECT_EQ(watch["registerOptions"]["watchers"],
+            json::parse(R"([{"globPattern": "**/*_linea.txt"}, {"globPattern": "**/*-.txt"}])"));
+  server.send({{"jsonrpc", "2.0"}, {"id", registration["id"]}, {"result", nullptr}});
+  open(server, copy.line, copy.line_path);
+  EXPECT_EQ(server.diagnostics_for(copy.line), json::array());
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+
+  copy.break_train_on_disk();
+  server.notify("workspace/didChangeWatchedFiles",
+                {{"changes", json::array({{{"uri", copy.train}, {"type", 2}}})}});
+  json train = server.diagnostics_for(copy.train);
+  ASSERT_EQ(train.size(), 1U) << train.dump(1);
+  EXPECT_EQ(train[0]["code"], "error-8");
+
+  std::filesystem::remove(copy.train_path);
+  server.notify("workspace/didChangeWatchedFiles",
+                {{"changes", json::array({{{"uri", copy.train}, {"type", 3}}})}});
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+  EXPECT_EQ(server.diagnostics_for(copy.line), json::array());
+}
+
+// An editor that does not watch files: the times of the descriptions read
+// from the disk are looked at every second.
+TEST(Lsp, WithoutAWatcherTheTimesOfTheFilesOnDiskTell) {
+  SampleCopy copy;
+  LspSession server;
+  initialise(server);
+  open(server, copy.line, copy.line_path);
+  EXPECT_EQ(server.diagnostics_for(copy.line), json::array());
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+  copy.break_train_on_disk();
+  json train = server.diagnostics_for(copy.train);
+  ASSERT_EQ(train.size(), 1U) << train.dump(1);
+  EXPECT_EQ(train[0]["code"], "error-8");
+  std::filesystem::remove(copy.train_path);
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+}
+
+// A train description without its line description: the missing line is
+// said on the train description, and nothing is published on a file that
+// does not exist.
+TEST(Lsp, AMissingLineDescriptionIsSaidOnTheTrainDescription) {
+  SampleCopy copy;
+  std::filesystem::remove(copy.line_path);
+  LspSession server;
+  initialise(server);
+  open(server, copy.train, copy.train_path);
+  json train = server.diagnostics_for(copy.train);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-101");
+  EXPECT_EQ(train[0]["range"], range(0, 0, 0));
+  server.request("shutdown", nullptr);
+  EXPECT_FALSE(server.diagnostics_arrived_for(copy.line));
 }
 
 TEST(Lsp, ColumnsCountUtf16AndCharactersWithoutAWindows1252FormAreFaults) {
