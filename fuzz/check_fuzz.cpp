@@ -18,9 +18,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "model/utf8.h"
-#include "tools/applied_fixes.h"
-#include "tools/check_scenario.h"
-#include "tools/failure.h"
+#include "tools/check/applied_fixes.h"
+#include "tools/check/check_scenario.h"
 #include "tools/lsp/analysis.h"
 #include "tools/lsp/completion.h"
 #include "tools/lsp/documents.h"
@@ -28,8 +27,9 @@
 #include "tools/lsp/outline.h"
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
-#include "tools/source_text.h"
-#include "tools/text_encoding.h"
+#include "tools/system/failure.h"
+#include "tools/system/source_text.h"
+#include "tools/system/text_encoding.h"
 
 namespace {
 

@@ -103,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   Form1 form(platform, folder);
   form.nome_percorso = "Linea";
   form.nome_treno = "T1";
-  write_file(form.percorso_linea_txt(), line);
-  write_file(form.percorso_treno_txt(), train);
+  write_plain_file(form.percorso_linea_txt(), line);
+  write_plain_file(form.percorso_treno_txt(), train);
 
   const int32_t j = 1;
   form.memorizza_percorso(j);

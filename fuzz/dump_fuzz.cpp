@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tools/compiled_files.h"
-#include "tools/dump.h"
+#include "tools/compiled/compiled_files.h"
+#include "tools/dump/dump.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 // A scratch area for one process: a temporary folder holding one working
 // folder that each input gets fresh. Anything that appears in the scratch

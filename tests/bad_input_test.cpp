@@ -20,7 +20,7 @@
 #include "tests/plan_reference.h"
 #include "tests/support/files.h"
 #include "tests/test_scenario.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 namespace {
 
@@ -438,7 +438,7 @@ TEST(BadInput, ASymbolicLinkDoesNotLeadOutOfTheFolder) {
   // package refuses to write through it, and the file it points to is kept.
   TempFolder elsewhere;
   const std::string target = elsewhere / "bersaglio.dat";
-  write_file(target, "fuori dal recinto");
+  write_plain_file(target, "fuori dal recinto");
   TestPackage p = base_package();
   // The shell takes the package's path, added last, as $0: move it first.
   std::vector<std::string> command = {

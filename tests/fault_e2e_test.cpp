@@ -83,13 +83,15 @@ TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
   ASSERT_EQ(expected.size(), 4u) << names(expected);
 
   SharedFolder folder;
-  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+  for (const auto& [name, bytes] : expected)
+    write_plain_file(folder.path() + "/" + name, "vecchio");
   const std::string path = folder.place(package, package_program());
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(folder.run_together({path}).front().status, 0);
   const auto clean_run = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started);
-  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+  for (const auto& [name, bytes] : expected)
+    write_plain_file(folder.path() + "/" + name, "vecchio");
 
   std::mt19937 random(20);
   std::uniform_int_distribution<int64_t> moment(0, clean_run.count());
@@ -147,7 +149,7 @@ TEST(FaultE2e, RunningOutOfMemoryStopsWith1254AndLeavesNothingHalfWritten) {
   for (rlim_t kilobytes = 2048; kilobytes <= 8192; kilobytes += 128) {
     SCOPED_TRACE(std::to_string(kilobytes) + " KB");
     SharedFolder folder;
-    for (const auto& [name, bytes] : old) write_file(folder.path() + "/" + name, bytes);
+    for (const auto& [name, bytes] : old) write_plain_file(folder.path() + "/" + name, bytes);
     const ProcessEnd end =
         folder.run_with_memory_limit(folder.place(package, package_program()), kilobytes << 10);
     if (end.err.rfind("Attendere\n", 0) != 0) {

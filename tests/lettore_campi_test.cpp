@@ -9,8 +9,8 @@
 
 #include "model/form1.h"
 #include "tests/support/files.h"
-#include "tools/event_recorder.h"
-#include "tools/temp_folder.h"
+#include "tools/description/event_recorder.h"
+#include "tools/system/temp_folder.h"
 
 namespace {
 
@@ -313,7 +313,7 @@ TEST(LettoreCampi, FieldStartsCountedFromOne) {
 
 TEST(LettoreCampi, OpensAFileAndFailsOnAMissingOne) {
   TempFolder folder;
-  write_file(folder / "d.txt", "uno,2\r\n");
+  write_plain_file(folder / "d.txt", "uno,2\r\n");
   bool failed = false;
   LettoreCampi reader(failed);
   ASSERT_TRUE(reader.apri(folder / "d.txt"));

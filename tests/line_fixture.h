@@ -13,7 +13,7 @@
 
 #include "tests/support/files.h"
 #include "tests/test_scenario.h"
-#include "tools/event_recorder.h"
+#include "tools/description/event_recorder.h"
 
 // A train description that reads cleanly and sets nothing of the line.
 inline const std::string minimal_train = "[generale]\r\n[fine]\r\n";

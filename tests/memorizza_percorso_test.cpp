@@ -146,7 +146,7 @@ TEST_F(MemorizzaPercorso, ARecordedFaultIsShownAfterTheFilesAreWritten) {
 }
 
 TEST_F(MemorizzaPercorso, AnExistingCompiledFileIsReplacedWhole) {
-  write_file(s.form.percorso_dat(), std::string(100000, 'v'));
+  write_plain_file(s.form.percorso_dat(), std::string(100000, 'v'));
   compile(minimal_line, minimal_train);
   EXPECT_EQ(read_file(s.form.percorso_dat()).size(), 36915u)
       << "nothing of the older, longer file may survive";

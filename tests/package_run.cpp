@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -130,14 +130,14 @@ PackageRun run_in_folder(const TestPackage& package, const std::string& package_
   TempFolder folder;
   for (const std::string& name : package.subfolders) fs::create_directory(folder / name);
   for (const auto& [name, content] : package.existing) {
-    write_file(folder / name, content);
+    write_plain_file(folder / name, content);
   }
   for (const std::string& name : package.read_only) {
     fs::permissions(folder / name,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
   const std::string path = folder / file_name;
-  write_file(path, package_bytes);
+  write_plain_file(path, package_bytes);
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
 

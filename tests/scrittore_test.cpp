@@ -12,7 +12,7 @@
 
 #include "model/file_sistema.h"
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 namespace {
 

@@ -170,8 +170,8 @@ TEST_F(SezioneGenerale, NoGeneralSectionIs102) {
 }
 
 TEST_F(SezioneGenerale, AnEmptyLineFileIs102) {
-  write_file(form.percorso_linea_txt(), "");
-  write_file(form.percorso_treno_txt(), minimal_train);
+  write_plain_file(form.percorso_linea_txt(), "");
+  write_plain_file(form.percorso_treno_txt(), minimal_train);
   form.memorizza_dati();
   EXPECT_EQ(form.codice_errore, 102);
   EXPECT_FALSE(line_file_left());

@@ -110,7 +110,7 @@ SharedFolder::SharedFolder(const std::string& inside) : path_(root_.path()) {
 
 std::string SharedFolder::place(const TestPackage& package, std::string_view program) {
   const std::string path = path_ + "/" + package.file_name;
-  write_file(path, build_package(package, program));
+  write_plain_file(path, build_package(package, program));
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   packages_.insert(package.file_name);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/package_run.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 struct ProcessEnd {
   int status = -1;  // exit status; -1 when ended by a signal or by the time limit

@@ -12,8 +12,8 @@ TestScenario::TestScenario(const std::string& line_name, const std::string& trai
 }
 
 void TestScenario::write_descriptions(const std::string& line, const std::string& train) {
-  if (!line.empty()) write_file(form.percorso_linea_txt(), line);
-  if (!train.empty()) write_file(form.percorso_treno_txt(), train);
+  if (!line.empty()) write_plain_file(form.percorso_linea_txt(), line);
+  if (!train.empty()) write_plain_file(form.percorso_treno_txt(), train);
 }
 
 std::string TestScenario::written_by(bool (Form1::*writer)(file_sistema::FileNuovo&) const) const {

@@ -7,7 +7,7 @@
 #include "model/file_sistema.h"
 #include "model/form1.h"
 #include "tests/support/recording_platform.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 struct TestScenario {
   TestScenario(const std::string& line_name = "Linea", const std::string& train_name = "T1");

@@ -13,7 +13,7 @@
 
 #include "tests/support/files.h"
 #include "tests/test_scenario.h"
-#include "tools/event_recorder.h"
+#include "tools/description/event_recorder.h"
 
 class TrainFixture : public ::testing::Test {
  protected:

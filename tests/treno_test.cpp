@@ -312,7 +312,7 @@ TEST_F(Treno, EmptyTrainFileRunsTheTrap) {
   read_text(" ");
   EXPECT_FALSE(form.lettura_fallita) << "a field of blanks is read and is the last one";
   EXPECT_FALSE(description_left());
-  write_file(form.percorso_treno_txt(), "");
+  write_plain_file(form.percorso_treno_txt(), "");
   form.leggi_treno();
   EXPECT_TRUE(form.lettura_fallita) << "nothing to read where the search reads its first field";
 }

@@ -31,7 +31,7 @@
 #include "tests/sample_package.h"
 #include "tests/shared_folder.h"
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 namespace {
 
@@ -393,7 +393,7 @@ TEST(WindowsWine, ErrorStopShowsTheMessageInFrontOfTheWaitingWindowAndOkEndsWith
   const TestPackage p = package_with_error_stop();
   TempFolder folder;
   const std::string exe = folder / (p.file_name + ".exe");
-  write_file(exe, build_package(p, comparison->program));
+  write_plain_file(exe, build_package(p, comparison->program));
   pid_t package_pid = launch({"env", "LC_ALL=C.UTF-8", comparison->wine, exe});
   ASSERT_GT(package_pid, 0) << "wine cannot be started";
 
@@ -490,19 +490,22 @@ TEST(WindowsWine, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
   ASSERT_EQ(expected.size(), 4u) << name_list(expected);
 
   SharedFolder folder;
-  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+  for (const auto& [name, bytes] : expected)
+    write_plain_file(folder.path() + "/" + name, "vecchio");
   const std::string path = folder.place(package, comparison->program);
   // The length of a clean run, its shortest of three: wine's times vary
   // with the machine's load.
   int64_t clean_run = std::numeric_limits<int64_t>::max();
   for (int run = 0; run < 3; ++run) {
-    for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+    for (const auto& [name, bytes] : expected)
+      write_plain_file(folder.path() + "/" + name, "vecchio");
     auto clean = probe({"run-killed", "600000", path});
     ASSERT_EQ(clean["killed"], "no") << "a clean run did not end in ten minutes";
     ASSERT_EQ(folder.files(), expected) << "a clean run leaves" << name_list(folder.files());
     clean_run = std::min<int64_t>(clean_run, std::atoll(clean["elapsed_ms"].c_str()));
   }
-  for (const auto& [name, bytes] : expected) write_file(folder.path() + "/" + name, "vecchio");
+  for (const auto& [name, bytes] : expected)
+    write_plain_file(folder.path() + "/" + name, "vecchio");
 
   std::mt19937 random(20);
   int killed = 0;

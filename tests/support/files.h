@@ -1,5 +1,6 @@
-// Whole files and folders for the tests. Failures throw std::runtime_error
-// naming the file.
+// Whole files and folders for the tests. Files are read by the tools' own
+// read_file (tools/system/file_io.h), which throws ToolError, a
+// std::runtime_error, naming the file.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,12 @@
 #include <string_view>
 #include <vector>
 
-void write_file(const std::string& path, std::string_view bytes);
-std::string read_file(const std::string& path);
+#include "tools/system/file_io.h"
+
+// Writes the bytes straight into the file, with no temporary file beside it,
+// as a test lays out a folder (a path too long for a temporary's name
+// included); throws std::runtime_error naming the file.
+void write_plain_file(const std::string& path, std::string_view bytes);
 // True when an entry of that name exists, a dangling link included.
 bool file_exists(const std::string& path);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/keyword_table.h"
+#include "tools/description/keyword_table.h"
 
 // One alternative of the keyword pattern: a spelling of the table as a
 // regular expression (its blanks as runs of blanks), and whether the reader

@@ -1,6 +1,6 @@
 #include "tools/lsp/analysis.h"
 
-#include "tools/check_scenario.h"
+#include "tools/check/check_scenario.h"
 
 std::optional<Analysis> analyse(const Document& document, const Documents& documents) {
   auto edited = edited_scenario(document, documents);

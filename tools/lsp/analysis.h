@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "tools/compile_run.h"
-#include "tools/diagnostics.h"
+#include "tools/check/diagnostics.h"
+#include "tools/description/compile_run.h"
 #include "tools/lsp/documents.h"
 #include "tools/lsp/edited_scenario.h"
 

@@ -2,7 +2,7 @@
 
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_lines.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tools/lsp/description_lines.h"
 
-#include "tools/folder_names.h"
-#include "tools/source_text.h"
+#include "tools/description/folder_names.h"
+#include "tools/system/source_text.h"
 
 std::optional<Description> description_of(std::string_view path) {
   if (name_ends_with(path, "_linea.txt")) return Description::line;

@@ -4,7 +4,7 @@
 
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/file_uri.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <set>
 
 #include "model/utf8.h"
-#include "tools/failure.h"
-#include "tools/file_io.h"
-#include "tools/folder_names.h"
+#include "tools/description/folder_names.h"
+#include "tools/description/near_file_names.h"
+#include "tools/description/scenario_name.h"
 #include "tools/lsp/file_uri.h"
-#include "tools/near_file_names.h"
-#include "tools/path_text.h"
-#include "tools/scenario_name.h"
+#include "tools/system/failure.h"
+#include "tools/system/file_io.h"
+#include "tools/system/path_text.h"
 
 namespace fs = std::filesystem;
 

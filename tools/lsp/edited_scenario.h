@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/description/scenario_folder.h"
 #include "tools/lsp/documents.h"
 #include "tools/lsp/editor_text.h"
-#include "tools/scenario_folder.h"
 
 // The largest description that the server compiles as it is typed, four
 // times the description of a 1,000,000 m line: a compile holds up to about

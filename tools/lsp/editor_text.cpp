@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tools/lsp/code_points.h"
-#include "tools/text_encoding.h"
+#include "tools/system/text_encoding.h"
 
 namespace {
 

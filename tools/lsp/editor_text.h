@@ -29,8 +29,8 @@ struct Encoded {
   std::vector<Unencodable> unencodable;
 };
 
-// Each code point becomes its Windows-1252 byte (tools/text_encoding.h), one
-// that has none a '?' and an entry in unencodable. An editor that reads the
+// Each code point becomes its Windows-1252 byte (tools/system/text_encoding.h),
+// one that has none a '?' and an entry in unencodable. An editor that reads the
 // file as Latin-1 (the default of several) shows its bytes 0x80-0x9F as the
 // control characters U+0080-U+009F: each is taken as the byte of its value,
 // and the first is told (read_as_latin_1), with each character that such an

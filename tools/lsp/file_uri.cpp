@@ -1,6 +1,6 @@
 #include "tools/lsp/file_uri.h"
 
-#include "tools/path_text.h"
+#include "tools/system/path_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "tools/lsp/description_lines.h"
 #include "tools/lsp/read_as.h"
 #include "tools/lsp/value_tokens.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_lines.h"
 #include "tools/lsp/value_tokens.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "model/utf8.h"
 #include "tools/lsp/code_points.h"
-#include "tools/source_text.h"
-#include "tools/text_encoding.h"
+#include "tools/system/source_text.h"
+#include "tools/system/text_encoding.h"
 
 namespace {
 

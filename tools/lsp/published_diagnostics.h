@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/lsp/analysis.h"
-#include "tools/source_text.h"
+#include "tools/system/source_text.h"
 
 // One entry for each of the two descriptions (none for a train description
 // that stands in for a missing one), empty lists included so that faults

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "model/utf8.h"
-#include "tools/applied_fixes.h"
+#include "tools/check/applied_fixes.h"
 #include "tools/lsp/published_diagnostics.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/lsp/read_as.h"
 
 #include "model/numeri.h"
-#include "tools/cell_decoding.h"
+#include "tools/compiled/cell_decoding.h"
 #include "tools/lsp/chainage.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/form1.h"
-#include "tools/keyword_table.h"
+#include "tools/description/keyword_table.h"
 
 // Sentences in Markdown, none when the model tells nothing about it. line
 // position: the position the line's first value gives.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tools/failure.h"
 #include "tools/lsp/completion.h"
 #include "tools/lsp/file_uri.h"
 #include "tools/lsp/hover.h"
@@ -10,7 +9,8 @@
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
 #include "tools/lsp/rpc.h"
-#include "tools/path_text.h"
+#include "tools/system/failure.h"
+#include "tools/system/path_text.h"
 
 namespace {
 

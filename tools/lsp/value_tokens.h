@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/keyword_table.h"
+#include "tools/description/keyword_table.h"
 #include "tools/lsp/description_fields.h"
 
 struct ValueToken {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -42,8 +42,8 @@ const std::string mended_train =
 
 TEST(CheckFix, WritesEachSureMendSaysItAndChecksAgain) {
   TempFolder folder;
-  write_file(folder / "Valle_linea.txt", slips_line);
-  write_file(folder / "Valle_R1-.txt", slips_train);
+  write_plain_file(folder / "Valle_linea.txt", slips_line);
+  write_plain_file(folder / "Valle_R1-.txt", slips_train);
   auto outcome = tool_test::run_scenario({"check", "--fix", "."}, folder.path());
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(read_file(folder / "Valle_linea.txt"), mended_line);
@@ -89,8 +89,8 @@ TEST(CheckFix, WritesEachSureMendSaysItAndChecksAgain) {
 TEST(CheckFix, AValueOnTheLineAfterItsKeywordIsMendedOnItsOwnLine) {
   TempFolder folder;
   const std::string head = "[generale]\r\nlunghezza percorso, 20000\r\n[montagne]\r\n";
-  write_file(folder / "Valle_linea.txt", head + "montagna, 1000\r\n15.300, 12\r\n[fine]\r\n");
-  write_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
+  write_plain_file(folder / "Valle_linea.txt", head + "montagna, 1000\r\n15.300, 12\r\n[fine]\r\n");
+  write_plain_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
   auto outcome = tool_test::run_scenario({"check", "--fix", "."}, folder.path());
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(read_file(folder / "Valle_linea.txt"),
@@ -99,8 +99,8 @@ TEST(CheckFix, AValueOnTheLineAfterItsKeywordIsMendedOnItsOwnLine) {
 
 TEST(CheckFix, TheJsonListsWhatWasWritten) {
   TempFolder folder;
-  write_file(folder / "Valle_linea.txt", slips_line);
-  write_file(folder / "Valle_R1-.txt", slips_train);
+  write_plain_file(folder / "Valle_linea.txt", slips_line);
+  write_plain_file(folder / "Valle_R1-.txt", slips_train);
   auto outcome = tool_test::run_scenario({"check", "--fix", "--json", "."}, folder.path());
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   auto report = nlohmann::json::parse(outcome.out);
@@ -119,10 +119,10 @@ TEST(CheckFix, TheJsonListsWhatWasWritten) {
 // as a spreadsheet quotes every field, and a number written with its unit.
 TEST(CheckFix, MendsFaultsThatStopTheReader) {
   TempFolder folder;
-  write_file(
+  write_plain_file(
       folder / "Valle_linea.txt",
       tool_test::base_line + "\"curvas3\",\"1000\",\"100\"\r\ncurvad2, 2000m, 100\r\n[fine]\r\n");
-  write_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
+  write_plain_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
   auto outcome = tool_test::run_scenario({"check", "--fix", "--quiet", "."}, folder.path());
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(read_file(folder / "Valle_linea.txt"),
@@ -138,9 +138,9 @@ TEST(CheckFix, WritesADescriptionAsTheAuthorKeepsIt) {
   TempFolder top;
   fs::create_directory(top / "kept");
   fs::create_directory(top / "scenario");
-  write_file(top / "kept/linea.txt", slips_line);
+  write_plain_file(top / "kept/linea.txt", slips_line);
   fs::create_symlink("../kept/linea.txt", top / "scenario/Valle_linea.txt");
-  write_file(top / "scenario/Valle_R1-.txt", slips_train);
+  write_plain_file(top / "scenario/Valle_R1-.txt", slips_train);
   const std::string train = top / "scenario/Valle_R1-.txt";
 
   fs::permissions(train, fs::perms::owner_read);

@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/guide_blocks.h"
 #include "tools/tests/tool_run.h"
 
@@ -20,8 +20,8 @@ using tool_test::guide_file;
 
 void write_guide_scenario(const TempFolder& folder, const std::string& line,
                           const std::string& train) {
-  write_file(folder / "Borgo_Lago_linea.txt", line);
-  write_file(folder / "Borgo_Lago_R10-.txt", train);
+  write_plain_file(folder / "Borgo_Lago_linea.txt", line);
+  write_plain_file(folder / "Borgo_Lago_R10-.txt", train);
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -63,8 +63,8 @@ void write_five_mistakes(const std::string& folder) {
   train = replaced(train, "stazione,   5500,", "stazione,    500,");
   train = replaced(train, "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
                    "segnale,   6200,   2,   2, 1, 0,   0,   1,   2, 1, 0");
-  write_file(folder + "/Borgo_Lago_linea.txt", line);
-  write_file(folder + "/Borgo_Lago_R10-.txt", train);
+  write_plain_file(folder + "/Borgo_Lago_linea.txt", line);
+  write_plain_file(folder + "/Borgo_Lago_R10-.txt", train);
 }
 
 // One run shows all five.
@@ -309,8 +309,8 @@ TEST(CheckScenario, ADescriptionThatEndsBeforeItsFirstLineIsToldWhatItLacks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     TempFolder folder;
-    write_file(folder.path() + "/Valle_linea.txt", c.line);
-    write_file(folder.path() + "/Valle_R1-.txt", c.train);
+    write_plain_file(folder.path() + "/Valle_linea.txt", c.line);
+    write_plain_file(folder.path() + "/Valle_R1-.txt", c.train);
     auto report = check_json(folder);
     ASSERT_EQ(report["errors"], 1) << report.dump(1);
     EXPECT_EQ(report["diagnostics"][0]["number"], c.number);

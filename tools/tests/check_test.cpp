@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -383,7 +383,7 @@ TEST(Check, UsageFaultsExitWithTwo) {
   EXPECT_EQ(tool_test::run_scenario({"check"}).status, 2) << "the folder is required";
   EXPECT_EQ(tool_test::run_scenario({}).status, 2) << "a subcommand is required";
   tool_test::write_scenario(folder.path(), base_line, base_train);
-  write_file(folder / "Valle_R2-.txt", base_train);
+  write_plain_file(folder / "Valle_R2-.txt", base_train);
   auto outcome = tool_test::run_scenario({"check", folder.path()});
   EXPECT_EQ(outcome.status, 2) << "two trains for one route: the author must choose";
   EXPECT_NE(outcome.err.find("--train"), std::string::npos) << outcome.err;

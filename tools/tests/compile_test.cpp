@@ -16,7 +16,7 @@
 
 #include "tests/long_line.h"
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 extern char** environ;
@@ -40,7 +40,7 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(
 TEST(Compile, LeavesTheAuthorsFilesAloneAndWritesWhatThePackageProgramWrites) {
   TempFolder author, out, run_folder;
   tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
-  write_file(author / "Valle_R1_scheda_treno.txt", "card\r\n");
+  write_plain_file(author / "Valle_R1_scheda_treno.txt", "card\r\n");
   auto before = snapshot(author.path());
 
   auto outcome = tool_test::run_scenario({"compile", "-o", out.path(), author.path()});
@@ -212,7 +212,7 @@ TEST(Compile, RemovesStaleWorkFoldersOfEndedProcesses) {
   // With a file in it and a folder that cannot be written.
   const std::string stale_path = temp / stale;
   fs::create_directories(stale_path + "/inner");
-  write_file(stale_path + "/inner/Valle_linea.txt", tool_test::test_line());
+  write_plain_file(stale_path + "/inner/Valle_linea.txt", tool_test::test_line());
   fs::permissions(stale_path + "/inner", fs::perms::owner_read | fs::perms::owner_exec);
 
   const pid_t pid = start_compile(temp.path(), author.path(), out.path());

@@ -5,7 +5,7 @@
 
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -68,9 +68,9 @@ struct File {
   std::string dat = folder / "V_T.dat";
   std::string plan = folder / "V_linea.dat";
   File() {
-    write_file(sim, station_table());
-    write_file(dat, track_cells());
-    write_file(plan, ground_plan());
+    write_plain_file(sim, station_table());
+    write_plain_file(dat, track_cells());
+    write_plain_file(plan, ground_plan());
   }
 };
 
@@ -180,7 +180,7 @@ TEST(Dump, RefusesFilesThatDoNotDecodeWhole) {
   };
   for (const auto& test_case : cases) {
     SCOPED_TRACE(test_case.reason);
-    write_file(c / test_case.name, test_case.bytes);
+    write_plain_file(c / test_case.name, test_case.bytes);
     auto outcome = tool_test::run_scenario({"dump", c / test_case.name});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find(test_case.reason), std::string::npos) << outcome.err;
@@ -212,7 +212,7 @@ TEST(Dump, TellsADescriptionOrAnyOtherFileFromWhatItDecodes) {
   };
   for (const auto& test_case : cases) {
     SCOPED_TRACE(test_case.name);
-    write_file(c / test_case.name, test_case.bytes);
+    write_plain_file(c / test_case.name, test_case.bytes);
     auto outcome = tool_test::run_scenario({"dump", c / test_case.name});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
@@ -255,7 +255,7 @@ TEST(Dump, WritesOneCsvFilePerTableOrPrintsOneTable) {
   }
 
   // One file cannot hold the tables of two inputs; nothing is written then.
-  write_file(out / "W_T.dat", read_file(f.dat));
+  write_plain_file(out / "W_T.dat", read_file(f.dat));
   const std::string second = out / "seconda";
   auto twice = tool_test::run_scenario({"dump", "--csv-dir", second, f.dat, out / "W_T.dat"});
   EXPECT_EQ(twice.status, 2);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -65,13 +65,13 @@ struct Windows1252Scenario {
   std::string line_path = folder / line_name;
   std::string bytes;
   Windows1252Scenario() {
-    write_file(folder / train_name, read_file(sample + "/" + train_name));
+    write_plain_file(folder / train_name, read_file(sample + "/" + train_name));
     bytes = read_file(sample + "/" + line_name);
     const std::string name = "(LINEA DI FERRASCO)";
     bytes.replace(bytes.find(name), name.size(),
                   "(SANT\x92"
                   "ELMO \xC0 \x80)");
-    write_file(line_path, bytes);
+    write_plain_file(line_path, bytes);
   }
 };
 
@@ -114,7 +114,7 @@ TEST(EditorClients, NeovimWithTheGuidesSettingsKeepsWindows1252) {
   if (nvim.empty()) GTEST_SKIP() << "nvim is not installed (the Debian package neovim)";
   Windows1252Scenario scenario;
   const std::string init = scenario.folder / "init.lua";
-  write_file(init, doc_block("In `init.lua`:"));
+  write_plain_file(init, doc_block("In `init.lua`:"));
   json seen = drive(scenario,
                     {nvim, "--headless", "--clean", "-c", "luafile " + init, "-c",
                      "luafile " + std::string(EDITOR_DRIVERS_PATH) + "/drive.lua"},
@@ -148,7 +148,7 @@ TEST(EditorClients, EmacsEglotWithTheGuidesSettingsKeepsWindows1252) {
   }
   Windows1252Scenario scenario;
   const std::string init = scenario.folder / "init.el";
-  write_file(init, doc_block("In `init.el`:"));
+  write_plain_file(init, doc_block("In `init.el`:"));
   json seen = drive(
       scenario,
       {emacs, "--batch", "-q", "-l", init, "-l", std::string(EDITOR_DRIVERS_PATH) + "/drive.el"},

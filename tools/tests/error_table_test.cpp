@@ -1,7 +1,7 @@
 // The error table of the tools: one row for every number the package program
 // can show, and the same words as the "## The numbers" table of
 // docs/errors.md.
-#include "tools/error_table.h"
+#include "tools/check/error_table.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(ErrorTable, EveryEnumeratorHasOneRowAndNoNumberTwoRows) {
     if (!is_enumerator(static_cast<Errore>(number))) continue;
     ++enumerators;
     EXPECT_EQ(rows_of.count(number), 1U)
-        << "Errore names " << number << ": give it a row in tools/error_table.cpp";
+        << "Errore names " << number << ": give it a row in tools/check/error_table.cpp";
   }
   EXPECT_GT(enumerators, 0);
 }
@@ -229,30 +229,31 @@ TEST(ErrorTable, MatchesTheNumbersOfTheDocs) {
   ASSERT_FALSE(docs.rows.empty()) << path << " has no table under \"## The numbers\"";
   const std::string mend =
       "\n  the words must be the same in both: mend the one that is wrong (docs/errors.md is "
-      "what authors read, tools/error_table.cpp what the tools use)";
+      "what authors read, tools/check/error_table.cpp what the tools use)";
   std::vector<int> table_order;
   for (const ErrorRow& row : error_table()) {
     table_order.push_back(row.number());
     auto found = docs.rows.find(row.number());
     if (found == docs.rows.end()) {
-      ADD_FAILURE() << path << ": error " << row.number()
-                    << " has a row in tools/error_table.cpp but none under \"## The numbers\"; "
-                       "add this line to the docs' table:\n"
-                    << markdown_row(row);
+      ADD_FAILURE()
+          << path << ": error " << row.number()
+          << " has a row in tools/check/error_table.cpp but none under \"## The numbers\"; "
+             "add this line to the docs' table:\n"
+          << markdown_row(row);
       continue;
     }
     const DocsRow& written = found->second;
     EXPECT_EQ(written.meaning, row.meaning)
         << path << ":" << written.line << ": the meaning of error " << row.number()
-        << " differs from tools/error_table.cpp" << mend;
+        << " differs from tools/check/error_table.cpp" << mend;
     EXPECT_EQ(written.outcome, row.outcome_text)
         << path << ":" << written.line << ": what happens after error " << row.number()
-        << " differs from tools/error_table.cpp" << mend;
+        << " differs from tools/check/error_table.cpp" << mend;
   }
   for (const auto& [number, written] : docs.rows) {
     if (find_error(number) == nullptr) {
       ADD_FAILURE() << path << ":" << written.line << ": error " << number
-                    << " has no row in tools/error_table.cpp (nor, likely, a name in "
+                    << " has no row in tools/check/error_table.cpp (nor, likely, a name in "
                        "model/errori.h): the package program never shows it; drop the docs' "
                        "row, or add the number to both";
     }
@@ -266,7 +267,7 @@ TEST(ErrorTable, MatchesTheNumbersOfTheDocs) {
   EXPECT_EQ(docs_order, table_order)
       << path
       << ": the rows under \"## The numbers\" stand in another order than those of "
-         "tools/error_table.cpp; list them by ascending number";
+         "tools/check/error_table.cpp; list them by ascending number";
   const std::string unused = unused_sentence();
   if (!unused.empty() &&
       std::find(docs.prose.begin(), docs.prose.end(), unused) == docs.prose.end()) {

@@ -1,6 +1,6 @@
 // The keyword table of the tools: the keyword tables and value lists of
 // docs/guide.md, and keyword fields taken as the readers take them.
-#include "tools/keyword_table.h"
+#include "tools/description/keyword_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/keyword_lines.h"
+#include "tools/description/keyword_lines.h"
 
 namespace {
 
@@ -131,15 +131,16 @@ TEST(KeywordTable, AgreesWithTheKeywordTablesOfTheGuide) {
                  std::set<std::string>(e.words.begin(), e.words.end()) == row.words;
         });
     if (entry == keyword_table().end()) {
-      ADD_FAILURE() << path << ":" << row.line << ": this keyword of " << section_name(row.section)
-                    << " has no entry with the same words in tools/keyword_table.cpp: add one, "
-                       "or mend the words of the row";
+      ADD_FAILURE()
+          << path << ":" << row.line << ": this keyword of " << section_name(row.section)
+          << " has no entry with the same words in tools/description/keyword_table.cpp: add one, "
+             "or mend the words of the row";
       continue;
     }
     described.insert(&*entry);
     EXPECT_EQ(entry->values.size(), row.values)
         << path << ":" << row.line << ": the guide gives `" << entry->canonical() << "` "
-        << row.values << " values, tools/keyword_table.cpp " << entry->values.size()
+        << row.values << " values, tools/description/keyword_table.cpp " << entry->values.size()
         << ": mend the one that is wrong";
   }
   for (const KeywordEntry& entry : keyword_table()) {
@@ -173,7 +174,7 @@ TEST(KeywordTable, ValueNamesAgreeWithTheListsOfTheGuide) {
     for (const KeywordValue& value : entry->values) table.emplace_back(value.symbol);
     EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()), table)
         << path << ":" << n << ": the values of `" << fields[0]
-        << "` differ from tools/keyword_table.cpp: mend the one that is wrong";
+        << "` differ from tools/description/keyword_table.cpp: mend the one that is wrong";
   }
   for (const char* keyword : {"stazione", "segnale", "rallentamento", "abbattimento"}) {
     EXPECT_EQ(listed.count(keyword), 1U) << path << " lists no values for `" << keyword << "`";

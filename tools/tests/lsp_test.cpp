@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/lsp_session.h"
 #include "tools/tests/windows_comparison.h"
 
@@ -167,8 +167,8 @@ TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
   TempFolder folder;
   const std::string line_path = folder.path() + "/Arvena_Colmaggio_Linea.txt";
   const std::string train_path = folder.path() + "/Arvena_Colmaggio_R3417-.TXT";
-  write_file(line_path, read_file(sample + "/" + line_name));
-  write_file(train_path, read_file(sample + "/" + train_name));
+  write_plain_file(line_path, read_file(sample + "/" + line_name));
+  write_plain_file(train_path, read_file(sample + "/" + train_name));
   const std::string line = uri_of(line_path);
   const std::string train = uri_of(train_path);
   LspSession server(windows_command());
@@ -197,7 +197,7 @@ TEST(Lsp, OnWindowsTheDescriptionsAreFoundWhateverTheCaseOfTheirNames) {
 TEST(Lsp, OnLinuxADescriptionNamedInAnotherCaseIsToldToBeRenamed) {
   TempFolder folder;
   const std::string line_path = folder.path() + "/Arvena_Colmaggio_Linea.txt";
-  write_file(line_path, read_file(sample + "/" + line_name));
+  write_plain_file(line_path, read_file(sample + "/" + line_name));
   const std::string line = uri_of(line_path);
   LspSession server;
   initialise(server);
@@ -234,15 +234,15 @@ struct SampleCopy {
   std::string line = uri_of(line_path);
   std::string train = uri_of(train_path);
   SampleCopy() {
-    write_file(line_path, read_file(sample + "/" + line_name));
-    write_file(train_path, read_file(sample + "/" + train_name));
+    write_plain_file(line_path, read_file(sample + "/" + line_name));
+    write_plain_file(train_path, read_file(sample + "/" + train_name));
   }
   // Line 23 of the train description: "stazione,     6200" -> 6210.
   void break_train_on_disk() const {
     std::string text = read_file(train_path);
     const std::string station = "stazione,     6200";
     text.replace(text.find(station), station.size(), "stazione,     6210");
-    write_file(train_path, text);
+    write_plain_file(train_path, text);
   }
 };
 
@@ -360,13 +360,13 @@ struct Windows1252Sample {
   std::string line_path = folder / line_name;
   std::string bytes;
   Windows1252Sample() {
-    write_file(folder / train_name, read_file(sample + "/" + train_name));
+    write_plain_file(folder / train_name, read_file(sample + "/" + train_name));
     bytes = read_file(sample + "/" + line_name);
     const std::string name = "(LINEA DI FERRASCO)";
     bytes.replace(bytes.find(name), name.size(),
                   "(SANT\x92"
                   "ELMO \xC0 \x80)");
-    write_file(line_path, bytes);
+    write_plain_file(line_path, bytes);
   }
 };
 
@@ -427,8 +427,8 @@ TEST(Lsp, ARouteNameThatAPackageCannotHoldIsSaidOnTheWholeDocument) {
   // editor says what "scenario check" and "scenario pack" say of it.
   TempFolder folder;
   const std::string route = "Vall\xF0\x9F\x98\x80";
-  write_file(folder / (route + "_linea.txt"), read_file(sample + "/" + line_name));
-  write_file(folder / (route + "_R3417-.txt"), read_file(sample + "/" + train_name));
+  write_plain_file(folder / (route + "_linea.txt"), read_file(sample + "/" + line_name));
+  write_plain_file(folder / (route + "_R3417-.txt"), read_file(sample + "/" + train_name));
   const std::string uri = uri_of(folder / (route + "_linea.txt"));
   LspSession server;
   initialise(server);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/guide_blocks.h"
 #include "tools/tests/tool_run.h"
 
@@ -31,7 +31,7 @@ TEST(NewScenario, WritesTheGuidesSmallScenarioUnderTheNamesGivenAndItChecksClean
 
 TEST(NewScenario, WritesNothingOverADescriptionOrUnderANameThatCannotBeUsed) {
   TempFolder here;
-  write_file(here / "Valle_linea.txt", "the author's own line\r\n");
+  write_plain_file(here / "Valle_linea.txt", "the author's own line\r\n");
   // The line description is there: neither file is written.
   auto taken = tool_test::run_scenario({"new", "Valle", "R2", "."}, here.path());
   EXPECT_EQ(taken.status, 1);

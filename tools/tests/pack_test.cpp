@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace fs = std::filesystem;
@@ -17,9 +17,9 @@ struct Scenario {
   std::string train = folder / "Valle_R1-.txt";
   std::string card = folder / "Valle_R1_scheda_treno.txt";
   Scenario() {
-    write_file(line, tool_test::test_line());
-    write_file(train, tool_test::test_train_text());
-    write_file(card, "Train card of R1\r\n");
+    write_plain_file(line, tool_test::test_line());
+    write_plain_file(train, tool_test::test_train_text());
+    write_plain_file(card, "Train card of R1\r\n");
   }
 };
 
@@ -90,8 +90,8 @@ TEST(Pack, WarnsWhenADescriptionThePackageLooksForIsMissing) {
   EXPECT_NE(outcome.err.find("\"Valle_R1-.txt\""), std::string::npos) << outcome.err;
 
   // Found on Windows, whose folders ignore case, but not on Linux.
-  write_file(out / "valle_linea.txt", tool_test::test_line());
-  write_file(out / "VALLE_R1-.txt", tool_test::test_train_text());
+  write_plain_file(out / "valle_linea.txt", tool_test::test_line());
+  write_plain_file(out / "VALLE_R1-.txt", tool_test::test_train_text());
   auto other_case = run_pack(out / "q", {out / "valle_linea.txt", out / "VALLE_R1-.txt"}, forced);
   EXPECT_EQ(other_case.status, 0) << other_case.err;
   for (const std::string name : {"valle_linea.txt", "VALLE_R1-.txt"}) {
@@ -159,7 +159,7 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scenario s;
-    write_file(s.line, c.line);
+    write_plain_file(s.line, c.line);
     std::vector<std::string> options = {"--target", "linux"};
     options.insert(options.end(), c.options.begin(), c.options.end());
     auto outcome = run_pack(s.folder / "p", {s.line, s.train, s.card}, options);
@@ -181,8 +181,8 @@ TEST(Pack, ChecksTheDescriptionsWhereverTheyComeFrom) {
   Scenario s;
   TempFolder other;
   const std::string train = other / "Valle_R1-.txt";
-  write_file(train,
-             replaced(tool_test::test_train_text(), "velocita,  0,  120", "velocita,  0,  x"));
+  write_plain_file(
+      train, replaced(tool_test::test_train_text(), "velocita,  0,  120", "velocita,  0,  x"));
   auto outcome = run_pack(s.folder / "p", {s.line, train, s.card});
   EXPECT_EQ(outcome.status, 1) << outcome.err;
   EXPECT_NE(outcome.err.find(train + ":10:16: error: "), std::string::npos) << outcome.err;
@@ -221,7 +221,7 @@ TEST(Pack, AScenarioFolderAloneIsPackedWithTheDocumentsButNotWhatWasCompiledOrPa
   Scenario s;
   ASSERT_EQ(tool_test::run_scenario({"compile", s.folder.path()}).status, 0);
   ASSERT_EQ(run_pack(s.folder / "older", {s.line, s.train}).status, 0);
-  write_file(s.folder / ".directory", "[Desktop Entry]\n");
+  write_plain_file(s.folder / ".directory", "[Desktop Entry]\n");
   const std::string listed =
       "route: Valle\ntrain: R1\nfiles: 3\n"
       "    offset       size  name\n";
@@ -271,7 +271,7 @@ std::function<std::vector<std::string>(const TempFolder&)> one_file(
   return [name, bytes](const TempFolder& c) {
     const fs::path path = c / name;
     fs::create_directories(path.parent_path());
-    write_file(path.string(), bytes);
+    write_plain_file(path.string(), bytes);
     return std::vector<std::string>{path.string()};
   };
 }
@@ -284,7 +284,7 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
       {"not a plain file",
        [](const TempFolder& c) {
          fs::create_directory(c / "cartella");
-         write_file(c / "nota.txt", "x");
+         write_plain_file(c / "nota.txt", "x");
          return std::vector<std::string>{c / "cartella", c / "nota.txt"};
        },
        "cartella"},
@@ -295,15 +295,15 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
        [](const TempFolder& c) {
          fs::create_directory(c / "a");
          fs::create_directory(c / "b");
-         write_file(c / "a/doc.txt", "1");
-         write_file(c / "b/doc.txt", "2");
+         write_plain_file(c / "a/doc.txt", "1");
+         write_plain_file(c / "b/doc.txt", "2");
          return std::vector<std::string>{c / "a/doc.txt", c / "b/doc.txt"};
        },
        "b/doc.txt"},
       {"two names that differ only in case",
        [](const TempFolder& c) {
-         write_file(c / "Doc.txt", "1");
-         write_file(c / "doc.txt", "2");
+         write_plain_file(c / "Doc.txt", "1");
+         write_plain_file(c / "doc.txt", "2");
          return std::vector<std::string>{c / "Doc.txt", c / "doc.txt"};
        },
        "doc.txt"},
@@ -318,8 +318,8 @@ TEST(Pack, RefusesAndNamesTheOffendingFile) {
        "\"VALLE.EXE\" is the package's own name \"Valle.exe\"", "out/Valle.exe"},
       {"a stub too large",
        [](const TempFolder& c) {
-         write_file(c / "grande", std::string(49999, 'x'));
-         write_file(c / "doc.txt", "1");
+         write_plain_file(c / "grande", std::string(49999, 'x'));
+         write_plain_file(c / "doc.txt", "1");
          return std::vector<std::string>{"--stub", c / "grande", c / "doc.txt"};
        },
        "grande"},
@@ -365,8 +365,8 @@ TEST(Pack, FindsThePackageProgramBesideTheToolOrInItsLibFolder) {
   fs::create_directories(root / "bin");
   fs::create_directories(root / "lib/scenario");
   fs::copy_file(SCENARIO_PATH, root / "bin/scenario");
-  write_file(root / "lib/scenario/pacchetto.exe", "MZ windows program");
-  write_file(root / "bin/pacchetto", "linux program");
+  write_plain_file(root / "lib/scenario/pacchetto.exe", "MZ windows program");
+  write_plain_file(root / "bin/pacchetto", "linux program");
   for (const std::string target : {"windows", "linux"}) {
     SCOPED_TRACE(target);
     std::vector<std::string> args = {"pack",    "-o", root / target, "--route", "Valle",
@@ -441,7 +441,7 @@ TEST(ListAndExtract, ReportWhereADamagedPackageBreaksAndWriteNothing) {
   for (const auto& d : damages) {
     SCOPED_TRACE(d.what);
     TempFolder c;
-    write_file(c / "p", d.bytes);
+    write_plain_file(c / "p", d.bytes);
     std::string expected = "damaged package at offset " + std::to_string(d.offset);
     auto listing = tool_test::run_scenario({"list", c / "p"});
     EXPECT_EQ(listing.status, 1);
@@ -459,7 +459,7 @@ TEST(Extract, NeverHarmsWhatItCannotReplace) {
   ASSERT_EQ(run_pack(package, {s.line, s.card}, {"--target", "linux", "--force"}).status, 0);
   TempFolder c;
   fs::create_directory(c / "Valle_R1_scheda_treno.txt");
-  write_file(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
+  write_plain_file(c / "Valle_R1_scheda_treno.txt/dentro", "kept");
   auto outcome = tool_test::run_scenario({"extract", package, c.path()});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("Valle_R1_scheda_treno.txt"), std::string::npos) << outcome.err;

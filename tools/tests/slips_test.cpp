@@ -1,10 +1,10 @@
-#include "tools/slips.h"
+#include "tools/description/slips.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tools/near_keyword.h"
+#include "tools/description/near_keyword.h"
 
 namespace {
 

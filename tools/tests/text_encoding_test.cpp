@@ -1,5 +1,5 @@
 // Names between the author's UTF-8 and the Windows-1252 bytes of a package.
-#include "tools/text_encoding.h"
+#include "tools/system/text_encoding.h"
 
 #include <gtest/gtest.h>
 

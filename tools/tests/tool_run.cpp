@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/windows_comparison.h"
 
 extern char** environ;
@@ -113,8 +113,8 @@ std::string test_train_text() {
 
 void write_scenario(const std::string& folder, const std::string& line, const std::string& train) {
   const std::string route = test_route;
-  if (!line.empty()) write_file(folder + "/" + route + "_linea.txt", line);
-  if (!train.empty()) write_file(folder + "/" + route + "_" + test_train + "-.txt", train);
+  if (!line.empty()) write_plain_file(folder + "/" + route + "_linea.txt", line);
+  if (!train.empty()) write_plain_file(folder + "/" + route + "_" + test_train + "-.txt", train);
 }
 
 int pack_test_scenario(const std::string& folder, const std::string& name) {

@@ -1,6 +1,6 @@
 // The kinds of warning that check gives and --allow accepts: the guide lists
 // each with the same meaning.
-#include "tools/warning_kinds.h"
+#include "tools/check/warning_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ TEST(WarningKinds, TheGuideListsEveryKindWithItsMeaning) {
       continue;
     }
     EXPECT_EQ(row->second.substr(0, kind.meaning.size()), kind.meaning)
-        << "`" << kind.name << "`: the guide and tools/warning_kinds.cpp differ";
+        << "`" << kind.name << "`: the guide and tools/check/warning_kinds.cpp differ";
   }
   for (const auto& [name, meaning] : rows) {
     EXPECT_TRUE(is_warning_kind(name))
-        << "the guide lists `" << name << "`, which tools/warning_kinds.cpp does not hold";
+        << "the guide lists `" << name << "`, which tools/check/warning_kinds.cpp does not hold";
   }
 }
 

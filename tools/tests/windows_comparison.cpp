@@ -15,8 +15,8 @@
 
 #include "model/utf8.h"
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
-#include "tools/text_encoding.h"
+#include "tools/system/temp_folder.h"
+#include "tools/system/text_encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +117,7 @@ const std::string& windows_tool() {
 Outcome run_windows_tool(const std::vector<std::string>& args, const std::string& working_folder,
                          const std::vector<std::string>& environment, const std::string& input) {
   TempFolder feed;
-  write_file(feed / "input", input);
+  write_plain_file(feed / "input", input);
   std::vector<std::string> command = wine_command(environment);
   command.insert(command.end(), args.begin(), args.end());
   return run("/usr/bin/env", command, working_folder, feed / "input");

@@ -21,10 +21,10 @@
 #include "model/utf8.h"
 #include "tests/long_line.h"
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
+#include "tools/system/text_encoding.h"
 #include "tools/tests/tool_run.h"
 #include "tools/tests/windows_comparison.h"
-#include "tools/text_encoding.h"
 
 extern char** environ;
 
@@ -45,9 +45,9 @@ std::string write_accented_scenario(const TempFolder& root) {
   std::string folder = root / accented_folder;
   fs::create_directory(folder);
   const std::string stem = folder + "/" + accented_route;
-  write_file(stem + "_linea.txt", tool_test::test_line());
-  write_file(stem + "_R1-.txt", tool_test::test_train_text());
-  write_file(stem + "_R1_scheda_treno.txt", "Treno R1 per Citt\xE0\r\n");
+  write_plain_file(stem + "_linea.txt", tool_test::test_line());
+  write_plain_file(stem + "_R1-.txt", tool_test::test_train_text());
+  write_plain_file(stem + "_R1_scheda_treno.txt", "Treno R1 per Citt\xE0\r\n");
   return folder;
 }
 
@@ -100,7 +100,7 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
   if (probe == nullptr || *probe == '\0') GTEST_SKIP() << "PACCHETTO_PROBE is not set";
   TempFolder run_folder;
   const std::string copy = run_folder / "pacchetto \xC3\xA8.exe";
-  write_file(copy, read_file(package));
+  write_plain_file(copy, read_file(package));
   const tool_test::Outcome ran = tool_test::run(
       "/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), probe, "run", copy},
       run_folder.path());
@@ -144,8 +144,8 @@ TEST(WindowsTool, PackFindsThePackageProgramsBesideTheTool) {
   fs::copy_file(PACCHETTO_PATH, bundle / "pacchetto");
   const std::string line = work / "Valle_linea.txt";
   const std::string train = work / "Valle_R1-.txt";
-  write_file(line, tool_test::test_line());
-  write_file(train, tool_test::test_train_text());
+  write_plain_file(line, tool_test::test_line());
+  write_plain_file(train, tool_test::test_train_text());
   for (const char* target : {"windows", "linux"}) {
     SCOPED_TRACE(target);
     const std::string beside =
@@ -168,8 +168,8 @@ TEST(WindowsTool, PackFindsThePackageProgramsBesideTheTool) {
 TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
   if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
   TempFolder folder;
-  write_file(folder / "valle_LINEA.txt", tool_test::test_line());
-  write_file(folder / "VALLE_r1-.TXT", tool_test::test_train_text());
+  write_plain_file(folder / "valle_LINEA.txt", tool_test::test_line());
+  write_plain_file(folder / "VALLE_r1-.TXT", tool_test::test_train_text());
   for (const std::vector<std::string>& named :
        {std::vector<std::string>{},
         std::vector<std::string>{"--route", "Valle", "--train", "R1"}}) {
@@ -185,9 +185,9 @@ TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
   // check tells the descriptions by their names as the folder holds them,
   // and --fix writes the mend into the file under its own name.
   TempFolder slipped;
-  write_file(slipped / "valle_LINEA.txt",
-             tool_test::base_line + "pendenza, 2.500, 2\r\n[fine]\r\n");
-  write_file(slipped / "VALLE_r1-.TXT", tool_test::base_train + "[fine]\r\n");
+  write_plain_file(slipped / "valle_LINEA.txt",
+                   tool_test::base_line + "pendenza, 2.500, 2\r\n[fine]\r\n");
+  write_plain_file(slipped / "VALLE_r1-.TXT", tool_test::base_train + "[fine]\r\n");
   const tool_test::Outcome fixed =
       tool_test::run_windows_tool({"check", "--fix", slipped.path()}, "");
   EXPECT_EQ(fixed.status, 0) << fixed.out << fixed.err;
@@ -206,7 +206,7 @@ TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
 TEST(WindowsTool, ANameWithoutAWindows1252FormIsRefused) {
   TempFolder folder;
   const std::string line = folder / "Valle_linea.txt";
-  write_file(line, tool_test::test_line());
+  write_plain_file(line, tool_test::test_line());
   const std::string omega = "Valle_\xCE\xA9";  // Valle_Ω
   for (const std::vector<std::string>& args : {
            std::vector<std::string>{"pack", "--target", "linux", "-o", folder / "p", "--route",
@@ -244,7 +244,7 @@ TEST(WindowsTool, WorkFoldersOfEndedRunsAreRemoved) {
   const std::string other = temp + "/scenario-nessuno-abcdef";
   for (const std::string& folder : {stale, other}) {
     fs::create_directories(folder + "/inside");
-    write_file(folder + "/inside/file", "left behind");
+    write_plain_file(folder + "/inside/file", "left behind");
   }
   TempFolder root;
   const std::string folder = write_accented_scenario(root);
@@ -278,7 +278,7 @@ TEST(WindowsTool, RunsSweepingOneStaleFolderTogetherAllEnd) {
       const fs::path inside = stale / std::to_string(folder);
       fs::create_directories(inside);
       for (int file = 0; file < 40; ++file) {
-        write_file((inside / (std::to_string(file) + ".txt")).string(), "left behind");
+        write_plain_file((inside / (std::to_string(file) + ".txt")).string(), "left behind");
       }
     }
     std::vector<std::future<tool_test::Outcome>> runs;
@@ -400,8 +400,8 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
     EXPECT_EQ(started.status(), 0) << started.out() << started.err();
   }
   // A folder with a fault: the fault shown, the status kept.
-  write_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
-             "[generale]\r\nlunghezza percorso, x\r\n");
+  write_plain_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
+                   "[generale]\r\nlunghezza percorso, x\r\n");
   StartedTool faulty({folder}, true);
   ASSERT_FALSE(faulty.ends_within(long_enough));
   faulty.press_a_key();

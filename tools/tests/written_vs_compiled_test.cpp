@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/support/files.h"
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -280,8 +280,8 @@ TEST(WrittenVsCompiled, TheSampleAndTheGuidesScenarioGiveNone) {
   std::ifstream in(GUIDE_DOC_PATH, std::ios::binary);
   std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TempFolder folder;
-  write_file(folder / "Borgo_Lago_linea.txt", guide_block(guide, "Borgo_Lago_linea.txt"));
-  write_file(folder / "Borgo_Lago_R10-.txt", guide_block(guide, "Borgo_Lago_R10-.txt"));
+  write_plain_file(folder / "Borgo_Lago_linea.txt", guide_block(guide, "Borgo_Lago_linea.txt"));
+  write_plain_file(folder / "Borgo_Lago_R10-.txt", guide_block(guide, "Borgo_Lago_R10-.txt"));
   auto report = check(folder.path());
   EXPECT_TRUE(report["clean"].get<bool>()) << report.dump(1);
   EXPECT_EQ(report["warnings"], 0) << report.dump(1);
@@ -289,8 +289,8 @@ TEST(WrittenVsCompiled, TheSampleAndTheGuidesScenarioGiveNone) {
 
 TEST(WrittenVsCompiled, ADescriptionUnderANearNameIsNamed) {
   TempFolder folder;
-  write_file(folder / "Valle_linea.txt", base_line + end);
-  write_file(folder / "Valle_R1.txt", base_train + end);
+  write_plain_file(folder / "Valle_linea.txt", base_line + end);
+  write_plain_file(folder / "Valle_R1.txt", base_train + end);
   auto report = check(folder.path(), {"--route", "Valle", "--train", "R1"});
   bool named = false;
   for (const auto& d : report["diagnostics"]) {

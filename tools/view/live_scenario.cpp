@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tools/check_scenario.h"
-#include "tools/failure.h"
-#include "tools/path_text.h"
-#include "tools/scenario_folder.h"
+#include "tools/check/check_scenario.h"
+#include "tools/description/scenario_folder.h"
+#include "tools/system/failure.h"
+#include "tools/system/path_text.h"
 #include "tools/view/view_data.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/temp_folder.h"
+#include "tools/system/temp_folder.h"
 
 struct ViewInput {
   std::string path;  // a scenario folder or a package

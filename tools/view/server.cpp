@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/failure.h"
+#include "tools/system/failure.h"
 #include "tools/view/browser.h"
 #include "tools/view/page.h"
 #include "tools/view/request_check.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "model/numeri.h"
-#include "tools/keyword_lines.h"
+#include "tools/description/keyword_lines.h"
 
 namespace {
 

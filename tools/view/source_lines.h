@@ -1,6 +1,6 @@
 // Which line of a description put each thing on the line. The compile keeps
 // no such link, so it is found again from the text with the readers' own
-// rules (tools/keyword_lines.h): a keyword names what it places, its first
+// rules (tools/description/keyword_lines.h): a keyword names what it places, its first
 // value where, on its own line or on the next ones.
 #pragma once
 

@@ -1,6 +1,5 @@
 # "scenario view": its server (Boost.Beast, header-only, from Debian's
 # libboost-dev) and its page, built into the tool from tools/view/page.
-file(GLOB VIEW_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/view/*.cpp)
 file(GLOB VIEW_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/view/page/*)
 set(VIEW_PAGE_CPP ${CMAKE_CURRENT_BINARY_DIR}/view_page.cpp)
 add_custom_command(
@@ -9,7 +8,8 @@ add_custom_command(
           -DOUTPUT=${VIEW_PAGE_CPP} -P ${CMAKE_CURRENT_SOURCE_DIR}/view/embed_page.cmake
   DEPENDS ${VIEW_PAGE_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/view/embed_page.cmake
   COMMENT "Building the page of scenario view into the tool")
-target_sources(scenario PRIVATE ${VIEW_SOURCES} ${VIEW_PAGE_CPP})
+tool_library(view FOLDERS view LINKS tools_check)
+target_sources(tools_view PRIVATE ${VIEW_PAGE_CPP})
 
 # The Boost headers: where the compiler finds them, or, for a cross-build
 # whose compiler looks only in its own root, the build machine's, which are
@@ -24,9 +24,9 @@ endif()
 if(NOT VIEW_BOOST_INCLUDE)
   message(FATAL_ERROR "scenario view needs the Boost headers (libboost-dev): scripts/install-deps")
 endif()
-target_include_directories(scenario SYSTEM PRIVATE ${VIEW_BOOST_INCLUDE})
-target_compile_definitions(scenario PRIVATE BOOST_ASIO_NO_DEPRECATED)
+target_include_directories(tools_view SYSTEM PRIVATE ${VIEW_BOOST_INCLUDE})
+target_compile_definitions(tools_view PRIVATE BOOST_ASIO_NO_DEPRECATED)
 if(WIN32)
-  target_compile_definitions(scenario PRIVATE _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
-  target_link_libraries(scenario PRIVATE ws2_32 mswsock)
+  target_compile_definitions(tools_view PRIVATE _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
+  target_link_libraries(tools_view PUBLIC ws2_32 mswsock)
 endif()

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "tools/failure.h"
-#include "tools/file_io.h"
+#include "tools/system/failure.h"
+#include "tools/system/file_io.h"
 #include "tools/view/browser.h"
 #include "tools/view/live_scenario.h"
 #include "tools/view/page.h"

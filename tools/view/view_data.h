@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/compile_run.h"
-#include "tools/diagnostics.h"
-#include "tools/scenario_folder.h"
+#include "tools/check/diagnostics.h"
+#include "tools/description/compile_run.h"
+#include "tools/description/scenario_folder.h"
 
 // diagnostics: what check reports on the scenario.
 nlohmann::json view_data(const ScenarioFolder& scenario, const CompileRun& run,

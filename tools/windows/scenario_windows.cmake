@@ -4,7 +4,4 @@ enable_language(RC)
 target_sources(scenario PRIVATE ${CMAKE_CURRENT_LIST_DIR}/scenario.rc)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/scenario.rc PROPERTIES
   OBJECT_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenario.manifest)
-# The tool throws: on this target its exceptions unwind through the tables
-# that the toolchain file leaves out for the package program.
-target_compile_options(scenario PRIVATE -fasynchronous-unwind-tables -funwind-tables)
 target_link_options(scenario PRIVATE -static -static-libgcc -static-libstdc++ -s)

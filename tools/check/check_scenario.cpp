@@ -1,0 +1,201 @@
+#include "tools/check/check_scenario.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "model/form1.h"
+#include "tools/description/compile_run.h"
+
+namespace {
+
+// Where line row (from 1) of text starts and ends, without its line end;
+// none when the text has fewer lines.
+std::optional<std::pair<size_t, size_t>> line_span(const std::string& text, int row) {
+  size_t start = 0;
+  int n = 1;
+  for (size_t i = 0; i < text.size() && n < row; ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++n;
+    start = i + 1;
+  }
+  if (n != row || start >= text.size()) return std::nullopt;
+  return std::make_pair(start, std::min(text.find_first_of("\r\n", start), text.size()));
+}
+
+// Empties line row of text, its line end kept, so that every line keeps its
+// number; a quoted field that the line leaves open goes with it, to the line
+// of its closing quote. False when the line is already blank or not there.
+bool empty_line(std::string& text, int row) {
+  auto span = line_span(text, row);
+  if (!span || text.find_first_not_of(" \t", span->first) >= span->second) return false;
+  bool open_quote = false;
+  for (;;) {
+    const auto [start, end] = *span;
+    open_quote = std::count(text.begin() + static_cast<std::ptrdiff_t>(start),
+                            text.begin() + static_cast<std::ptrdiff_t>(end), '"') %
+                     2 !=
+                 (open_quote ? 1 : 0);
+    text.erase(start, end - start);
+    // A lone CR before the line and the LF after it would come together as
+    // one CR LF line end: the LF becomes a CR, another line end of its own.
+    if (start > 0 && text[start - 1] == '\r' && start < text.size() && text[start] == '\n') {
+      text[start] = '\r';
+    }
+    if (!open_quote) return true;
+    span = line_span(text, ++row);
+    if (!span) return true;
+  }
+}
+
+CheckedScenario what_was_checked(const Form1& form) {
+  CheckedScenario checked;
+  checked.length_m = form.tabella_stazioni[record_treno_linea].fine_zona;
+  for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
+    if (azzerato(form.tabella_stazioni[static_cast<size_t>(r)])) break;
+    ++checked.stations;
+  }
+  for (const tratto& cell : form.tratti) {
+    checked.signals += cell.tipo == segnale;
+    checked.slowdowns += cell.tipo == inizio_rallentamento;
+    checked.speed_boards += cell.tipo == indicatore_vmax;
+  }
+  checked.sign_boards = record_cartelli - form.indice_cartello;
+  return checked;
+}
+
+class Checker {
+ public:
+  explicit Checker(const ScenarioFolder& scenario) : shown_(scenario), read_(scenario) {}
+
+  CheckReport run() {
+    // The line description's faults first, read with no train; then both.
+    read_on(true);
+    if (!capped_) read_on(false);
+    if (!last_) {
+      last_ = compile(false);
+      keep_warnings(last_->report, false);
+    }
+    CheckReport report;
+    report.diagnostics = errors_;
+    auto order = [&](const Diagnostic& d) {
+      return std::make_tuple(d.file == train_file() ? 1 : 0, d.line, d.column);
+    };
+    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
+                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    if (capped_) report.diagnostics.push_back(cap_note());
+    // What the last compile left unread is known only after it.
+    for (const Diagnostic& d : last_->report.warnings) {
+      if (about_the_stop(d)) warnings_.push_back(d);
+    }
+    std::stable_sort(warnings_.begin(), warnings_.end(),
+                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
+    report.checked = what_was_checked(*last_->run->form);
+    if (!left_out_) report.run = std::move(last_->run);
+    return report;
+  }
+
+ private:
+  struct Compiled {
+    std::unique_ptr<CompileRun> run;
+    RunDiagnosis report;
+  };
+
+  std::string train_file() const { return shown_.shown_path(shown_.train_name); }
+
+  // The warnings that tell what a fault left unread: a later compile reads
+  // on past that fault.
+  static bool about_the_stop(const Diagnostic& d) {
+    return d.kind == "lines-unread" || d.kind == "train-unread" || d.kind == "train-stopped";
+  }
+
+  // The warnings of every compile, each once: a line left out later keeps
+  // the warnings it had.
+  void keep_warnings(const RunDiagnosis& report, bool line_alone) {
+    for (const Diagnostic& d : report.warnings) {
+      if (about_the_stop(d) || (line_alone && d.file == train_file())) continue;
+      if (seen_warnings_.insert({d.kind, d.file, d.line, d.column}).second) {
+        warnings_.push_back(d);
+      }
+    }
+  }
+
+  Compiled compile(bool line_alone) {
+    ScenarioFolder input = read_;
+    if (line_alone) input.train_text = empty_train;
+    Compiled compiled;
+    compiled.run = compile_scenario(input, true);
+    compiled.report = diagnose_run(shown_, input, *compiled.run);
+    return compiled;
+  }
+
+  // Compiles, reports the new faults and leaves out their lines, until a
+  // compile finds no fault whose line can be left out.
+  void read_on(bool line_alone) {
+    for (;;) {
+      Compiled compiled = compile(line_alone);
+      bool mended = false;
+      const auto& errors = compiled.report.errors;
+      for (size_t i = 0; i < errors.size(); ++i) {
+        const Diagnostic& d = errors[i];
+        const bool in_train = d.file == train_file();
+        if (line_alone && in_train) continue;
+        if (seen_.insert({d.number, d.file, d.line, d.column}).second) {
+          if (static_cast<int>(errors_.size()) == error_cap) {
+            capped_ = true;
+            break;
+          }
+          errors_.push_back(d);
+        }
+        const int row = compiled.report.fault_lines[i];
+        auto& text = in_train ? read_.train_text : read_.line_text;
+        if (row > 0 && text) mended = empty_line(*text, row) || mended;
+      }
+      left_out_ = left_out_ || mended;
+      keep_warnings(compiled.report, line_alone);
+      if (!line_alone) last_ = std::move(compiled);
+      if (!mended || capped_) return;
+    }
+  }
+
+  Diagnostic cap_note() const {
+    Diagnostic d;
+    d.severity = Severity::warning;
+    d.kind = "error-cap";
+    d.file = shown_.shown_path(shown_.line_name);
+    d.message = "the check stopped looking for faults after " + std::to_string(error_cap) +
+                " errors; mend these and check again";
+    return d;
+  }
+
+  const ScenarioFolder& shown_;
+  ScenarioFolder read_;
+  std::vector<Diagnostic> errors_;
+  std::set<std::tuple<int, std::string, int, int>> seen_;
+  std::vector<Diagnostic> warnings_;
+  std::set<std::tuple<std::string, std::string, int, int>> seen_warnings_;
+  std::optional<Compiled> last_;
+  bool capped_ = false;
+  bool left_out_ = false;  // a line of either description was left out
+};
+
+}  // namespace
+
+CheckReport check_scenario_report(const ScenarioFolder& scenario) {
+  return Checker(scenario).run();
+}
+
+CheckReport check_and_compile(const ScenarioFolder& scenario) {
+  CheckReport report = check_scenario_report(scenario);
+  if (!report.run) report.run = compile_scenario(scenario, true);
+  return report;
+}
+
+std::vector<Diagnostic> check_scenario(const ScenarioFolder& scenario) {
+  return check_scenario_report(scenario).diagnostics;
+}

@@ -1,0 +1,62 @@
+// What "scenario check" reports: the fault that stopped the compile and the
+// warnings about what the readers passed over, each tied to a place in a
+// description.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/check/quick_fix.h"
+#include "tools/description/compile_run.h"
+#include "tools/description/scenario_folder.h"
+
+enum class Severity { error, warning };
+
+struct Diagnostic {
+  Severity severity = Severity::error;
+  int number = 0;    // the error number; 0 for a warning
+  std::string kind;  // "error-15", or the warning's name ("unknown-keyword")
+  std::string file;  // the description's path as shown
+  int line = 0;      // from 1; 0 when the fault concerns the whole file
+  int column = 0;
+  std::string message;  // English, UTF-8
+  std::optional<int64_t> position_m;
+  std::string source;  // the source line, UTF-8
+  int caret = 0;       // where the caret stands in the source line, in characters from 1
+  // A mend that an editor may offer as a quick fix, when one is sure enough.
+  std::optional<QuickFix> fix;
+  // Mends among which the author chooses, when none is sure: an editor
+  // offers each, and nothing writes one unasked.
+  std::vector<QuickFix> choices;
+};
+
+// The errors of one compile, then its warnings, in file order.
+std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run);
+
+// One compile's report, for a check that reads on past each fault.
+struct RunDiagnosis {
+  std::vector<Diagnostic> errors;
+  // For each error, the line of its description that a further compile
+  // leaves out to read on as if it were not there; 0 when none can be.
+  std::vector<int> fault_lines;
+  std::vector<Diagnostic> warnings;  // in file order
+};
+
+// shown holds the descriptions as the author wrote them, for the source
+// lines; read the ones that were compiled, with the same lines, some of them
+// emptied.
+RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
+                          const CompileRun& run);
+
+bool has_error(const std::vector<Diagnostic>& diagnostics);
+
+// Compiler style: "file:line:column: error: message", the source line and a
+// caret under the field at fault.
+void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnostics);
+
+nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
+                                const std::vector<Diagnostic>& diagnostics);

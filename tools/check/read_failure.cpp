@@ -1,0 +1,301 @@
+#include "tools/check/read_failure.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "model/caratteri.h"
+#include "reader/parole_linea.h"
+#include "tools/check/warnings/field_separators.h"
+#include "tools/description/keyword_table.h"
+
+namespace {
+
+std::string quoted(std::string_view text) { return "`" + std::string(text) + "`"; }
+
+std::string line_words(int row) { return "line " + std::to_string(row); }
+
+// The field that starts at column of line row, up to its comma or blank.
+std::string_view field_at(const SourceText& text, int row, int column) {
+  auto line = text.line(row);
+  if (column < 1 || static_cast<size_t>(column) > line.size()) return {};
+  auto rest = line.substr(static_cast<size_t>(column - 1));
+  return rest.substr(0, rest.find_first_of(", \t"));
+}
+
+class Explainer {
+ public:
+  Explainer(const SourceText& text, bool train)
+      : text_(text), train_(train), body_header_(train ? 0 : first_body_header(text)) {}
+
+  ReadFailure explain(PosizioneCampo failed) {
+    ReadFailure out;
+    if (failed.riga <= 0) return out;
+    const bool at_end = failed.riga > text_.line_count() ||
+                        static_cast<size_t>(failed.colonna) > text_.line(failed.riga).size();
+    const bool opens_line = !at_end && text_.first_field(failed.riga, failed.colonna);
+    int owner = failed.riga;
+    if (at_end || opens_line) {
+      // The field opens its line: it was read as a value of the keyword line
+      // above when that line is short of values, else its own line's values
+      // could not be stored.
+      const int above =
+          keyword_line_above(std::min(failed.riga - (at_end ? 0 : 1), text_.line_count()));
+      if (above > 0 && (at_end || value_index(above, failed) <= needed(above))) owner = above;
+    }
+    out.line = owner;
+    auto keyword = text_.first_text(owner);
+    std::string message = comment_read_as_keyword(owner);
+    const auto entries = keywords(owner);
+    if (owner == failed.riga && !opens_line && !at_end) {
+      const int index = value_index(owner, failed);
+      auto field = field_at(text_, failed.riga, failed.colonna);
+      out.column = failed.colonna;
+      const KeywordValue* value = value_of(entries, index);
+      message += (value != nullptr ? "the " + std::string(value->name)
+                                   : "value " + std::to_string(index)) +
+                 " of " + quoted(keyword) + " is " + what_is_wrong(field);
+      if (value != nullptr && !value->form.empty()) {
+        message += ": it must be " + std::string(value->form);
+      }
+      // The field itself a number in double quotes; the fix takes the quotes
+      // from every number of the line, as a spreadsheet put them on all.
+      if (with_numbers_unquoted(field) != field) {
+        const std::string unquoted = with_numbers_unquoted(text_.line(failed.riga));
+        message +=
+            "; write the number without its double quotes (a spreadsheet saves them so "
+            "when told to quote every field)";
+        out.fix = QuickFix{"Take the double quotes from around the numbers", unquoted, 1,
+                           static_cast<int>(text_.line(failed.riga).size()) + 1};
+      }
+      const std::string_view number = number_before_unit(field);
+      if (!number.empty()) {
+        const std::string unit(field.substr(number.size()));
+        message += "; write the number alone, without \"" + unit + "\"";
+        out.fix = QuickFix{"Write \"" + std::string(number) + "\"", std::string(number),
+                           failed.colonna, failed.colonna + static_cast<int>(field.size())};
+      }
+      // A line one or more values short takes a later field, often its text,
+      // in place of a number.
+      const int given = text_.value_count(owner);
+      if (given < needed(owner) && !entries.empty()) {
+        message += "; " + quoted(keyword) + " needs " + values_needed(entries) +
+                   ", and the line gives " + std::to_string(given) +
+                   ": is a value missing before it?";
+      }
+      out.message = message + separators(owner, out);
+      return out;
+    }
+    if (owner == failed.riga && !at_end) {
+      out.column = failed.colonna;
+      out.message = message + stored_fault(keyword);
+      return out;
+    }
+    out.column = text_.end_column(owner);
+    // The text ends before any keyword line: nothing there to owe a value.
+    if (at_end && entries.empty() && keyword.empty()) {
+      out.message = message + "the " + (train_ ? "train" : "line") + " description " +
+                    (text_.line_count() == 0 ? "is empty" : "ends before its first keyword line") +
+                    ": " +
+                    (train_ ? "start it with \"[generale]\" and its \"velocita\" and "
+                              "\"aderenza\" lines"
+                            : "start it with \"[generale]\" and its \"lunghezza percorso\" line");
+      return out;
+    }
+    const int index = value_index(owner, failed);
+    const int given = text_.value_count(owner);
+    message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
+               "; " + values_given(given);
+    const KeywordValue* value = value_of(entries, index);
+    const std::string as =
+        value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
+    if (at_end) {
+      out.message = message + ", and the description ends before " + as + separators(owner, out);
+      return out;
+    }
+    auto next = field_at(text_, failed.riga, failed.colonna);
+    out.message = message + ", so the next field, " +
+                  (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
+                  line_words(failed.riga) + ", was read as " + as + separators(owner, out);
+    return out;
+  }
+
+ private:
+  // The row of the line's first section header after its general section,
+  // 0 when there is none.
+  static int first_body_header(const SourceText& text) {
+    int general = 0;
+    for (int r = 1; r <= text.line_count(); ++r) {
+      auto first = text.first_text(r);
+      if (general == 0) {
+        if (contiene(text.line(r), "[generale]")) general = r;
+      } else if (e_intestazione(first) && !e_commento(first)) {
+        return r;
+      }
+    }
+    return 0;
+  }
+
+  // Where line row stands: in the line's general section or its body, or in
+  // the train description.
+  Section section_of(int row) const {
+    if (train_) return Section::train;
+    return body_header_ != 0 && body_header_ < row ? Section::body : Section::general;
+  }
+
+  // The keywords the reader takes line row's first field for; a comment
+  // taken as a keyword field counts with the words it holds.
+  std::vector<const KeywordEntry*> keywords(int row) const {
+    std::string field(text_.first_text(row));
+    if (comment_taken(row)) std::replace(field.begin(), field.end(), '-', ' ');
+    return find_keywords(section_of(row), field);
+  }
+
+  // A comment line that the reader takes as a keyword field: only two comment
+  // fields in a row are skipped (ten in the line's general section).
+  bool comment_taken(int row) const {
+    if (!e_commento(text_.first_text(row))) return false;
+    int run = 0;
+    for (int r = row; r >= 1 && e_commento(text_.first_text(r)); --r) ++run;
+    const int skipped = section_of(row) == Section::general ? 10 : 2;
+    return run % (skipped + 1) == 0;
+  }
+
+  int keyword_line_above(int row) const {
+    for (int r = row; r >= 1; --r) {
+      if (!keywords(r).empty()) return r;
+    }
+    return 0;
+  }
+
+  int needed(int row) const {
+    int count = 0;
+    for (const KeywordEntry* entry : keywords(row)) count += static_cast<int>(entry->values.size());
+    return count;
+  }
+
+  // Which value of line owner (from 1) the field at failed is, counting the
+  // value fields from the keyword on as the reader takes them, across line
+  // ends.
+  int value_index(int owner, PosizioneCampo failed) const {
+    const int start = text_.first_column(owner);
+    if (failed.riga == owner) {
+      for (int k = 1;; ++k) {
+        int column = text_.value_column(owner, start, k);
+        if (column == start || column >= failed.colonna) return k;
+      }
+    }
+    int index = text_.value_count(owner) + 1;
+    for (int row = owner + 1; row < failed.riga && row <= text_.line_count(); ++row) {
+      // A blank line is one empty field; any other line counts its fields.
+      index += text_.blank(row) ? 1 : text_.value_count(row) + 1;
+    }
+    return index;
+  }
+
+  static const KeywordValue* value_of(const std::vector<const KeywordEntry*>& entries, int index) {
+    for (const KeywordEntry* entry : entries) {
+      if (index <= static_cast<int>(entry->values.size())) return &entry->values[index - 1];
+      index -= static_cast<int>(entry->values.size());
+    }
+    return nullptr;
+  }
+
+  static std::string values_needed(const std::vector<const KeywordEntry*>& entries) {
+    if (entries.size() == 1) return values_sentence(*entries.front());
+    std::string words;
+    for (const KeywordEntry* entry : entries) {
+      words += (words.empty() ? "" : ", then ") + values_sentence(*entry) + " for " +
+               quoted(entry->canonical());
+    }
+    return words;
+  }
+
+  static std::string values_given(int given) {
+    if (given == 0) return "the line gives none";
+    return "the line ends after " + std::to_string(given) + (given == 1 ? " value" : " values");
+  }
+
+  // The number of a field written with its unit, as "15300m" or "90km/h";
+  // empty for any other field.
+  static std::string_view number_before_unit(std::string_view field) {
+    const size_t unit = field.find_first_not_of("+-.0123456789");
+    if (unit == 0 || unit == std::string_view::npos) return {};
+    if (field.find_first_of("0123456789") > unit) return {};
+    auto rest = field.substr(unit);
+    const bool letters = std::all_of(rest.begin(), rest.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/';
+    });
+    return letters ? field.substr(0, unit) : std::string_view();
+  }
+
+  // A line whose fields are parted by semicolons or tabs: the words that say
+  // so, and the line with commas as the fix.
+  std::string separators(int row, ReadFailure& out) const {
+    const std::string_view line = text_.line(row);
+    const Separator separator = separator_of(line);
+    if (separator == Separator::comma) return {};
+    out.fix = separator_fix(line);
+    return "; the fields of " + line_words(row) + " are parted by " + separator_words(separator) +
+           ", and the descriptions part them by commas: " + separator_mend(separator);
+  }
+
+  static std::string what_is_wrong(std::string_view field) {
+    if (field.empty()) return "empty";
+    const bool digits = field.find_first_not_of("+-.0123456789") == std::string_view::npos;
+    return quoted(field) + (digits ? ", too large for its field" : ", not a number");
+  }
+
+  static std::string stored_fault(std::string_view keyword) {
+    if (contiene(keyword, "velocit")) {
+      return "the speed of " + quoted(keyword) +
+             " has no code: a speed is stored as its fifth, which must lie in 0 to 255 (0 to "
+             "1,277 km/h)";
+    }
+    if (contiene(keyword, "indicatori_v")) {
+      return "the speeds of " + quoted(keyword) +
+             " do not fit their stored values: each pair gives left-hand speed x 20 + "
+             "right-hand speed / 5, which must fit 16 bits";
+    }
+    if (contiene(keyword, "pendenza")) {
+      return "the gradient lines near the end of the line push the gradients past the last "
+             "track cell: keep gradient positions within the line";
+    }
+    return "a value of " + quoted(keyword) + " does not fit where it is stored";
+  }
+
+ public:
+  std::string comment_read_as_keyword(int row) const {
+    if (!comment_row(row)) return {};
+    auto entries = keywords(row);
+    std::string what = "keyword";
+    if (!entries.empty()) {
+      // A family of spellings (the curves) is named by its word.
+      const KeywordEntry& entry = *entries.front();
+      what = quoted(entry.spellings.size() > 1 ? entry.words.front() : entry.canonical());
+    }
+    const bool general = section_of(row) == Section::general;
+    return "this comment is read as a " + what + " line, because only " +
+           (general ? "ten" : "two") + " comment lines in a row are skipped " +
+           (general ? "in the general section" : "here") + "; ";
+  }
+
+ private:
+  bool comment_row(int row) const {
+    return row >= 1 && row <= text_.line_count() && comment_taken(row);
+  }
+
+  const SourceText& text_;
+  bool train_;
+  int body_header_;
+};
+
+}  // namespace
+
+ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, bool train) {
+  return Explainer(text, train).explain(failed);
+}
+
+std::string comment_read_as_keyword(const SourceText& text, int row, bool train) {
+  return Explainer(text, train).comment_read_as_keyword(row);
+}

@@ -1,0 +1,150 @@
+// Where things are put and when: positions below 0 or past the end of the
+// line, stretches that end before they start, timetable times that go
+// backwards.
+#include <cstdio>
+#include <string>
+
+#include "tools/check/warnings/warning_context.h"
+
+namespace {
+
+std::string metres(int64_t m) { return std::to_string(m) + " m"; }
+
+bool has_position(Keyword k) {
+  switch (k) {
+    case Keyword::lunghezza:
+    case Keyword::sfondo_uno:
+    case Keyword::sfondo_due:
+    case Keyword::sfondo_tre:
+    case Keyword::massa_frenata:
+    case Keyword::vetture:
+    case Keyword::orologio:
+    case Keyword::sabbia:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void negative_positions(WarningContext& context, const WarnedDescription& where) {
+  for (const KeywordLine& line : where.read.lines) {
+    if (!has_position(line.keyword) || line.values.empty()) continue;
+    const int positions =
+        line.keyword == Keyword::ripetizione || line.keyword == Keyword::montagna ? 2 : 1;
+    for (int i = 0; i < positions; ++i) {
+      const ValueField& value = line.values[static_cast<size_t>(i)];
+      if (value.number >= 0) continue;
+      context.warn(where, value.where, "negative-position",
+                   "the position " + value.written +
+                       " lies before the start of the line: positions are metres from the "
+                       "start, 0 or more; write the position as a distance from the start");
+      break;
+    }
+  }
+}
+
+// Things placed in the 7,000 m of track cells that run on past the far end.
+bool placed_on_the_line(Keyword k) {
+  switch (k) {
+    case Keyword::pendenza:
+    case Keyword::curva:
+    case Keyword::montagna:
+    case Keyword::indicatori_v_max:
+    case Keyword::cartello:
+    case Keyword::velocita:
+    case Keyword::aderenza:
+    case Keyword::segnale:
+    case Keyword::rallentamento:
+    case Keyword::abbattimento:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  for (const KeywordLine& line : where.read.lines) {
+    if (!placed_on_the_line(line.keyword) || line.values.empty()) continue;
+    const ValueField& p = line.values.front();
+    // Beyond the last track cell the reader refuses the position (error 15).
+    const int64_t cells_end = int64_t{50} * context.run.form->ultimo_tratto - 100;
+    if (p.number <= length || p.number > cells_end) continue;
+    context.warn(where, p.where, "beyond-line-end",
+                 "the " + keyword_thing(line.keyword) + " at " + metres(p.number) +
+                     " lies past the end of the line (" + metres(length) +
+                     "): the track cells run on there, but the train never gets so far; "
+                     "check the position or the line's length");
+  }
+}
+
+void start_after_end(WarningContext& context, const WarnedDescription& where) {
+  for (const KeywordLine& line : where.read.lines) {
+    const auto& v = line.values;
+    std::string message;
+    PosizioneCampo at;
+    if ((line.keyword == Keyword::montagna || line.keyword == Keyword::ripetizione) &&
+        v.size() >= 2 && v[0].number > v[1].number &&
+        !(line.keyword == Keyword::ripetizione && v[1].number == 0)) {
+      message = "the stretch starts at " + metres(v[0].number) + " but ends at " +
+                metres(v[1].number) + ", before its start: " +
+                (line.keyword == Keyword::montagna ? "no track cell gets its type"
+                                                   : "the stretch holds no position") +
+                "; write the start first, then the end";
+      at = v[1].where;
+    }
+    const size_t length_value = line.keyword == Keyword::curva           ? 1
+                                : line.keyword == Keyword::rallentamento ? 2
+                                : line.keyword == Keyword::stazione      ? 2
+                                                                         : 0;
+    if (length_value > 0 && v.size() > length_value && v[length_value].number < 0) {
+      message = "the length " + v[length_value].written + " is below 0, so the " +
+                keyword_thing(line.keyword) + (line.keyword == Keyword::stazione ? "'s zone" : "") +
+                " ends before it starts; write the length as a positive number of metres";
+      at = v[length_value].where;
+    }
+    if (!message.empty()) context.warn(where, at, "start-after-end", message);
+  }
+}
+
+std::string clock(int64_t seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return text;
+}
+
+// A time of 0:00:00 is taken as no time given; a fall of more than 12 hours
+// as a run past midnight.
+void times_backwards(WarningContext& context, const WarnedDescription& where) {
+  const KeywordLine* previous = nullptr;
+  int64_t previous_time = 0;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    const int64_t time =
+        (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
+    if (time == 0) continue;
+    if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
+      context.warn(where, line.values[13].where, "times-backwards",
+                   "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
+                       " is earlier than " + clock(previous_time) + " at " +
+                       in_quotes(previous->values[16].written) + " on line " +
+                       std::to_string(previous->where.riga) +
+                       ": the timetable goes backwards; check the hours and minutes");
+    }
+    previous = &line;
+    previous_time = time;
+  }
+}
+
+}  // namespace
+
+void warn_placements(WarningContext& context) {
+  for (const WarnedDescription* where : {&context.line, &context.train}) {
+    if (!where->text) continue;
+    negative_positions(context, *where);
+    beyond_line_end(context, *where);
+    start_after_end(context, *where);
+    times_backwards(context, *where);
+  }
+}

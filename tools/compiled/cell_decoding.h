@@ -1,0 +1,32 @@
+// The values of a track cell in the author's terms: a speed board's 2929 as
+// 145/145 km/h, a signal's aspects, a station mark's record.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/tipi.h"
+#include "tools/compiled/compiled_files.h"
+
+struct BoardSpeeds {
+  int left;   // km/h, the left-hand board
+  int right;  // km/h, the right-hand board
+};
+// A speed board's value: the left speed / 5 in the hundreds, the right speed
+// / 5 in the units.
+BoardSpeeds board_speeds(int16_t value);
+
+// The speed limit of a cell in km/h (the field holds it divided by 5).
+inline int speed_limit_kmh(const tratto& cell) { return cell.velocita_limite * 5; }
+// The gradient in force over the cell (the field holds it plus 100).
+inline int gradient(const tratto& cell) { return cell.pendenza - 100; }
+
+// The decoded values of what is placed in the cell, in words; empty for a free
+// cell. stations, when given, names the records that marks refer to.
+std::string placed_words(const tratto& cell, const StationTable* stations);
+nlohmann::json placed_json(const tratto& cell, const StationTable* stations);
+
+// An approach code: the code of the signal (sx * 3 + dx) or of the station (8)
+// in the tens, and the step, 1 to 4, counted back from it in 100 m steps, in
+// the units.
+std::string approach_words(uint8_t code);

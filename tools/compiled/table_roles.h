@@ -1,0 +1,12 @@
+// Which records of a station table hold stations and which hold sign-board
+// texts, read back from the table alone.
+#pragma once
+
+#include "tools/compiled/compiled_files.h"
+
+// The stations take records 1 upwards, without gaps: the number of them.
+int station_count(const StationTable& table);
+
+// The sign-board texts take records 80 downwards, text only: the lowest such
+// record, or 81 when there is none.
+int lowest_sign_record(const StationTable& table);
