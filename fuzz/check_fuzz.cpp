@@ -139,7 +139,7 @@ void serve(const std::string& folder, const std::string& line, const std::string
     const int lines = SourceText(document.text).line_count();
     const nlohmann::json all = {{"start", {{"line", 0}, {"character", 0}}},
                                 {"end", {{"line", lines}, {"character", 0}}}};
-    (void)quick_fixes(&*analysis, uri, all).dump();
+    (void)quick_fixes(&*analysis, uri, all, nlohmann::json::object()).dump();
     (void)fix_all(&*analysis, uri).dump();
     (void)outline(document, &*analysis).dump();
     // Hovers and completions where the faults stand, and at the start, the

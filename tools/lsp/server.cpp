@@ -126,7 +126,8 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   if (method == "textDocument/codeAction") {
     const Document& document = document_of(params);
     if (asks_for_source_actions(params)) return fix_all(settled_analysis(document), document.uri);
-    return quick_fixes(settled_analysis(document), document.uri, params.at("range"));
+    return quick_fixes(settled_analysis(document), document.uri, params.at("range"),
+                       params.value("context", nlohmann::json::object()));
   }
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);
@@ -230,6 +231,8 @@ bool Server::disk_changed() const {
 
 void Server::send_diagnostics(nlohmann::json params) {
   const std::string uri = params["uri"].get<std::string>();
+  // The version of the text they were found in, for an open document.
+  if (const Document* document = documents_.find(uri)) params["version"] = document->version;
   if (params["diagnostics"].empty()) {
     shown_.erase(uri);
   } else {

@@ -124,11 +124,11 @@ nlohmann::json LspSession::next_response() {
   }
 }
 
-nlohmann::json LspSession::diagnostics_for(const std::string& uri) {
+nlohmann::json LspSession::published_for(const std::string& uri) {
   for (;;) {
     for (auto it = notifications_.begin(); it != notifications_.end(); ++it) {
       if ((*it)["method"] == "textDocument/publishDiagnostics" && (*it)["params"]["uri"] == uri) {
-        nlohmann::json diagnostics = (*it)["params"]["diagnostics"];
+        nlohmann::json diagnostics = (*it)["params"];
         notifications_.erase(it);
         return diagnostics;
       }

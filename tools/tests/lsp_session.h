@@ -34,7 +34,11 @@ class LspSession {
   // The next message that is not a notification kept aside.
   nlohmann::json next_response();
   // The diagnostics next published for uri (params.diagnostics).
-  nlohmann::json diagnostics_for(const std::string& uri);
+  nlohmann::json diagnostics_for(const std::string& uri) {
+    return published_for(uri)["diagnostics"];
+  }
+  // The parameters of the next publishDiagnostics for uri.
+  nlohmann::json published_for(const std::string& uri);
 
   // The most memory the server has held so far (its peak resident set), in
   // KiB; 0 where the system does not tell.

@@ -820,6 +820,38 @@ TEST(Lsp, QuickFixesMendSlipsInKeywordsValuesNumbersAndSeparators) {
 
 // A field as near to one keyword as to another: each is offered, neither
 // first, and "fix all" writes neither.
+// Two slips on one line, each with its sure mend: the editor's range or the
+// diagnostics it names choose the fix, and only a cursor off both gets
+// both. The diagnostics carry the version of the text they were found in.
+TEST(Lsp, QuickFixesAreThoseOfTheDiagnosticTheyMend) {
+  LspSession server;
+  open_sample(server);
+  // Line 20 of the line description: "curvad2,      4.200,   1500,  300".
+  replace(server, line_uri, 2, range(19, 26, 26), ",  300");
+  replace(server, line_uri, 3, range(19, 15, 15), ".");
+  json published = server.published_for(line_uri);
+  EXPECT_EQ(published["version"], 3);
+  const json& line = published["diagnostics"];
+  auto with_code = [&](const std::string& code) {
+    return *std::find_if(line.begin(), line.end(),
+                         [&](const json& d) { return d["code"] == code; });
+  };
+  const json point = with_code("thousands-point");
+  const json extra = with_code("extra-value");
+  auto titles = [&](const json& where, const json& named) {
+    json reply = server.request("textDocument/codeAction", {{"textDocument", document(line_uri)},
+                                                            {"range", where},
+                                                            {"context", {{"diagnostics", named}}}});
+    std::vector<std::string> list;
+    for (const auto& action : reply["result"]) list.push_back(action["title"].get<std::string>());
+    return list;
+  };
+  EXPECT_EQ(titles(point["range"], json::array()), std::vector<std::string>{"Write \"4200\""});
+  EXPECT_EQ(titles(range(19, 0, 33), json::array({extra})),
+            std::vector<std::string>{"Remove \"300\""});
+  EXPECT_EQ(titles(range(19, 0, 0), json::array()).size(), 2U);
+}
+
 TEST(Lsp, AFieldNearTwoKeywordsOffersBothAndFixAllLeavesTheChoice) {
   LspSession server;
   open_sample(server);
