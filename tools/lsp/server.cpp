@@ -5,6 +5,7 @@
 #include "tools/lsp/completion.h"
 #include "tools/lsp/file_uri.h"
 #include "tools/lsp/hover.h"
+#include "tools/lsp/inlay_hints.h"
 #include "tools/lsp/outline.h"
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
@@ -129,6 +130,11 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
     return quick_fixes(settled_analysis(document), document.uri, params.at("range"),
                        params.value("context", nlohmann::json::object()));
   }
+  if (method == "textDocument/inlayHint") {
+    const Document& document = document_of(params);
+    return inlay_hints(document, last_analysis(document), params.at("range"));
+  }
+  if (method == "textDocument/foldingRange") return folding_ranges(document_of(params));
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);
     return outline(document, last_analysis(document));
@@ -182,6 +188,8 @@ nlohmann::json Server::initialize_result() const {
             {"hoverProvider", true},
             {"completionProvider", {{"resolveProvider", false}}},
             {"documentSymbolProvider", true},
+            {"inlayHintProvider", true},
+            {"foldingRangeProvider", true},
             {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}}}},
           {"serverInfo", {{"name", "scenario"}, {"version", SCENARIO_VERSION}}}};
 }

@@ -116,6 +116,8 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(capabilities["hoverProvider"], true);
   EXPECT_TRUE(capabilities["completionProvider"].is_object());
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(capabilities["inlayHintProvider"], true);
+  EXPECT_EQ(capabilities["foldingRangeProvider"], true);
   EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
             json::array({"quickfix", "source.fixAll"}));
   EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
@@ -478,6 +480,28 @@ TEST(Lsp, HoversTellAKeywordsMeaningAndWhatAValueWasReadAs) {
   }
   // A comment has no hover.
   EXPECT_EQ(hover_text(server, train_uri, 20, 5), "");
+}
+
+// Beside each position, its track cell and chainage; and a description
+// folds by its sections.
+TEST(Lsp, InlayHintsTellTheCellAndChainageOfEachPositionAndSectionsFold) {
+  LspSession server;
+  open_sample(server);
+  // "stazione,     6200,  12, ...": cell round(6200 / 50 + 1), at chainage
+  // 131,200 - 6,200; the position ends at column 18.
+  json hints = server.request("textDocument/inlayHint",
+                              {{"textDocument", document(train_uri)}, {"range", range(22, 0, 0)}});
+  ASSERT_EQ(hints["result"].size(), 1U) << hints.dump(1);
+  EXPECT_EQ(hints["result"][0]["position"], position(22, 18));
+  EXPECT_EQ(hints["result"][0]["label"], "cell 125, km 125 + 000");
+  // The train description's sections: lines 3, 9, 15, 20, 43, 51 and 108
+  // (from 1) are headers.
+  json folds = server.request("textDocument/foldingRange", {{"textDocument", document(train_uri)}});
+  std::vector<std::pair<int, int>> spans;
+  for (const auto& f : folds["result"]) spans.emplace_back(f["startLine"], f["endLine"]);
+  const std::vector<std::pair<int, int>> expected = {{2, 7},   {8, 13},  {14, 18},
+                                                     {19, 41}, {42, 49}, {50, 106}};
+  EXPECT_EQ(spans, expected);
 }
 
 TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
