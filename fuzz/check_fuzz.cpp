@@ -9,17 +9,21 @@
 // line), with its column on its line; every mend's columns lie within the
 // line it mends; the JSON of the report can be written (it is UTF-8
 // throughout); the mends written together leave the text's other lines as
-// they were, and a check of the mended text does not ask for them again.
+// they were, and a check of the mended text does not ask for them again; the
+// keyword lines that the tools find in each description are the keyword
+// fields that the readers read.
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "model/utf8.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_scenario.h"
+#include "tools/description/keyword_lines.h"
 #include "tools/lsp/analysis.h"
 #include "tools/lsp/completion.h"
 #include "tools/lsp/documents.h"
@@ -118,6 +122,25 @@ void check_mended(ScenarioFolder scenario, const std::string& line, const std::s
   }
 }
 
+// The tools' keyword lines, which their warnings and the viewer look at, are
+// those the readers read: all of them when the readers read both
+// descriptions without a fault, the first of them otherwise.
+void check_keyword_lines(const CompileRun& run, const std::string& line,
+                         const std::string& train_text) {
+  const Form1& form = *run.form;
+  const bool complete = form.codice_errore == 0 && !form.lettura_fallita;
+  const auto& told = run.recorder.keywords;
+  for (const auto& [text, source] :
+       {std::pair{&line, Sorgente::linea}, std::pair{&train_text, Sorgente::treno}}) {
+    const std::string mismatch = keyword_lines_mismatch(
+        read_keyword_lines(*text, source == Sorgente::linea), told, source, complete);
+    if (!mismatch.empty()) {
+      invariant_broken(std::string(source == Sorgente::linea ? "line" : "train") +
+                       " description: " + mismatch);
+    }
+  }
+}
+
 // The language server on the same texts, both open in the editor.
 void serve(const std::string& folder, const std::string& line, const std::string& train_text) {
   const std::string line_uri = "file://" + folder + "/" + route + "_linea.txt";
@@ -174,6 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   scenario.train_text = train_text;
   try {
     const CheckReport report = check_scenario_report(scenario);
+    check_keyword_lines(report.run ? *report.run : *compile_scenario(scenario, true), line,
+                        train_text);
     for (const Diagnostic& d : report.diagnostics) check_diagnostic(d, scenario);
     (void)diagnostics_json(scenario, report.diagnostics).dump();
     std::vector<Diagnostic> written;

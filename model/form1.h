@@ -92,6 +92,9 @@ class Form1 {
   void avvisa(Avviso avviso, Sorgente sorgente, PosizioneCampo dove, std::string_view testo) {
     if (osservatore != nullptr) osservatore->avviso(avviso, sorgente, dove, testo);
   }
+  // The keyword field in campo is read as chiave. Called once for every
+  // keyword line: kept out of line, it costs each call site a call.
+  [[gnu::noinline]] void annota_chiave(ParolaChiave chiave, Sorgente sorgente, PosizioneCampo dove);
 
   // The three compiled files and the two descriptions, in cartella.
   std::string percorso_linea_txt() const;

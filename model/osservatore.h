@@ -9,6 +9,7 @@
 #include "model/posizione_campo.h"
 
 enum class Sorgente : uint8_t;
+enum class ParolaChiave : uint8_t;
 
 enum class Avviso : uint8_t {
   // A general-section field that holds a keyword group's words, but not all in
@@ -43,4 +44,9 @@ class Osservatore {
   // testo is the field concerned (the keyword field of the line).
   virtual void avviso(Avviso avviso, Sorgente sorgente, PosizioneCampo dove,
                       std::string_view testo) = 0;
+  // A field that the readers take for a keyword (dove, campo), told before
+  // they read its values: once for each keyword whose words it holds, in the
+  // order they read them. The tools' keyword lines are held to these.
+  virtual void riga_chiave(ParolaChiave /*chiave*/, Sorgente /*sorgente*/, PosizioneCampo /*dove*/,
+                           std::string_view /*campo*/) {}
 };

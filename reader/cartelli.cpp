@@ -4,6 +4,7 @@
 #include "model/celle.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "model/parole_chiave.h"
 #include "reader/lettore_campi.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr int32_t ultimo_record_cartelli = 1;
 }  // namespace
 
 Esito Form1::leggi_indicatori_v_max(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::indicatori_v_max, Sorgente::linea, dove);
   int32_t posizione = 0;
   int32_t vas = 0, vbs = 0, vcs = 0, strisces = 0;
   int32_t vad = 0, vbd = 0, vcd = 0, strisced = 0;
@@ -33,6 +35,7 @@ Esito Form1::leggi_indicatori_v_max(LettoreCampi& lettore, PosizioneCampo dove) 
 
 // The position, then the board's text, which replaces campo.
 Esito Form1::leggi_cartello(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::cartello, Sorgente::linea, dove);
   int32_t p = 0;
   lettore.numero(p);
   lettore.testo(campo);

@@ -8,6 +8,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "model/parole_chiave.h"
 #include "model/passi_piano.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
@@ -27,6 +28,18 @@ struct ParoleCorpo {
   bool indicatori = false;
   bool cartello = false;
 };
+
+constexpr std::string_view parola(ParolaChiave chiave, int n) {
+  return parole_di(chiave).parole[n];
+}
+static_assert(
+    parola(ParolaChiave::indicatori_v_max, 0).starts_with(parola(ParolaChiave::cartello, 0)),
+    "a speed board's word holds the word that both boards share");
+static_assert(parola(ParolaChiave::indicatori_v_max, 1).empty() &&
+                  parola(ParolaChiave::pendenza, 1).empty() &&
+                  parola(ParolaChiave::curva, 1).empty() &&
+                  parola(ParolaChiave::montagna, 1).empty(),
+              "the body's keywords other than the sign board have one word");
 
 // Whether a field holds the same bytes as the one before. A keyword has from
 // 8 to 16 letters: two loads of 8 bytes from its two ends compare it whole,
@@ -54,13 +67,13 @@ class ParoleNote {
   const ParoleCorpo& di(const std::string& campo) {
     if (nota_ && stessi_byte(campo, campo_)) return parole_;
     parole_.commento = e_commento(campo);
-    parole_.pendenza = contiene(campo, "pendenza");
-    parole_.curva = con_profilo_ && contiene(campo, "curva");
-    parole_.montagna = contiene(campo, "montagna");
+    parole_.pendenza = contiene(campo, parola(ParolaChiave::pendenza, 0));
+    parole_.curva = con_profilo_ && contiene(campo, parola(ParolaChiave::curva, 0));
+    parole_.montagna = contiene(campo, parola(ParolaChiave::montagna, 0));
     // Both board keywords hold "indicat": a field without it is neither.
-    const bool indicat = contiene(campo, "indicat");
-    parole_.indicatori = indicat && contiene(campo, "indicatori_v");
-    parole_.cartello = indicat && contiene(campo, "cartello");
+    const bool indicat = contiene(campo, parola(ParolaChiave::cartello, 0));
+    parole_.indicatori = indicat && contiene(campo, parola(ParolaChiave::indicatori_v_max, 0));
+    parole_.cartello = indicat && contiene(campo, parola(ParolaChiave::cartello, 1));
     campo_ = campo;
     nota_ = true;
     return parole_;
@@ -123,6 +136,7 @@ Esito Form1::leggi_corpo_linea(LettoreCampi& lettore, StatoCorpoLinea& stato) {
 // From position p on the gradient is v: the cells before p still unwritten
 // take the gradient in force until now, at least one cell per line.
 Esito Form1::leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::pendenza, Sorgente::linea, dove);
   int32_t p = 0;
   int32_t v = 0;
   lettore.numero(p);
@@ -147,6 +161,7 @@ Esito Form1::leggi_pendenza(LettoreCampi& lettore, StatoCorpoLinea& stato, Posiz
 }
 
 Esito Form1::leggi_montagna(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::montagna, Sorgente::linea, dove);
   int32_t inizio = 0;
   int32_t fine = 0;
   int32_t tipo = 0;

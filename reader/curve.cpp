@@ -8,6 +8,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/formati.h"
+#include "model/parole_chiave.h"
 #include "model/passi_piano.h"
 #include "reader/lettore_campi.h"
 
@@ -33,6 +34,7 @@ bool posa_fino_a(Profilo& profilo, int64_t fine, Passo passo) {
 // position p and the length l. Points p + 1 to p + l are curved; a curve
 // that runs past the end of the plan keeps only the points that exist.
 Esito Form1::leggi_curva(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::curva, Sorgente::linea, dove);
   int32_t p = 0;
   int32_t l = 0;
   lettore.numero(p);

@@ -101,3 +101,7 @@ bool Form1::oltre_i_tratti(int64_t p, PosizioneCampo dove) {
   luogo_errore = {Sorgente::linea, dove};
   return true;
 }
+
+void Form1::annota_chiave(ParolaChiave chiave, Sorgente sorgente, PosizioneCampo dove) {
+  if (osservatore != nullptr) osservatore->riga_chiave(chiave, sorgente, dove, campo);
+}

@@ -4,6 +4,7 @@
 #include "model/caratteri.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "model/parole_chiave.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
 
@@ -60,6 +61,8 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     for (int t = 0; t < 3; ++t) {
       if (!gruppi_terne[t]) continue;
       riconosciuto = true;
+      annota_chiave(static_cast<ParolaChiave>(static_cast<int>(ParolaChiave::progressiva_tre) + t),
+                    Sorgente::linea, dove);
       leggi_terna(lettore, *terne[t]);
       if (lettore.fallita()) return trappola_linea(lettore, dove);
     }
@@ -71,6 +74,8 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
     for (int s = 0; s < 3; ++s) {
       if (!gruppi_sfondi[s]) continue;
       riconosciuto = true;
+      annota_chiave(static_cast<ParolaChiave>(static_cast<int>(ParolaChiave::sfondo_uno) + s),
+                    Sorgente::linea, dove);
       lettore.numero(*destinazioni_sfondi[s]);
       if (lettore.fallita()) return trappola_linea(lettore, dove);
     }
@@ -90,6 +95,7 @@ Esito Form1::leggi_sezione_generale(LettoreCampi& lettore) {
 // The line's length L: the track cells 0 to round((L + 7000) / 50) and, when
 // the ground plan is built, its points 0 to L + 7000, all created anew.
 Esito Form1::leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::lunghezza, Sorgente::linea, dove);
   stazione& record = tabella_stazioni[record_treno_linea];
   lettore.numero(record.fine_zona);
   if (lettore.fallita()) return trappola_linea(lettore, dove);
@@ -109,6 +115,7 @@ Esito Form1::leggi_lunghezza(LettoreCampi& lettore, PosizioneCampo dove) {
 // The stretch with repetition of signals in the cab: start and end on the
 // 50 m grid, and the number of codes named by a digit of the keyword field.
 Esito Form1::leggi_ripetizione(LettoreCampi& lettore, PosizioneCampo dove) {
+  annota_chiave(ParolaChiave::ripetizione, Sorgente::linea, dove);
   stazione& record = tabella_stazioni[record_ripetizione];
   lettore.numero(record.inizio_zona);
   lettore.numero(record.fine_zona);

@@ -1,10 +1,12 @@
 // The train reader: finds "[generale]" in the train description, then reads
 // it line by line, each keyword field handed to every group of words that it
 // holds, until the end of the file or an early stop.
+#include <iterator>
 #include <string_view>
 
 #include "model/caratteri.h"
 #include "model/form1.h"
+#include "model/parole_chiave.h"
 #include "reader/lettura_treno.h"
 
 void Form1::leggi_treno() {
@@ -61,28 +63,24 @@ Esito Form1::treno_leggi_chiave(LetturaTreno& lettura) {
 // Hands the keyword field to every group whose words it all holds, in the
 // order of the table; a group that stops the reading stops the rest.
 Esito Form1::treno_riga(LetturaTreno& lettura) {
-  struct Gruppo {
-    std::string_view parola;
-    std::string_view anche;
-    Esito (Form1::*azione)(LetturaTreno&);
+  // The train's keywords in their order, from the massa frenata on.
+  using Azione = Esito (Form1::*)(LetturaTreno&);
+  static constexpr Azione azioni[] = {
+      &Form1::treno_massa_frenata, &Form1::treno_vetture,       &Form1::treno_velocita,
+      &Form1::treno_aderenza,      &Form1::treno_orologio,      &Form1::treno_sabbia,
+      &Form1::treno_segnale,       &Form1::treno_rallentamento, &Form1::treno_abbattimento,
+      &Form1::treno_stazione,
   };
-  static constexpr Gruppo gruppi[] = {
-      {"frenata", "massa", &Form1::treno_massa_frenata},
-      {"vetture", "", &Form1::treno_vetture},
-      {"velocit", "", &Form1::treno_velocita},
-      {"aderenza", "", &Form1::treno_aderenza},
-      {"orologio", "", &Form1::treno_orologio},
-      {"sabbia", "", &Form1::treno_sabbia},
-      {"segnale", "", &Form1::treno_segnale},
-      {"rallentamento", "", &Form1::treno_rallentamento},
-      {"abbattimento", "", &Form1::treno_abbattimento},
-      {"stazione", "", &Form1::treno_stazione},
-  };
+  constexpr size_t prima = static_cast<size_t>(ParolaChiave::massa_frenata);
+  static_assert(prima + std::size(azioni) == numero_parole_chiave,
+                "one reading step for each keyword of the train");
   bool riconosciuto = false;
-  for (const Gruppo& gruppo : gruppi) {
-    if (!contiene(campo, gruppo.parola) || !contiene(campo, gruppo.anche)) continue;
+  for (size_t i = 0; i < std::size(azioni); ++i) {
+    const ParoleDiChiave& gruppo = parole_chiave[prima + i];
+    if (!contiene(campo, gruppo.parole[0]) || !contiene(campo, gruppo.parole[1])) continue;
     riconosciuto = true;
-    const Esito esito = (this->*gruppo.azione)(lettura);
+    annota_chiave(static_cast<ParolaChiave>(prima + i), Sorgente::treno, lettura.dove);
+    const Esito esito = (this->*azioni[i])(lettura);
     if (esito != Esito::fatto) return esito;
   }
   if (!riconosciuto)

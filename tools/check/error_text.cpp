@@ -4,12 +4,12 @@
 #include <functional>
 #include <vector>
 
-#include "model/caratteri.h"
 #include "model/celle.h"
 #include "model/form1.h"
 #include "model/numeri.h"
 #include "tools/check/error_table.h"
 #include "tools/compiled/kinds.h"
+#include "tools/description/keyword_table.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ std::string zone_too_close(const Form1& form, int64_t p, const Origins& origins)
 
 std::string beyond_cells(const Form1& form, std::string_view keyword, int64_t position) {
   int64_t last_cell = form.ultimo_tratto;
-  bool station = contiene(keyword, "stazione");
+  bool station = holds_keyword(keyword, Keyword::stazione);
   int64_t last_position = 50 * last_cell - (station ? 800 : 100);
   if (position < 0) {
     return "the position " + metres(position) + " lies before the start of the line";

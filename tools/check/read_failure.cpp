@@ -247,17 +247,17 @@ class Explainer {
   }
 
   static std::string stored_fault(std::string_view keyword) {
-    if (contiene(keyword, "velocit")) {
+    if (holds_keyword(keyword, Keyword::velocita)) {
       return "the speed of " + quoted(keyword) +
              " has no code: a speed is stored as its fifth, which must lie in 0 to 255 (0 to "
              "1,277 km/h)";
     }
-    if (contiene(keyword, "indicatori_v")) {
+    if (holds_keyword(keyword, Keyword::indicatori_v_max)) {
       return "the speeds of " + quoted(keyword) +
              " do not fit their stored values: each pair gives left-hand speed x 20 + "
              "right-hand speed / 5, which must fit 16 bits";
     }
-    if (contiene(keyword, "pendenza")) {
+    if (holds_keyword(keyword, Keyword::pendenza)) {
       return "the gradient lines near the end of the line push the gradients past the last "
              "track cell: keep gradient positions within the line";
     }

@@ -55,6 +55,10 @@ constexpr WarningKind kinds[] = {
     {"times-backwards",
      "a station's timetable time earlier than the one before (a time of 0:00:00 counts as none; a "
      "fall of more than 12 hours as a run past midnight)"},
+    {"timetable-cannot-be-met",
+     "a station's timetable time earlier than the fastest run from the timed point before allows, "
+     "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "
+     "acceleration and braking (section 5, \"The running-time calculation\")"},
     {"curve-side",
      "a curve meant to turn right (a `d` after `curva`, or `destra`) whose field holds an `s`, "
      "which makes it turn left; or a curve field that names no side (`curva 4`), which turns "

@@ -1,5 +1,6 @@
 // A listener that keeps everything the readers pass over, in order: what
-// "scenario check" turns into warnings, and what the tests look at.
+// "scenario check" turns into warnings, and what the tests look at; and the
+// keyword fields they read, which the tools' keyword lines are held to.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "model/osservatore.h"
+#include "model/parole_chiave.h"
 
 struct ReaderEvent {
   Avviso kind;
@@ -15,10 +17,21 @@ struct ReaderEvent {
   std::string text;
 };
 
+// A field that the readers took for a keyword.
+struct ReadKeyword {
+  ParolaChiave keyword;
+  Sorgente source;
+  PosizioneCampo where;
+};
+
 class EventRecorder : public Osservatore {
  public:
   void avviso(Avviso kind, Sorgente source, PosizioneCampo where, std::string_view text) override {
     events.push_back({kind, source, where, std::string(text)});
+  }
+  void riga_chiave(ParolaChiave keyword, Sorgente source, PosizioneCampo where,
+                   std::string_view /*field*/) override {
+    keywords.push_back({keyword, source, where});
   }
 
   // The events of one kind, in order.
@@ -40,4 +53,6 @@ class EventRecorder : public Osservatore {
   }
 
   std::vector<ReaderEvent> events;
+  // Every keyword field the readers read, in order.
+  std::vector<ReadKeyword> keywords;
 };

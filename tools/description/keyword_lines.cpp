@@ -3,15 +3,9 @@
 #include "model/caratteri.h"
 #include "reader/lettore_campi.h"
 #include "reader/parole_linea.h"
-#include "tools/description/keyword_table.h"
 #include "tools/system/source_text.h"
 
 namespace {
-
-// The keywords are named in the order of the table's rows.
-Keyword keyword_of(const KeywordEntry& entry) {
-  return static_cast<Keyword>(&entry - keyword_table().data());
-}
 
 bool is_text(const KeywordValue& value) { return value.form.starts_with("a text"); }
 
@@ -59,7 +53,7 @@ class Walker {
         where = reader_.posizione();
       }
       if (failed_) return false;
-      for (const KeywordEntry* entry : find_keywords(Section::general, field_)) {
+      for (const KeywordEntry* entry : find_keywords_in_any_field(Section::general, field_)) {
         if (!read_values(*entry, where)) return false;
       }
       if (e_intestazione(field_)) return true;
@@ -79,14 +73,14 @@ class Walker {
         where = reader_.posizione();
       }
       if (failed_ || reader_.fine()) return;
-      for (const KeywordEntry* entry : find_keywords(section, field_)) {
+      for (const KeywordEntry* entry : find_keywords_in_any_field(section, field_)) {
         if (!read_values(*entry, where)) return;
       }
     }
   }
 
   bool read_values(const KeywordEntry& entry, PosizioneCampo where) {
-    KeywordLine line{keyword_of(entry), &entry, where, field_, {}};
+    KeywordLine line{entry.keyword, &entry, where, field_, {}};
     for (const KeywordValue& value : entry.values) {
       if (is_text(value)) break;
       int32_t number = 0;
@@ -130,37 +124,45 @@ ReadDescription read_keyword_lines(std::string_view text, bool line) {
   return line ? walker.line() : walker.train();
 }
 
+std::string keyword_lines_mismatch(const ReadDescription& read,
+                                   const std::vector<ReadKeyword>& told, Sorgente source,
+                                   bool complete) {
+  auto at = [](PosizioneCampo where) {
+    return std::to_string(where.riga) + ":" + std::to_string(where.colonna);
+  };
+  size_t n = 0;
+  bool past_the_lines = false;
+  for (const ReadKeyword& k : told) {
+    if (k.source != source) continue;
+    // The readers tell of a keyword before they read its values: one whose
+    // values they could not read ends their reading, and is no line.
+    if (n == read.lines.size() && !complete && !past_the_lines) {
+      past_the_lines = true;
+      continue;
+    }
+    if (n == read.lines.size()) {
+      return "the readers read " + keyword_name(k.keyword) + " at " + at(k.where) +
+             " after the last keyword line found";
+    }
+    const KeywordLine& line = read.lines[n++];
+    if (line.keyword != k.keyword || line.where.riga != k.where.riga ||
+        line.where.colonna != k.where.colonna) {
+      return "keyword line " + std::to_string(n) + " was found as " + keyword_name(line.keyword) +
+             " at " + at(line.where) + ", the readers read " + keyword_name(k.keyword) + " at " +
+             at(k.where);
+    }
+  }
+  if (complete && n < read.lines.size()) {
+    return "the keyword line " + keyword_name(read.lines[n].keyword) + " at " +
+           at(read.lines[n].where) + " was found, the readers read no keyword there";
+  }
+  return {};
+}
+
 std::string keyword_name(Keyword keyword) {
-  return std::string(keyword_table()[static_cast<size_t>(keyword)].canonical());
+  return std::string(keyword_entry(keyword).canonical());
 }
 
 std::string keyword_thing(Keyword keyword) {
-  switch (keyword) {
-    case Keyword::pendenza:
-      return "gradient";
-    case Keyword::curva:
-      return "curve";
-    case Keyword::montagna:
-      return "mountain stretch";
-    case Keyword::indicatori_v_max:
-      return "speed board";
-    case Keyword::cartello:
-      return "sign board";
-    case Keyword::velocita:
-      return "speed limit";
-    case Keyword::aderenza:
-      return "adhesion";
-    case Keyword::segnale:
-      return "signal";
-    case Keyword::rallentamento:
-      return "slowdown";
-    case Keyword::abbattimento:
-      return "abatement point";
-    case Keyword::stazione:
-      return "station";
-    case Keyword::orologio:
-      return "clock";
-    default:
-      return keyword_name(keyword);
-  }
+  return std::string(keyword_entry(keyword).thing_name());
 }

@@ -1,5 +1,7 @@
 #include "tools/description/keyword_table.h"
 
+#include <iterator>
+
 #include "model/caratteri.h"
 #include "model/formati.h"
 #include "reader/parole_linea.h"
@@ -19,7 +21,6 @@ using W = std::string_view;
 
 // ---- The general section ----
 constexpr W length_spelling[] = {"lunghezza percorso"};
-constexpr W length_words[] = {"lunghezza", "percorso"};
 constexpr KeywordValue length_values[] = {
     {.symbol = "L",
      .name = "line length",
@@ -30,11 +31,8 @@ constexpr KeywordValue length_values[] = {
 };
 
 constexpr W chainage_three_spelling[] = {"progressiva chilometrica tre"};
-constexpr W chainage_three_words[] = {"progressiva", "tre"};
 constexpr W chainage_two_spelling[] = {"progressiva chilometrica due"};
-constexpr W chainage_two_words[] = {"progressiva", "due"};
 constexpr W chainage_one_spelling[] = {"progressiva chilometrica uno"};
-constexpr W chainage_one_words[] = {"progressiva", "uno"};
 constexpr KeywordValue chainage_values[] = {
     {.symbol = "a",
      .name = "start",
@@ -55,18 +53,14 @@ constexpr KeywordValue chainage_values[] = {
 };
 
 constexpr W background_one_spelling[] = {"sfondo uno"};
-constexpr W background_one_words[] = {"sfondo", "uno"};
 constexpr W background_two_spelling[] = {"sfondo due"};
-constexpr W background_two_words[] = {"sfondo", "due"};
 constexpr W background_three_spelling[] = {"sfondo tre"};
-constexpr W background_three_words[] = {"sfondo", "tre"};
 constexpr KeywordValue background_values[] = {
     {.symbol = "n", .name = "background selector", .form = whole_number},
 };
 
 constexpr W repetition_spelling[] = {"ripetizione segnali 4 codici",
                                      "ripetizione segnali 9 codici"};
-constexpr W repetition_words[] = {"ripetizione", "segnali"};
 constexpr KeywordValue repetition_values[] = {
     {.symbol = "start",
      .name = "start",
@@ -84,7 +78,6 @@ constexpr KeywordValue repetition_values[] = {
 
 // ---- The body of the line description ----
 constexpr W gradient_spelling[] = {"pendenza"};
-constexpr W gradient_words[] = {"pendenza"};
 constexpr KeywordValue gradient_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "g",
@@ -98,14 +91,12 @@ constexpr KeywordValue gradient_values[] = {
 
 constexpr W curve_spellings[] = {"curvad2", "curvad1", "curvad3", "curvad4", "curvad5", "curvad6",
                                  "curvas1", "curvas2", "curvas3", "curvas4", "curvas5", "curvas6"};
-constexpr W curve_words[] = {"curva"};
 constexpr KeywordValue curve_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "l", .name = "length", .unit = "m", .form = whole_metres, .min = 0},
 };
 
 constexpr W mountain_spelling[] = {"montagna"};
-constexpr W mountain_words[] = {"montagna"};
 constexpr KeywordValue mountain_values[] = {
     {.symbol = "start", .name = "start", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "end", .name = "end", .unit = "m", .form = whole_metres, .min = 0},
@@ -118,7 +109,6 @@ constexpr KeywordValue mountain_values[] = {
 };
 
 constexpr W speed_board_spelling[] = {"indicatori_vmax"};
-constexpr W speed_board_words[] = {"indicatori_v"};
 constexpr KeywordValue speed_board_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "vas",
@@ -170,7 +160,6 @@ constexpr KeywordValue speed_board_values[] = {
 };
 
 constexpr W sign_board_spelling[] = {"cartello_indicatore"};
-constexpr W sign_board_words[] = {"indicat", "cartello"};
 constexpr KeywordValue sign_board_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "text", .name = "text", .form = "a text: quote it to hold a comma"},
@@ -178,19 +167,16 @@ constexpr KeywordValue sign_board_values[] = {
 
 // ---- The train description ----
 constexpr W braked_mass_spelling[] = {"percentuale massa frenata"};
-constexpr W braked_mass_words[] = {"frenata", "massa"};
 constexpr KeywordValue braked_mass_values[] = {
     {.symbol = "m", .name = "braked mass", .unit = "%", .form = whole_number, .min = 0},
 };
 
 constexpr W cars_spelling[] = {"numero vetture"};
-constexpr W cars_words[] = {"vetture"};
 constexpr KeywordValue cars_values[] = {
     {.symbol = "n", .name = "number of cars", .form = whole_number, .min = 0},
 };
 
 constexpr W speed_spelling[] = {"velocita"};
-constexpr W speed_words[] = {"velocit"};
 constexpr KeywordValue speed_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "v",
@@ -203,7 +189,6 @@ constexpr KeywordValue speed_values[] = {
 };
 
 constexpr W adhesion_spelling[] = {"aderenza"};
-constexpr W adhesion_words[] = {"aderenza"};
 constexpr KeywordValue adhesion_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "a",
@@ -216,7 +201,6 @@ constexpr KeywordValue adhesion_values[] = {
 };
 
 constexpr W clock_spelling[] = {"orologio"};
-constexpr W clock_words[] = {"orologio"};
 constexpr KeywordValue clock_values[] = {
     {.symbol = "hours", .name = "hours", .form = short_number, .min = 0, .max = 23},
     {.symbol = "minutes", .name = "minutes", .form = short_number, .min = 0, .max = 59},
@@ -224,13 +208,11 @@ constexpr KeywordValue clock_values[] = {
 };
 
 constexpr W sand_spelling[] = {"sabbia"};
-constexpr W sand_words[] = {"sabbia"};
 constexpr KeywordValue sand_values[] = {
     {.symbol = "n", .name = "quantity of sand", .form = short_number, .min = 0},
 };
 
 constexpr W signal_spelling[] = {"segnale"};
-constexpr W signal_words[] = {"segnale"};
 constexpr std::string_view one_digit = "packed with its pair by tens: keep it to one digit";
 constexpr KeywordValue signal_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
@@ -294,7 +276,6 @@ constexpr KeywordValue signal_values[] = {
 };
 
 constexpr W slowdown_spelling[] = {"rallentamento"};
-constexpr W slowdown_words[] = {"rallentamento"};
 constexpr KeywordValue slowdown_values[] = {
     {.symbol = "x", .name = "start", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "v", .name = "speed", .unit = "km/h", .form = whole_number, .min = 0},
@@ -307,14 +288,12 @@ constexpr KeywordValue slowdown_values[] = {
 };
 
 constexpr W abatement_spelling[] = {"abbattimento"};
-constexpr W abatement_words[] = {"abbattimento"};
 constexpr KeywordValue abatement_values[] = {
     {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
     {.symbol = "w", .name = "speed", .unit = "km/h", .form = "a whole number: 0 or less for none"},
 };
 
 constexpr W station_spelling[] = {"stazione"};
-constexpr W station_words[] = {"stazione"};
 constexpr std::string_view stored_as_written = "stored for the simulator as written";
 constexpr KeywordValue station_values[] = {
     {.symbol = "p",
@@ -378,82 +357,276 @@ constexpr KeywordValue station_values[] = {
 
 constexpr KeywordEntry entries[] = {
     // The general section, in the order the reader tests its groups.
-    {Description::line, Section::general, length_spelling, length_words, LetterCase::any,
-     "The line's length. It sizes everything: the track cells and the ground plan run to 7,000 m "
-     "beyond it. Required: a general section without it gives error 104.",
-     length_values},
-    {Description::line, Section::general, chainage_three_spelling, chainage_three_words,
-     LetterCase::exact, "The third chainage definition.", chainage_values},
-    {Description::line, Section::general, chainage_two_spelling, chainage_two_words,
-     LetterCase::exact, "The second chainage definition.", chainage_values},
-    {Description::line, Section::general, chainage_one_spelling, chainage_one_words,
-     LetterCase::exact,
-     "A chainage definition: from position a along the line the chainage is b, falling as the "
-     "train advances when c is 1, rising when it is 0.",
-     chainage_values},
-    {Description::line, Section::general, background_one_spelling, background_one_words,
-     LetterCase::exact, "The first background selector.", background_values},
-    {Description::line, Section::general, background_two_spelling, background_two_words,
-     LetterCase::exact, "The second background selector.", background_values},
-    {Description::line, Section::general, background_three_spelling, background_three_words,
-     LetterCase::exact, "The third background selector.", background_values},
-    {Description::line, Section::general, repetition_spelling, repetition_words, LetterCase::exact,
-     "The stretch with repetition of signals in the cab. The keyword field must hold the digit 4 "
-     "or 9, the number of codes (error 5 otherwise; 4 wins when both are there).",
-     repetition_values},
+    {.keyword = Keyword::lunghezza,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = length_spelling,
+     .words = words_of(Keyword::lunghezza),
+     .letter_case = LetterCase::any,
+     .meaning = "The line's length. It sizes everything: the track cells and the ground plan run "
+                "to 7,000 m beyond it. Required: a general section without it gives error 104.",
+     .values = length_values},
+    {.keyword = Keyword::progressiva_tre,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = chainage_three_spelling,
+     .words = words_of(Keyword::progressiva_tre),
+     .letter_case = LetterCase::exact,
+     .meaning = "The third chainage definition.",
+     .values = chainage_values,
+     .positions = 1},
+    {.keyword = Keyword::progressiva_due,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = chainage_two_spelling,
+     .words = words_of(Keyword::progressiva_due),
+     .letter_case = LetterCase::exact,
+     .meaning = "The second chainage definition.",
+     .values = chainage_values,
+     .positions = 1},
+    {.keyword = Keyword::progressiva_uno,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = chainage_one_spelling,
+     .words = words_of(Keyword::progressiva_uno),
+     .letter_case = LetterCase::exact,
+     .meaning = "A chainage definition: from position a along the line the chainage is b, falling "
+                "as the train advances when c is 1, rising when it is 0.",
+     .values = chainage_values,
+     .positions = 1},
+    {.keyword = Keyword::sfondo_uno,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = background_one_spelling,
+     .words = words_of(Keyword::sfondo_uno),
+     .letter_case = LetterCase::exact,
+     .meaning = "The first background selector.",
+     .values = background_values},
+    {.keyword = Keyword::sfondo_due,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = background_two_spelling,
+     .words = words_of(Keyword::sfondo_due),
+     .letter_case = LetterCase::exact,
+     .meaning = "The second background selector.",
+     .values = background_values},
+    {.keyword = Keyword::sfondo_tre,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = background_three_spelling,
+     .words = words_of(Keyword::sfondo_tre),
+     .letter_case = LetterCase::exact,
+     .meaning = "The third background selector.",
+     .values = background_values},
+    {.keyword = Keyword::ripetizione,
+     .description = Description::line,
+     .section = Section::general,
+     .spellings = repetition_spelling,
+     .words = words_of(Keyword::ripetizione),
+     .letter_case = LetterCase::exact,
+     .meaning =
+         "The stretch with repetition of signals in the cab. The keyword field must hold the digit "
+         "4 or 9, the number of codes (error 5 otherwise; 4 wins when both are there).",
+     .values = repetition_values,
+     .positions = 2},
     // The body, in the order the reader tests its keywords.
-    {Description::line, Section::body, gradient_spelling, gradient_words, LetterCase::any,
-     "From position p on, the gradient is g. Write the gradients in order of position, the first "
-     "at 0.",
-     gradient_values},
-    {Description::line, Section::body, curve_spellings, curve_words, LetterCase::any,
-     "A curve from position p, l metres long. Any \"s\" in the keyword field makes it turn left, "
-     "otherwise right; a digit 1 to 6 in it is its class (none: error 103).",
-     curve_values},
-    {Description::line, Section::body, mountain_spelling, mountain_words, LetterCase::any,
-     "A mountain stretch from start to end, of the given type. At most 80 stretches (error 27).",
-     mountain_values},
-    {Description::line, Section::body, speed_board_spelling, speed_board_words, LetterCase::any,
-     "A speed board at p: the speeds of categories a, b and c and the stripes of the left-hand "
-     "board, then the same for the right-hand board.",
-     speed_board_values},
-    {Description::line, Section::body, sign_board_spelling, sign_board_words, LetterCase::any,
-     "A sign board at p showing the text. At most 80 sign boards (error 26); they share the "
-     "station table with the stations.",
-     sign_board_values},
+    {.keyword = Keyword::pendenza,
+     .description = Description::line,
+     .section = Section::body,
+     .spellings = gradient_spelling,
+     .words = words_of(Keyword::pendenza),
+     .letter_case = LetterCase::any,
+     .meaning = "From position p on, the gradient is g. Write the gradients in order of position, "
+                "the first at 0.",
+     .values = gradient_values,
+     .thing = "gradient",
+     .positions = 1,
+     .on_track_cells = true,
+     .takes_index_cell = true,
+     .role = LineRole::gradient},
+    {.keyword = Keyword::curva,
+     .description = Description::line,
+     .section = Section::body,
+     .spellings = curve_spellings,
+     .words = words_of(Keyword::curva),
+     .letter_case = LetterCase::any,
+     .meaning = "A curve from position p, l metres long. Any \"s\" in the keyword field makes it "
+                "turn left, otherwise right; a digit 1 to 6 in it is its class (none: error 103).",
+     .values = curve_values,
+     .thing = "curve",
+     .positions = 1,
+     .length_value = 1,
+     .on_track_cells = true,
+     .role = LineRole::curve,
+     .outline_symbol = 12},
+    {.keyword = Keyword::montagna,
+     .description = Description::line,
+     .section = Section::body,
+     .spellings = mountain_spelling,
+     .words = words_of(Keyword::montagna),
+     .letter_case = LetterCase::any,
+     .meaning = "A mountain stretch from start to end, of the given type. At most 80 stretches "
+                "(error 27).",
+     .values = mountain_values,
+     .thing = "mountain stretch",
+     .positions = 2,
+     .on_track_cells = true,
+     .role = LineRole::mountain},
+    {.keyword = Keyword::indicatori_v_max,
+     .description = Description::line,
+     .section = Section::body,
+     .spellings = speed_board_spelling,
+     .words = words_of(Keyword::indicatori_v_max),
+     .letter_case = LetterCase::any,
+     .meaning = "A speed board at p: the speeds of categories a, b and c and the stripes of the "
+                "left-hand board, then the same for the right-hand board.",
+     .values = speed_board_values,
+     .thing = "speed board",
+     .positions = 1,
+     .on_track_cells = true,
+     .role = LineRole::speed_board,
+     .outline_symbol = 7},
+    {.keyword = Keyword::cartello,
+     .description = Description::line,
+     .section = Section::body,
+     .spellings = sign_board_spelling,
+     .words = words_of(Keyword::cartello),
+     .letter_case = LetterCase::any,
+     .meaning = "A sign board at p showing the text. At most 80 sign boards (error 26); they share "
+                "the station table with the stations.",
+     .values = sign_board_values,
+     .thing = "sign board",
+     .positions = 1,
+     .on_track_cells = true,
+     .role = LineRole::sign_board,
+     .outline_symbol = 15},
     // The train description, in the order the reader tests its keywords.
-    {Description::train, Section::train, braked_mass_spelling, braked_mass_words, LetterCase::any,
-     "The train's braked mass, as a percentage.", braked_mass_values},
-    {Description::train, Section::train, cars_spelling, cars_words, LetterCase::any,
-     "The number of cars of the train.", cars_values},
-    {Description::train, Section::train, speed_spelling, speed_words, LetterCase::any,
-     "From position p on, the train's speed limit is v. Write the lines in order of position, "
-     "the first at 0.",
-     speed_values},
-    {Description::train, Section::train, adhesion_spelling, adhesion_words, LetterCase::any,
-     "From position p on, the adhesion is a. Write the lines in order of position, the first at "
-     "0.",
-     adhesion_values},
-    {Description::train, Section::train, clock_spelling, clock_words, LetterCase::any,
-     "The clock when the run begins.", clock_values},
-    {Description::train, Section::train, sand_spelling, sand_words, LetterCase::any,
-     "The quantity of sand.", sand_values},
-    {Description::train, Section::train, signal_spelling, signal_words, LetterCase::any,
-     "A signal at p: the left-hand side's type and aspects, a ratio, the right-hand side's type "
-     "and aspects, and a time. It needs a free cell (error 16).",
-     signal_values},
-    {Description::train, Section::train, slowdown_spelling, slowdown_words, LetterCase::any,
-     "A slowdown from position x, l metres long, at v km/h. Its start, end, warning point and "
-     "pre-warning cells must be free (errors 18, 19, 17, 20).",
-     slowdown_values},
-    {Description::train, Section::train, abatement_spelling, abatement_words, LetterCase::any,
-     "An abatement point of w km/h at position p. It needs a free cell (error 7).",
-     abatement_values},
-    {Description::train, Section::train, station_spelling, station_words, LetterCase::any,
-     "A station or timetable point at p: its kind, its zone length, ten values for the "
-     "simulator, the timetable time and its name. Stations come in order of position.",
-     station_values},
+    {.keyword = Keyword::massa_frenata,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = braked_mass_spelling,
+     .words = words_of(Keyword::massa_frenata),
+     .letter_case = LetterCase::any,
+     .meaning = "The train's braked mass, as a percentage.",
+     .values = braked_mass_values},
+    {.keyword = Keyword::vetture,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = cars_spelling,
+     .words = words_of(Keyword::vetture),
+     .letter_case = LetterCase::any,
+     .meaning = "The number of cars of the train.",
+     .values = cars_values},
+    {.keyword = Keyword::velocita,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = speed_spelling,
+     .words = words_of(Keyword::velocita),
+     .letter_case = LetterCase::any,
+     .meaning = "From position p on, the train's speed limit is v. Write the lines in order of "
+                "position, the first at 0.",
+     .values = speed_values,
+     .thing = "speed limit",
+     .positions = 1,
+     .on_track_cells = true,
+     .takes_index_cell = true,
+     .role = LineRole::speed_limit},
+    {.keyword = Keyword::aderenza,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = adhesion_spelling,
+     .words = words_of(Keyword::aderenza),
+     .letter_case = LetterCase::any,
+     .meaning = "From position p on, the adhesion is a. Write the lines in order of position, the "
+                "first at 0.",
+     .values = adhesion_values,
+     .thing = "adhesion",
+     .positions = 1,
+     .on_track_cells = true,
+     .takes_index_cell = true,
+     .role = LineRole::adhesion},
+    {.keyword = Keyword::orologio,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = clock_spelling,
+     .words = words_of(Keyword::orologio),
+     .letter_case = LetterCase::any,
+     .meaning = "The clock when the run begins.",
+     .values = clock_values,
+     .thing = "clock"},
+    {.keyword = Keyword::sabbia,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = sand_spelling,
+     .words = words_of(Keyword::sabbia),
+     .letter_case = LetterCase::any,
+     .meaning = "The quantity of sand.",
+     .values = sand_values},
+    {.keyword = Keyword::segnale,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = signal_spelling,
+     .words = words_of(Keyword::segnale),
+     .letter_case = LetterCase::any,
+     .meaning = "A signal at p: the left-hand side's type and aspects, a ratio, the right-hand "
+                "side's type and aspects, and a time. It needs a free cell (error 16).",
+     .values = signal_values,
+     .thing = "signal",
+     .positions = 1,
+     .on_track_cells = true,
+     .role = LineRole::signal,
+     .outline_symbol = 24},
+    {.keyword = Keyword::rallentamento,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = slowdown_spelling,
+     .words = words_of(Keyword::rallentamento),
+     .letter_case = LetterCase::any,
+     .meaning = "A slowdown from position x, l metres long, at v km/h. Its start, end, warning "
+                "point and pre-warning cells must be free (errors 18, 19, 17, 20).",
+     .values = slowdown_values,
+     .thing = "slowdown",
+     .positions = 1,
+     .length_value = 2,
+     .on_track_cells = true,
+     .role = LineRole::slowdown,
+     .outline_symbol = 14},
+    {.keyword = Keyword::abbattimento,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = abatement_spelling,
+     .words = words_of(Keyword::abbattimento),
+     .letter_case = LetterCase::any,
+     .meaning = "An abatement point of w km/h at position p. It needs a free cell (error 7).",
+     .values = abatement_values,
+     .thing = "abatement point",
+     .positions = 1,
+     .on_track_cells = true,
+     .takes_index_cell = true,
+     .role = LineRole::abatement},
+    {.keyword = Keyword::stazione,
+     .description = Description::train,
+     .section = Section::train,
+     .spellings = station_spelling,
+     .words = words_of(Keyword::stazione),
+     .letter_case = LetterCase::any,
+     .meaning = "A station or timetable point at p: its kind, its zone length, ten values for the "
+                "simulator, the timetable time and its name. Stations come in order of position.",
+     .values = station_values,
+     .thing = "station",
+     .positions = 1,
+     .length_value = 2,
+     .role = LineRole::station,
+     .outline_symbol = 2},
 };
+
+constexpr bool each_at_its_number() {
+  for (size_t i = 0; i < std::size(entries); ++i) {
+    if (static_cast<size_t>(entries[i].keyword) != i) return false;
+  }
+  return std::size(entries) == numero_parole_chiave;
+}
+static_assert(each_at_its_number(), "one entry for each of the readers' keywords, in their order");
 
 bool holds(std::string_view field, std::string_view word, LetterCase letter_case) {
   return letter_case == LetterCase::exact ? contiene_esatto(field, word) : contiene(field, word);
@@ -487,9 +660,16 @@ std::string with_article(std::string_view name) {
 
 std::span<const KeywordEntry> keyword_table() { return entries; }
 
+const KeywordEntry& keyword_entry(Keyword keyword) { return entries[static_cast<size_t>(keyword)]; }
+
 std::vector<const KeywordEntry*> find_keywords(Section section, std::string_view field) {
+  if (e_commento(field)) return {};
+  return find_keywords_in_any_field(section, field);
+}
+
+std::vector<const KeywordEntry*> find_keywords_in_any_field(Section section,
+                                                            std::string_view field) {
   std::vector<const KeywordEntry*> found;
-  if (e_commento(field)) return found;
   for (const KeywordEntry& entry : entries) {
     if (entry.section == section && holds_all(entry, field, entry.letter_case)) {
       found.push_back(&entry);
@@ -508,6 +688,10 @@ std::vector<const KeywordEntry*> find_keywords_any_case(Description description,
     }
   }
   return found;
+}
+
+bool holds_keyword(std::string_view field, Keyword keyword) {
+  return holds_all(keyword_entry(keyword), field, LetterCase::any);
 }
 
 std::string words_sentence(const KeywordEntry& entry) {

@@ -1,15 +1,24 @@
 // Every keyword of the line and train descriptions, one entry each: where it
 // means something, how an author writes it, which words the reader looks for
-// in a keyword field, and the values that follow it, as docs/guide.md tells
-// them. Messages, range warnings, hovers and completions share it.
+// in a keyword field (the readers' own, model/parole_chiave.h), the values
+// that follow it, as docs/guide.md tells them, and what its lines place along
+// the line. Messages, warnings, hovers, completions, the outline and the
+// viewer share it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/parole_chiave.h"
+
+// A keyword of a description, as its reader names it: one per row of the
+// table, in its order.
+using Keyword = ParolaChiave;
 
 enum class Description { line, train };
 
@@ -36,7 +45,23 @@ struct KeywordValue {
   std::string_view stored{};
 };
 
+// What a keyword's lines put along the line, as the viewer draws it.
+enum class LineRole {
+  signal,
+  slowdown,
+  abatement,
+  speed_board,
+  sign_board,
+  station,
+  mountain,
+  gradient,
+  curve,
+  speed_limit,
+  adhesion,
+};
+
 struct KeywordEntry {
+  Keyword keyword;
   Description description;
   Section section;
   // What an author should write, as the sample writes it. A family of
@@ -49,13 +74,42 @@ struct KeywordEntry {
   // One or two sentences for an author.
   std::string_view meaning;
   std::span<const KeywordValue> values;
+  // What a line of it places, in an author's English ("speed board"); the
+  // canonical spelling when it places nothing with a name of its own.
+  std::string_view thing{};
+  // How many of its first values are positions along the line (a stretch's
+  // start and end: 2); 0 when it places nothing at a position.
+  int positions = 0;
+  // Which value is a length counted on from the position; 0 for none.
+  size_t length_value = 0;
+  // Whether it puts something into the track cells, which run on 7,000 m past
+  // the line's far end.
+  bool on_track_cells = false;
+  // Whether its position p goes into the track cell round(p / 50) rather
+  // than the next one, round(p / 50) + 1.
+  bool takes_index_cell = false;
+  // What the viewer draws for a line of it, if anything.
+  std::optional<LineRole> role{};
+  // The kind of symbol an editor's outline shows its lines as (the language
+  // server protocol's SymbolKind); 0: the outline leaves them out.
+  int outline_symbol = 0;
 
   std::string_view canonical() const { return spellings.front(); }
+  // What a line of it places ("speed board", "percentuale massa frenata").
+  std::string_view thing_name() const { return thing.empty() ? canonical() : thing; }
 };
 
+// The readers' words of a keyword.
+constexpr std::span<const std::string_view> words_of(Keyword keyword) {
+  const ParoleDiChiave& words = parole_di(keyword);
+  return {words.parole, words.parole[1].empty() ? size_t{1} : size_t{2}};
+}
+
 // Every entry: the line's general section, the line's body, then the train
-// description, each in the order the reader tests its keywords.
+// description, each in the order the reader tests its keywords; the entry of
+// a keyword stands at its number.
 std::span<const KeywordEntry> keyword_table();
+const KeywordEntry& keyword_entry(Keyword keyword);
 
 // The entries the reader takes the keyword field for, in the order it reads
 // their values: a field may hold the words of several. A comment field (one
@@ -64,11 +118,21 @@ std::span<const KeywordEntry> keyword_table();
 // section's keywords mean nothing in the body.
 std::vector<const KeywordEntry*> find_keywords(Section section, std::string_view field);
 
+// As find_keywords, but for a comment field too: the readers replace only so
+// many comment fields in a row (2, or 10 in the general section), and take
+// the field then in hand for every keyword it holds, hyphen or not.
+std::vector<const KeywordEntry*> find_keywords_in_any_field(Section section,
+                                                            std::string_view field);
+
 // As find_keywords, but ignoring the case of every word and the section of
 // the line (line fields meet the keywords of both its sections): what the
 // author probably meant, for hovers and suggestions.
 std::vector<const KeywordEntry*> find_keywords_any_case(Description description,
                                                         std::string_view field);
+
+// Whether the field holds every word of the keyword, in any case: a keyword
+// field of the line's body or of the train is that keyword.
+bool holds_keyword(std::string_view field, Keyword keyword);
 
 // "holds `lunghezza` and `percorso`, any case".
 std::string words_sentence(const KeywordEntry& entry);

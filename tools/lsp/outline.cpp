@@ -8,33 +8,12 @@
 
 namespace {
 
-// What the outline shows: the keyword, its name in the outline and the
-// symbol kind the editor draws it with.
-struct Shown {
-  std::string_view keyword;
-  std::string_view what;
-  int kind;
-};
-constexpr Shown shown[] = {
-    {"stazione", "station", 2},
-    {"segnale", "signal", 24},
-    {"rallentamento", "slowdown", 14},
-    {"curvad2", "curve", 12},
-    {"indicatori_vmax", "speed board", 7},
-    {"cartello_indicatore", "sign board", 15},
-};
-
-const Shown* shown_as(const KeywordEntry& entry) {
-  for (const auto& s : shown) {
-    if (entry.canonical() == s.keyword) return &s;
-  }
-  return nullptr;
-}
-
-std::string name_of(const Shown& s, const KeywordEntry& entry, std::string_view keyword,
+// The outline shows the lines of the keywords with a symbol kind in the
+// table, each named by what it places.
+std::string name_of(const KeywordEntry& entry, std::string_view keyword,
                     const std::vector<ValueToken>& tokens, int64_t position) {
-  std::string name = std::string(s.what) + " at " + std::to_string(position) + " m";
-  if (entry.canonical() == "curvad2") {
+  std::string name = std::string(entry.thing_name()) + " at " + std::to_string(position) + " m";
+  if (entry.keyword == Keyword::curva) {
     const CurveName curve = curve_name(keyword);
     name = std::string(curve.left ? "left" : "right") + " curve, class " +
            std::to_string(curve.curve_class) + ", at " + std::to_string(position) + " m";
@@ -63,8 +42,7 @@ nlohmann::json outline(const Document& document, const Analysis* analysis) {
     const auto entries = find_keywords(sections[static_cast<size_t>(n - 1)], fields[*keyword].text);
     if (entries.empty()) continue;
     const KeywordEntry& entry = *entries.front();
-    const Shown* s = shown_as(entry);
-    if (s == nullptr) continue;
+    if (entry.outline_symbol == 0) continue;
     const auto tokens = value_tokens(entry, fields, *keyword);
     auto position = tokens.empty() ? std::nullopt : number_of(tokens[0].text);
     if (!position) continue;
@@ -79,9 +57,9 @@ nlohmann::json outline(const Document& document, const Analysis* analysis) {
     const nlohmann::json selection = {
         {"start", {{"line", n - 1}, {"character", utf16_column(line, fields[*keyword].start)}}},
         {"end", {{"line", n - 1}, {"character", utf16_column(line, fields[*keyword].end)}}}};
-    symbols.push_back({{"name", name_of(*s, entry, fields[*keyword].text, tokens, *position)},
+    symbols.push_back({{"name", name_of(entry, fields[*keyword].text, tokens, *position)},
                        {"detail", detail},
-                       {"kind", s->kind},
+                       {"kind", entry.outline_symbol},
                        {"range", whole},
                        {"selectionRange", selection}});
   }

@@ -6,13 +6,6 @@
 
 namespace {
 
-// Gradients, speed limits, adhesion and abatement points go into the cell
-// round(p / 50), everything else that stands at a position into the next.
-bool takes_index_cell(const KeywordEntry& entry) {
-  const std::string_view name = entry.canonical();
-  return name == "pendenza" || name == "velocita" || name == "aderenza" || name == "abbattimento";
-}
-
 std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 
 std::string cell_sentence(const Form1& form, int64_t cell) {
@@ -54,7 +47,7 @@ void station_sentences(const Form1& form, int64_t p, std::vector<std::string>& o
 }  // namespace
 
 int64_t track_cell_of(const KeywordEntry& entry, int64_t position) {
-  return takes_index_cell(entry) ? indice_di(position) : cella_di(position);
+  return entry.takes_index_cell ? indice_di(position) : cella_di(position);
 }
 
 bool position_value(const KeywordValue& value) {
@@ -68,7 +61,7 @@ std::vector<std::string> read_as(const Form1& form, const KeywordEntry& entry,
   const std::string_view name = value.name;
   if (position_value(value)) {
     position_sentences(form, entry, number, out);
-    if (entry.canonical() == "stazione") station_sentences(form, number, out);
+    if (entry.keyword == Keyword::stazione) station_sentences(form, number, out);
   } else if (value.unit == "km/h") {
     const auto step = static_cast<int64_t>(al_intero_vicino(static_cast<double>(number) / 5.0));
     out.push_back("Stored as the step " + std::to_string(step) + ", that is " +

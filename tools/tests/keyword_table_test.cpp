@@ -181,6 +181,30 @@ TEST(KeywordTable, ValueNamesAgreeWithTheListsOfTheGuide) {
   }
 }
 
+// The fuzz dictionaries that give the descriptions' keywords give every one
+// of them, so that the fuzz targets meet each keyword.
+TEST(KeywordTable, TheFuzzDictionariesHoldEveryKeyword) {
+  for (const char* name : {"compile.dict", "lettore_campi.dict"}) {
+    const std::string path = std::string(FUZZ_DIR) + "/" + name;
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "cannot read " << path;
+    std::set<std::string> quoted;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+        quoted.insert(line.substr(1, line.size() - 2));
+      }
+    }
+    for (const KeywordEntry& entry : keyword_table()) {
+      const bool listed =
+          std::any_of(entry.spellings.begin(), entry.spellings.end(),
+                      [&](std::string_view s) { return quoted.count(std::string(s)); });
+      EXPECT_TRUE(listed) << path << " gives no spelling of `" << entry.canonical() << "`: add \""
+                          << entry.canonical() << "\"";
+    }
+  }
+}
+
 TEST(KeywordTable, EverySpellingFindsItsEntryAlone) {
   for (const KeywordEntry& entry : keyword_table()) {
     ASSERT_FALSE(entry.spellings.empty());

@@ -41,6 +41,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "beyond-line-end",
                                         "start-after-end",
                                         "times-backwards",
+                                        "timetable-cannot-be-met",
                                         "curve-side",
                                         "curve-class",
                                         "speed-not-multiple-of-5",
@@ -127,6 +128,9 @@ std::vector<Mistake> mistakes() {
       {"utf16-file", "", utf16(T), true, 0, 0},
       {"times-backwards", "", T + station(500, "9,10,0, ", "A") + station(1500, "9,5,0, ", "B"),
        true, 5, 49},
+      // 4,000 m in one minute.
+      {"timetable-cannot-be-met", "",
+       T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
   };
 }
 
@@ -271,6 +275,39 @@ std::string guide_block(const std::string& guide, const std::string& file) {
     }
   }
   return text;
+}
+
+// A and B stop at the cell before their zones' ends, 650 and 3,650 m. Under
+// the train's 120 km/h and a slowdown of 30 km/h over 2,000 to 2,500 m the
+// slowdown alone takes 60 s (500 m at 8.33 m/s); with the default rates the
+// run up to it takes about 88.5 s (0.5 m/s^2 to 16.7 m/s over 278 m, full
+// power to about 26.4 m/s, 0.6 m/s^2 of braking down to 8.33 m/s at
+// 2,000 m) and the run from it to the stop about 78.4 s: some 227 s in all.
+// Two minutes cannot be met, and four can.
+TEST(WrittenVsCompiled, ATimetableThatCannotBeMetSaysBothTimesAndWhatHoldsTheLegBack) {
+  const std::string train = base_train + station(500, "9,10,0, ", "A") +
+                            station(3500, "9,12,0, ", "B") +
+                            "rallentamento, 2000, 30, 500, 1, 0, 0\r\n" + end;
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + end, train);
+  auto report = check(folder.path());
+  EXPECT_EQ(report["errors"], 0) << report.dump(1);
+  std::vector<std::string> messages;
+  for (const auto& d : report["diagnostics"]) {
+    if (d["kind"] == "timetable-cannot-be-met") messages.push_back(d["message"]);
+  }
+  ASSERT_EQ(messages.size(), 1U) << report.dump(1);
+  const std::string& m = messages[0];
+  EXPECT_NE(m.find("the time 9:12:00 at \"B\" cannot be met"), std::string::npos) << m;
+  EXPECT_NE(m.find("from \"A\" (line 4, 9:10:00, 650 m) to 3,650 m"), std::string::npos) << m;
+  EXPECT_NE(m.find("the slowdown at 2,000-2,500 m (30 km/h)"), std::string::npos) << m;
+  EXPECT_NE(m.find("at the earliest"), std::string::npos) << m;
+
+  TempFolder later;
+  std::string kept = train;
+  kept.replace(kept.find("9,12,0"), 6, "9,14,0");
+  tool_test::write_scenario(later.path(), base_line + end, kept);
+  EXPECT_EQ(check(later.path())["warnings"], 0);
 }
 
 TEST(WrittenVsCompiled, TheSampleAndTheGuidesScenarioGiveNone) {

@@ -2,43 +2,16 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "model/numeri.h"
 #include "tools/description/keyword_lines.h"
 
-namespace {
-
-// What each keyword that places something along the line places; the rest
-// (the length, chainages, backgrounds, the train's make-up and clock) place
-// nothing.
-constexpr std::pair<Keyword, LineRole> roles[] = {
-    {Keyword::segnale, LineRole::signal},
-    {Keyword::rallentamento, LineRole::slowdown},
-    {Keyword::abbattimento, LineRole::abatement},
-    {Keyword::indicatori_v_max, LineRole::speed_board},
-    {Keyword::cartello, LineRole::sign_board},
-    {Keyword::stazione, LineRole::station},
-    {Keyword::montagna, LineRole::mountain},
-    {Keyword::pendenza, LineRole::gradient},
-    {Keyword::curva, LineRole::curve},
-    {Keyword::velocita, LineRole::speed_limit},
-    {Keyword::aderenza, LineRole::adhesion},
-};
-
-std::optional<LineRole> role_of(Keyword keyword) {
-  for (const auto& [k, role] : roles) {
-    if (k == keyword) return role;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::vector<SourceLine> source_lines(std::string_view text, int file) {
   std::vector<SourceLine> found;
   for (const KeywordLine& k : read_keyword_lines(text, file == 0).lines) {
-    const std::optional<LineRole> role = role_of(k.keyword);
+    // The length, chainages, backgrounds, the train's make-up and clock place
+    // nothing.
+    const std::optional<LineRole> role = k.entry->role;
     if (!role) continue;
     const auto value = [&k](size_t i) { return i < k.values.size() ? k.values[i].number : 0; };
     found.push_back({*role, file, k.where.riga, value(0), value(1)});

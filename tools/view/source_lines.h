@@ -10,19 +10,7 @@
 #include <string_view>
 #include <vector>
 
-enum class LineRole {
-  signal,
-  slowdown,
-  abatement,
-  speed_board,
-  sign_board,
-  station,
-  mountain,
-  gradient,
-  curve,
-  speed_limit,
-  adhesion,
-};
+#include "tools/description/keyword_table.h"
 
 struct SourceLine {
   LineRole role;

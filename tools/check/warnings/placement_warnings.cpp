@@ -10,27 +10,10 @@ namespace {
 
 std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 
-bool has_position(Keyword k) {
-  switch (k) {
-    case Keyword::lunghezza:
-    case Keyword::sfondo_uno:
-    case Keyword::sfondo_due:
-    case Keyword::sfondo_tre:
-    case Keyword::massa_frenata:
-    case Keyword::vetture:
-    case Keyword::orologio:
-    case Keyword::sabbia:
-      return false;
-    default:
-      return true;
-  }
-}
-
 void negative_positions(WarningContext& context, const WarnedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
-    if (!has_position(line.keyword) || line.values.empty()) continue;
-    const int positions =
-        line.keyword == Keyword::ripetizione || line.keyword == Keyword::montagna ? 2 : 1;
+    const int positions = line.entry->positions;
+    if (positions == 0 || line.values.empty()) continue;
     for (int i = 0; i < positions; ++i) {
       const ValueField& value = line.values[static_cast<size_t>(i)];
       if (value.number >= 0) continue;
@@ -43,29 +26,11 @@ void negative_positions(WarningContext& context, const WarnedDescription& where)
   }
 }
 
-// Things placed in the 7,000 m of track cells that run on past the far end.
-bool placed_on_the_line(Keyword k) {
-  switch (k) {
-    case Keyword::pendenza:
-    case Keyword::curva:
-    case Keyword::montagna:
-    case Keyword::indicatori_v_max:
-    case Keyword::cartello:
-    case Keyword::velocita:
-    case Keyword::aderenza:
-    case Keyword::segnale:
-    case Keyword::rallentamento:
-    case Keyword::abbattimento:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : where.read.lines) {
-    if (!placed_on_the_line(line.keyword) || line.values.empty()) continue;
+    // Things placed in the 7,000 m of track cells that run on past the far end.
+    if (!line.entry->on_track_cells || line.values.empty()) continue;
     const ValueField& p = line.values.front();
     // Beyond the last track cell the reader refuses the position (error 15).
     const int64_t cells_end = int64_t{50} * context.run.form->ultimo_tratto - 100;
@@ -93,10 +58,7 @@ void start_after_end(WarningContext& context, const WarnedDescription& where) {
                 "; write the start first, then the end";
       at = v[1].where;
     }
-    const size_t length_value = line.keyword == Keyword::curva           ? 1
-                                : line.keyword == Keyword::rallentamento ? 2
-                                : line.keyword == Keyword::stazione      ? 2
-                                                                         : 0;
+    const size_t length_value = line.entry->length_value;
     if (length_value > 0 && v.size() > length_value && v[length_value].number < 0) {
       message = "the length " + v[length_value].written + " is below 0, so the " +
                 keyword_thing(line.keyword) + (line.keyword == Keyword::stazione ? "'s zone" : "") +

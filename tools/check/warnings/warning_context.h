@@ -49,3 +49,4 @@ void warn_repetition_codes(WarningContext& context);  // tools/check/warnings/re
 void warn_stored_values(WarningContext& context);     // tools/check/warnings/stored_values.cpp
 void warn_file_names(WarningContext& context);        // tools/check/warnings/file_names.cpp
 void warn_other_separators(WarningContext& context);  // tools/check/warnings/field_separators.cpp
+void warn_timetable(WarningContext& context);         // tools/check/warnings/timetable_warnings.cpp

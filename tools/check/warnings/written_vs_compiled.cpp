@@ -80,6 +80,7 @@ void add_written_vs_compiled(const ScenarioFolder& scenario, const CompileRun& r
     warn_curve_keywords(context);
     warn_repetition_codes(context);
     warn_stored_values(context);
+    warn_timetable(context);
   }
   const std::map<std::string, int> unread = unread_from(diagnostics);
   for (const auto& d : context.warnings) {
