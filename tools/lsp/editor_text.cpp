@@ -26,6 +26,14 @@ Encoded editor_text_for_compile(std::string_view utf8) {
   int character = 0;
   size_t at = 0;
   while (at < utf8.size()) {
+    // Plain ASCII, most of a description, is its own byte.
+    const char c = utf8[at];
+    if (static_cast<unsigned char>(c) < 0x80 && c != '\n' && c != '\r') {
+      encoded.bytes += c;
+      ++character;
+      ++at;
+      continue;
+    }
     const size_t start = at;
     const uint32_t code = next_code_point(utf8, at);
     const Unencodable here{Kind::no_form, line, character, utf16_width(code), code};

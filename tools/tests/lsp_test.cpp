@@ -570,6 +570,25 @@ TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
   EXPECT_EQ(count(line, "sign board at "), 11);
   EXPECT_EQ(count(line, "right curve, class 2, at 4200 m"), 1);
   EXPECT_EQ(count(line, "sign board at 3000 m: (ARVENA)(KM 128 + 200 )"), 1);
+
+  // The outline reads the lines as the reader does: a curve whose values
+  // stand on the next lines has its entry over all of them, and "4.200" is
+  // the 4 m that the reader reads (with a warning).
+  replace(server, line_uri, 2, range(19, 7, 26), "\r\n      4200\r\n   1500");
+  server.diagnostics_for(line_uri);
+  line = outline(line_uri);
+  const auto spread_at = std::find_if(line.begin(), line.end(), [&](const json& s) {
+    return s["name"] == "right curve, class 2, at 4200 m";
+  });
+  ASSERT_NE(spread_at, line.end()) << line.dump(1);
+  const json spread = *spread_at;
+  EXPECT_EQ(spread["range"]["start"], position(19, 0));
+  EXPECT_EQ(spread["range"]["end"], position(21, 7));
+  EXPECT_EQ(spread["selectionRange"], range(19, 0, 7));
+  replace(server, line_uri, 3, range(20, 7, 7), ".");
+  server.diagnostics_for(line_uri);
+  line = outline(line_uri);
+  EXPECT_EQ(count(line, "right curve, class 2, at 4 m"), 1) << line.dump(1);
 }
 
 TEST(Lsp, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
