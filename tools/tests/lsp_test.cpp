@@ -504,6 +504,33 @@ TEST(Lsp, InlayHintsTellTheCellAndChainageOfEachPositionAndSectionsFold) {
   EXPECT_EQ(spans, expected);
 }
 
+// Hovers find a value as the reader does: on a later line than its keyword,
+// and a number written with a point, read as the reader reads it.
+TEST(Lsp, HoversReadValuesOnLaterLinesAndNumbersAsTheReaderDoes) {
+  LspSession server;
+  open_sample(server);
+  // Line 20 of the line description, "curvad2,      4200,   1500", written
+  // over three lines.
+  replace(server, line_uri, 2, range(19, 7, 26), "\r\n      4200\r\n   1500");
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  const std::string position_hover = hover_text(server, line_uri, 20, 8);
+  EXPECT_NE(position_hover.find("**curvad2**, value 1"), std::string::npos) << position_hover;
+  EXPECT_NE(position_hover.find("Read as 4200 m"), std::string::npos) << position_hover;
+  const std::string length_hover = hover_text(server, line_uri, 21, 4);
+  EXPECT_NE(length_hover.find("**curvad2**, value 2"), std::string::npos) << length_hover;
+  replace(server, line_uri, 3, range(20, 7, 7), ".");
+  server.diagnostics_for(line_uri);
+  const std::string point_hover = hover_text(server, line_uri, 20, 8);
+  EXPECT_NE(point_hover.find("Read as 4 m"), std::string::npos) << point_hover;
+  // On the keyword's own line too: "curvad2,      4.200,   1500".
+  replace(server, line_uri, 4, {{"start", position(19, 7)}, {"end", position(21, 7)}},
+          ",      4.200,   1500");
+  server.diagnostics_for(line_uri);
+  const std::string same_line = hover_text(server, line_uri, 19, 15);
+  EXPECT_NE(same_line.find("The reader reads it as 4."), std::string::npos) << same_line;
+  EXPECT_NE(same_line.find("Read as 4 m"), std::string::npos) << same_line;
+}
+
 TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
   LspSession server;
   open_sample(server);
