@@ -10,6 +10,7 @@
 #include "tools/lsp/published_diagnostics.h"
 #include "tools/lsp/quick_fixes.h"
 #include "tools/lsp/rpc.h"
+#include "tools/lsp/semantic_tokens.h"
 #include "tools/system/failure.h"
 #include "tools/system/path_text.h"
 
@@ -135,6 +136,7 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
     return inlay_hints(document, last_analysis(document), params.at("range"));
   }
   if (method == "textDocument/foldingRange") return folding_ranges(document_of(params));
+  if (method == "textDocument/semanticTokens/full") return semantic_tokens(document_of(params));
   if (method == "textDocument/documentSymbol") {
     const Document& document = document_of(params);
     return outline(document, last_analysis(document));
@@ -190,6 +192,7 @@ nlohmann::json Server::initialize_result() const {
             {"documentSymbolProvider", true},
             {"inlayHintProvider", true},
             {"foldingRangeProvider", true},
+            {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},
             {"codeActionProvider", {{"codeActionKinds", {"quickfix", "source.fixAll"}}}}}},
           {"serverInfo", {{"name", "scenario"}, {"version", SCENARIO_VERSION}}}};
 }

@@ -531,6 +531,28 @@ TEST(Lsp, HoversReadValuesOnLaterLinesAndNumbersAsTheReaderDoes) {
   EXPECT_NE(same_line.find("Read as 4 m"), std::string::npos) << same_line;
 }
 
+// Semantic tokens tell what the readers make of each field: the sample's
+// line description begins with two lines that the reader passes over before
+// its "[generale]" header, a comment, and "lunghezza percorso,   128000".
+TEST(Lsp, SemanticTokensTellWhatTheReadersMakeOfEachField) {
+  LspSession server;
+  open_sample(server);
+  json reply =
+      server.request("textDocument/semanticTokens/full", {{"textDocument", document(line_uri)}});
+  const json& data = reply["result"]["data"];
+  ASSERT_GE(data.size(), 30U) << reply.dump();
+  // Each token: lines down, columns along, length, type (keyword 0, comment
+  // 1, number 2, string 3, header 4), modifiers.
+  const std::vector<int> first(data.begin(), data.begin() + 30);
+  const std::vector<int> expected = {0, 0,  60, 1, 0,   // "- Linea Arvena ... linea"
+                                     1, 0,  72, 1, 0,   // "- semplice binario ... Ferrasco"
+                                     1, 0,  10, 4, 0,   // "[generale]"
+                                     1, 0,  79, 1, 0,   // "- lunghezza in metri ..."
+                                     1, 0,  18, 0, 0,   // "lunghezza percorso"
+                                     0, 22, 6,  2, 0};  // "128000"
+  EXPECT_EQ(first, expected);
+}
+
 TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
   LspSession server;
   open_sample(server);
