@@ -81,7 +81,7 @@ void remember(std::vector<LineEdit>& edits, LineEdit edit) {
 // just before the place is a line end or not by what follows it.
 class EditedText {
  public:
-  explicit EditedText(std::string text) {
+  explicit EditedText(std::string_view text) {
     before_.reserve(text.size());
     for (char c : text) push(c);
   }
@@ -183,7 +183,8 @@ void Documents::change(const std::string& uri, const nlohmann::json& changes, in
   auto found = documents_.find(uri);
   if (found == documents_.end()) return;
   Document& document = found->second;
-  EditedText edited(std::move(document.text));
+  EditedText edited(document.text);
+  std::string().swap(document.text);
   // On bad parameters the edits before them stay made.
   struct Back {
     EditedText& edited;
