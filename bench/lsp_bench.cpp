@@ -142,9 +142,7 @@ void run(const Scenario& s, int runs) {
 
 std::string uri_of(const std::filesystem::path& path) { return "file://" + path.string(); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int bench(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   const std::filesystem::path sample =
       std::filesystem::path(SOURCE_DIR) / "samples/Arvena_Colmaggio";
@@ -178,4 +176,15 @@ int main(int argc, char** argv) {
   run(small, runs);
   run(big, runs);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return bench(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lsp_bench: %s\n", e.what());
+    return 1;
+  }
 }
