@@ -176,7 +176,7 @@ void serve(const std::string& folder, const std::string& line, const std::string
     }
     for (const TextPosition& at : places) {
       (void)hover(document, &*analysis, at).dump();
-      (void)completion(document, at).dump();
+      (void)completion(document, &*analysis, at).dump();
     }
   }
 }

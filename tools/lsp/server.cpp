@@ -123,7 +123,7 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   }
   if (method == "textDocument/completion") {
     const Document& document = document_of(params);
-    return completion(document, position_from_json(params.at("position")));
+    return completion(document, last_analysis(document), position_from_json(params.at("position")));
   }
   if (method == "textDocument/codeAction") {
     const Document& document = document_of(params);

@@ -593,6 +593,27 @@ TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
   EXPECT_EQ(complete(train_uri, 16, 15), json::array());
 }
 
+// In a position value, completion offers the positions of the nearest free
+// track cells of the last compile: a sign board at 3000 m (line 88,
+// "cartello_indicatore,     3000,   (ARVENA)...") stands in cell 61, which it
+// fills itself.
+TEST(Lsp, CompletionOffersTheNearestFreeCellsForAPosition) {
+  LspSession server;
+  open_sample(server);
+  json reply = server.request("textDocument/completion", {{"textDocument", document(line_uri)},
+                                                          {"position", position(87, 27)}});
+  const json& items = reply["result"];
+  ASSERT_FALSE(items.empty()) << reply.dump(1);
+  for (const auto& item : items) {
+    EXPECT_NE(item["label"], "3000") << item.dump();
+    EXPECT_EQ(item["textEdit"]["range"], range(87, 25, 29));
+    const int metres = std::stoi(item["label"].get<std::string>());
+    EXPECT_EQ(metres % 50, 0);
+    EXPECT_LE(std::abs(metres - 3000), 200) << item.dump();
+  }
+  EXPECT_EQ(items[0]["detail"].get<std::string>().find("track cell "), 0U);
+}
+
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
   LspSession server;
   open_sample(server);
