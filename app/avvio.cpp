@@ -65,10 +65,11 @@ std::string senza_estensione(const std::string& nome) {
 
 // A package that carries a file under the program's own name would replace
 // the running program: it is refused like a damaged one. The names are
-// compared as a Windows folder does, without regard to case.
+// compared as the disk holds them, as a Windows folder does, without regard
+// to case.
 bool sostituirebbe_il_programma(const contenitore::Indice& indice, const std::string& nome) {
   for (const contenitore::FileTrasportato& file : indice.file) {
-    if (stesso_nome(file.nome, nome)) return true;
+    if (stesso_nome(file_sistema::nome_su_disco(file.nome), nome)) return true;
   }
   return false;
 }
@@ -90,13 +91,17 @@ struct CartellaTenuta {
 // Whether every path the run writes fits the system's limit, with the
 // longest temporary name that any of them can get: a path too long would
 // fail only after the files before it were written.
+// The names are measured as the disk holds them.
 bool percorsi_nei_limiti(const Form1& form, const contenitore::Indice& indice) {
-  size_t nome = form.nome_percorso.size() + std::max<size_t>(10, form.nome_treno.size() + 5);
+  auto lunghezza = [](std::string_view n) { return file_sistema::nome_su_disco(n).size(); };
+  size_t nome =
+      lunghezza(form.nome_percorso) + std::max<size_t>(10, lunghezza(form.nome_treno) + 5);
   for (const contenitore::FileTrasportato& file : indice.file) {
-    if (file.nome.size() > nome) nome = file.nome.size();
+    nome = std::max(nome, lunghezza(file.nome));
   }
-  return form.cartella.size() + 1 + nome + file_sistema::coda_temporanea <=
-         file_sistema::percorso_massimo;
+  return nome + file_sistema::coda_temporanea <= file_sistema::nome_massimo &&
+         form.cartella.size() + 1 + nome + file_sistema::coda_temporanea <=
+             file_sistema::percorso_massimo;
 }
 
 struct InCorso {

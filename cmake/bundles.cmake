@@ -13,19 +13,77 @@
 # is the project's.
 include_guard(GLOBAL)
 
-set(SCENARIO_WINDOWS_BUILD "${CMAKE_SOURCE_DIR}/build/windows"
-    CACHE PATH "The Windows build (preset windows) whose programs the bundles carry")
 set(SCENARIO_RELEASE_DIR "${CMAKE_SOURCE_DIR}/build/release"
     CACHE PATH "Where CPack writes the release bundles")
 
 set(windows_tool "${SCENARIO_WINDOWS_BUILD}/tools/scenario.exe")
 set(windows_program "${SCENARIO_WINDOWS_BUILD}/app/pacchetto.exe")
 
-# What every bundle carries besides the programs, under FOLDER.
+# The Debian package's copyright file, in Debian's machine-readable format:
+# cmake/debian/copyright.in with the licence's text from LICENSE (from its
+# first paragraph on, each line indented, an empty line as " .").
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE licence_lines)
+set(EXPAT_TEXT)
+set(licence_started FALSE)
+foreach(line IN LISTS licence_lines)
+  if(line MATCHES "^Permission ")
+    set(licence_started TRUE)
+  endif()
+  if(licence_started)
+    if(line STREQUAL "")
+      string(APPEND EXPAT_TEXT " .\n")
+    else()
+      string(APPEND EXPAT_TEXT " ${line}\n")
+    endif()
+  endif()
+endforeach()
+string(REGEX REPLACE "\n$" "" EXPAT_TEXT "${EXPAT_TEXT}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright
+               @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+
+# The Debian package's changelog: cmake/debian/changelog, whose first entry
+# must be this version's; compressed without a name or a time in its header.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/debian/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^scenario \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/debian/changelog starts with \"${changelog_top}\": "
+                      "give version ${PROJECT_VERSION} an entry of its own first")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/debian)
+execute_process(COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/cmake/debian/changelog
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/cmake/debian/changelog)
+
+# The manual page of the installed tool, made from its own help.
+set(manual_page ${CMAKE_BINARY_DIR}/man/scenario.1.gz)
+add_custom_command(
+  OUTPUT ${manual_page}
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:scenario> -DVERSION=${PROJECT_VERSION}
+          -DOUTPUT=${manual_page} -P ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
+  DEPENDS scenario ${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake
+  COMMENT "Writing the manual page of scenario from its help")
+add_custom_target(manual_page ALL DEPENDS ${manual_page})
+install(FILES ${manual_page} DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION share/doc/scenario)
+# What lintian is told to pass over in the Debian package, each with why.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME scenario)
+
+# What every bundle carries besides the programs, under FOLDER: the licence
+# (as the copyright file in the Debian package), the attribution of the data
+# from elsewhere (docs/data-sources.md), this README, the docs and the sample.
 function(install_documents folder component)
   set(exclusion)
   if(NOT component STREQUAL "installed")
     set(exclusion EXCLUDE_FROM_ALL)
+  endif()
+  if(component STREQUAL "installed")
+    install(FILES ${CMAKE_BINARY_DIR}/debian/copyright DESTINATION ${folder}
+            COMPONENT ${component})
+  else()
+    install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${folder}
+            COMPONENT ${component} ${exclusion})
   endif()
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${folder}
           COMPONENT ${component} ${exclusion})
@@ -68,7 +126,7 @@ set(CPACK_SCENARIO_BUILD_DIR ${CMAKE_BINARY_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/bundle_generators.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)

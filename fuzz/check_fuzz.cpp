@@ -23,6 +23,7 @@
 #include "model/utf8.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_scenario.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/description/keyword_lines.h"
 #include "tools/lsp/analysis.h"
 #include "tools/lsp/completion.h"
@@ -55,20 +56,20 @@ void check_diagnostic(const Diagnostic& d, const ScenarioFolder& scenario) {
     invariant_broken("a diagnostic names the file " + d.file);
   }
   const SourceText text(line ? *scenario.line_text : *scenario.train_text);
-  if (d.message.empty()) invariant_broken("a diagnostic without a message: " + d.kind);
+  if (d.message.empty()) invariant_broken("a diagnostic without a message: " + d.kind());
   if (d.line == 0) return;
   // A fault at the end of the text may stand on the line after its last.
   if (d.line < 0 || d.line > text.line_count() + 1) {
-    invariant_broken(d.kind + " at line " + std::to_string(d.line) + " of a text of " +
+    invariant_broken(d.kind() + " at line " + std::to_string(d.line) + " of a text of " +
                      std::to_string(text.line_count()) + " lines");
   }
   const std::string_view source = text.line(d.line);
   if (d.column < 1 || static_cast<size_t>(d.column) > source.size() + 1) {
-    invariant_broken(d.kind + " at column " + std::to_string(d.column) + " of a line of " +
+    invariant_broken(d.kind() + " at column " + std::to_string(d.column) + " of a line of " +
                      std::to_string(source.size()) + " bytes");
   }
-  if (d.fix) check_mend(*d.fix, source, d.kind + "'s fix");
-  for (const QuickFix& choice : d.choices) check_mend(choice, source, d.kind + "'s choice");
+  if (d.fix) check_mend(*d.fix, source, d.kind() + "'s fix");
+  for (const QuickFix& choice : d.choices) check_mend(choice, source, d.kind() + "'s choice");
 }
 
 // The mends written together, as check --fix writes them, change only the
@@ -100,8 +101,8 @@ std::string check_fixes(const std::vector<Diagnostic>& diagnostics, const std::s
 }
 
 bool same_mend(const Diagnostic& a, const Diagnostic& b) {
-  return a.file == b.file && a.line == b.line && a.kind == b.kind && a.fix->text == b.fix->text &&
-         a.fix->from == b.fix->from && a.fix->to == b.fix->to;
+  return a.file == b.file && a.line == b.line && a.kind() == b.kind() &&
+         a.fix->text == b.fix->text && a.fix->from == b.fix->from && a.fix->to == b.fix->to;
 }
 
 // A mend once written is not asked for again: check --fix run twice would
@@ -115,7 +116,7 @@ void check_mended(ScenarioFolder scenario, const std::string& line, const std::s
     if (!d.fix) continue;
     for (const Diagnostic& w : written) {
       if (same_mend(d, w)) {
-        invariant_broken(d.kind + " at line " + std::to_string(d.line) + " asks again for \"" +
+        invariant_broken(d.kind() + " at line " + std::to_string(d.line) + " asks again for \"" +
                          d.fix->title + "\", which was written");
       }
     }

@@ -9,7 +9,14 @@
 
 namespace file_sistema {
 
-// The folder joined with a plain file name ("\" on Windows, "/" elsewhere).
+// The name on this system's disk of a file name of the package (Windows-1252):
+// on Windows the same bytes, which its 8-bit file functions take in that code
+// page; on Linux, whose names are UTF-8 text, its UTF-8 form, the name that
+// Windows shows for it.
+std::string nome_su_disco(std::string_view nome);
+
+// The folder joined with a plain file name of the package ("\" on Windows,
+// "/" elsewhere), the name as nome_su_disco gives it.
 std::string unisci(std::string_view cartella, std::string_view nome);
 
 // The longest path, in characters, that the system's file functions take: a
@@ -23,6 +30,10 @@ constexpr size_t percorso_massimo = 4095;
 // What a temporary file's name adds to its target's at most: ".~" and two
 // digits.
 constexpr size_t coda_temporanea = 4;
+// The longest file name the system takes: 255 characters on Windows, 255
+// bytes on Linux (NAME_MAX), where a name of the package takes up to three
+// bytes a character in its UTF-8 form.
+constexpr size_t nome_massimo = 255;
 
 // True when a directory entry of that name exists (a file or a folder).
 bool esiste(const std::string& percorso);

@@ -9,13 +9,16 @@
 
 #include "model/file_sistema.h"
 #include "model/file_sistema_os.h"
+#include "model/utf8.h"
 
 namespace file_sistema {
+
+std::string nome_su_disco(std::string_view nome) { return in_utf8(nome); }
 
 std::string unisci(std::string_view cartella, std::string_view nome) {
   std::string percorso(cartella);
   percorso += '/';
-  percorso += nome;
+  percorso += nome_su_disco(nome);
   return percorso;
 }
 

@@ -60,6 +60,8 @@ void lascia_cartella() {
   cartella_tenuta = nullptr;
 }
 
+std::string nome_su_disco(std::string_view nome) { return std::string(nome); }
+
 std::string unisci(std::string_view cartella, std::string_view nome) {
   std::string percorso(cartella);
   percorso += '\\';

@@ -8,10 +8,10 @@ Form1::Form1(Piattaforma& piattaforma_, std::string cartella_, std::string titol
     : piattaforma(piattaforma_), cartella(std::move(cartella_)), titolo(std::move(titolo_)) {}
 
 std::string Form1::percorso_linea_txt() const {
-  return file_sistema::unisci(cartella, nome_percorso + "_linea.txt");
+  return file_sistema::unisci(cartella, nome_linea_txt(nome_percorso));
 }
 std::string Form1::percorso_treno_txt() const {
-  return file_sistema::unisci(cartella, nome_percorso + "_" + nome_treno + "-.txt");
+  return file_sistema::unisci(cartella, nome_treno_txt(nome_percorso, nome_treno));
 }
 std::string Form1::percorso_linea_dat() const {
   return file_sistema::unisci(cartella, nome_percorso + "_linea.dat");

@@ -53,6 +53,17 @@ constexpr int16_t contrassegno_tratti = 21586;
 constexpr std::string_view riempitivo = "qwertyuiopasdfghjklzxcvbnm";
 constexpr int caratteri_codice = 16;
 
+// The names of a scenario's two descriptions in its folder, ROUTE_linea.txt
+// and ROUTE_TRAIN-.txt: a description's name ends so.
+constexpr std::string_view fine_nome_linea = "_linea.txt";
+constexpr std::string_view fine_nome_treno = "-.txt";
+inline std::string nome_linea_txt(const std::string& percorso) {
+  return percorso + fine_nome_linea.data();
+}
+inline std::string nome_treno_txt(const std::string& percorso, const std::string& treno) {
+  return percorso + "_" + treno + fine_nome_treno.data();
+}
+
 class Form1 {
  public:
   // cartella: the folder every file lives in (the executable's folder; a

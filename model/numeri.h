@@ -14,15 +14,7 @@
 double al_intero_vicino(double v);
 
 // Rounds v to the nearest whole number, a half to the even neighbour. Returns
-// false when v is not finite or the result does not fit 32 signed bits.
-inline bool arrotonda_32(double v, int32_t& risultato) {
-  double r = al_intero_vicino(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
-  risultato = static_cast<int32_t>(r);
-  return true;
-}
-
-// Same for a signed 16-bit result.
+// false when v is not finite or the result does not fit 16 signed bits.
 inline bool arrotonda_16(double v, int16_t& risultato) {
   double r = al_intero_vicino(v);
   if (!(r >= -32768.0 && r <= 32767.0)) return false;

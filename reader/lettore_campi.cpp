@@ -48,7 +48,6 @@ void LettoreCampi::apri_testo(std::string testo) {
   inizio_riga_ = 0;
   ultimo_ = {};
   fallita_in_ = {};
-  aperto_ = true;
 }
 
 void LettoreCampi::chiudi() {
@@ -57,7 +56,6 @@ void LettoreCampi::chiudi() {
   pos_ = 0;
   riga_ = 1;
   inizio_riga_ = 0;
-  aperto_ = false;
 }
 
 void LettoreCampi::fallisci() {

@@ -28,7 +28,6 @@ class LettoreCampi {
   // Reads from a text in memory (tests, fuzzing, tools).
   void apri_testo(std::string testo);
   void chiudi();
-  bool aperto() const { return aperto_; }
   // Who hears of a quoted field that runs across line ends, and which
   // description this reader reads; nobody by default.
   void ascolta(Osservatore* osservatore, Sorgente sorgente) {
@@ -77,7 +76,6 @@ class LettoreCampi {
   [[gnu::always_inline]] inline PosizioneCampo qui() const;
 
   bool& fallita_;
-  bool aperto_ = false;
   std::string testo_;
   size_t pos_ = 0;
   int32_t riga_ = 1;

@@ -206,4 +206,29 @@ TEST(FaultE2e, AFolderPathTooLongForTheFilesStopsWith1255BeforeWriting) {
   }
 }
 
+// On Linux a name is written in UTF-8, where the euro sign (0x80 in
+// Windows-1252) takes three bytes: a name of 82 of them and ".txt" takes 250
+// bytes, 254 with a temporary name's tail, and is written; one of 83 would
+// take 253 and 257, beyond the 255 bytes of a Linux file name, and stops the
+// run with 1255 before anything is written.
+TEST(FaultE2e, ANameTooLongInUtf8StopsWith1255BeforeWriting) {
+  for (size_t euros : {82u, 83u}) {
+    SCOPED_TRACE(std::to_string(euros) + " euro signs");
+    TestPackage package = sample_package();
+    package.files.push_back({std::string(euros, '\x80') + ".txt", "documento"});
+    SharedFolder folder;
+    const ProcessEnd end = folder.run_together({folder.place(package, package_program())}).front();
+    if (euros == 82) {
+      EXPECT_EQ(end.status, 0) << end.err;
+      std::string name;
+      for (size_t i = 0; i < euros; ++i) name += "\xE2\x82\xAC";
+      EXPECT_EQ(folder.files().count(name + ".txt"), 1u) << names(folder.files());
+    } else {
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.err, "Attendere\n Errore n. 1255\n");
+      EXPECT_TRUE(folder.files().empty()) << names(folder.files());
+    }
+  }
+}
+
 }  // namespace

@@ -317,12 +317,10 @@ TEST(LettoreCampi, OpensAFileAndFailsOnAMissingOne) {
   bool failed = false;
   LettoreCampi reader(failed);
   ASSERT_TRUE(reader.apri(folder / "d.txt"));
-  EXPECT_TRUE(reader.aperto());
   std::string field;
   reader.testo(field);
   EXPECT_EQ(field, "uno");
   reader.chiudi();
-  EXPECT_FALSE(reader.aperto());
   EXPECT_FALSE(failed);
   EXPECT_FALSE(reader.apri(folder / "manca.txt"));
   EXPECT_TRUE(failed) << "opening a missing description sets the failure state";

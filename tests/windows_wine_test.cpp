@@ -45,16 +45,36 @@ struct WindowsComparison {
 
 WindowsComparison* comparison = nullptr;
 
+// Whether a name is well-formed UTF-8 (a lead byte and its continuation
+// bytes; no finer check is needed to tell it from Windows-1252 bytes).
+bool is_utf8(std::string_view name) {
+  for (size_t at = 0; at < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 0 || at + length > name.size()) return false;
+    for (size_t i = 1; i < length; ++i) {
+      if ((static_cast<unsigned char>(name[at + i]) & 0xC0) != 0x80) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+// A name on the Linux disk as wine keeps it: the Linux package writes UTF-8
+// names, which stay; a file that a test placed under its 8-bit name stands
+// for the same characters.
+std::string as_on_windows(const std::string& name) { return is_utf8(name) ? name : in_utf8(name); }
+
 template <typename Value>
 std::map<std::string, Value> utf8_names(const std::map<std::string, Value>& m) {
   std::map<std::string, Value> r;
-  for (const auto& [name, value] : m) r[in_utf8(name)] = value;
+  for (const auto& [name, value] : m) r[as_on_windows(name)] = value;
   return r;
 }
 
 std::set<std::string> utf8_names(const std::set<std::string>& s) {
   std::set<std::string> r;
-  for (const std::string& name : s) r.insert(in_utf8(name));
+  for (const std::string& name : s) r.insert(as_on_windows(name));
   return r;
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <system_error>
 
-#include "model/file_sistema.h"
 #include "model/utf8.h"
 #include "tools/system/failure.h"
 #include "tools/system/file_io.h"
@@ -115,9 +114,8 @@ std::vector<AppliedFix> apply_fixes(const ScenarioFolder& scenario,
     std::string mended = with_fixes(**text, fixes, shown, of_file);
     if (of_file.empty() || mended == **text) continue;
     const auto source = scenario.sources.find(*name);
-    const std::string path = source != scenario.sources.end()
-                                 ? source->second
-                                 : file_sistema::unisci(scenario.folder, *name);
+    const std::string path =
+        source != scenario.sources.end() ? source->second : joined_path(scenario.folder, *name);
     Rewrite rewrite = planned(path, shown, **text);
     rewrite.bytes = std::move(mended);
     rewrite.fixes = std::move(of_file);

@@ -6,12 +6,12 @@
 #include <iostream>
 #include <system_error>
 
-#include "model/file_sistema.h"
+#include "tools/check/allowed_warnings.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_commands.h"
 #include "tools/check/check_scenario.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/check/diagnostics.h"
-#include "tools/check/warning_kinds.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 #include "tools/system/failure.h"
@@ -55,37 +55,20 @@ std::string faults_line(const ScenarioFolder& scenario, const std::vector<Diagno
          (warnings > 0 ? " (" + counted(warnings, "warning", "warnings") + ")" : "") + "\n";
 }
 
-// The diagnostics of report that the options leave in.
-std::vector<Diagnostic> reported(const CheckReport& report, const CheckOptions& options) {
-  std::vector<Diagnostic> diagnostics;
-  for (const auto& d : report.diagnostics) {
-    const bool allowed =
-        d.severity == Severity::warning &&
-        std::find(options.allow.begin(), options.allow.end(), d.kind) != options.allow.end();
-    if (!allowed) diagnostics.push_back(d);
-  }
-  return diagnostics;
-}
-
 }  // namespace
 
 int run_check(const CheckOptions& options) {
-  for (const auto& kind : options.allow) {
-    if (!is_warning_kind(kind)) {
-      throw UsageError("--allow " + kind + ": no such kind of warning; the kinds are " +
-                       warning_kind_names());
-    }
-  }
+  const AllowedWarnings allowed(options.allow);
   auto scenario = locate_scenario(options.folder, options.route, options.train);
   CheckReport report = check_scenario_report(scenario);
-  std::vector<Diagnostic> diagnostics = reported(report, options);
+  std::vector<Diagnostic> diagnostics = allowed.reported(report.diagnostics);
   std::vector<AppliedFix> fixed;
   if (options.fix) {
     fixed = apply_fixes(scenario, diagnostics);
     if (!fixed.empty()) {
       scenario = locate_scenario(options.folder, options.route, options.train);
       report = check_scenario_report(scenario);
-      diagnostics = reported(report, options);
+      diagnostics = allowed.reported(report.diagnostics);
     }
   }
   const bool errors = has_error(diagnostics);
@@ -136,13 +119,9 @@ int run_compile(const CompileOptions& options) {
 
   auto run = compile_scenario(scenario, options.plan);
   for (const auto& [name, bytes] : run->outputs) {
-    write_file(file_sistema::unisci(output, name), bytes);
+    write_file(joined_path(output, name), bytes);
   }
-  auto diagnostics = diagnose(scenario, *run);
-  std::vector<Diagnostic> errors;
-  for (const auto& d : diagnostics) {
-    if (d.severity == Severity::error) errors.push_back(d);
-  }
+  const std::vector<Diagnostic> errors = diagnose_run(scenario, scenario, *run).errors;
   print_diagnostics(std::cerr, errors);
   return errors.empty() ? exit_clean : exit_fault;
 }

@@ -8,23 +8,19 @@
 #include <utility>
 
 #include "model/form1.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/description/compile_run.h"
+#include "tools/system/source_text.h"
 
 namespace {
 
 // Where line row (from 1) of text starts and ends, without its line end;
 // none when the text has fewer lines.
 std::optional<std::pair<size_t, size_t>> line_span(const std::string& text, int row) {
-  size_t start = 0;
-  int n = 1;
-  for (size_t i = 0; i < text.size() && n < row; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    ++n;
-    start = i + 1;
-  }
-  if (n != row || start >= text.size()) return std::nullopt;
-  return std::make_pair(start, std::min(text.find_first_of("\r\n", start), text.size()));
+  const std::vector<LineSpan> spans = line_spans(text);
+  if (row < 1 || row > static_cast<int>(spans.size())) return std::nullopt;
+  const LineSpan& span = spans[static_cast<size_t>(row - 1)];
+  return std::make_pair(span.start, span.end);
 }
 
 // Empties line row of text, its line end kept, so that every line keeps its
@@ -55,10 +51,7 @@ bool empty_line(std::string& text, int row) {
 CheckedScenario what_was_checked(const Form1& form) {
   CheckedScenario checked;
   checked.length_m = form.tabella_stazioni[record_treno_linea].fine_zona;
-  for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
-    if (azzerato(form.tabella_stazioni[static_cast<size_t>(r)])) break;
-    ++checked.stations;
-  }
+  checked.stations = station_count(form.tabella_stazioni);
   for (const tratto& cell : form.tratti) {
     checked.signals += cell.tipo == segnale;
     checked.slowdowns += cell.tipo == inizio_rallentamento;
@@ -82,19 +75,13 @@ class Checker {
     }
     CheckReport report;
     report.diagnostics = errors_;
-    auto order = [&](const Diagnostic& d) {
-      return std::make_tuple(d.file == train_file() ? 1 : 0, d.line, d.column);
-    };
-    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
-                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
     if (capped_) report.diagnostics.push_back(cap_note());
+    report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
     // What the last compile left unread is known only after it.
     for (const Diagnostic& d : last_->report.warnings) {
-      if (about_the_stop(d)) warnings_.push_back(d);
+      if (about_the_stop(d)) report.diagnostics.push_back(d);
     }
-    std::stable_sort(warnings_.begin(), warnings_.end(),
-                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
-    report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
+    in_report_order(report.diagnostics, shown_.shown_path(shown_.line_name));
     report.checked = what_was_checked(*last_->run->form);
     if (!left_out_) report.run = std::move(last_->run);
     return report;
@@ -111,7 +98,8 @@ class Checker {
   // The warnings that tell what a fault left unread: a later compile reads
   // on past that fault.
   static bool about_the_stop(const Diagnostic& d) {
-    return d.kind == "lines-unread" || d.kind == "train-unread" || d.kind == "train-stopped";
+    return d.warning == Warning::lines_unread || d.warning == Warning::train_unread ||
+           d.warning == Warning::train_stopped;
   }
 
   // The warnings of every compile, each once: a line left out later keeps
@@ -119,7 +107,7 @@ class Checker {
   void keep_warnings(const RunDiagnosis& report, bool line_alone) {
     for (const Diagnostic& d : report.warnings) {
       if (about_the_stop(d) || (line_alone && d.file == train_file())) continue;
-      if (seen_warnings_.insert({d.kind, d.file, d.line, d.column}).second) {
+      if (seen_warnings_.insert({d.warning, d.file, d.line, d.column}).second) {
         warnings_.push_back(d);
       }
     }
@@ -166,7 +154,7 @@ class Checker {
   Diagnostic cap_note() const {
     Diagnostic d;
     d.severity = Severity::warning;
-    d.kind = "error-cap";
+    d.warning = Warning::error_cap;
     d.file = shown_.shown_path(shown_.line_name);
     d.message = "the check stopped looking for faults after " + std::to_string(error_cap) +
                 " errors; mend these and check again";
@@ -178,7 +166,7 @@ class Checker {
   std::vector<Diagnostic> errors_;
   std::set<std::tuple<int, std::string, int, int>> seen_;
   std::vector<Diagnostic> warnings_;
-  std::set<std::tuple<std::string, std::string, int, int>> seen_warnings_;
+  std::set<std::tuple<Warning, std::string, int, int>> seen_warnings_;
   std::optional<Compiled> last_;
   bool capped_ = false;
   bool left_out_ = false;  // a line of either description was left out

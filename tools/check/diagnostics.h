@@ -1,16 +1,15 @@
-// What "scenario check" reports: the fault that stopped the compile and the
-// warnings about what the readers passed over, each tied to a place in a
-// description.
+// What "scenario check" reports: the faults that stopped the compile and the
+// warnings about what the readers passed over or took for something else,
+// each tied to a place in a description; and the one order they are shown in.
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tools/check/quick_fix.h"
+#include "tools/check/warning_kinds.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 
@@ -18,10 +17,10 @@ enum class Severity { error, warning };
 
 struct Diagnostic {
   Severity severity = Severity::error;
-  int number = 0;    // the error number; 0 for a warning
-  std::string kind;  // "error-15", or the warning's name ("unknown-keyword")
-  std::string file;  // the description's path as shown
-  int line = 0;      // from 1; 0 when the fault concerns the whole file
+  int number = 0;     // the error number; 0 for a warning
+  Warning warning{};  // a warning's kind
+  std::string file;   // the description's path as shown
+  int line = 0;       // from 1; 0 when the fault concerns the whole file
   int column = 0;
   std::string message;  // English, UTF-8
   std::optional<int64_t> position_m;
@@ -32,10 +31,10 @@ struct Diagnostic {
   // Mends among which the author chooses, when none is sure: an editor
   // offers each, and nothing writes one unasked.
   std::vector<QuickFix> choices;
-};
 
-// The errors of one compile, then its warnings, in file order.
-std::vector<Diagnostic> diagnose(const ScenarioFolder& scenario, const CompileRun& run);
+  // "error-15", or the warning's name ("unknown-keyword").
+  std::string kind() const;
+};
 
 // One compile's report, for a check that reads on past each fault.
 struct RunDiagnosis {
@@ -43,7 +42,7 @@ struct RunDiagnosis {
   // For each error, the line of its description that a further compile
   // leaves out to read on as if it were not there; 0 when none can be.
   std::vector<int> fault_lines;
-  std::vector<Diagnostic> warnings;  // in file order
+  std::vector<Diagnostic> warnings;  // in the order of the passes
 };
 
 // shown holds the descriptions as the author wrote them, for the source
@@ -52,11 +51,9 @@ struct RunDiagnosis {
 RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
                           const CompileRun& run);
 
+// Puts a report in the order that the tools show: the errors, then the
+// warnings, each in file order (the line description, whose shown path is
+// line_file, first). Diagnostics at one place keep the order they came in.
+void in_report_order(std::vector<Diagnostic>& diagnostics, const std::string& line_file);
+
 bool has_error(const std::vector<Diagnostic>& diagnostics);
-
-// Compiler style: "file:line:column: error: message", the source line and a
-// caret under the field at fault.
-void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnostics);
-
-nlohmann::json diagnostics_json(const ScenarioFolder& scenario,
-                                const std::vector<Diagnostic>& diagnostics);

@@ -155,7 +155,8 @@ constexpr ErrorRow rows[] = {
     {Errore::percorso_troppo_lungo, "the package's folder has too long a path for its files",
      "the path of the package's folder, joined with the longest name the package writes, is "
      "longer than the system allows (on Windows 259 characters, with the temporary file's "
-     "name)",
+     "name), or on Linux that name, in UTF-8 and with the temporary file's name, is longer "
+     "than a file name may be there (255 bytes)",
      "nothing is written and nothing is deleted: the folder stays exactly as it was",
      Outcome::special, false, 1},
 };

@@ -1,5 +1,6 @@
 #include "tools/check/error_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -9,11 +10,11 @@
 #include "model/numeri.h"
 #include "tools/check/error_table.h"
 #include "tools/compiled/kinds.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/description/keyword_table.h"
+#include "tools/system/message_text.h"
 
 namespace {
-
-std::string metres(int64_t position) { return std::to_string(position) + " m"; }
 
 // What holds cell c and the line that put it there, when the cells exist, c
 // is one of them and something holds it; empty otherwise.
@@ -134,11 +135,7 @@ std::string placed_on_taken_cell(const Form1& form, const std::string& thing, in
 // the numbers, and the lowest position (on the 50 m steps) that would pass.
 std::string zone_too_close(const Form1& form, int64_t p, const Origins& origins) {
   // The station refused is the last record that its reading filled.
-  int r = 1;
-  for (int next = 2; next < record_cartelli && next <= form.indice_cartello; ++next) {
-    if (azzerato(form.tabella_stazioni[static_cast<size_t>(next)])) break;
-    r = next;
-  }
+  const int r = std::max(station_count(form.tabella_stazioni), 1);
   const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
   if (r < 2 || s.posizione != p) {
     return "the zone of the station at " + metres(p) +

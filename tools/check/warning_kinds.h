@@ -1,18 +1,192 @@
-// The kinds of warning that "scenario check" gives, each with what it means:
-// what --allow accepts, and the list that docs/guide.md shows.
+// The kinds of warning that the tools give, each with what it means: what
+// --allow accepts, and the lists that docs/guide.md shows. A warning is made
+// with one of these values, so a kind outside the list does not compile.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+// In the order of the guide's lists: what the readers pass over, the slips
+// that compile into something else, then what pack, dump and plot warn about.
+enum class Warning : uint8_t {
+  general_keyword_case,
+  general_keyword_after_section,
+  unknown_keyword,
+  last_field_unread,
+  lines_unread,
+  train_unread,
+  train_stopped,
+  gradient_out_of_order,
+  curve_overlap,
+  profile_not_from_zero,
+  profile_missing,
+  station_beyond_line,
+  quote_spans_lines,
+  error_cap,
+  keyword_with_hyphen,
+  text_cut_at_comma,
+  name_missing,
+  extra_value,
+  utf16_file,
+  utf8_text,
+  negative_position,
+  beyond_line_end,
+  start_after_end,
+  times_backwards,
+  timetable_cannot_be_met,
+  curve_side,
+  curve_class,
+  repetition_codes,
+  speed_not_multiple_of_5,
+  fraction_rounded,
+  thousands_point,
+  semicolon_or_tab_separated,
+  value_cut,
+  value_out_of_range,
+  near_file_name,
+  description_case,
+  description_not_carried,
+  compiled_file_carried,
+  packed_with_errors,
+  compile_fault,  // the last: the list below checks that each has its row
+};
+
 struct WarningKind {
-  std::string_view name;
+  Warning warning;
+  std::string_view name;  // as the reports and --allow write it
   std::string_view meaning;
 };
 
-// Every kind, in the order of the guide's list.
+// The list: a kind's row stands at its value's place.
+inline constexpr WarningKind warning_kind_rows[] = {
+    {Warning::general_keyword_case, "general-keyword-case",
+     "a general-section keyword not in lower case: ignored"},
+    {Warning::general_keyword_after_section, "general-keyword-after-section",
+     "a general-section keyword after the section has ended: ignored"},
+    {Warning::unknown_keyword, "unknown-keyword",
+     "the first field of a line that matches no keyword: the line is ignored (one slip from a "
+     "keyword, or a keyword of the other description, it is told which)"},
+    {Warning::last_field_unread, "last-field-unread",
+     "a keyword line is the last field of its file: never read"},
+    {Warning::lines_unread, "lines-unread",
+     "lines after a fault that the description never reached"},
+    {Warning::train_unread, "train-unread",
+     "the line description stopped, so the train description was not read"},
+    {Warning::train_stopped, "train-stopped",
+     "the train description stopped at its first signal or slowdown line because of a fault in "
+     "the line description"},
+    {Warning::gradient_out_of_order, "gradient-out-of-order",
+     "a gradient line before cells already filled"},
+    {Warning::curve_overlap, "curve-overlap",
+     "a curve that starts before the end of the plan laid so far"},
+    {Warning::profile_not_from_zero, "profile-not-from-zero",
+     "a speed-limit or adhesion profile that does not start at 0"},
+    {Warning::profile_missing, "profile-missing", "no speed-limit or no adhesion line at all"},
+    {Warning::station_beyond_line, "station-beyond-line", "a station beyond the end of the line"},
+    {Warning::quote_spans_lines, "quote-spans-lines",
+     "a quoted field not closed on its line: it runs on to the line of the next `\"`, or to the "
+     "end of the file"},
+    {Warning::error_cap, "error-cap", "the check stopped looking for faults after 100 errors"},
+    {Warning::keyword_with_hyphen, "keyword-with-hyphen",
+     "a keyword field holds a hyphen, so it is skipped as a comment and the line's values are read "
+     "as keyword fields: the line is lost"},
+    {Warning::text_cut_at_comma, "text-cut-at-comma",
+     "an unquoted station name or sign-board text ends at a comma; the rest is read as a keyword "
+     "field"},
+    {Warning::name_missing, "name-missing",
+     "a station or sign-board line ends without its name or text: the next field, usually the next "
+     "line's keyword, is taken for it, and that line is lost"},
+    {Warning::extra_value, "extra-value",
+     "a keyword line that goes on after the values its keyword reads: the reader skips the "
+     "rest as fields that name no keyword"},
+    {Warning::utf16_file, "utf16-file",
+     "a description saved as UTF-16: read byte by byte as Windows-1252, its keywords are not "
+     "found"},
+    {Warning::utf8_text, "utf8-text",
+     "a name or text holds bytes that a file saved as UTF-8 writes for one letter; descriptions "
+     "are Windows-1252, so the driver sees two odd characters"},
+    {Warning::negative_position, "negative-position", "a position below 0"},
+    {Warning::beyond_line_end, "beyond-line-end",
+     "a thing placed past the end of the line (but within the track cells, which run on for 7,000 "
+     "m): the train never gets there"},
+    {Warning::start_after_end, "start-after-end",
+     "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
+     "station zone of negative length"},
+    {Warning::times_backwards, "times-backwards",
+     "a station's timetable time earlier than the one before (a time of 0:00:00 counts as none; a "
+     "fall of more than 12 hours as a run past midnight)"},
+    {Warning::timetable_cannot_be_met, "timetable-cannot-be-met",
+     "a station's timetable time earlier than the fastest run from the timed point before allows, "
+     "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "
+     "acceleration and braking (section 5, \"The running-time calculation\")"},
+    {Warning::curve_side, "curve-side",
+     "a curve meant to turn right (a `d` after `curva`, or `destra`) whose field holds an `s`, "
+     "which makes it turn left; or a curve field that names no side (`curva 4`), which turns "
+     "right"},
+    {Warning::curve_class, "curve-class",
+     "a curve field with several digits: the class is the lowest digit 1 to 6 it holds, not the "
+     "first one written"},
+    {Warning::repetition_codes, "repetition-codes",
+     "a signal repetition whose keyword field holds both `4` and `9`: it is read as 4 codes"},
+    {Warning::speed_not_multiple_of_5, "speed-not-multiple-of-5",
+     "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
+     "5 km/h"},
+    {Warning::fraction_rounded, "fraction-rounded",
+     "a number with a fraction, stored rounded to a whole number"},
+    {Warning::thousands_point, "thousands-point",
+     "metres written with a point before their thousands, as in Italian: the point marks "
+     "decimals, so 128.000 is stored as 128"},
+    {Warning::semicolon_or_tab_separated, "semicolon-or-tab-separated",
+     "a keyword line whose fields are parted by semicolons or tabs, as a spreadsheet saves them, "
+     "and that holds a hyphen: the reader takes it for one comment field, and the line is lost"},
+    {Warning::value_cut, "value-cut",
+     "a value that does not fit the byte it is stored in, and is kept cut to it"},
+    {Warning::value_out_of_range, "value-out-of-range",
+     "a value outside the range its field means (an aspect above 9, a mountain type above 20, a "
+     "clock hour above 23, a slowdown shorter than 50 m...)"},
+    {Warning::near_file_name, "near-file-name",
+     "a description is missing, and a file in the folder has its name but for one letter case, one "
+     "hyphen or one character: \"did you mean ...\""},
+    {Warning::description_case, "description-case",
+     "a description that the package looks for is carried under its name in other letter case: "
+     "Windows finds it, Linux does not"},
+    {Warning::description_not_carried, "description-not-carried",
+     "a description that the package looks for is not among the files"},
+    {Warning::compiled_file_carried, "compiled-file-carried",
+     "a compiled file of the route among the files to carry: the package program compiles the "
+     "descriptions itself"},
+    {Warning::packed_with_errors, "packed-with-errors",
+     "a package written from a scenario with errors, as `--force` asks"},
+    {Warning::compile_fault, "compile-fault",
+     "the compile of a package or folder recorded a fault but wrote its files: what is shown is "
+     "what was read"},
+};
+
+// Each kind's row stands at its value's place, and every value has one.
+constexpr bool warning_rows_in_enum_order() {
+  for (size_t i = 0; i < std::size(warning_kind_rows); ++i) {
+    if (static_cast<size_t>(warning_kind_rows[i].warning) != i) return false;
+  }
+  return true;
+}
+static_assert(warning_rows_in_enum_order(),
+              "the rows of the kinds stand in the order of enum Warning");
+// The enum's last value: a value added after it moves this test with it.
+static_assert(static_cast<size_t>(Warning::compile_fault) + 1 == std::size(warning_kind_rows),
+              "every value of enum Warning has its row");
+
+// Every kind, in the order of the enum and of the guide's lists.
 std::span<const WarningKind> warning_kinds();
+
+std::string_view warning_name(Warning warning);
+
+// The kind named so; none when no kind is.
+std::optional<Warning> warning_named(std::string_view name);
 
 bool is_warning_kind(std::string_view name);
 

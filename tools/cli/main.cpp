@@ -11,7 +11,9 @@
 #include "tools/cli/ending_signals.h"
 #include "tools/cli/explorer_start.h"
 #include "tools/cli/out_of_memory.h"
+#include "tools/cli/wildcards.h"
 #include "tools/dump/dump_command.h"
+#include "tools/import/import_command.h"
 #include "tools/lsp/lsp.h"
 #include "tools/pack/pack_commands.h"
 #include "tools/plot/plot_command.h"
@@ -40,6 +42,7 @@ struct Options {
   PlotOptions plot;
   ViewOptions view;
   bool no_open = false;
+  ImportCommand import;
   std::string help_topic;
 };
 
@@ -71,6 +74,9 @@ constexpr Subcommand subcommands[] = {
            ->check(CLI::IsMember({"windows", "linux"}));
        c.add_option("--stub", o.pack.stub, "The package program to use instead of the one found");
        c.add_flag("--force", o.pack.force, "Pack even when the check finds errors");
+       c.add_option("--allow", o.pack.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("files", o.pack.files, "The files to carry, or the scenario folder alone")
            ->required();
      },
@@ -121,6 +127,9 @@ constexpr Subcommand subcommands[] = {
        c.add_option("--csv-dir", o.dump.csv_folder, "Write each table as DIR/TABLE.csv");
        c.add_option("--table", o.dump.table, "Only this table, as CSV")
            ->check(CLI::IsMember({"plan", "stations", "cells"}));
+       c.add_option("--allow", o.dump.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("files", o.dump.files, "Compiled files or packages")->required();
      },
      [](Options& o) {
@@ -131,9 +140,12 @@ constexpr Subcommand subcommands[] = {
      }},
     {"plot", "Draw the line as an SVG picture",
      [](CLI::App& c, Options& o) {
-       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output)");
+       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
        c.add_option("--route", o.plot.route, "The route (found from the files if one)");
        c.add_option("--train", o.plot.train, "The train (found from the files if one)");
+       c.add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
        c.add_option("input", o.plot.input, "A scenario folder or a package")->required();
      },
      [](Options& o) { return run_plot(o.plot); }},
@@ -149,6 +161,33 @@ constexpr Subcommand subcommands[] = {
        o.view.open = !o.no_open;
        return run_view(o.view);
      }},
+    {"import", "Write a scenario from a real line: OpenStreetMap data, a GPX track, elevations",
+     [](CLI::App& c, Options& o) {
+       ImportOptions& i = o.import.import;
+       c.add_option("--osm", i.osm, "The ways and nodes: GeoJSON or OSM JSON");
+       c.add_option("--gpx", i.gpx, "A GPX track: the track without --osm, else its elevations");
+       c.add_option("--dem", i.dems, "An elevation raster: .hgt or .asc (repeatable)")
+           ->expected(1)
+           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+       c.add_option("--from", i.chain.from, "The stop or station to start from");
+       c.add_option("--to", i.chain.to, "The stop or station to end at");
+       c.add_option("--ways", i.chain.ways, "The ways to chain, by id, instead")->delimiter(',');
+       c.add_option("--route", i.route, "The route name")->required();
+       c.add_option("--train", i.train, "The train name")->required();
+       c.add_option("--speed", i.train_speed,
+                    "The train's speed limit, km/h (default: the highest line speed)");
+       c.add_option("--clock", o.import.clock, "The time at the first station, H:MM[:SS]");
+       c.add_option("--chainage", o.import.chainage,
+                    "How the chainage runs: milestones (the default), rising or falling")
+           ->check(CLI::IsMember({"milestones", "rising", "falling"}));
+       c.add_option("--elevation-error", i.elevation_error,
+                    "The elevations' error in metres, for the gradients (default 3)");
+       c.add_option("--report", o.import.report, "Write the report as JSON into this file too");
+       c.add_flag("--json", o.import.json, "Print the report as JSON");
+       c.add_flag("--force", o.import.force, "Replace the descriptions when they are there");
+       c.add_option("folder", o.import.folder, "The scenario folder to write")->required();
+     },
+     [](Options& o) { return run_import(o.import); }},
     {"lsp", "Serve the editor: a language server on standard input and output",
      [](CLI::App&, Options&) {}, [](Options&) { return run_lsp(); }},
 };
@@ -244,7 +283,8 @@ int main(int argc, char** argv) {
   // The commands tell their own faults; this is for what fails around them,
   // as the options being set up, which would otherwise end the tool unsaid.
   try {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args =
+        with_patterns_expanded(std::vector<std::string>(argv + 1, argv + argc));
     if (started_from_explorer()) return run_from_explorer(args, run_command);
     return run_command(args);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 // Which records of a station table hold stations and which hold sign-board
-// texts, read back from the table alone.
+// texts, read back from the table alone: the one walk of the stations, for a
+// decoded file and a compile's table alike.
 #pragma once
 
 #include "tools/compiled/compiled_files.h"

@@ -1,6 +1,7 @@
 #include "tools/description/compile_run.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "model/file_sistema.h"
 #include "tools/system/failure.h"
@@ -53,13 +54,18 @@ std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool pl
     }
   }
 
-  // The paths hold the 8-bit names: they are read as the compile wrote them,
-  // through the core's own file functions.
-  for (const auto& path : {form.percorso_linea_dat(), form.percorso_sim(), form.percorso_dat()}) {
+  // They are read as the compile wrote them, through the core's own file
+  // functions, and named as a package names them on disk.
+  const std::string& route = form.nome_percorso;
+  const std::string& train = form.nome_treno;
+  const std::pair<std::string, std::string> compiled[] = {
+      {form.percorso_linea_dat(), route + "_linea.dat"},
+      {form.percorso_sim(), route + "_" + train + ".sim"},
+      {form.percorso_dat(), route + "_" + train + ".dat"}};
+  for (const auto& [path, name] : compiled) {
     std::string bytes;
     if (file_sistema::esiste(path) && file_sistema::leggi_tutto(path, bytes)) {
-      run->outputs.emplace_back(disk_name(path.substr(path.find_last_of("/\\") + 1)),
-                                std::move(bytes));
+      run->outputs.emplace_back(disk_name(name), std::move(bytes));
     }
   }
   return run;

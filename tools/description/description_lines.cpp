@@ -21,23 +21,29 @@ std::optional<int64_t> number_at(const SourceText& text, int row, int value) {
   return number;
 }
 
-bool keyword_line(const SourceText& text, int row, std::string_view keyword) {
+bool keyword_line(const SourceText& text, int row, Keyword keyword) {
   auto first = text.first_text(row);
-  return !first.empty() && !e_commento(first) && contiene(first, keyword);
+  return !first.empty() && !e_commento(first) && holds_keyword(first, keyword);
 }
 
-int find_line(const SourceText& text, std::string_view keyword,
+int find_line(const SourceText& text, const std::vector<Keyword>& keywords,
               const std::function<bool(int)>& fits, int skip, bool last) {
+  auto any_of = [&](int row) {
+    for (Keyword keyword : keywords) {
+      if (keyword_line(text, row, keyword)) return true;
+    }
+    return false;
+  };
   int found = 0;
   for (int row = 1; row <= text.line_count(); ++row) {
-    if (row == skip || !keyword_line(text, row, keyword) || !fits(row)) continue;
+    if (row == skip || !any_of(row) || !fits(row)) continue;
     found = row;
     if (!last) break;
   }
   return found;
 }
 
-int nth_line(const SourceText& text, std::string_view keyword, int n) {
+int nth_line(const SourceText& text, Keyword keyword, int n) {
   int seen = 0;
   for (int row = 1; row <= text.line_count(); ++row) {
     if (keyword_line(text, row, keyword) && ++seen == n) return row;

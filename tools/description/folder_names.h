@@ -1,16 +1,16 @@
 // File names compared as the folder that holds them compares them: a Windows
-// folder, and the package program there, ignore the case of the letters; a
-// Linux folder does not.
+// folder, and the package program there, ignore the case of every letter of
+// Windows-1252 (the tool holds the names in UTF-8); a Linux folder does not.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "model/caratteri.h"
+#include "tools/system/text_encoding.h"
 
 inline bool same_file_name(std::string_view a, std::string_view b) {
 #ifdef _WIN32
-  return stesso_nome(a, b);
+  return a.size() == b.size() && letters_in_lower_case(a) == letters_in_lower_case(b);
 #else
   return a == b;
 #endif

@@ -2,6 +2,7 @@
 
 #include "app/contenitore.h"
 #include "model/caratteri.h"
+#include "model/form1.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ InputKind input_kind(const std::string& name, std::string_view bytes) {
   // Cut short after the program's space, it is a damaged package, told as such.
   if (program && bytes.size() > contenitore::inizio_percorso) return InputKind::package;
   const std::string lower = in_minuscolo(name);
-  if (lower.ends_with("_linea.txt")) return InputKind::line_description;
-  if (lower.ends_with("-.txt")) return InputKind::train_description;
+  if (lower.ends_with(fine_nome_linea)) return InputKind::line_description;
+  if (lower.ends_with(fine_nome_treno)) return InputKind::train_description;
   // A description under another name: only the keywords that open its
   // general section tell which.
   const std::string text = in_minuscolo(bytes.substr(0, 4096));

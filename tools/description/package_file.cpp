@@ -1,8 +1,8 @@
 #include "tools/description/package_file.h"
 
-#include "model/file_sistema.h"
 #include "tools/system/failure.h"
 #include "tools/system/file_io.h"
+#include "tools/system/path_text.h"
 #include "tools/system/text_encoding.h"
 
 PackageFile read_package(const std::string& path) {
@@ -18,7 +18,7 @@ PackageFile read_package(const std::string& path) {
 
 void write_carried_files(const PackageFile& package, const std::string& folder) {
   for (const auto& file : package.index.file) {
-    write_file(file_sistema::unisci(folder, disk_name(file.nome)),
+    write_file(joined_path(folder, disk_name(file.nome)),
                std::string_view(package.bytes).substr(file.inizio_contenuto, file.lunghezza));
   }
 }

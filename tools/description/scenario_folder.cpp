@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/contenitore.h"
+#include "model/form1.h"
 #include "tools/description/folder_names.h"
 #include "tools/description/near_file_names.h"
 #include "tools/description/package_file.h"
@@ -26,7 +27,7 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 std::string find_route(const std::string& folder, const std::vector<std::string>& names) {
-  const std::string suffix = "_linea.txt";
+  const std::string suffix(fine_nome_linea);
   std::vector<std::string> routes;
   for (const auto& name : names) {
     if (name_ends_with(name, suffix)) {
@@ -34,8 +35,24 @@ std::string find_route(const std::string& folder, const std::vector<std::string>
     }
   }
   if (routes.empty()) {
+    auto near = near_pattern(names, "", suffix);
+    // A line description that differs in letter case alone gets the route's
+    // case from a train description of that route, if the folder has one:
+    // renamed so, the two go together.
+    if (!near.empty() && near.front().how.find("case") != std::string::npos) {
+      const std::string route =
+          near.front().meant.substr(0, near.front().meant.size() - suffix.size());
+      for (const auto& name : names) {
+        if (name.size() > route.size() + 1 && name_ends_with(name, "-.txt") &&
+            letters_in_lower_case(name.substr(0, route.size() + 1)) ==
+                letters_in_lower_case(route + "_")) {
+          near.front().meant = name.substr(0, route.size()) + suffix;
+          break;
+        }
+      }
+    }
     throw ToolError(folder + ": no line description (a file named ROUTE_linea.txt); name the " +
-                    "route with --route" + did_you_mean(near_pattern(names, "", suffix)));
+                    "route with --route" + did_you_mean(near));
   }
   if (routes.size() > 1) {
     throw UsageError(folder + " holds several line descriptions (routes " + joined(routes) +
@@ -47,7 +64,7 @@ std::string find_route(const std::string& folder, const std::vector<std::string>
 std::string find_train(const std::string& folder, const std::vector<std::string>& names,
                        const std::string& route) {
   const std::string prefix = route + "_";
-  const std::string suffix = "-.txt";
+  const std::string suffix(fine_nome_treno);
   std::vector<std::string> trains;
   for (const auto& name : names) {
     if (name.size() > prefix.size() + suffix.size() && name_starts_with(name, prefix) &&
@@ -56,9 +73,10 @@ std::string find_train(const std::string& folder, const std::vector<std::string>
     }
   }
   if (trains.empty()) {
+    // A line description is never suggested as a train description.
     std::vector<std::string> others;
     for (const auto& name : names) {
-      if (name != route + "_linea.txt") others.push_back(name);
+      if (!name_ends_with(name, fine_nome_linea)) others.push_back(name);
     }
     throw ToolError(folder + ": no train description for route " + route + " (a file named " +
                     prefix + "TRAIN-.txt); name the train with --train" +
@@ -97,8 +115,8 @@ ScenarioFolder locate_scenario(const std::string& folder, const std::string& rou
   check_name("the train name", scenario.train);
   // The names as the folder holds them, so that what check shows and what
   // check --fix writes keep the author's case of them on Windows.
-  scenario.line_name = name_in_folder(scenario.route + "_linea.txt", names);
-  scenario.train_name = name_in_folder(scenario.route + "_" + scenario.train + "-.txt", names);
+  scenario.line_name = name_in_folder(nome_linea_txt(scenario.route), names);
+  scenario.train_name = name_in_folder(nome_treno_txt(scenario.route, scenario.train), names);
   scenario.line_text = read_if_present(as_text(as_path(folder) / as_path(scenario.line_name)));
   scenario.train_text = read_if_present(as_text(as_path(folder) / as_path(scenario.train_name)));
   return scenario;

@@ -1,11 +1,13 @@
 #include "tools/description/slips.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "model/caratteri.h"
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// Every letter of Windows-1252 in lower case, as the readers compare keywords.
+char lower(char c) { return static_cast<char>(minuscola(static_cast<unsigned char>(c))); }
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-// Equal but for letter case (ASCII letters).
+// Equal but for letter case (every letter of Windows-1252: the texts are
+// Windows-1252 bytes, one for each character).
 bool same_letters(std::string_view a, std::string_view b);
 
 // Case aside, a and b are equal but for one character changed, added or left

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "tools/check/allowed_warnings.h"
+#include "tools/check/checked_description.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/check/error_table.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/input_kind.h"
@@ -31,7 +34,8 @@ struct Input {
   std::string bytes;
 };
 
-void add_package(const std::string& path, std::vector<Input>& inputs) {
+void add_package(const std::string& path, std::vector<Input>& inputs,
+                 std::vector<Diagnostic>& warnings) {
   TempFolder folder;
   auto scenario = extract_package(path, folder.path());
   auto run = compile_scenario(scenario, true);
@@ -42,8 +46,9 @@ void add_package(const std::string& path, std::vector<Input>& inputs) {
                     ", " + error_meaning(stop) + " (scenario check tells where)");
   }
   if (fault != 0) {
-    std::cerr << "warning: " << path << ": the compile recorded error " << fault << ", "
-              << error_meaning(fault) << " (scenario check tells where)\n";
+    warnings.push_back(warning_about(path, Warning::compile_fault,
+                                     "the compile recorded error " + std::to_string(fault) + ", " +
+                                         error_meaning(fault) + " (scenario check tells where)"));
   }
   for (auto& [name, bytes] : run->outputs) {
     inputs.push_back({path + ": " + name, compiled_kind(name), std::move(bytes)});
@@ -127,7 +132,9 @@ void print_one_table(const std::string& table, const std::vector<Decoded>& decod
   print_table(std::cout, *found);
 }
 
-void print_json_files(const std::vector<Decoded>& decoded, const StationTable* stations) {
+// The files, and the warnings when there are any.
+void print_json_files(const std::vector<Decoded>& decoded, const StationTable* stations,
+                      const std::vector<Diagnostic>& warnings) {
   nlohmann::json files = nlohmann::json::array();
   for (const auto& d : decoded) {
     nlohmann::json content = d.input->kind == CompiledKind::plan ? plan_json(d.plan)
@@ -137,13 +144,17 @@ void print_json_files(const std::vector<Decoded>& decoded, const StationTable* s
     files.push_back(
         {{"file", d.input->label}, {"kind", kind_label(d.input->kind)}, {"content", content}});
   }
-  print_json(std::cout, {{"files", files}});
+  nlohmann::json document = {{"files", files}};
+  for (const Diagnostic& d : warnings) document["diagnostics"].push_back(diagnostic_json(d));
+  print_json(std::cout, document);
 }
 
 }  // namespace
 
 int run_dump(const DumpOptions& options) {
+  const AllowedWarnings allowed(options.allow);
   std::vector<Input> inputs;
+  std::vector<Diagnostic> warnings;
   for (const auto& path : options.files) {
     CompiledKind kind = compiled_kind(as_text(as_path(path).filename()));
     std::string bytes = read_file(path);
@@ -153,8 +164,9 @@ int run_dump(const DumpOptions& options) {
     }
     InputKind what = input_kind(as_text(as_path(path).filename()), bytes);
     if (what != InputKind::package) throw ToolError(not_dumpable(path, what));
-    add_package(path, inputs);
+    add_package(path, inputs, warnings);
   }
+  warnings = allowed.reported(warnings);
   std::vector<Decoded> decoded;
   for (const auto& input : inputs) decoded.push_back(decode(input));
   const StationTable* stations = nullptr;
@@ -166,9 +178,10 @@ int run_dump(const DumpOptions& options) {
   }
 
   if (options.json) {
-    print_json_files(decoded, stations);
+    print_json_files(decoded, stations, warnings);
     return exit_clean;
   }
+  print_diagnostics(std::cerr, warnings);
   if (!options.csv_folder.empty()) {
     write_tables(options.csv_folder, decoded);
     return exit_clean;

@@ -8,8 +8,9 @@
 struct DumpOptions {
   std::vector<std::string> files;
   bool json = false;
-  bool csv = false;        // every table to standard output
-  std::string csv_folder;  // one CSV file per table in this folder
-  std::string table;       // only this table, as CSV, to standard output
+  bool csv = false;                // every table to standard output
+  std::string csv_folder;          // one CSV file per table in this folder
+  std::string table;               // only this table, as CSV, to standard output
+  std::vector<std::string> allow;  // warning kinds left out of the report
 };
 int run_dump(const DumpOptions& options);

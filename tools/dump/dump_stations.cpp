@@ -7,6 +7,7 @@
 #include "model/utf8.h"
 #include "tools/compiled/table_roles.h"
 #include "tools/dump/dump.h"
+#include "tools/system/message_text.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ std::string clock_text(int16_t h, int16_t m, int16_t s) {
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
   return text;
 }
-
-std::string in_quotes(const std::string& name) { return "\"" + in_utf8(name) + "\""; }
 
 const stazione& rec(const StationTable& t, int r) { return t[static_cast<size_t>(r)]; }
 

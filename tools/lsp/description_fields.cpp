@@ -1,6 +1,6 @@
 #include "tools/lsp/description_fields.h"
 
-#include <algorithm>
+#include "tools/system/source_text.h"
 
 std::vector<LineField> line_fields(std::string_view line) {
   std::vector<LineField> fields;
@@ -16,17 +16,10 @@ std::vector<LineField> line_fields(std::string_view line) {
   return fields;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+std::string_view unquoted(std::string_view text) {
+  text = trimmed(text);
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
     text = text.substr(1, text.size() - 2);
   }
   return text;
-}
-
-bool holds_word(std::string_view field, std::string_view word) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::search(field.begin(), field.end(), word.begin(), word.end(),
-                     [&](char a, char b) { return lower(a) == lower(b); }) != field.end();
 }

@@ -14,11 +14,7 @@ struct LineField {
 std::vector<LineField> line_fields(std::string_view line);
 
 // The text without the blanks around it and without enclosing quotes.
-std::string_view trimmed(std::string_view text);
-
-// True when the field holds the word, letters a to z compared without regard
-// to case, as the reader finds keywords.
-bool holds_word(std::string_view field, std::string_view word);
+std::string_view unquoted(std::string_view text);
 
 // A comment field: one that holds a hyphen.
 inline bool comment_field(std::string_view field) {

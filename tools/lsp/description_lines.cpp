@@ -1,11 +1,13 @@
 #include "tools/lsp/description_lines.h"
 
+#include "model/caratteri.h"
+#include "model/form1.h"
 #include "tools/description/folder_names.h"
 #include "tools/system/source_text.h"
 
 std::optional<Description> description_of(std::string_view path) {
-  if (name_ends_with(path, "_linea.txt")) return Description::line;
-  if (name_ends_with(path, "-.txt")) return Description::train;
+  if (name_ends_with(path, fine_nome_linea)) return Description::line;
+  if (name_ends_with(path, fine_nome_treno)) return Description::train;
   return std::nullopt;
 }
 
@@ -22,8 +24,8 @@ std::vector<Section> line_sections(Description description, std::string_view tex
     if (section == Section::general) {
       auto fields = line_fields(lines.line(n));
       auto first = keyword_field(fields);
-      std::string_view field = first ? trimmed(fields[*first].text) : std::string_view{};
-      if (!started && holds_word(field, "[generale]")) {
+      std::string_view field = first ? unquoted(fields[*first].text) : std::string_view{};
+      if (!started && contiene(field, "[generale]")) {
         started = true;
       } else if (started && field.find('[') != std::string_view::npos &&
                  field.find(']') != std::string_view::npos) {

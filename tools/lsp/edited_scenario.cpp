@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include "model/caratteri.h"
+#include "model/form1.h"
 #include "model/utf8.h"
 #include "tools/description/folder_names.h"
 #include "tools/description/near_file_names.h"
@@ -17,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view line_suffix = "_linea.txt";
-constexpr std::string_view train_suffix = "-.txt";
+constexpr std::string_view line_suffix = fine_nome_linea;
+constexpr std::string_view train_suffix = fine_nome_treno;
 
 // The names of the files in folder, on disk or open in the editor.
 std::set<std::string> names_in(const std::string& folder, const Documents& documents) {
@@ -162,8 +164,8 @@ std::optional<EditedScenario> edited_scenario(const Document& document,
   }
   check_name("the train name", scenario.train);
   scenario.folder = folder;
-  scenario.line_name = name_in_folder(scenario.route + "_linea.txt", names);
-  scenario.train_name = name_in_folder(scenario.route + "_" + scenario.train + "-.txt", names);
+  scenario.line_name = name_in_folder(nome_linea_txt(scenario.route), names);
+  scenario.train_name = name_in_folder(nome_treno_txt(scenario.route, scenario.train), names);
   edited.line.path = scenario.shown_path(scenario.line_name);
   edited.train.path = scenario.shown_path(scenario.train_name);
   edited.line.uri = sibling_uri(document.uri, scenario.line_name);

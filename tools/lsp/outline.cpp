@@ -28,7 +28,7 @@ std::string name_of(const KeywordLine& k, int64_t position) {
   // The text is the last value of a station and of a sign board.
   if (!entry.values.empty() && text_value(entry.values.back()) &&
       k.values.size() == entry.values.size()) {
-    name += ": " + in_utf8(trimmed(k.values.back().written));
+    name += ": " + in_utf8(unquoted(trimmed(k.values.back().written)));
   }
   return name;
 }

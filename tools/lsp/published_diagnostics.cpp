@@ -117,7 +117,7 @@ nlohmann::json columns_range(const SourceText& shown, int line, int from, int to
 
 nlohmann::json published_diagnostic(const Diagnostic& d, const DescriptionTexts& texts) {
   nlohmann::json item = {{"severity", d.severity == Severity::error ? 1 : 2},
-                         {"code", d.kind},
+                         {"code", d.kind()},
                          {"source", "scenario"},
                          {"message", d.message},
                          {"range", range(0, 0, 0)}};

@@ -2,11 +2,11 @@
 
 #include "model/numeri.h"
 #include "tools/compiled/cell_decoding.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/lsp/chainage.h"
+#include "tools/system/message_text.h"
 
 namespace {
-
-std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 
 std::string cell_sentence(const Form1& form, int64_t cell) {
   std::string text = "track cell " + std::to_string(cell);
@@ -31,10 +31,11 @@ void position_sentences(const Form1& form, const KeywordEntry& entry, int64_t p,
 }
 
 void station_sentences(const Form1& form, int64_t p, std::vector<std::string>& out) {
-  for (int r = 1; r < record_cartelli; ++r) {
+  const int stations = station_count(form.tabella_stazioni);
+  for (int r = 1; r <= stations; ++r) {
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
     // A record that its fault left half written says nothing.
-    if (azzerato(s) || s.posizione != p || s.fine_zona <= s.inizio_zona) continue;
+    if (s.posizione != p || s.fine_zona <= s.inizio_zona) continue;
     std::string text = "Station record " + std::to_string(r) + ": the zone runs from " +
                        metres(s.inizio_zona) + " to " + metres(s.fine_zona);
     if (s.tipo < 25)

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "model/file_sistema.h"
+#include "model/form1.h"
 #include "tools/description/scenario_name.h"
 #include "tools/pack/pack_commands.h"
 #include "tools/system/failure.h"
@@ -82,8 +82,8 @@ int run_new(const std::string& route, const std::string& train, const std::strin
   check_name("the route name", route);
   check_name("the train name", train);
   const std::string where = folder.empty() ? route : folder;
-  const std::string line = file_sistema::unisci(where, route + "_linea.txt");
-  const std::string train_file = file_sistema::unisci(where, route + "_" + train + "-.txt");
+  const std::string line = joined_path(where, nome_linea_txt(route));
+  const std::string train_file = joined_path(where, nome_treno_txt(route, train));
   // Never over a description that is there already: it is the author's work.
   for (const std::string& file : {line, train_file}) {
     std::error_code ec;

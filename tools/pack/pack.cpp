@@ -8,7 +8,11 @@
 
 #include "app/contenitore.h"
 #include "model/caratteri.h"
+#include "model/form1.h"
 #include "model/utf8.h"
+#include "tools/check/allowed_warnings.h"
+#include "tools/check/checked_description.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/description/near_file_names.h"
 #include "tools/description/package_file.h"
 #include "tools/description/scenario_folder.h"
@@ -62,21 +66,42 @@ void refuse_own_name(const std::string& path, const std::string& name, const std
                   "\": the package program would refuse the package rather than replace itself");
 }
 
+// What pack warns about beside the check: each printed as it comes, unless
+// allowed, and counted for the last line.
+class PackWarnings {
+ public:
+  explicit PackWarnings(const std::vector<std::string>& allow) : allowed(allow) {}
+
+  void warn(const Diagnostic& d) {
+    if (allowed.allows(d)) return;
+    print_diagnostics(std::cerr, {d});
+    ++count;
+  }
+  void warn(const std::string& file, Warning kind, std::string message) {
+    warn(warning_about(file, kind, std::move(message)));
+  }
+
+  const AllowedWarnings allowed;
+  int count = 0;
+};
+
 void warn_missing(const std::vector<contenitore::FileDaTrasportare>& files,
-                  const std::string& expected, const std::string& what) {
+                  const std::string& expected, const std::string& what, const std::string& package,
+                  PackWarnings& warnings) {
   for (const auto& file : files) {
     if (file.nome == expected) return;
   }
   for (const auto& file : files) {
     if (in_minuscolo(file.nome) == in_minuscolo(expected)) {
-      std::cerr << "warning: the " << what << " is looked for as \"" << in_utf8(expected)
-                << "\"; \"" << in_utf8(file.nome)
-                << "\" differs in case and is found only on Windows\n";
+      warnings.warn(package, Warning::description_case,
+                    "the " + what + " is looked for as \"" + in_utf8(expected) + "\"; \"" +
+                        in_utf8(file.nome) + "\" differs in case and is found only on Windows");
       return;
     }
   }
-  std::cerr << "warning: the " << what << " \"" << in_utf8(expected)
-            << "\" that the package looks for is not among the files\n";
+  warnings.warn(package, Warning::description_not_carried,
+                "the " + what + " \"" + in_utf8(expected) +
+                    "\" that the package looks for is not among the files");
 }
 
 // A file that holds a whole package (one packed into the folder before).
@@ -89,6 +114,12 @@ bool is_package(const std::string& path) {
   } catch (const ToolError&) {
     return false;
   }
+}
+
+// For the line that tells what was packed: the warnings given, if any.
+std::string counted_warnings(int n) {
+  if (n == 0) return {};
+  return " with " + std::to_string(n) + (n == 1 ? " warning" : " warnings");
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -137,6 +168,7 @@ int run_pack(const PackOptions& given) {
         "pack needs --output, --route and --train with the files to carry; or give it the "
         "scenario folder alone: scenario pack FOLDER");
   }
+  PackWarnings warnings(given.allow);
   const PackOptions options = folder ? from_folder(given) : given;
   const std::string route = held_name("the route name", options.route);
   const std::string train = held_name("the train name", options.train);
@@ -162,11 +194,11 @@ int run_pack(const PackOptions& given) {
                     std::to_string(contenitore::spazio_programma));
   }
 
-  warn_missing(files, route + "_linea.txt", "line description");
-  warn_missing(files, route + "_" + train + "-.txt", "train description");
+  warn_missing(files, nome_linea_txt(route), "line description", options.output, warnings);
+  warn_missing(files, nome_treno_txt(route, train), "train description", options.output, warnings);
   CarriedScenario carried{route, train, &files, &options.files, options.target == Target::windows};
-  warn_compiled_files(carried, std::cerr);
-  const CarriedCheck check = check_carried_scenario(carried, std::cerr);
+  for (const Diagnostic& d : compiled_file_warnings(carried)) warnings.warn(d);
+  const CarriedCheck check = check_carried_scenario(carried, warnings.allowed, std::cerr);
   const int errors = check.errors;
   if (errors > 0 && !options.force) {
     const std::string mends =
@@ -180,8 +212,9 @@ int run_pack(const PackOptions& given) {
                     mends + "; --force packs it anyway");
   }
   if (errors > 0) {
-    std::cerr << "warning: packing a scenario with " << errors
-              << (errors == 1 ? " error" : " errors") << ", as --force asks\n";
+    warnings.warn(options.output, Warning::packed_with_errors,
+                  "packing a scenario with " + std::to_string(errors) +
+                      (errors == 1 ? " error" : " errors") + ", as --force asks");
   }
 
   std::string package;
@@ -194,7 +227,8 @@ int run_pack(const PackOptions& given) {
 
   std::cout << "packed " << options.output << " ("
             << (options.target == Target::windows ? "Windows" : "Linux") << ", " << package.size()
-            << " bytes, package program " << stub << ")\n"
+            << " bytes, package program " << stub << ")"
+            << counted_warnings(check.warnings + warnings.count) << "\n"
             << "  route " << options.route << ", train " << options.train << "\n";
   for (const auto& file : files) {
     std::cout << "  " << in_utf8(file.nome) << "  " << file.contenuto.size() << " bytes\n";

@@ -1,9 +1,12 @@
 #include "tools/pack/pack_check.h"
 
 #include "model/caratteri.h"
+#include "model/form1.h"
 #include "model/utf8.h"
 #include "tools/check/applied_fixes.h"
 #include "tools/check/check_scenario.h"
+#include "tools/check/checked_description.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/check/diagnostics.h"
 #include "tools/description/scenario_folder.h"
 
@@ -29,8 +32,8 @@ ScenarioFolder carried_folder(const CarriedScenario& scenario) {
   ScenarioFolder folder;
   folder.route = scenario.route;
   folder.train = scenario.train;
-  folder.line_name = scenario.route + "_linea.txt";
-  folder.train_name = scenario.route + "_" + scenario.train + "-.txt";
+  folder.line_name = nome_linea_txt(scenario.route);
+  folder.train_name = nome_treno_txt(scenario.route, scenario.train);
   auto take = [&](const std::string& name, std::optional<std::string>& text) {
     int i = find_carried(scenario, name);
     if (i < 0) return;
@@ -45,15 +48,17 @@ ScenarioFolder carried_folder(const CarriedScenario& scenario) {
 
 }  // namespace
 
-CarriedCheck check_carried_scenario(const CarriedScenario& scenario, std::ostream& out) {
+CarriedCheck check_carried_scenario(const CarriedScenario& scenario, const AllowedWarnings& allowed,
+                                    std::ostream& out) {
   ScenarioFolder folder = carried_folder(scenario);
   // What "scenario check" reports: every fault, each in its place.
-  auto diagnostics = check_scenario(folder);
+  const auto diagnostics = allowed.reported(check_scenario(folder));
   print_diagnostics(out, diagnostics);
   CarriedCheck check;
   std::vector<const Diagnostic*> fixes;
   for (const auto& d : diagnostics) {
     if (d.severity == Severity::error) ++check.errors;
+    if (d.severity == Severity::warning) ++check.warnings;
     fixes.push_back(&d);
   }
   check.mendable = static_cast<int>(fixes_written_together(fixes).size());
@@ -66,12 +71,15 @@ bool compiled_file_of(const std::string& name, const std::string& route) {
          (lower.ends_with(".dat") || lower.ends_with(".sim"));
 }
 
-void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out) {
+std::vector<Diagnostic> compiled_file_warnings(const CarriedScenario& scenario) {
+  std::vector<Diagnostic> warnings;
   for (size_t i = 0; i < scenario.files->size(); ++i) {
     if (!compiled_file_of((*scenario.files)[i].nome, scenario.route)) continue;
-    out << "warning: " << (*scenario.paths)[i] << " is a compiled file of route "
-        << in_utf8(scenario.route)
-        << " (\"scenario compile\" writes such files into the folder): the package program "
-           "compiles the descriptions itself when it runs, so leave it out\n";
+    warnings.push_back(warning_about(
+        (*scenario.paths)[i], Warning::compiled_file_carried,
+        "a compiled file of route " + in_utf8(scenario.route) +
+            " (\"scenario compile\" writes such files into the folder): the package program "
+            "compiles the descriptions itself when it runs, so leave it out"));
   }
+  return warnings;
 }

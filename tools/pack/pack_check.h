@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/contenitore.h"
+#include "tools/check/allowed_warnings.h"
+#include "tools/check/diagnostics.h"
 
 struct CarriedScenario {
   std::string route;
@@ -22,18 +24,19 @@ struct CarriedScenario {
 
 struct CarriedCheck {
   int errors = 0;
+  int warnings = 0;  // those reported, the allowed ones left out
   int mendable = 0;  // the faults and warnings that "scenario check --fix" mends
 };
 
 // Compiles the carried descriptions and prints the diagnostics to out as
-// "scenario check" prints them.
-CarriedCheck check_carried_scenario(const CarriedScenario& scenario, std::ostream& out);
+// "scenario check" prints them, but for the allowed warnings.
+CarriedCheck check_carried_scenario(const CarriedScenario& scenario, const AllowedWarnings& allowed,
+                                    std::ostream& out);
 
 // A compiled file of the route, which "scenario compile" writes into the
 // folder: ROUTE_linea.dat, ROUTE_TRAIN.sim or ROUTE_TRAIN.dat (of any train),
 // letter case aside. Name and route in the same character set.
 bool compiled_file_of(const std::string& name, const std::string& route);
 
-// Warns on out about every carried file named as a compiled file of the
-// route.
-void warn_compiled_files(const CarriedScenario& scenario, std::ostream& out);
+// A warning about every carried file named as a compiled file of the route.
+std::vector<Diagnostic> compiled_file_warnings(const CarriedScenario& scenario);

@@ -14,7 +14,8 @@ struct PackOptions {
   Target target = Target::windows;
   std::string stub;  // empty: find the package program
   std::vector<std::string> files;
-  bool force = false;  // pack a scenario that has errors
+  bool force = false;              // pack a scenario that has errors
+  std::vector<std::string> allow;  // warning kinds left out of the report
 };
 int run_pack(const PackOptions& options);
 

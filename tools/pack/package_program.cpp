@@ -21,6 +21,8 @@ std::vector<std::string> package_program_candidates(Target target) {
     places.push_back(as_text(folder / name));
     places.push_back(as_text((folder / ".." / "lib" / "scenario" / name).lexically_normal()));
   }
+#ifdef PACCHETTO_WINDOWS_IN_TREE
+  // A development build: the package programs of this source tree's builds.
   if (target == Target::windows) {
     places.push_back(PACCHETTO_WINDOWS_IN_TREE);
   } else {
@@ -29,6 +31,7 @@ std::vector<std::string> package_program_candidates(Target target) {
 #endif
     places.push_back(PACCHETTO_LINUX_IN_TREE);
   }
+#endif
   return places;
 }
 

@@ -6,21 +6,29 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <span>
+#include <system_error>
 
 #include "model/utf8.h"
+#include "tools/check/allowed_warnings.h"
+#include "tools/check/checked_description.h"
+#include "tools/check/diagnostic_output.h"
 #include "tools/check/error_table.h"
 #include "tools/compiled/cell_decoding.h"
 #include "tools/compiled/line_summary.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 #include "tools/plot/plot_command.h"
 #include "tools/plot/svg.h"
 #include "tools/system/failure.h"
 #include "tools/system/file_io.h"
+#include "tools/system/path_text.h"
+#include "tools/system/terminal.h"
 #include "tools/system/temp_folder.h"
 
 namespace {
@@ -477,9 +485,8 @@ Line line_of(const Form1& form) {
   const PuntiPiano points = punti_del_piano(form.profilo);
   for (size_t k = 0; k < points.x.size(); ++k) line.plan.push_back({points.x[k], points.y[k]});
   line.cells = &form.tratti;
-  for (int r = 1; r < form.indice_cartello && r < record_cartelli; ++r) {
+  for (int r = 1; r <= station_count(form.tabella_stazioni); ++r) {
     const stazione& s = form.tabella_stazioni[static_cast<size_t>(r)];
-    if (s.nome.empty() && s.posizione == 0 && s.tipo == 0) break;
     line.stations.push_back({in_utf8(s.nome), s.posizione});
   }
   return line;
@@ -488,6 +495,7 @@ Line line_of(const Form1& form) {
 }  // namespace
 
 int run_plot(const PlotOptions& options) {
+  const AllowedWarnings allowed(options.allow);
   std::optional<TempFolder> extracted;
   const ScenarioFolder scenario =
       folder_or_package(options.input, options.route, options.train, extracted);
@@ -500,15 +508,30 @@ int run_plot(const PlotOptions& options) {
                     " (scenario check tells where)");
   }
   if (form.codice_errore != 0) {
-    std::cerr << "warning: " << options.input << ": the compile recorded error "
-              << form.codice_errore << ", " << error_meaning(form.codice_errore)
-              << "; the picture shows what was read (scenario check tells where)\n";
+    const Diagnostic warning =
+        warning_about(options.input, Warning::compile_fault,
+                      "the compile recorded error " + std::to_string(form.codice_errore) + ", " +
+                          error_meaning(form.codice_errore) +
+                          "; the picture shows what was read (scenario check tells where)");
+    print_diagnostics(std::cerr, allowed.reported({warning}));
   }
   std::string svg = Picture(line_of(form)).draw();
-  if (options.output.empty()) {
+  if (!options.output.empty()) {
+    write_file(options.output, svg);
+  } else if (!output_is_a_terminal()) {
     std::cout << svg;
   } else {
-    write_file(options.output, svg);
+    // A terminal would only fill up with the picture's text: it goes into
+    // ROUTE.svg here, never over a file of that name.
+    const std::string picture = scenario.route + ".svg";
+    std::error_code ec;
+    if (std::filesystem::exists(as_path(picture), ec) || ec) {
+      throw UsageError(picture + " is here already: name the picture with -o FILE (-o " + picture +
+                       " replaces it), or send it on with | or >");
+    }
+    write_file(picture, svg);
+    std::cout << "wrote the picture of the line into " << picture
+              << " (-o FILE names another file; a pipe or > takes the SVG text itself)\n";
   }
   return exit_clean;
 }

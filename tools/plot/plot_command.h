@@ -10,5 +10,6 @@ struct PlotOptions {
   std::string output;  // empty: standard output
   std::string route;
   std::string train;
+  std::vector<std::string> allow;  // warning kinds left out of the report
 };
 int run_plot(const PlotOptions& options);

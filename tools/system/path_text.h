@@ -25,3 +25,9 @@ inline std::string as_text(const std::filesystem::path& path) {
   return path.string();
 #endif
 }
+
+// The path of the file named name (a plain name, UTF-8) in folder. (The
+// core's file_sistema::unisci takes a name of the package, in Windows-1252.)
+inline std::string joined_path(std::string_view folder, std::string_view name) {
+  return as_text(as_path(folder) / as_path(name));
+}

@@ -1,15 +1,29 @@
 #include "tools/system/source_text.h"
 
-SourceText::SourceText(std::string_view text) {
+std::vector<LineSpan> line_spans(std::string_view text) {
+  std::vector<LineSpan> spans;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
-      lines_.push_back(text.substr(start, i - start));
+      spans.push_back({start, i});
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       start = i + 1;
     }
   }
-  if (start < text.size()) lines_.push_back(text.substr(start));
+  if (start < text.size()) spans.push_back({start, text.size()});
+  return spans;
+}
+
+std::string_view trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+SourceText::SourceText(std::string_view text) {
+  for (const LineSpan& span : line_spans(text)) {
+    lines_.push_back(text.substr(span.start, span.end - span.start));
+  }
 }
 
 std::string_view SourceText::line(int n) const {
@@ -72,9 +86,7 @@ std::string_view SourceText::first_text(int n) const {
   int column = first_column(n);
   if (column == 0) return {};
   auto text = line(n).substr(static_cast<size_t>(column - 1));
-  text = text.substr(0, text.find(','));
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
+  return trimmed(text.substr(0, text.find(',')));
 }
 
 int SourceText::value_count(int n) const {

@@ -6,6 +6,18 @@
 #include <string_view>
 #include <vector>
 
+// Where line n (from 1) of a text starts and where it ends, before its line
+// end; lines end as the field reader ends them. A text that ends with a line
+// end has no empty line after it.
+struct LineSpan {
+  size_t start = 0;
+  size_t end = 0;
+};
+std::vector<LineSpan> line_spans(std::string_view text);
+
+// The text without the spaces and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 class SourceText {
  public:
   explicit SourceText(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/caratteri.h"
 #include "model/utf8.h"
 
 namespace {
@@ -66,6 +67,27 @@ std::optional<std::string> in_windows_1252(std::string_view text) {
   return bytes;
 }
 
+std::string letters_in_lower_case(std::string_view text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    size_t length = sequence_length(text, at);
+    if (length == 0) length = 1;  // a stray byte stays as it is
+    const std::string_view character = text.substr(at, length);
+    at += length;
+    if (length == 1) {
+      const auto c = static_cast<unsigned char>(character[0]);
+      out += c < 0x80 ? static_cast<char>(minuscola(c)) : static_cast<char>(c);
+      continue;
+    }
+    const auto& forms = upper_half();
+    size_t b = 0;
+    while (b < forms.size() && forms[b] != character) ++b;
+    out += b == forms.size() ? std::string(character)
+                             : forms[minuscola(static_cast<unsigned char>(0x80 + b)) - 0x80];
+  }
+  return out;
+}
+
 std::string xml_escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -103,10 +125,4 @@ std::string no_windows_1252_form(const std::string& what, const std::string& nam
          "have; use letters of Western European languages only";
 }
 
-std::string disk_name(std::string_view name) {
-#ifdef _WIN32
-  return in_utf8(name);
-#else
-  return std::string(name);
-#endif
-}
+std::string disk_name(std::string_view name) { return in_utf8(name); }

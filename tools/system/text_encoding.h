@@ -19,11 +19,16 @@ bool is_utf8(std::string_view text);
 // comes back as it is.
 std::optional<std::string> in_windows_1252(std::string_view text);
 
+// The UTF-8 text with every letter of Windows-1252 in lower case ("È" as
+// "è", "Š" as "š"), as a Windows folder compares names; every other
+// character, and a byte that is no UTF-8, as it is.
+std::string letters_in_lower_case(std::string_view text);
+
 // The message for a name that has no Windows-1252 form: what names it ("the
 // route name").
 std::string no_windows_1252_form(const std::string& what, const std::string& name);
 
 // The name on disk of a name that a package holds (Windows-1252), as the
-// package program of the system writes it: on Windows the same characters,
-// in the tool's UTF-8; on Linux the bytes as they are.
+// package program of either system writes it, in the tool's UTF-8: the same
+// characters.
 std::string disk_name(std::string_view name);

@@ -149,7 +149,7 @@ TEST(Pack, ChecksTheScenarioFirstAndRefusesOneWithAnError) {
        {"--force"},
        0,
        {"Valle_linea.txt:18:23: error: ", "(error 6)\n",
-        "warning: packing a scenario with 1 error, as --force asks\n"}},
+        ": warning: packing a scenario with 1 error, as --force asks [packed-with-errors]\n"}},
       {"a warning does not stop",
        capital_keyword,
        {},
@@ -201,13 +201,12 @@ TEST(Pack, WarnsAboutEveryCompiledFileItCarries) {
   auto outcome = run_pack(s.folder / "p", files);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   for (const char* name : {"Valle_linea.dat", "Valle_R1.sim", "Valle_R1.dat"}) {
-    EXPECT_NE(
-        outcome.err.find("warning: " + s.folder / name + " is a compiled file of route Valle"),
-        std::string::npos)
+    EXPECT_NE(outcome.err.find(s.folder / name + ": warning: a compiled file of route Valle"),
+              std::string::npos)
         << outcome.err;
   }
   for (const char* name : {"Valle_linea.txt", "Valle_R1-.txt", "Valle_R1_scheda_treno.txt"}) {
-    EXPECT_EQ(outcome.err.find(s.folder / name + " is a compiled"), std::string::npos)
+    EXPECT_EQ(outcome.err.find(s.folder / name + ": warning: a compiled"), std::string::npos)
         << outcome.err;
   }
 }
@@ -464,6 +463,64 @@ TEST(Extract, NeverHarmsWhatItCannotReplace) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("Valle_R1_scheda_treno.txt"), std::string::npos) << outcome.err;
   EXPECT_EQ(read_file(c / "Valle_R1_scheda_treno.txt/dentro"), "kept");
+}
+
+}  // namespace
+
+namespace {
+
+// On Linux a name is UTF-8 text: the package program and the tools write the
+// names of a package (Windows-1252 inside it) in their UTF-8 form, as Windows
+// shows them, and the tools open them by those names; inside the compiled
+// files the names keep their 8-bit bytes.
+TEST(Pack, OnLinuxAccentedNamesAreWrittenInUtf8) {
+  TempFolder source, run_folder, compiled;
+  const std::string route = "Valm\xC3\xA8sa_Rocca";  // Valmèsa_Rocca
+  const std::string stem = source / route;
+  write_file(stem + "_linea.txt", tool_test::test_line());
+  write_file(stem + "_R1-.txt", tool_test::test_train_text());
+  write_file(source / "Caff\xC3\xA8 \xE2\x82\xAC.txt", "documento");  // Caffè €.txt
+  const std::string package = run_folder / "pacchetto";
+  auto packed = tool_test::run_scenario(
+      {"pack", "--target", "linux", "-o", package, "--route", route, "--train", "R1",
+       stem + "_linea.txt", stem + "_R1-.txt", source / "Caff\xC3\xA8 \xE2\x82\xAC.txt"});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  auto ran = tool_test::run(package, {}, run_folder.path());
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::vector<std::string> compiled_names = {route + "_linea.dat", route + "_R1.sim",
+                                                   route + "_R1.dat"};
+  const auto written = folder_files(run_folder.path());
+  for (const std::string& name : compiled_names) {
+    ASSERT_EQ(written.count(name), 1u) << "the package did not write " << name;
+  }
+  EXPECT_EQ(written.count("Caff\xC3\xA8 \xE2\x82\xAC.txt"), 1u);
+  EXPECT_EQ(written.size(), 5u) << "the package, its compiled files and the document alone";
+
+  // scenario compile names them so too, with the same bytes in them, and
+  // scenario dump opens them by those names.
+  ASSERT_EQ(tool_test::run_scenario({"compile", source.path(), "-o", compiled.path()}).status, 0);
+  for (const std::string& name : compiled_names) {
+    EXPECT_EQ(read_file(compiled / name), written.at(name)) << name;
+  }
+  auto dumped = tool_test::run_scenario({"dump", run_folder / (route + "_R1.sim")});
+  EXPECT_EQ(dumped.status, 0) << dumped.err;
+  EXPECT_NE(read_file(compiled / (route + "_R1.sim")).find("Valm\xE8sa_Rocca"), std::string::npos)
+      << "the name inside keeps its Windows-1252 bytes";
+
+  // A package that carries a file under its own UTF-8 name is refused (the
+  // tool refuses to pack it so: this one is renamed after it was packed).
+  const std::string own = run_folder / "Caff\xC3\xA8";
+  write_file(source / "Caff\xC3\xA8", "would replace the package");
+  auto carried = tool_test::run_scenario({"pack", "--target", "linux", "-o", run_folder / "p2",
+                                          "--route", route, "--train", "R1", stem + "_linea.txt",
+                                          stem + "_R1-.txt", source / "Caff\xC3\xA8"});
+  ASSERT_EQ(carried.status, 0) << carried.err;
+  std::filesystem::rename(run_folder / "p2", own);
+  const std::string bytes = read_file(own);
+  auto refused = tool_test::run(own, {}, run_folder.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("1252"), std::string::npos) << refused.err;
+  EXPECT_EQ(read_file(own), bytes) << "the package is intact";
 }
 
 }  // namespace

@@ -214,6 +214,32 @@ TEST(Plot, DrawsAPackageToStandardOutput) {
   EXPECT_EQ(f.of_class("station", "plan").size(), 2u);
 }
 
+// To a terminal, which the picture's text would only fill up, plot writes
+// ROUTE.svg in the current folder and says so, and never over a file there;
+// to a pipe (the test above) it writes the SVG itself. The terminal is a
+// pseudo-terminal that script(1) opens.
+TEST(Plot, ToATerminalWritesRouteSvgHereAndNeverOverAFile) {
+  TempFolder scenario, here;
+  tool_test::write_scenario(scenario.path(), tool_test::test_line(), tool_test::test_train_text());
+  const std::string command = std::string("'") + SCENARIO_PATH + "' plot '" + scenario.path() + "'";
+  const std::string picture = here / (std::string(tool_test::test_route) + ".svg");
+  auto first = tool_test::run("/usr/bin/script", {"-qec", command, "/dev/null"}, here.path());
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_NE(first.out.find("into " + std::string(tool_test::test_route) + ".svg"),
+            std::string::npos)
+      << first.out;
+  EXPECT_EQ(first.out.find("<svg"), std::string::npos) << "no SVG text on the terminal";
+  ASSERT_TRUE(file_exists(picture));
+  EXPECT_EQ(read_file(picture), tool_test::run(SCENARIO_PATH, {"plot", scenario.path()}).out)
+      << "the picture that a pipe gets";
+
+  write_file(picture, "the author's own file");
+  auto second = tool_test::run("/usr/bin/script", {"-qec", command, "/dev/null"}, here.path());
+  EXPECT_EQ(second.status, 2) << second.out << second.err;
+  EXPECT_NE(second.out.find("-o FILE"), std::string::npos) << second.out;
+  EXPECT_EQ(read_file(picture), "the author's own file");
+}
+
 // A 5 km line and a 1,000 km one both fit the picture, with a handful of
 // distance ticks in sensible steps and a track line of bounded size.
 TEST(Plot, ScalesToShortAndLongLines) {

@@ -105,33 +105,66 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
       "/usr/bin/env", {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), probe, "run", copy},
       run_folder.path());
   ASSERT_EQ(ran.status, 0) << ran.out << ran.err;
-  // The Linux tool names them with the package's 8-bit names, as the Linux
-  // package program does; wine with the same characters in UTF-8.
+  // Both name them with the same characters, in UTF-8.
   const auto left = folder_files(run_folder.path());
   for (const auto& [name, bytes] : expected) {
-    auto found = left.find(is_utf8(name) ? name : in_utf8(name));
+    EXPECT_TRUE(is_utf8(name)) << name;
+    auto found = left.find(name);
     ASSERT_NE(found, left.end()) << "the package did not write " << name;
     EXPECT_EQ(found->second, bytes) << name << " differs from the tools' compile";
   }
 }
 
 // A console hands a pattern to the program as it is: scenario.exe expands it
-// as a Linux shell would.
-TEST(WindowsTool, APatternOfFilesIsExpanded) {
+// as a Linux shell would, into the names in the byte order of their UTF-8
+// forms, so that it packs the same package as the Linux tool from the
+// shell's list. The names are laid so that no case-blind or directory order
+// is that one: upper case before "_" before lower case, accented letters
+// last.
+TEST(WindowsTool, APatternOfFilesIsExpandedInTheShellsOrder) {
   if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
   TempFolder root;
   const std::string folder = write_accented_scenario(root);
-  const std::string package = root / "p.exe";
-  const tool_test::Outcome packed =
-      tool_test::run_windows_tool({"pack", "-o", package, "--route", accented_route, "--train",
-                                   "R1", std::string(accented_folder) + "\\*"},
-                                  root.path());
-  ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
-  contenitore::Indice index;
-  contenitore::Danno damage;
-  ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage))
-      << contenitore::testo_danno(damage.tipo);
-  EXPECT_EQ(index.file.size(), 3u) << packed.out;
+  for (const char* name : {"zeta.txt", "Alfa.txt", "_nota.txt", "beta.TXT", "\xC3\xA8lite.txt",
+                           "Omega.txt", ".nascosto.txt", "senza"}) {
+    write_file(folder + "/" + name, name);
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.') names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+
+  for (const char* pattern : {"*", "*.txt"}) {
+    SCOPED_TRACE(pattern);
+    const std::string package = root / "p.exe";
+    const tool_test::Outcome packed = tool_test::run_windows_tool(
+        {"pack", "-o", package, "--target", "linux", "--route", accented_route, "--train", "R1",
+         std::string(accented_folder) + "\\" + pattern},
+        root.path());
+    ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
+    contenitore::Indice index;
+    contenitore::Danno damage;
+    ASSERT_TRUE(contenitore::leggi_indice(read_file(package), index, damage))
+        << contenitore::testo_danno(damage.tipo);
+    std::vector<std::string> carried;
+    for (const auto& file : index.file) carried.push_back(in_utf8(file.nome));
+    std::vector<std::string> expected;
+    std::vector<std::string> linux_args = {
+        "pack", "-o", root / "p", "--target", "linux", "--route", accented_route, "--train", "R1"};
+    for (const auto& name : names) {
+      // "*.txt" matches "beta.TXT" too, as a Windows folder takes it.
+      if (std::string(pattern) == "*.txt" && name == "senza") continue;
+      expected.push_back(name);
+      linux_args.push_back(folder + "/" + name);
+    }
+    EXPECT_EQ(carried, expected);
+    // The Linux tool given the shell's list packs the same bytes.
+    const tool_test::Outcome on_linux = tool_test::run(SCENARIO_PATH, linux_args, root.path());
+    ASSERT_EQ(on_linux.status, 0) << on_linux.out << on_linux.err;
+    EXPECT_EQ(read_file(root / "p"), read_file(package)) << "the two tools' packages differ";
+  }
 }
 
 // An unpacked bundle: scenario.exe with both package programs beside it packs
@@ -200,6 +233,56 @@ TEST(WindowsTool, DescriptionsAreFoundWithTheCaseOfTheLettersIgnored) {
   EXPECT_EQ(names, (std::vector<std::string>{"VALLE_r1-.TXT", "valle_LINEA.txt"}));
   EXPECT_EQ(read_file(slipped / "valle_LINEA.txt"),
             tool_test::base_line + "pendenza, 2500, 2\r\n[fine]\r\n");
+}
+
+// The case of every Windows-1252 letter is set aside on Windows (È as è), as
+// its folders do; on Linux a description whose name differs in letter case
+// alone is named so, and the rename suggested takes the route's case from
+// the train description. A line description is never suggested as a train
+// description, nor a train description as a line description.
+TEST(WindowsTool, AccentedLettersOfEitherCaseNameOneRoute) {
+  TempFolder folder;
+  write_file(folder / "VALM\xC3\x88SA_rocca_Linea.txt", tool_test::test_line());
+  write_file(folder / "Valm\xC3\xA8sa_Rocca_R1-.txt", tool_test::test_train_text());
+  const std::string route = "Valm\xC3\xA8sa_Rocca";
+  const tool_test::Outcome on_linux = tool_test::run(SCENARIO_PATH, {"check", folder.path()});
+  EXPECT_EQ(on_linux.status, 1) << on_linux.out << on_linux.err;
+  EXPECT_NE(on_linux.err.find("\"VALM\xC3\x88SA_rocca_Linea.txt\" differs from it only in letter "
+                              "case: rename it \"" +
+                              route + "_linea.txt\""),
+            std::string::npos)
+      << on_linux.err;
+  const tool_test::Outcome named =
+      tool_test::run(SCENARIO_PATH, {"check", folder.path(), "--route", route, "--train", "R1"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.out.find("differs from it only in letter case"), std::string::npos)
+      << named.out << named.err;
+  EXPECT_EQ(named.out.find("one character away"), std::string::npos) << named.out;
+
+  // Only a line description, under another case, and a train description
+  // named like a line description: neither is suggested as the other kind.
+  TempFolder lone;
+  write_file(lone / "Valle_Linea.txt", tool_test::test_line());
+  write_file(lone / "Monte_linea-.txt", tool_test::test_train_text());
+  const tool_test::Outcome no_train = tool_test::run(SCENARIO_PATH, {"check", lone.path()});
+  EXPECT_NE(no_train.status, 0);
+  EXPECT_EQ(no_train.err.find("Monte_linea.txt"), std::string::npos) << no_train.err;
+  EXPECT_EQ(no_train.err.find("Linea-.txt"), std::string::npos) << no_train.err;
+
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  for (const std::vector<std::string>& given :
+       {std::vector<std::string>{}, std::vector<std::string>{"--route", "VALM\xC3\x88SA_ROCCA"}}) {
+    std::vector<std::string> args = {"check", folder.path()};
+    args.insert(args.end(), given.begin(), given.end());
+    const tool_test::Outcome on_windows = tool_test::run_windows_tool(args, "");
+    EXPECT_EQ(on_windows.status, 0) << on_windows.out << on_windows.err;
+  }
+  const tool_test::Outcome windows_lone = tool_test::run_windows_tool({"check", lone.path()}, "");
+  EXPECT_NE(windows_lone.status, 0);
+  EXPECT_NE(windows_lone.err.find("no train description for route Valle"), std::string::npos)
+      << windows_lone.err;
+  EXPECT_EQ(windows_lone.err.find("Rename it"), std::string::npos)
+      << "a line description is no train description: " << windows_lone.err;
 }
 
 // Runs on Linux always, and under wine beside it when asked for.
@@ -381,11 +464,19 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   struct Case {
     std::vector<std::string> args;
     const char* shown;  // in standard output, before the question
+    int status = 0;
   };
+  const std::string line = folder + "/" + accented_route + "_linea.txt";
+  TempFolder above;
+  write_accented_scenario(above);
   const Case cases[] = {
       {{folder}, " no fault found."},                    // a scenario folder: checked
+      {{line}, " no fault found."},                      // a description: its folder checked
       {{root / "pacchetto"}, "route: Valle"},            // a package: listed
       {{}, "Drop a scenario folder onto scenario.exe"},  // double-clicked: how to use it
+      // The folder above the scenario: which one to drop.
+      {{above.path()}, "but the scenario folders Linea", 2},
+      {{root / "Valle_linea.txt", line}, "files of one folder", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
@@ -397,7 +488,7 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
     EXPECT_GT(waiting.find(the_question), shown) << waiting;
     started.press_a_key();
     ASSERT_TRUE(started.ends_within(at_most)) << "a key did not end it";
-    EXPECT_EQ(started.status(), 0) << started.out() << started.err();
+    EXPECT_EQ(started.status(), c.status) << started.out() << started.err();
   }
   // A folder with a fault: the fault shown, the status kept.
   write_plain_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "model/file_sistema.h"
 #include "model/numeri.h"
 #include "model/profilo.h"
 #include "model/utf8.h"
@@ -121,6 +122,7 @@ class DataBuilder {
     data["length"] = length;
     data["files"] = files();
     data["plan"] = plan_json(form_, length);
+    if (auto track = real_track()) data["track"] = *track;
     data["speed"] = runs(cells, count, [](const tratto& c) { return speed_limit_kmh(c); });
     data["gradient"] = runs(cells, count, [](const tratto& c) { return gradient(c); });
     data["adhesion"] = runs(cells, count, [](const tratto& c) { return int{c.aderenza}; });
@@ -134,6 +136,28 @@ class DataBuilder {
   }
 
  private:
+  // The real track that "scenario import" left beside the descriptions, in
+  // the plan's frame, when it is there and whole.
+  std::optional<json> real_track() const {
+    if (scenario_.folder.empty()) return std::nullopt;
+    std::string bytes;
+    const std::string path =
+        file_sistema::unisci(scenario_.folder, "." + scenario_.route + "_track.json");
+    if (!file_sistema::esiste(path) || !file_sistema::leggi_tutto(path, bytes)) return std::nullopt;
+    json track = json::parse(bytes, nullptr, false);
+    if (!track.is_object() || !track.contains("x") || !track.contains("y") ||
+        !track["x"].is_array() || !track["y"].is_array() ||
+        track["x"].size() != track["y"].size()) {
+      return std::nullopt;
+    }
+    for (const char* axis : {"x", "y"}) {
+      for (const json& v : track[axis]) {
+        if (!v.is_number()) return std::nullopt;
+      }
+    }
+    return track;
+  }
+
   json files() const {
     json list = json::array();
     for (const auto* text : {&scenario_.line_text, &scenario_.train_text}) {
@@ -243,7 +267,7 @@ class DataBuilder {
         if (found != placed.end()) position = found->second;
       }
       list.push_back({{"severity", d.severity == Severity::error ? "error" : "warning"},
-                      {"kind", d.kind},
+                      {"kind", d.kind()},
                       {"file", d.file},
                       {"line", d.line},
                       {"column", d.column},

@@ -24,14 +24,14 @@ char side_letter(const std::string& lower) {
 
 // The keyword field written as keyword, offered as a choice on the warning
 // just given.
-void offer(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+void offer(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
            const std::string& keyword) {
   auto rewrite = field_rewrite(where.text->line(line.where.riga), line.where.colonna, line.field,
                                "Write \"" + keyword + "\"", keyword);
   if (rewrite) context.warnings.back().choices.push_back(std::move(*rewrite));
 }
 
-void side(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
+void side(WarningContext& context, const CheckedDescription& where, const KeywordLine& line) {
   const std::string lower = in_minuscolo(line.field);
   const char letter = side_letter(lower);
   const size_t s = line.field.find_first_of("sS");
@@ -39,7 +39,7 @@ void side(WarningContext& context, const WarnedDescription& where, const Keyword
   const std::string digit = curve_class > 0 ? std::to_string(curve_class) : "3";
   // No side named, and no "s": the curve turns right, perhaps not as meant.
   if (letter != 'd' && s == std::string::npos) {
-    context.warn(where, line.where, "curve-side",
+    context.warn(where, line.where, Warning::curve_side,
                  in_quotes(line.field) +
                      " names no side, so it is read as a right-hand curve (a curve turns left "
                      "only when its field holds an \"s\"): write \"curvad" +
@@ -55,7 +55,7 @@ void side(WarningContext& context, const WarnedDescription& where, const Keyword
   }
   const bool meant_right = letter == 'd' || lower.find("destr") != std::string::npos;
   if (!meant_right || s == std::string::npos) return;
-  context.warn(where, line.where, "curve-side",
+  context.warn(where, line.where, Warning::curve_side,
                in_quotes(line.field) +
                    " is meant as a right-hand curve, but any \"s\" in the keyword field makes a "
                    "curve turn left, and this one has an \"s\" here: write the side letter right "
@@ -65,14 +65,15 @@ void side(WarningContext& context, const WarnedDescription& where, const Keyword
   if (curve_class > 0) offer(context, where, line, "curvad" + digit);
 }
 
-void class_digit(WarningContext& context, const WarnedDescription& where, const KeywordLine& line) {
+void class_digit(WarningContext& context, const CheckedDescription& where,
+                 const KeywordLine& line) {
   const int curve_class = curve_name(line.field).curve_class;
   const char read = curve_class > 0 ? static_cast<char>('0' + curve_class) : 0;
   size_t first = line.field.find_first_of("123456");
   if (read == 0 || first == std::string::npos || line.field[first] == read) return;
   size_t taken = line.field.find(read);
   const std::string side_name = curve_name(line.field).left ? "curvas" : "curvad";
-  context.warn(where, line.where, "curve-class",
+  context.warn(where, line.where, Warning::curve_class,
                in_quotes(line.field) + " is read as a curve of class " + std::string(1, read) +
                    ", not " + std::string(1, line.field[first]) +
                    ": the class is the lowest of the digits 1 to 6 that the field holds; keep one "

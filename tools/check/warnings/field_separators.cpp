@@ -109,7 +109,7 @@ std::string separator_mend(Separator separator) {
 // a note) is all one field with a hyphen to the reader: a comment, skipped
 // with no fault to tell it. The line with commas is the fix.
 void warn_other_separators(WarningContext& context) {
-  for (const WarnedDescription* where : {&context.line, &context.train}) {
+  for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     for (const CommentField& comment : where->read.comments) {
       if (!where->text->first_field(comment.where.riga, comment.where.colonna)) continue;
@@ -118,7 +118,7 @@ void warn_other_separators(WarningContext& context) {
       const Separator separator = separator_of(line);
       const size_t hyphen = comment.text.find('-');
       QuickFix fix = separator_fix(line);
-      context.warn(*where, comment.where, "semicolon-or-tab-separated",
+      context.warn(*where, comment.where, Warning::semicolon_or_tab_separated,
                    "the fields of this line are parted by " + separator_words(separator) +
                        ", so the reader takes all of it for one field, and since that holds a "
                        "hyphen it skips the field as a comment: the line is lost; " +

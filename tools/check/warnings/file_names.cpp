@@ -11,7 +11,7 @@ void warn_file_names(WarningContext& context) {
   struct Looked {
     const std::optional<std::string>& text;
     const std::string& name;
-    const WarnedDescription& where;
+    const CheckedDescription& where;
     const char* what;
   };
   for (const Looked& looked : {Looked{s.line_text, s.line_name, context.line, "line"},
@@ -19,7 +19,7 @@ void warn_file_names(WarningContext& context) {
     if (looked.text) continue;
     auto near = near_names(names, looked.name);
     if (near.empty()) continue;
-    context.warn(looked.where, {}, "near-file-name",
+    context.warn(looked.where, {}, Warning::near_file_name,
                  std::string("the package looks for the ") + looked.what + " description as \"" +
                      looked.name + "\", which is not in the folder" + did_you_mean(near) +
                      (near.front().how.find("case") != std::string::npos

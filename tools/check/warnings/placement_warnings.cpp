@@ -8,16 +8,14 @@
 
 namespace {
 
-std::string metres(int64_t m) { return std::to_string(m) + " m"; }
-
-void negative_positions(WarningContext& context, const WarnedDescription& where) {
+void negative_positions(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     const int positions = line.entry->positions;
     if (positions == 0 || line.values.empty()) continue;
     for (int i = 0; i < positions; ++i) {
       const ValueField& value = line.values[static_cast<size_t>(i)];
       if (value.number >= 0) continue;
-      context.warn(where, value.where, "negative-position",
+      context.warn(where, value.where, Warning::negative_position,
                    "the position " + value.written +
                        " lies before the start of the line: positions are metres from the "
                        "start, 0 or more; write the position as a distance from the start");
@@ -26,7 +24,7 @@ void negative_positions(WarningContext& context, const WarnedDescription& where)
   }
 }
 
-void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
+void beyond_line_end(WarningContext& context, const CheckedDescription& where) {
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : where.read.lines) {
     // Things placed in the 7,000 m of track cells that run on past the far end.
@@ -35,7 +33,7 @@ void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
     // Beyond the last track cell the reader refuses the position (error 15).
     const int64_t cells_end = int64_t{50} * context.run.form->ultimo_tratto - 100;
     if (p.number <= length || p.number > cells_end) continue;
-    context.warn(where, p.where, "beyond-line-end",
+    context.warn(where, p.where, Warning::beyond_line_end,
                  "the " + keyword_thing(line.keyword) + " at " + metres(p.number) +
                      " lies past the end of the line (" + metres(length) +
                      "): the track cells run on there, but the train never gets so far; "
@@ -43,7 +41,7 @@ void beyond_line_end(WarningContext& context, const WarnedDescription& where) {
   }
 }
 
-void start_after_end(WarningContext& context, const WarnedDescription& where) {
+void start_after_end(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     const auto& v = line.values;
     std::string message;
@@ -65,7 +63,7 @@ void start_after_end(WarningContext& context, const WarnedDescription& where) {
                 " ends before it starts; write the length as a positive number of metres";
       at = v[length_value].where;
     }
-    if (!message.empty()) context.warn(where, at, "start-after-end", message);
+    if (!message.empty()) context.warn(where, at, Warning::start_after_end, message);
   }
 }
 
@@ -78,7 +76,7 @@ std::string clock(int64_t seconds) {
 
 // A time of 0:00:00 is taken as no time given; a fall of more than 12 hours
 // as a run past midnight.
-void times_backwards(WarningContext& context, const WarnedDescription& where) {
+void times_backwards(WarningContext& context, const CheckedDescription& where) {
   const KeywordLine* previous = nullptr;
   int64_t previous_time = 0;
   for (const KeywordLine& line : where.read.lines) {
@@ -87,7 +85,7 @@ void times_backwards(WarningContext& context, const WarnedDescription& where) {
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
     if (time == 0) continue;
     if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
-      context.warn(where, line.values[13].where, "times-backwards",
+      context.warn(where, line.values[13].where, Warning::times_backwards,
                    "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
                        " is earlier than " + clock(previous_time) + " at " +
                        in_quotes(previous->values[16].written) + " on line " +
@@ -102,7 +100,7 @@ void times_backwards(WarningContext& context, const WarnedDescription& where) {
 }  // namespace
 
 void warn_placements(WarningContext& context) {
-  for (const WarnedDescription* where : {&context.line, &context.train}) {
+  for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     negative_positions(context, *where);
     beyond_line_end(context, *where);

@@ -14,7 +14,7 @@ void warn_repetition_codes(WarningContext& context) {
     const size_t nine = line.field.find('9');
     if (four == std::string::npos || nine == std::string::npos) continue;
     const int codes = repetition_codes(line.field);
-    context.warn(context.line, line.where, "repetition-codes",
+    context.warn(context.line, line.where, Warning::repetition_codes,
                  in_quotes(line.field) + " holds both \"4\" and \"9\", and is read as " +
                      std::to_string(codes) +
                      " codes: the reader takes a \"4\" anywhere in the field first; keep only "

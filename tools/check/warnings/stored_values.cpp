@@ -49,7 +49,7 @@ bool rounded(const ValueField& v) {
   return v.written.find_first_not_of('0', dot + 1) != std::string::npos;
 }
 
-void speed_in_steps(WarningContext& context, const WarnedDescription& where,
+void speed_in_steps(WarningContext& context, const CheckedDescription& where,
                     const KeywordLine& line, const ValueField& v, const KeywordValue& value) {
   if (v.number % 5 == 0) return;
   const int64_t lower = v.number - ((v.number % 5) + 5) % 5;
@@ -59,7 +59,7 @@ void speed_in_steps(WarningContext& context, const WarnedDescription& where,
                             ? "spoils the board's pair of speeds, which are stored together in "
                               "one number"
                             : "is stored as " + with_unit(stored, value);
-  context.warn(where, v.where, "speed-not-multiple-of-5",
+  context.warn(where, v.where, Warning::speed_not_multiple_of_5,
                "the " + std::string(value.name) + " " + with_unit(v.number, value) +
                    " is not a multiple of 5: speeds are kept in steps of 5 km/h, so it " + outcome +
                    "; write " + with_unit(lower, value) + " or " + with_unit(lower + 5, value));
@@ -70,21 +70,21 @@ bool warned_elsewhere(const ValueField& v, const KeywordValue& value) {
   return v.number < 0 && value.unit == "m";
 }
 
-void range(WarningContext& context, const WarnedDescription& where, const KeywordLine& line,
+void range(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
            const ValueField& v, const KeywordValue& value) {
   const bool below = value.min && v.number < *value.min;
   const bool above = value.max && v.number > *value.max;
   if ((!below && !above) || warned_elsewhere(v, value)) return;
   if (cut_to_a_byte(value) && value.min) {
     const int64_t stored = ((v.number - *value.min) % 256 + 256) % 256 + *value.min;
-    context.warn(where, v.where, "value-cut",
+    context.warn(where, v.where, Warning::value_cut,
                  "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                      ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
                      "; only " + range_of(value) + " are kept as written");
     return;
   }
   const bool packed = value.stored.find("keep") != std::string_view::npos;
-  context.warn(where, v.where, "value-out-of-range",
+  context.warn(where, v.where, Warning::value_out_of_range,
                "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                    ", outside " + range_of(value) + ", the range that it means" +
                    (packed ? " (" + std::string(value.stored) + ")" : "") +
@@ -115,9 +115,9 @@ std::string thousands_grouped(std::string_view written) {
   return point && group == 3 ? digits : std::string();
 }
 
-void fraction(WarningContext& context, const WarnedDescription& where, const ValueField& v) {
+void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v) {
   if (!rounded(v)) return;
-  context.warn(where, v.where, "fraction-rounded",
+  context.warn(where, v.where, Warning::fraction_rounded,
                "the number " + v.written + " is stored as the whole number " +
                    std::to_string(v.number) +
                    " (rounded to the nearest, a half to the even neighbour); write a whole number");
@@ -126,12 +126,12 @@ void fraction(WarningContext& context, const WarnedDescription& where, const Val
 // Metres written as Italian writes thousands: "128.000" is 128 m to the
 // reader, which no warning about fractions would tell when the decimals are
 // all zeros.
-bool thousands(WarningContext& context, const WarnedDescription& where, const ValueField& v,
+bool thousands(WarningContext& context, const CheckedDescription& where, const ValueField& v,
                const KeywordValue& value) {
   if (value.unit != "m") return false;
   const std::string whole = thousands_grouped(v.written);
   if (whole.empty()) return false;
-  context.warn(where, v.where, "thousands-point",
+  context.warn(where, v.where, Warning::thousands_point,
                "the number " + v.written + " is stored as " + std::to_string(v.number) +
                    " m: a point in a number marks its decimals, not its thousands; if it means " +
                    whole + " m, write \"" + whole + "\"");
@@ -150,7 +150,7 @@ bool unused(const KeywordLine& line, const KeywordValue& value) {
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
-  for (const WarnedDescription* where : {&context.line, &context.train}) {
+  for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {
       const auto& values = line.entry->values;

@@ -33,7 +33,7 @@ bool number_follows(std::string_view source_line, size_t from) {
   return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '+' || c == '.';
 }
 
-void hyphen_in_keyword(WarningContext& context, const WarnedDescription& where) {
+void hyphen_in_keyword(WarningContext& context, const CheckedDescription& where) {
   for (const CommentField& comment : where.read.comments) {
     const auto source_line = where.text->line(comment.where.riga);
     if (!where.text->first_field(comment.where.riga, comment.where.colonna)) continue;
@@ -46,7 +46,7 @@ void hyphen_in_keyword(WarningContext& context, const WarnedDescription& where) 
       if (c == '-') c = '_';
     }
     auto hyphen = static_cast<int>(comment.text.find('-'));
-    context.warn(where, comment.where, "keyword-with-hyphen",
+    context.warn(where, comment.where, Warning::keyword_with_hyphen,
                  in_quotes(comment.text) +
                      " holds a hyphen, so the reader skips it as a comment and reads the line's "
                      "values as keyword fields: the line is lost; write the keyword without the "
@@ -66,7 +66,7 @@ std::string what_text(const KeywordLine& line) {
   return line.keyword == Keyword::stazione ? "station name" : "sign-board text";
 }
 
-void text_cut_at_comma(WarningContext& context, const WarnedDescription& where) {
+void text_cut_at_comma(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.empty()) continue;
     const ValueField& text = line.values.back();
@@ -79,7 +79,7 @@ void text_cut_at_comma(WarningContext& context, const WarnedDescription& where) 
     if (start == std::string_view::npos) continue;
     std::string whole(source_line.substr(static_cast<size_t>(text.where.colonna - 1)));
     while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t')) whole.pop_back();
-    context.warn(where, text.where, "text-cut-at-comma",
+    context.warn(where, text.where, Warning::text_cut_at_comma,
                  "the " + what_text(line) + " ends at the comma: " + in_quotes(text.written) +
                      " is stored, and " + in_quotes(rest.substr(start)) +
                      " is read as a keyword field; to keep the comma, put the whole text in "
@@ -89,7 +89,7 @@ void text_cut_at_comma(WarningContext& context, const WarnedDescription& where) 
   }
 }
 
-void name_missing(WarningContext& context, const WarnedDescription& where) {
+void name_missing(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.size() < 2) continue;
     const ValueField& text = line.values.back();
@@ -101,7 +101,7 @@ void name_missing(WarningContext& context, const WarnedDescription& where) {
         where.text->first_field(text.where.riga, text.where.colonna) &&
         !find_keywords(where.line ? Section::body : Section::train, text.written).empty();
     context.warn(
-        where, line.where, "name-missing",
+        where, line.where, Warning::name_missing,
         "this line ends after its " +
             (numbers == 1 ? std::string("position") : std::to_string(numbers) + " numbers") +
             " without the " + what_text(line) + ": the reader takes the next field, " + taken +
@@ -111,12 +111,6 @@ void name_missing(WarningContext& context, const WarnedDescription& where) {
                      : "") +
             "; add the " + what_text(line) + " at the end of this line");
   }
-}
-
-std::string_view trimmed(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
 // What the keyword field of a line reads: the values of each keyword it
@@ -139,7 +133,7 @@ std::string values_read(const std::vector<const KeywordLine*>& group) {
 // meant it for something. Text lines have their own warning (a comma in the
 // text), and a trailing comment or a keyword of a line of its own is read as
 // written.
-void extra_values(WarningContext& context, const WarnedDescription& where) {
+void extra_values(WarningContext& context, const CheckedDescription& where) {
   const auto& lines = where.read.lines;
   for (size_t i = 0; i < lines.size();) {
     // A field of several keywords reads each one's values in turn.
@@ -185,7 +179,7 @@ void extra_values(WarningContext& context, const WarnedDescription& where) {
                                rest.find_first_not_of("0123456789") == std::string_view::npos;
     const std::string decimal = last.written + "." + std::string(rest);
     context.warn(
-        where, at, "extra-value",
+        where, at, Warning::extra_value,
         "this line gives more values than " + in_quotes(group.front()->field) + " reads (" +
             values_read(group) + "): the reader skips " + in_quotes(rest) +
             (decimal_comma ? " as a field that names no keyword; if " +
@@ -229,7 +223,7 @@ std::string hex_bytes(std::string_view bytes) {
   return out;
 }
 
-void utf8_text(WarningContext& context, const WarnedDescription& where) {
+void utf8_text(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.empty()) continue;
     const ValueField& text = line.values.back();
@@ -239,7 +233,7 @@ void utf8_text(WarningContext& context, const WarnedDescription& where) {
       auto bytes = std::string_view(text.written).substr(i, length);
       int column = text.where.colonna + static_cast<int>(i) + (text.quoted ? 1 : 0);
       if (text.written.find_first_of("\r\n") < i) column = 0;
-      context.warn(where, text.where, "utf8-text",
+      context.warn(where, text.where, Warning::utf8_text,
                    "the " + what_text(line) + " " + in_quotes(text.written) + " holds the bytes " +
                        hex_bytes(bytes) + ", which a file saved as UTF-8 writes for \"" +
                        std::string(bytes) + "\": descriptions are read as Windows-1252, so the " +
@@ -260,10 +254,10 @@ bool utf16_text(std::string_view text) {
   return !head.empty() && zeros * 4 >= static_cast<std::ptrdiff_t>(head.size());
 }
 
-void utf16_file(WarningContext& context, const WarnedDescription& where,
+void utf16_file(WarningContext& context, const CheckedDescription& where,
                 const std::optional<std::string>& text) {
   if (!text || !utf16_text(*text)) return;
-  context.warn(where, {}, "utf16-file",
+  context.warn(where, {}, Warning::utf16_file,
                "the file is saved as UTF-16 (\"Unicode\" in some editors): descriptions are "
                "read as Windows-1252, byte by byte, and its keywords are not found; save the "
                "file as Windows-1252 (\"ANSI\" in many editors)");
@@ -277,7 +271,7 @@ void warn_utf16_files(WarningContext& context) {
 }
 
 void warn_text_slips(WarningContext& context) {
-  for (const WarnedDescription* where : {&context.line, &context.train}) {
+  for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     hyphen_in_keyword(context, *where);
     text_cut_at_comma(context, *where);

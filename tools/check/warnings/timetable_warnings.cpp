@@ -1,5 +1,6 @@
 // The timetable against the fastest run the limits allow: a time that no
 // driver can keep.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -30,7 +31,7 @@ std::string duration(int64_t seconds) {
 }  // namespace
 
 void warn_timetable(WarningContext& context) {
-  const WarnedDescription& where = context.train;
+  const CheckedDescription& where = context.train;
   if (!where.text) return;
   const Form1& form = *context.run.form;
   // The station lines in the order the reader took them: the n-th holds
@@ -60,7 +61,7 @@ void warn_timetable(WarningContext& context) {
         leg.limiting.source == LimitSource::none
             ? "it accelerates from the stop and brakes for the next without reaching a limit"
             : "what holds it back most is " + limit_words(leg.limiting, settings.rank);
-    context.warn(where, to->values[13].where, "timetable-cannot-be-met",
+    context.warn(where, to->values[13].where, Warning::timetable_cannot_be_met,
                  "the time " + clock(leg.timetable_s) + " at " + in_quotes(to->values[16].written) +
                      " cannot be met: the fastest run from " + in_quotes(from->values[16].written) +
                      " (line " + std::to_string(from->where.riga) + ", " + clock(leg.departure_s) +

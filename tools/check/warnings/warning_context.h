@@ -1,52 +1,61 @@
-// What the warnings about the author's slips look at: both descriptions as
-// written and as the readers take them, the model after the compile and the
-// folder. Each concept's file adds its own warnings.
+// What the warning passes look at: both descriptions as written and as the
+// readers take them, the compile's events and model, and the folder. Each
+// pass is a function of its own file that adds its warnings through warn,
+// the one way a warning is made.
 #pragma once
 
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "tools/check/checked_description.h"
 #include "tools/check/diagnostics.h"
+#include "tools/check/fault_location.h"
+#include "tools/check/warning_kinds.h"
 #include "tools/description/compile_run.h"
-#include "tools/description/keyword_lines.h"
 #include "tools/description/scenario_folder.h"
-#include "tools/system/source_text.h"
-
-struct WarnedDescription {
-  std::string file;  // the path as shown
-  std::optional<SourceText> text;
-  ReadDescription read;
-  bool line = false;  // the line description; else the train description
-};
+#include "tools/system/message_text.h"
 
 class WarningContext {
  public:
-  WarningContext(const ScenarioFolder& scenario, const CompileRun& run);
+  // shown holds the descriptions as the author wrote them, read the ones
+  // that were compiled, with the same lines, some of them emptied.
+  WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read, const CompileRun& run);
   WarningContext(const WarningContext&) = delete;
   WarningContext& operator=(const WarningContext&) = delete;
 
-  // A warning at a field; caret_column 0 puts the caret at the field.
-  void warn(const WarnedDescription& where, PosizioneCampo field, const std::string& kind,
+  // A warning at a field; caret_column 0 puts the caret at the field. A
+  // pass that adds mends to it finds it at warnings.back().
+  void warn(const CheckedDescription& where, PosizioneCampo field, Warning kind,
             const std::string& message, int caret_column = 0);
 
-  const ScenarioFolder& scenario;
+  // The lines of where from line first on were never read.
+  void mark_unread(const CheckedDescription& where, int first);
+  // Leaves out the warnings from index first on that lie in lines the
+  // compile never read: they would say nothing true.
+  void leave_out_unread(size_t first);
+
+  const ScenarioFolder& scenario;  // as compiled
   const CompileRun& run;
-  WarnedDescription line;
-  WarnedDescription train;
+  CheckedDescription line;
+  CheckedDescription train;
   std::vector<Diagnostic> warnings;
+
+ private:
+  std::map<std::string, int> unread_from_;  // file -> its first unread line
 };
 
-// The value's text quoted for a message, in UTF-8.
-std::string in_quotes(std::string_view text);
-
-// Each concept's warnings.
-void warn_text_slips(WarningContext& context);        // tools/check/warnings/text_slips.cpp
-void warn_utf16_files(WarningContext& context);       // tools/check/warnings/text_slips.cpp
-void warn_placements(WarningContext& context);        // tools/check/warnings/placement_warnings.cpp
-void warn_curve_keywords(WarningContext& context);    // tools/check/warnings/curve_keywords.cpp
-void warn_repetition_codes(WarningContext& context);  // tools/check/warnings/repetition_keyword.cpp
-void warn_stored_values(WarningContext& context);     // tools/check/warnings/stored_values.cpp
-void warn_file_names(WarningContext& context);        // tools/check/warnings/file_names.cpp
-void warn_other_separators(WarningContext& context);  // tools/check/warnings/field_separators.cpp
-void warn_timetable(WarningContext& context);         // tools/check/warnings/timetable_warnings.cpp
+// Each concern's warnings, in the order they are given.
+void warn_reader_events(WarningContext& context);  // reader_events.cpp
+void warn_unread_lines(WarningContext& context,    // unread_lines.cpp
+                       const FaultReport& faults);
+void warn_stations_beyond_line(WarningContext& context);  // stations_beyond_line.cpp
+void warn_file_names(WarningContext& context);            // file_names.cpp
+void warn_utf16_files(WarningContext& context);           // text_slips.cpp
+void warn_text_slips(WarningContext& context);            // text_slips.cpp
+void warn_other_separators(WarningContext& context);      // field_separators.cpp
+void warn_placements(WarningContext& context);            // placement_warnings.cpp
+void warn_curve_keywords(WarningContext& context);        // curve_keywords.cpp
+void warn_repetition_codes(WarningContext& context);      // repetition_keyword.cpp
+void warn_stored_values(WarningContext& context);         // stored_values.cpp
+void warn_timetable(WarningContext& context);             // timetable_warnings.cpp

@@ -2,7 +2,7 @@
 // the view's state, and the words for numbers.
   const $ = (id) => document.getElementById(id);
   const colour = {
-    track: "#333", station: "#1f4e9a", signal: "#d62728", board: "#ff7f0e", sign: "#2ca02c",
+    track: "#333", realTrack: "rgba(230, 120, 60, 0.45)", station: "#1f4e9a", signal: "#d62728", board: "#ff7f0e", sign: "#2ca02c",
     abatement: "#8e44ad", slowdown: "#e45756", mountain: "#c8b68e", speed: "#1f77b4",
     gradient: "#8c564b", elevation: "#5b7f3a", adhesion: "#2ca02c", curve: "#7f5fbf",
     error: "#b00020", warning: "#d08000", cursor: "#e0a000", grid: "#e6e9ee", label: "#555",

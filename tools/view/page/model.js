@@ -20,6 +20,15 @@
       m.px[k] = x * c + y * s;
       m.py[k] = -x * s + y * c;
     }
+    // The real track of an imported line, turned the same way.
+    const tx = d.track ? d.track.x : [], ty = d.track ? d.track.y : [];
+    m.tx = new Float64Array(tx.length);
+    m.ty = new Float64Array(tx.length);
+    for (let k = 0; k < tx.length; ++k) {
+      const x = tx[k] - (n ? px[0] : 0), y = ty[k] - (n ? py[0] : 0);
+      m.tx[k] = x * c + y * s;
+      m.ty[k] = -x * s + y * c;
+    }
     m.chunks = [];
     for (let a = 0; a < n - 1; a += 64) {
       const b = Math.min(n - 1, a + 64);

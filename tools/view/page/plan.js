@@ -109,6 +109,16 @@
     if (!model || model.pm.length < 2) { g.fillStyle = "#888"; g.fillText("no ground plan", 10, 20); return; }
     const [wx0, wy1] = toWorld(-10, -10), [wx1, wy0] = toWorld(w + 10, h + 10);
     const visible = (x, y) => x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1;
+    // The real track of an imported line, under the plan.
+    if (model.tx.length > 1) {
+      g.strokeStyle = colour.realTrack; g.lineWidth = 4; g.lineJoin = "round";
+      g.beginPath();
+      for (let k = 0; k < model.tx.length; ++k) {
+        const [sx, sy] = toScreen(model.tx[k], model.ty[k]);
+        if (k === 0) g.moveTo(sx, sy); else g.lineTo(sx, sy);
+      }
+      g.stroke();
+    }
     // The track: only the chunks in view, and of their points only those a
     // pixel or more from the last one drawn.
     g.strokeStyle = colour.track; g.lineWidth = 2; g.lineJoin = "round";

@@ -1,0 +1,512 @@
+#include "tools/import/curve_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/formati.h"
+#include "model/passi_piano.h"
+#include "model/profilo.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double step = 5;  // metres between the resampled track points
+// The chord over which the track's heading is taken, and the stretch over
+// which the change of that heading gives the curvature.
+constexpr double heading_chord = 200;
+constexpr double curvature_span = 200;
+// Curvature above which the track bends, radians per metre (a radius of
+// 16 km), and the least turn that makes a bend.
+constexpr double bending = 6e-5;
+constexpr double least_turn = 1.2 * pi / 180;
+// Bends of one side closer than this are one bend (a compound curve).
+constexpr double bend_gap = 120;
+// The least part of a bend split in two.
+constexpr double min_split = 150;
+
+struct Vec {
+  double x = 0, y = 0;
+};
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double norm(Vec a) { return std::sqrt(dot(a, a)); }
+
+// The track resampled every step metres along its polyline.
+std::vector<Vec> resample(const std::vector<PlanePoint>& track) {
+  std::vector<Vec> out;
+  double along = 0, next = 0;
+  for (size_t i = 1; i < track.size(); ++i) {
+    const Vec a{track[i - 1].x, track[i - 1].y}, b{track[i].x, track[i].y};
+    const double len = norm(b - a);
+    while (next <= along + len) {
+      const double f = len > 0 ? (next - along) / len : 0;
+      out.push_back(a + f * (b - a));
+      next += step;
+    }
+    along += len;
+  }
+  const Vec last{track.back().x, track.back().y};
+  if (out.empty() || norm(last - out.back()) > 1e-9) out.push_back(last);
+  return out;
+}
+
+// The track smoothed by a moving average over smoothing metres, then
+// resampled: the noise of the points would otherwise zigzag, lengthening
+// the track and shaking its heading. (On a curve of radius R the average
+// moves the track inwards by about w^2 / 6R, w the half window: a few
+// centimetres.)
+constexpr double smoothing = 40;
+std::vector<Vec> smooth(const std::vector<Vec>& g) {
+  const long n = static_cast<long>(g.size());
+  const long half = std::lround(smoothing / step);
+  std::vector<Vec> sums(g.size() + 1);
+  for (size_t i = 0; i < g.size(); ++i) sums[i + 1] = sums[i] + g[i];
+  std::vector<PlanePoint> out;
+  out.reserve(g.size());
+  for (long i = 0; i < n; ++i) {
+    const long w = std::min({half, i, n - 1 - i});
+    const Vec sum = sums[static_cast<size_t>(i + w + 1)] - sums[static_cast<size_t>(i - w)];
+    const Vec mean = (1.0 / static_cast<double>(2 * w + 1)) * sum;
+    out.push_back({mean.x, mean.y});
+  }
+  return resample(out);
+}
+
+// The smoothed heading (counter-clockwise from +x), unwrapped, at each point.
+std::vector<double> headings(const std::vector<Vec>& g) {
+  const long n = static_cast<long>(g.size());
+  const long half = std::lround(heading_chord / 2 / step);
+  std::vector<double> h(g.size());
+  double last = 0;
+  for (long i = 0; i < n; ++i) {
+    long a = std::max(0L, i - half), b = std::min(n - 1, i + half);
+    if (b - a < 2 * half) {  // near the ends: the full chord, shifted inwards
+      if (a == 0) b = std::min(n - 1, 2 * half);
+      if (b == n - 1) a = std::max(0L, n - 1 - 2 * half);
+    }
+    const Vec d = g[static_cast<size_t>(b)] - g[static_cast<size_t>(a)];
+    double t = std::atan2(d.y, d.x);
+    if (i > 0) {
+      while (t - last > pi) t -= 2 * pi;
+      while (t - last < -pi) t += 2 * pi;
+    }
+    h[static_cast<size_t>(i)] = last = t;
+  }
+  return h;
+}
+
+struct Bend {
+  size_t a, b;  // resampled indices
+};
+
+std::vector<Bend> find_bends(const std::vector<double>& h) {
+  const long n = static_cast<long>(h.size());
+  const long d = std::lround(curvature_span / 2 / step);
+  std::vector<int> side(h.size(), 0);
+  for (long i = 0; i < n; ++i) {
+    const long a = std::max(0L, i - d), b = std::min(n - 1, i + d);
+    if (b == a) continue;
+    const double k = (h[static_cast<size_t>(b)] - h[static_cast<size_t>(a)]) / ((b - a) * step);
+    side[static_cast<size_t>(i)] = k > bending ? 1 : (k < -bending ? -1 : 0);
+  }
+  std::vector<Bend> bends;
+  std::vector<int> sides;
+  for (size_t i = 0; i < side.size();) {
+    if (side[i] == 0) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j + 1 < side.size() && side[j + 1] == side[i]) ++j;
+    const long gap_steps = std::lround(bend_gap / step);
+    if (!bends.empty() && sides.back() == side[i] &&
+        static_cast<long>(i) - static_cast<long>(bends.back().b) <= gap_steps) {
+      bends.back().b = j;
+    } else {
+      bends.push_back({i, j});
+      sides.push_back(side[i]);
+    }
+    i = j + 1;
+  }
+  std::vector<Bend> kept;
+  for (const Bend& bend : bends) {
+    const size_t a = bend.a > 0 ? bend.a - 1 : 0;
+    const size_t b = std::min(h.size() - 1, bend.b + 1);
+    if (std::abs(h[b] - h[a]) >= least_turn) kept.push_back({a, b});
+  }
+  return kept;
+}
+
+// The plan as it is laid: its last point, its last step, its next index.
+struct PlanState {
+  Vec at;
+  Vec step;
+  int32_t next = 2;  // the index of the point after "at"
+};
+
+// One arc of a candidate: class, metres, side.
+struct Arc {
+  int cls;
+  int32_t length;
+};
+
+// Lays arcs from a state (c signed: > 0 to the right) point by point with
+// the plan's step formula, handing every point to visit.
+template <class Visit>
+PlanState lay(PlanState s, const std::vector<Arc>& arcs, bool left, Visit&& visit) {
+  Vec prev = s.at - s.step;
+  bool first = true;
+  for (const Arc& arc : arcs) {
+    // Arcs one after the other keep a straight metre between them: a curve
+    // line that starts where the one before ends would run into it.
+    if (!first) {
+      const Vec next = s.at + (s.at - prev);
+      prev = s.at;
+      s.at = next;
+      visit(s.at);
+      ++s.next;
+    }
+    first = false;
+    const double c = left ? -class_rate(arc.cls) : class_rate(arc.cls);
+    for (int32_t k = 0; k < arc.length; ++k) {
+      const double dx = s.at.x - prev.x, dy = s.at.y - prev.y;
+      const Vec next{s.at.x + (dx + c * dy), s.at.y + (dy - c * dx)};
+      prev = s.at;
+      s.at = next;
+      s.step = next - prev;
+      visit(s.at);
+      ++s.next;
+    }
+  }
+  return s;
+}
+
+// The distance from a point to the track near index hint, moving hint
+// forwards while the track comes nearer.
+double distance_to(const std::vector<Vec>& g, Vec p, size_t& hint) {
+  auto segment = [&](size_t j) {
+    const Vec a = g[j], b = g[j + 1];
+    const Vec ab = b - a;
+    const double len2 = dot(ab, ab);
+    double t = len2 > 0 ? dot(p - a, ab) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return norm(p - (a + t * ab));
+  };
+  if (g.size() < 2) return norm(p - g[0]);
+  hint = std::min(hint, g.size() - 2);
+  double best = segment(hint);
+  // Look back a little, then forwards as long as it helps (with a margin,
+  // for noise).
+  size_t from = hint >= 8 ? hint - 8 : 0;
+  size_t best_j = hint;
+  for (size_t j = from; j < hint; ++j) {
+    const double d = segment(j);
+    if (d < best) best = d, best_j = j;
+  }
+  int worse = 0;
+  for (size_t j = hint + 1; j + 1 < g.size() && worse < 12; ++j) {
+    const double d = segment(j);
+    if (d < best) {
+      best = d;
+      best_j = j;
+      worse = 0;
+    } else {
+      ++worse;
+    }
+  }
+  hint = best_j;
+  return best;
+}
+
+// The line of the track after a bend: fitted by least squares to the
+// track from index a over up to length metres, or the smoothed heading at a
+// when that stretch is short.
+struct Line {
+  Vec at;
+  Vec dir;
+};
+Line line_after(const std::vector<Vec>& g, const std::vector<double>& h, size_t a, size_t b) {
+  if (b <= a + 20 / step) return {g[a], {std::cos(h[a]), std::sin(h[a])}};
+  Vec mean;
+  for (size_t i = a; i <= b; ++i) mean = mean + g[i];
+  mean = (1.0 / static_cast<double>(b - a + 1)) * mean;
+  double sxx = 0, sxy = 0, syy = 0;
+  for (size_t i = a; i <= b; ++i) {
+    const Vec d = g[i] - mean;
+    sxx += d.x * d.x;
+    sxy += d.x * d.y;
+    syy += d.y * d.y;
+  }
+  const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  Vec dir{std::cos(angle), std::sin(angle)};
+  if (dot(dir, g[b] - g[a]) < 0) dir = -1.0 * dir;
+  return {mean, dir};
+}
+
+double heading_of(Vec v) { return std::atan2(v.y, v.x); }
+
+}  // namespace
+
+double class_rate(int cls) { return formati::classi_curva[static_cast<size_t>(cls - 1)].c; }
+
+int nearest_class(double radius) {
+  int best = 1;
+  double best_ratio = std::numeric_limits<double>::infinity();
+  for (int cls = 1; cls <= 6; ++cls) {
+    const double ratio = std::abs(std::log(radius * class_rate(cls)));
+    if (ratio < best_ratio) best_ratio = ratio, best = cls;
+  }
+  return best;
+}
+
+std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32_t last) {
+  Profilo plan;
+  plan.crea(last);
+  plan.avvia();
+  for (const CurveLine& curve : curves) {
+    if (curve.position >= plan.prossimo())
+      plan.estendi(std::min(curve.position, last), PassoDritto{});
+    const double c = curve.left ? -class_rate(curve.cls) : class_rate(curve.cls);
+    const int32_t end = std::min(curve.position + curve.length, last);
+    if (end >= plan.prossimo()) plan.estendi(end, PassoCurvo{c});
+  }
+  if (last >= plan.prossimo()) plan.estendi(last, PassoDritto{});
+  std::vector<PlanePoint> points(static_cast<size_t>(last) + 1);
+  percorri_piano(plan, [&](size_t k, double x, double y) {
+    if (k < points.size()) points[k] = {x, y};
+  });
+  return points;
+}
+
+PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options) {
+  PlanFit fit;
+  std::vector<Vec> g = smooth(resample(input));
+  // Into the plan's frame: the start at the origin, heading +y.
+  {
+    const size_t ahead = std::min(g.size() - 1, static_cast<size_t>(40 / step));
+    const Vec origin = g[0];
+    const double turn = pi / 2 - heading_of(g[ahead] - g[0]);
+    const double cs = std::cos(turn), sn = std::sin(turn);
+    fit.frame_turn = turn;
+    fit.frame_origin = {origin.x, origin.y};
+    for (Vec& p : g) {
+      const Vec d = p - origin;
+      p = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+    }
+  }
+  const std::vector<double> h = headings(g);
+  std::vector<Bend> bends = find_bends(h);
+  // The curvature along the track, where a bend that no arcs follow is split.
+  std::vector<double> curvature(g.size(), 0);
+  {
+    const long n = static_cast<long>(g.size());
+    const long d = std::lround(curvature_span / 2 / step);
+    for (long i = 0; i < n; ++i) {
+      const long a = std::max(0L, i - d), b = std::min(n - 1, i + d);
+      if (b > a)
+        curvature[static_cast<size_t>(i)] =
+            (h[static_cast<size_t>(b)] - h[static_cast<size_t>(a)]) /
+            (static_cast<double>(b - a) * step);
+    }
+  }
+
+  PlanState plan{{0, 1}, {0, 1}, 2};
+  size_t plan_hint = 0;  // the track point nearest the plan's last point
+  for (size_t bi = 0; bi < bends.size(); ++bi) {
+    const Bend bend = bends[bi];
+    const size_t straight_end = bi + 1 < bends.size() ? bends[bi + 1].a : g.size() - 1;
+    const size_t line_end = std::min(straight_end, bend.b + static_cast<size_t>(600 / step));
+    const Line out = line_after(g, h, bend.b, line_end);
+    const double out_heading = heading_of(out.dir);
+    double turn = out_heading - heading_of(plan.step);
+    while (turn > pi) turn -= 2 * pi;
+    while (turn < -pi) turn += 2 * pi;
+    const bool left = turn > 0;
+    const double need = std::abs(turn);
+    const double sigma = norm(plan.step);
+    const double bend_length = static_cast<double>(bend.b - bend.a) * step;
+    // The nominal start: where the straight of the plan passes the bend's
+    // beginning.
+    const double t = dot(g[bend.a] - plan.at, plan.step) / (sigma * sigma);
+    const int32_t nominal = plan.next - 1 + static_cast<int32_t>(std::lround(t));
+
+    struct Candidate {
+      std::vector<Arc> arcs;
+      int32_t start = 0;
+      double deviation = std::numeric_limits<double>::infinity();
+    };
+    auto evaluate = [&](std::vector<Arc> arcs) {
+      Candidate cand;
+      cand.arcs = std::move(arcs);
+      int32_t total = 0;
+      for (const Arc& a : cand.arcs) total += a.length;
+      if (total <= 0 || total > 2.5 * bend_length + 300) return cand;
+      // The arcs laid from the plan's last point, then slid along the
+      // straight so that they end on the line after the bend.
+      const PlanState rel = lay({{0, 0}, plan.step, 0}, cand.arcs, left, [](Vec) {});
+      const double across = cross(plan.step, out.dir);
+      double shift = static_cast<double>(nominal - (plan.next - 1));
+      if (std::abs(across) > 1e-9) {
+        shift = -cross(plan.at + rel.at - out.at, out.dir) / across;
+      }
+      const double window = bend_length + 200;
+      shift = std::clamp(shift, static_cast<double>(nominal - (plan.next - 1)) - window,
+                         static_cast<double>(nominal - (plan.next - 1)) + window);
+      int32_t k0 = plan.next - 1 + static_cast<int32_t>(std::lround(shift));
+      k0 = std::max(k0, plan.next);
+      k0 = std::max<int32_t>(k0, 1);
+      cand.start = k0;
+      // The largest distance from the track: the straight up to the arcs,
+      // the arcs, and 200 m of the straight after them.
+      size_t hint = plan_hint;
+      double worst = 0;
+      PlanState s{plan.at + static_cast<double>(k0 - (plan.next - 1)) * plan.step, plan.step,
+                  k0 + 1};
+      for (int32_t k = plan.next - 1; k <= k0; k += 5) {
+        worst = std::max(
+            worst,
+            distance_to(g, plan.at + static_cast<double>(k - (plan.next - 1)) * plan.step, hint));
+      }
+      s = lay(s, cand.arcs, left, [&](Vec p) { worst = std::max(worst, distance_to(g, p, hint)); });
+      for (int k = 1; k <= 40; ++k) {
+        worst = std::max(worst, distance_to(g, s.at + static_cast<double>(5 * k) * s.step, hint));
+      }
+      cand.deviation = worst;
+      return cand;
+    };
+    auto per_metre = [](int cls) { return std::atan(class_rate(cls)); };
+    Candidate best_single;
+    for (int cls = 1; cls <= 6; ++cls) {
+      const auto n = static_cast<int32_t>(std::lround(need / per_metre(cls)));
+      Candidate cand = evaluate({{cls, n}});
+      if (cand.deviation < best_single.deviation) best_single = cand;
+    }
+    Candidate best = best_single;
+    if (best_single.deviation > options.single_arc_bound) {
+      for (int flat = 1; flat <= 5; ++flat) {
+        for (int sharp = flat + 1; sharp <= std::min(6, flat + 3); ++sharp) {
+          for (double share : {0.1, 0.2, 0.3, 0.4}) {
+            const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
+            const auto n2 = static_cast<int32_t>(
+                std::lround((need - 2 * n1 * per_metre(flat)) / per_metre(sharp)));
+            if (n1 <= 0 || n2 <= 0) continue;
+            const auto n3 = static_cast<int32_t>(std::lround(
+                (need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
+            if (n3 <= 0) continue;
+            Candidate cand = evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
+            // Three lines are worth it only where they keep clearly closer.
+            if (cand.deviation + 2 < best.deviation) best = cand;
+          }
+        }
+      }
+    }
+    // A bend that no arcs follow closely and that is long enough holds
+    // more than one curve (curves of one side with a short straight
+    // between, or a long compound): split it where it bends least, and fit
+    // the two parts in turn.
+    if (best.deviation > options.split_bound &&
+        bend.b - bend.a > static_cast<size_t>(2 * min_split / step)) {
+      const size_t margin = static_cast<size_t>(min_split / step);
+      size_t cut = bend.a + margin;
+      for (size_t i = bend.a + margin; i + margin <= bend.b; ++i) {
+        if (std::abs(curvature[i]) < std::abs(curvature[cut])) cut = i;
+      }
+      const Bend second{cut, bend.b};
+      bends[bi].b = cut;
+      bends.insert(bends.begin() + static_cast<long>(bi) + 1, second);
+      --bi;
+      continue;
+    }
+    if (!std::isfinite(best.deviation)) continue;
+    if (best.deviation > options.split_bound &&
+        need / std::max(bend_length, step) > class_rate(6)) {
+      fit.sharp_bends.push_back(static_cast<double>(bend.a) * step);
+    }
+    FittedBend fitted;
+    fitted.from_s = static_cast<double>(bend.a) * step;
+    fitted.to_s = static_cast<double>(bend.b) * step;
+    fitted.turn = h[bend.b] - h[bend.a];
+    fitted.radius = std::abs(fitted.turn) > 0
+                        ? std::max(bend_length - heading_chord, step) / std::abs(fitted.turn)
+                        : 0;
+    fitted.first_line = fit.curves.size();
+    int32_t at = best.start;
+    double length = 0, turned = 0;
+    for (const Arc& arc : best.arcs) {
+      fit.curves.push_back({at, arc.length, arc.cls, left});
+      at += arc.length + 1;
+      length += arc.length;
+      turned += arc.length * per_metre(arc.cls);
+    }
+    fitted.lines = best.arcs.size();
+    fitted.written_radius = turned > 0 ? length / turned : 0;
+    fit.bends.push_back(fitted);
+    // Lay the plan up to the end of the arcs.
+    PlanState s{plan.at + static_cast<double>(best.start - (plan.next - 1)) * plan.step, plan.step,
+                best.start + 1};
+    plan = lay(s, best.arcs, left, [](Vec) {});
+    {
+      // The hint at the plan's new end: walk the straight and the arcs.
+      size_t hint = plan_hint;
+      distance_to(g, s.at, hint);
+      distance_to(g, plan.at, hint);
+      plan_hint = hint;
+    }
+  }
+  // The end: where the last straight passes the track's end.
+  {
+    const double sigma = norm(plan.step);
+    const double t = dot(g.back() - plan.at, plan.step) / (sigma * sigma);
+    fit.end_position = std::max<int32_t>(plan.next - 1 + static_cast<int32_t>(std::lround(t)), 2);
+  }
+
+  // Measure on the core's own plan: where it passes each track point, and
+  // how far it strays.
+  const std::vector<PlanePoint> points = rebuild_plan(fit.curves, fit.end_position);
+  fit.track.reserve(g.size());
+  for (const Vec& p : g) fit.track.push_back({p.x, p.y});
+  fit.track_step = step;
+  fit.position_of.resize(g.size());
+  size_t k = 0;
+  for (size_t i = 0; i < g.size(); ++i) {
+    // The plan point nearest, walking on; then the fraction to the next.
+    auto d2 = [&](size_t j) {
+      const Vec q{points[j].x, points[j].y};
+      return dot(q - g[i], q - g[i]);
+    };
+    int worse = 0;
+    for (size_t j = k + 1; j < points.size() && worse < 30; ++j) {
+      if (d2(j) < d2(k)) {
+        k = j;
+        worse = 0;
+      } else {
+        ++worse;
+      }
+    }
+    double pos = static_cast<double>(k);
+    if (k + 1 < points.size()) {
+      const Vec a{points[k].x, points[k].y}, b{points[k + 1].x, points[k + 1].y};
+      const double f = dot(g[i] - a, b - a) / std::max(dot(b - a, b - a), 1e-12);
+      if (f > 0) pos += std::min(f, 1.0);
+    }
+    if (k > 0 && pos == static_cast<double>(k)) {
+      const Vec a{points[k].x, points[k].y}, b{points[k - 1].x, points[k - 1].y};
+      const double f = dot(g[i] - a, b - a) / std::max(dot(b - a, b - a), 1e-12);
+      if (f > 0) pos -= std::min(f, 1.0);
+    }
+    fit.position_of[i] = pos;
+  }
+  size_t hint = 0;
+  for (size_t j = 2; j < points.size(); ++j) {
+    const double d = distance_to(g, {points[j].x, points[j].y}, hint);
+    if (d > fit.max_deviation) {
+      fit.max_deviation = d;
+      fit.max_deviation_s = static_cast<double>(hint) * step;
+    }
+  }
+  return fit;
+}

@@ -1,0 +1,82 @@
+// The fit of the ground plan: straights and curves of the six classes that
+// the compile lays metre by metre, chosen so that the plan it rebuilds stays
+// close to the real track.
+//
+// The track is first turned so that it starts at the plan's origin heading
+// as the plan does (+y). Its heading, smoothed over chords, shows where it
+// bends; each bend (a real curve, transitions and compound arcs with it) is
+// fitted in turn, from the plan as the curves before it left it: a single arc
+// of one class, or flat-sharp-flat arcs of two, whose lengths in whole metres
+// turn the plan to the heading of the straight after the bend (the remainder
+// carried to the next bend), and whose start is slid along the straight
+// before so that the plan comes out of the bend on the real straight after
+// it. Of the candidates, the single arc that keeps closest to the track is
+// taken unless no single arc keeps within the bound and two classes do
+// better.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tools/import/geodesy.h"
+
+// One curve line of the description.
+struct CurveLine {
+  int32_t position = 0;  // the point before the first curved one
+  int32_t length = 0;    // metres (points) curved
+  int cls = 1;           // class 1 to 6
+  bool left = false;
+};
+
+// One bend of the real track and what was written for it.
+struct FittedBend {
+  double from_s = 0, to_s = 0;  // where the track bends, metres along it
+  double turn = 0;              // radians, left positive
+  double radius = 0;            // the real bend's mean radius, metres (its arc over its turn)
+  size_t first_line = 0;        // the lines written for it
+  size_t lines = 0;
+  double written_radius = 0;  // the written lines' length over their turn
+};
+
+struct PlanFit {
+  std::vector<CurveLine> curves;
+  std::vector<FittedBend> bends;
+  int32_t end_position = 0;       // the point where the plan passes the track's end
+  std::vector<PlanePoint> track;  // the track turned into the plan's frame, every 5 m
+  double track_step = 5;          // metres between the track points above
+  // The position where the plan passes each track point above, in metres
+  // (points) of the plan.
+  std::vector<double> position_of;
+  // The turn (radians, counter-clockwise) and the shift that take the
+  // input's plane into the plan's: p' = R(turn) (p - origin).
+  double frame_turn = 0;
+  PlanePoint frame_origin;
+  // Where the track bends more sharply than the sharpest class can follow
+  // (radius below 333 m), metres along it.
+  std::vector<double> sharp_bends;
+  double max_deviation = 0;    // metres, the plan's largest distance from the track
+  double max_deviation_s = 0;  // where along the track
+};
+
+struct FitOptions {
+  // A bend whose single arc strays farther than this from the track is
+  // tried as flat-sharp-flat arcs.
+  double single_arc_bound = 8;
+  // A bend that no candidate follows within this is split in two where it
+  // bends least.
+  double split_bound = 15;
+};
+
+// Fits the plan to a track given as points in a plane (metres), in order of
+// travel, at least two.
+PlanFit fit_plan(const std::vector<PlanePoint>& track, const FitOptions& options = {});
+
+// The plan's points as the compile lays them from the curves, up to and
+// including point last (the core's own plan, model/profilo.h).
+std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32_t last);
+
+// The class's turn per metre, radians (model/formati.h).
+double class_rate(int cls);
+// The class nearest to a radius: by the ratio of the radii.
+int nearest_class(double radius);

@@ -1,0 +1,363 @@
+// "scenario import" end to end: the real line Ventimiglia - Albenga with its
+// elevations, the Sankt Pölten layout, every kind of input, and the
+// refusals, each run through the real binary and checked with "scenario
+// check".
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tools/system/file_io.h"
+#include "tools/system/temp_folder.h"
+#include "tools/tests/tool_run.h"
+
+namespace {
+
+using nlohmann::json;
+using tool_test::run_scenario;
+
+const std::string data = IMPORT_DATA_PATH;
+
+// The cropped ASCII grid of the tile put back into an SRTM tile: voids
+// around it, the samples where they were.
+void write_tile_from_crop(const std::string& crop, const std::string& tile) {
+  std::istringstream in(read_file(crop));
+  std::string key;
+  double ncols = 0, nrows = 0, x = 0, y = 0, cell = 0, nodata = 0;
+  in >> key >> ncols >> key >> nrows >> key >> x >> key >> y >> key >> cell >> key >> nodata;
+  const int side = 1201;
+  std::string bytes(static_cast<size_t>(side) * side * 2, '\0');
+  for (size_t i = 0; i < bytes.size(); i += 2) bytes[i] = static_cast<char>(0x80);  // -32768
+  const int first_column = static_cast<int>(std::lround((x - 7) * 1200));
+  const int last_row = static_cast<int>(std::lround((44 - y) * 1200));
+  for (int r = 0; r < static_cast<int>(nrows); ++r) {
+    for (int c = 0; c < static_cast<int>(ncols); ++c) {
+      int value = 0;
+      in >> value;
+      const int row = last_row - static_cast<int>(nrows) + 1 + r;
+      const size_t at =
+          (static_cast<size_t>(row) * side + static_cast<size_t>(first_column + c)) * 2;
+      bytes[at] = static_cast<char>((value >> 8) & 0xFF);
+      bytes[at + 1] = static_cast<char>(value & 0xFF);
+    }
+  }
+  write_plain_file(tile, bytes);
+}
+
+std::vector<int32_t> gradient_positions(const std::string& line_file) {
+  std::istringstream in(read_file(line_file));
+  std::vector<int32_t> out;
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("pendenza,", 0) == 0) out.push_back(std::stoi(l.substr(9)));
+  }
+  return out;
+}
+
+TEST(Import, VentimigliaAlbengaWithTheTileChecksCleanWithItsStationsInOrder) {
+  TempFolder root;
+  const std::string tile = root / "N43E007.hgt";
+  write_tile_from_crop(data + "/N43E007_crop.asc", tile);
+  const std::string out = root / "Riviera_Ponente";
+  const auto start = std::chrono::steady_clock::now();
+  const auto run =
+      run_scenario({"import", "--osm", data + "/Ventimiglia_Albenga.geojson", "--dem", tile,
+                    "--route", "Riviera_Ponente", "--train", "R1", "--json", out});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::printf("the 54 km line imported in %.3f s\n", seconds);
+  const json report = json::parse(run.out);
+  EXPECT_NEAR(report["track_length_m"].get<double>(), 54900, 300);
+  EXPECT_LE(report["max_deviation_m"].get<double>(), 25);
+  std::vector<std::string> names;
+  int32_t last = -1;
+  for (const auto& s : report["stations"]) {
+    names.push_back(s["name"]);
+    EXPECT_GT(s["position_m"].get<int32_t>(), last);
+    last = s["position_m"];
+    EXPECT_LE(s["deviation_m"].get<double>(), 25) << s["name"];
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Sanremo", "Taggia-Arma", "Imperia", "Diano", "Andora",
+                                             "Laigueglia", "Alassio", "Albenga"}));
+  // A board for every line speed that holds 150 m or more.
+  EXPECT_EQ(report["speed_boards"].size(), report["speed_changes"].get<size_t>());
+  EXPECT_GE(report["speed_boards"].size(), 5u);
+  // Gradients from the tile, never starting inside a tunnel.
+  EXPECT_EQ(report["elevations"], "N43E007.hgt");
+  EXPECT_GE(report["tunnels"].size(), 10u);
+  const auto gradients = gradient_positions(out + "/Riviera_Ponente_linea.txt");
+  EXPECT_GE(gradients.size(), 2u);
+  for (int32_t p : gradients) {
+    for (const auto& t : report["tunnels"]) {
+      EXPECT_FALSE(p > t["from_m"].get<int32_t>() && p < t["to_m"].get<int32_t>())
+          << "gradient at " << p;
+    }
+  }
+  const auto check = run_scenario({"check", out});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("no errors; checked a line of"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.find("warning"), std::string::npos) << check.out;
+
+  // The cropped grid itself, read as an ASCII grid, gives the same line.
+  const std::string again = root / "again";
+  ASSERT_EQ(run_scenario({"import", "--osm", data + "/Ventimiglia_Albenga.geojson", "--dem",
+                          data + "/N43E007_crop.asc", "--route", "Riviera_Ponente", "--train", "R1",
+                          again})
+                .status,
+            0);
+  EXPECT_EQ(read_file(again + "/Riviera_Ponente_linea.txt"),
+            read_file(out + "/Riviera_Ponente_linea.txt"));
+}
+
+TEST(Import, TheSanktPoeltenLayoutChainsAndItsLongestPathChecksClean) {
+  TempFolder root;
+  const std::string out = root / "St_Poelten";
+  const auto run = run_scenario({"import", "--osm", data + "/Sankt_Poelten.json", "--route",
+                                 "St_Poelten", "--train", "R2", "--json", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  EXPECT_GT(report["track_length_m"].get<double>(), 5000);
+  EXPECT_GT(report["forks_passed"].get<int>(), 0);
+  EXPECT_EQ(report["elevations"], nullptr);
+  EXPECT_EQ(run_scenario({"check", out}).status, 0);
+}
+
+// A small layout: a line north of 3 km in two ways (stops Alfa and Beta), a
+// branch that leaves it at 30 degrees (stop Gamma), a stretch apart from
+// them (stop Delta), and a stop named in Greek.
+struct Layout {
+  std::vector<std::vector<std::pair<double, double>>> ways;  // lat, lon
+  struct Stop {
+    const char* name;
+    double lat, lon;
+  };
+  std::vector<Stop> stops;
+};
+
+Layout small_layout() {
+  Layout l;
+  std::vector<std::pair<double, double>> main;
+  for (int i = 0; i <= 60; ++i) main.push_back({44.0 + i * 0.0005, 8.0 + 0.00002 * i * i});
+  l.ways.push_back({main.begin(), main.begin() + 31});
+  l.ways.push_back({main.begin() + 30, main.end()});
+  std::vector<std::pair<double, double>> branch;
+  for (int i = 0; i <= 20; ++i)
+    branch.push_back({main[30].first + i * 0.00045, main[30].second + i * 0.00035});
+  l.ways.push_back(branch);
+  std::vector<std::pair<double, double>> apart;
+  for (int i = 0; i <= 20; ++i) apart.push_back({44.0 + i * 0.0005, 8.05});
+  l.ways.push_back(apart);
+  l.stops = {
+      {"Alfa", main[3].first, main[3].second},
+      {"Beta", main[57].first, main[57].second},
+      {"Gamma", branch[18].first, branch[18].second},
+      {"Delta", apart[10].first, apart[10].second},
+      {"\xCE\x9B\xCE\xB1\xCE\xBC\xCE\xB4\xCE\xB1", main[45].first, main[45].second}};  // Λαμδα
+  return l;
+}
+
+std::string as_geojson(const Layout& l, bool greek) {
+  json features = json::array();
+  for (size_t w = 0; w < l.ways.size(); ++w) {
+    json coordinates = json::array();
+    for (auto [lat, lon] : l.ways[w]) coordinates.push_back({lon, lat});
+    features.push_back({{"type", "Feature"},
+                        {"id", "way/" + std::to_string(w + 1)},
+                        {"properties", {{"railway", "rail"}, {"maxspeed", w == 1 ? "90" : "120"}}},
+                        {"geometry", {{"type", "LineString"}, {"coordinates", coordinates}}}});
+  }
+  for (const auto& s : l.stops) {
+    if (!greek && s.name[0] == '\xCE') continue;
+    features.push_back({{"type", "Feature"},
+                        {"properties", {{"railway", "stop"}, {"name", s.name}}},
+                        {"geometry", {{"type", "Point"}, {"coordinates", {s.lon, s.lat}}}}});
+  }
+  return json{{"type", "FeatureCollection"}, {"features", features}}.dump();
+}
+
+std::string as_osm_json(const Layout& l) {
+  json elements = json::array();
+  int64_t id = 100;
+  std::map<std::pair<double, double>, int64_t> ids;
+  for (size_t w = 0; w < l.ways.size(); ++w) {
+    json nodes = json::array();
+    for (auto p : l.ways[w]) {
+      auto [it, added] = ids.emplace(p, id);
+      if (added)
+        elements.push_back({{"type", "node"}, {"id", id++}, {"lat", p.first}, {"lon", p.second}});
+      nodes.push_back(it->second);
+    }
+    elements.push_back({{"type", "way"},
+                        {"id", w + 1},
+                        {"nodes", nodes},
+                        {"tags", {{"railway", "rail"}, {"maxspeed", w == 1 ? "90" : "120"}}}});
+  }
+  for (const auto& s : l.stops) {
+    if (s.name[0] == '\xCE') continue;
+    elements.push_back({{"type", "node"},
+                        {"id", id++},
+                        {"lat", s.lat},
+                        {"lon", s.lon},
+                        {"tags", {{"railway", "stop"}, {"name", s.name}}}});
+  }
+  return json{{"version", 0.6}, {"elements", elements}}.dump();
+}
+
+std::string as_gpx(const Layout& l, bool elevations) {
+  std::string gpx =
+      "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><trkseg>\n";
+  std::vector<std::pair<double, double>> points = l.ways[0];
+  points.insert(points.end(), l.ways[1].begin() + 1, l.ways[1].end());
+  double along = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "<trkpt lat=\"%.7f\" lon=\"%.7f\">", points[i].first,
+                  points[i].second);
+    gpx += line;
+    // 5 per mille up, along the track.
+    if (i > 0) {
+      const double north = (points[i].first - points[i - 1].first) * 111195;
+      const double east = (points[i].second - points[i - 1].second) * 111195 *
+                          std::cos(44.0 * 3.14159265358979 / 180);
+      along += std::hypot(north, east);
+    }
+    if (elevations) gpx += "<ele>" + std::to_string(100 + 0.005 * along) + "</ele>";
+    gpx += "</trkpt>\n";
+  }
+  return gpx + "</trkseg></trk></gpx>\n";
+}
+
+struct Written {
+  TempFolder root;
+  std::string geojson = root / "layout.geojson";
+  std::string greek = root / "greek.geojson";
+  std::string osm = root / "layout.osm.json";
+  std::string gpx = root / "track.gpx";
+  std::string flat_gpx = root / "flat.gpx";
+  Written() {
+    const Layout l = small_layout();
+    write_plain_file(geojson, as_geojson(l, false));
+    write_plain_file(greek, as_geojson(l, true));
+    write_plain_file(osm, as_osm_json(l));
+    write_plain_file(gpx, as_gpx(l, true));
+    write_plain_file(flat_gpx, as_gpx(l, false));
+  }
+};
+
+TEST(Import, GeoJsonAndOsmJsonOfOneLayoutGiveTheSameLine) {
+  Written w;
+  const std::string a = w.root / "A", b = w.root / "B";
+  const std::vector<std::string> common = {"--from",  "Alfa",  "--to",    "Beta",
+                                           "--route", "Prova", "--train", "T1"};
+  auto with = [&](std::vector<std::string> args, const std::string& out) {
+    args.insert(args.begin(), "import");
+    args.insert(args.end(), common.begin(), common.end());
+    args.push_back(out);
+    return run_scenario(args);
+  };
+  const auto ra = with({"--osm", w.geojson}, a);
+  ASSERT_EQ(ra.status, 0) << ra.err;
+  ASSERT_EQ(with({"--osm", w.osm}, b).status, 0);
+  EXPECT_EQ(read_file(a + "/Prova_linea.txt"), read_file(b + "/Prova_linea.txt"));
+  EXPECT_EQ(read_file(a + "/Prova_T1-.txt"), read_file(b + "/Prova_T1-.txt"));
+  const std::string train = read_file(a + "/Prova_T1-.txt");
+  EXPECT_NE(train.find("ALFA"), std::string::npos);
+  EXPECT_NE(train.find("BETA"), std::string::npos);
+  EXPECT_EQ(train.find("GAMMA"), std::string::npos);
+  // The change from 120 to 90 km/h where the second way begins.
+  EXPECT_NE(read_file(a + "/Prova_linea.txt").find(",    90,  90,  90,  0,"), std::string::npos);
+  EXPECT_EQ(run_scenario({"check", a}).status, 0);
+  // The real track beside the descriptions, which the view draws and the
+  // package leaves out.
+  ASSERT_TRUE(file_exists(a + "/.Prova_track.json"));
+  const std::string page = w.root / "page.html";
+  // (The Linux tool alone: the page holds the files' paths as each system
+  // writes them.)
+  ASSERT_EQ(tool_test::run(SCENARIO_PATH, {"view", "--html", page, a}).status, 0);
+  EXPECT_NE(read_file(page).find("\"track\":{\"x\":["), std::string::npos);
+  // Elevations from a GPX track along it: 5 per mille.
+  const std::string c = w.root / "C";
+  ASSERT_EQ(with({"--osm", w.geojson, "--gpx", w.gpx}, c).status, 0);
+  EXPECT_NE(read_file(c + "/Prova_linea.txt").find("pendenza,         0,     5"), std::string::npos)
+      << read_file(c + "/Prova_linea.txt");
+  // Already there: not replaced without --force.
+  const auto again = with({"--osm", w.geojson}, a);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("is there already"), std::string::npos) << again.err;
+}
+
+TEST(Import, AGpxTrackAloneIsALineWithItsGradients) {
+  Written w;
+  const std::string out = w.root / "G";
+  const auto run =
+      run_scenario({"import", "--gpx", w.gpx, "--route", "Traccia", "--train", "T1", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(read_file(out + "/Traccia_linea.txt").find("pendenza,         0,     5"),
+            std::string::npos);
+  EXPECT_EQ(run_scenario({"check", out}).status, 0);
+  const std::string flat = w.root / "F";
+  const auto no_heights =
+      run_scenario({"import", "--gpx", w.flat_gpx, "--route", "Traccia", "--train", "T1", flat});
+  ASSERT_EQ(no_heights.status, 0) << no_heights.err;
+  EXPECT_NE(no_heights.out.find("gradients: no elevations"), std::string::npos) << no_heights.out;
+}
+
+TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
+  Written w;
+  write_plain_file(w.root / "short.hgt", std::string(1000, '\0'));
+  write_plain_file(w.root / "N44E008.hgt", std::string(1000, '\0'));
+  write_plain_file(w.root / "not.json", "<osm></osm>");
+  write_plain_file(w.root / "bad.asc",
+                   "ncols 3\nnrows 2\nxllcorner 8\nyllcorner 44\ncellsize 0.01\n1 2 3 4\n");
+  write_plain_file(w.root / "bad.gpx", "<kml></kml>");
+  write_plain_file(
+      w.root / "odd.geojson",
+      R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":)"
+      R"({"railway":"rail"},"geometry":{"type":"LineString","coordinates":"none"}}]})");
+  write_plain_file(w.root / "odd.json",
+                   R"({"elements":[{"type":"node","id":"seven","lat":44,"lon":8}]})");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {{"--osm", w.geojson, "--from", "Zeta", "--to", "Beta"},
+       {"\"Zeta\" names no stop", "Alfa, Beta, Delta, Gamma"}},
+      {{"--osm", w.geojson, "--from", "Alfa", "--to", "Delta"},
+       {"no chain of ways joins", "apart"}},
+      {{"--osm", w.geojson, "--ways", "1,2,3"}, {"fork at node", "leave out the ways"}},
+      {{"--osm", w.geojson, "--ways", "1,4"}, {"does not join it", "give the ways between"}},
+      {{"--osm", w.geojson, "--ways", "1,9"}, {"way 9 is not a railway track"}},
+      {{"--osm", w.greek, "--from", "Alfa", "--to", "Beta"}, {"Windows-1252", "rename it"}},
+      {{"--osm", w.root / "not.json"}, {"is not JSON"}},
+      {{"--osm", w.geojson, "--from", "Alfa", "--to", "Beta", "--dem", w.root / "N44E008.hgt"},
+       {"holds 1000 bytes, which is not an SRTM tile", "2884802"}},
+      {{"--osm", w.geojson, "--from", "Alfa", "--to", "Beta", "--dem", w.root / "short.hgt"},
+       {"named by its south-west corner"}},
+      {{"--osm", w.geojson, "--from", "Alfa", "--to", "Beta", "--dem", w.root / "bad.asc"},
+       {"the grid ends after 4 of its 6 samples"}},
+      {{"--gpx", w.root / "bad.gpx"}, {"not GPX"}},
+      {{"--osm", w.root / "odd.geojson"}, {"are not a list of positions"}},
+      {{"--osm", w.root / "odd.json"}, {"a value is not of the type OSM JSON gives it"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"import"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string out = w.root / "out";
+    args.insert(args.end(), {"--route", "Prova", "--train", "T1", out});
+    const auto run = run_scenario(args);
+    EXPECT_EQ(run.status, 1) << c.args[1];
+    for (const std::string& s : c.said) EXPECT_NE(run.err.find(s), std::string::npos) << run.err;
+    EXPECT_FALSE(file_exists(out + "/Prova_linea.txt")) << "nothing written for " << c.args[1];
+  }
+}
+
+}  // namespace
