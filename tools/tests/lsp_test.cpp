@@ -612,6 +612,14 @@ TEST(Lsp, CompletionOffersTheNearestFreeCellsForAPosition) {
     EXPECT_LE(std::abs(metres - 3000), 200) << item.dump();
   }
   EXPECT_EQ(items[0]["detail"].get<std::string>().find("track cell "), 0U);
+  // A fault that stops the line's reading leaves the cells after it empty,
+  // not free: nothing is offered then. Line 46: "pendenza,     2500,     3"
+  // -> "x".
+  replace(server, line_uri, 2, range(45, 24, 25), "x");
+  ASSERT_FALSE(server.diagnostics_for(line_uri).empty());
+  EXPECT_EQ(server.request("textDocument/completion", {{"textDocument", document(line_uri)},
+                                                       {"position", position(87, 27)}})["result"],
+            json::array());
 }
 
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
