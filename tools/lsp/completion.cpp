@@ -34,15 +34,15 @@ nlohmann::json item(std::string_view spelling, const KeywordEntry& entry,
 // For a position value under the cursor: the positions of the free track
 // cells nearest to it in the last compile, the nearest first, each as the
 // multiple of 50 m that the compile puts into that cell; none when that
-// compile found a fault in the line description.
+// compile found a fault.
 nlohmann::json free_cells(const Document& document, const Analysis& analysis,
                           Description description, std::string_view line, int row, size_t offset) {
   nlohmann::json items = nlohmann::json::array();
   if (!analysis.run) return items;
-  // A fault in the line description stops its reading, and the cells after
-  // it are left empty, not free.
+  // A fault stops the reading of its description, and what it would have
+  // placed after it is missing: the cells are empty, not free.
   for (const Diagnostic& d : analysis.diagnostics) {
-    if (d.severity == Severity::error && d.file == analysis.edited.line.path) return items;
+    if (d.severity == Severity::error) return items;
   }
   const auto sections = line_sections(description, document.text);
   const auto fields = line_fields(line);

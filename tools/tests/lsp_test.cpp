@@ -612,7 +612,7 @@ TEST(Lsp, CompletionOffersTheNearestFreeCellsForAPosition) {
     EXPECT_LE(std::abs(metres - 3000), 200) << item.dump();
   }
   EXPECT_EQ(items[0]["detail"].get<std::string>().find("track cell "), 0U);
-  // A fault that stops the line's reading leaves the cells after it empty,
+  // A fault that stops the reading leaves the cells after it empty,
   // not free: nothing is offered then. Line 46: "pendenza,     2500,     3"
   // -> "x".
   replace(server, line_uri, 2, range(45, 24, 25), "x");
