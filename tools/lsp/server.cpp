@@ -101,12 +101,18 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
   if (method == "initialize") {
     if (initialized_) throw rpc::Failure{rpc::invalid_request, "the server is already initialised"};
     initialized_ = true;
-    const auto capabilities = params.find("capabilities");
-    if (capabilities != params.end() && capabilities->is_object()) {
-      const nlohmann::json::json_pointer watching(
-          "/workspace/didChangeWatchedFiles/dynamicRegistration");
-      watched_ = capabilities->contains(watching) && capabilities->at(watching) == true;
+    // Whether the editor registers file watchers that the server asks for.
+    const nlohmann::json* at = &params;
+    for (const char* key :
+         {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"}) {
+      const auto found = at->is_object() ? at->find(key) : at->end();
+      if (!at->is_object() || found == at->end()) {
+        at = nullptr;
+        break;
+      }
+      at = &*found;
     }
+    watched_ = at != nullptr && *at == true;
     return initialize_result();
   }
   if (method == "shutdown") {

@@ -123,6 +123,9 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
   server.notify("exit", nullptr);
   EXPECT_EQ(server.wait_for_exit(), 0);
+  // Capabilities of any shape are read without harm.
+  LspSession odd;
+  EXPECT_TRUE(odd.request("initialize", {{"capabilities", {{"workspace", 5}}}}).contains("result"));
 }
 
 void fault_shown_and_cleared(LspSession& server) {
