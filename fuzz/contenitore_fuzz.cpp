@@ -13,6 +13,7 @@
 
 #include "app/contenitore.h"
 #include "fuzz/fuzz_support.h"
+#include "model/file_sistema.h"
 #include "model/form1.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_platform.h"
@@ -54,9 +55,11 @@ void check_extraction(const std::string& package, const contenitore::Indice& ind
   if (!form.sc_recupera_file(package, index))
     invariant_broken("a valid container was not extracted");
 
+  // Each file stands under its name as the disk holds it (on Linux the UTF-8
+  // form of its Windows-1252 name).
   std::map<std::string, std::string> expected;
   for (const auto& f : index.file) {
-    expected[f.nome] = package.substr(f.inizio_contenuto, f.lunghezza);
+    expected[file_sistema::nome_su_disco(f.nome)] = package.substr(f.inizio_contenuto, f.lunghezza);
   }
   if (folder_files(folder) != expected || !subfolders(folder).empty()) {
     invariant_broken("the folder does not hold the carried files");
