@@ -7,19 +7,44 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "tests/support/files.h"
 
 namespace {
 
-// Whether the grammar's keyword pattern takes the whole field.
+// Whether a pattern of the grammar takes the whole field, blanks around it
+// allowed. The patterns are literal characters, escaped ones ("\\.") and
+// runs of blanks ("\\s+"), which this reads as a regular expression would.
+bool matches(const KeywordPattern& p, std::string_view field) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto same = [&](char a, char b) {
+    return p.any_case ? std::tolower(static_cast<unsigned char>(a)) ==
+                            std::tolower(static_cast<unsigned char>(b))
+                      : a == b;
+  };
+  size_t at = 0;
+  while (at < field.size() && blank(field[at])) ++at;
+  for (size_t i = 0; i < p.regex.size(); ++i) {
+    if (p.regex.compare(i, 3, "\\s+") == 0) {
+      if (at >= field.size() || !blank(field[at])) return false;
+      while (at < field.size() && blank(field[at])) ++at;
+      i += 2;
+      continue;
+    }
+    if (p.regex[i] == '\\') ++i;
+    if (at >= field.size() || !same(field[at], p.regex[i])) return false;
+    ++at;
+  }
+  while (at < field.size() && blank(field[at])) ++at;
+  return at == field.size();
+}
+
 bool taken(Description description, const std::string& field) {
   for (const KeywordPattern& p : keyword_patterns(description)) {
-    auto flags = std::regex::ECMAScript;
-    if (p.any_case) flags |= std::regex::icase;
-    if (std::regex_match(field, std::regex("\\s*(?:" + p.regex + ")\\s*", flags))) return true;
+    if (matches(p, field)) return true;
   }
   return false;
 }
