@@ -41,6 +41,14 @@ std::string uri_of(const std::string& path) {
 }
 
 const std::string line_uri = uri_of(sample + "/" + line_name);
+
+// The server's own build under the sanitizers holds their shadow memory
+// beside its own: there the peaks are told but not held to the bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 const std::string train_uri = uri_of(sample + "/" + train_name);
 
 json document(const std::string& uri) { return {{"uri", uri}}; }
@@ -772,7 +780,9 @@ TEST(Lsp, AfterABrokenFrameTheFollowingRequestsAreAnswered) {
     }
     const long peak = server.peak_memory_kib();
     std::fprintf(stderr, "%s: peak %ld KiB\n", c.what.c_str(), peak);
-    EXPECT_LT(peak, 16 * 1024);
+    if (!sanitized) {
+      EXPECT_LT(peak, 16 * 1024);
+    }
   }
 }
 
@@ -797,7 +807,9 @@ TEST(Lsp, AHugeDescriptionIsToldToBeTooLargeAndTheMemoryStaysBounded) {
       << faults[0]["message"];
   const long peak = server.peak_memory_kib();
   std::fprintf(stderr, "a document of 30 MiB: peak %ld KiB\n", peak);
-  EXPECT_LT(peak, 192 * 1024);
+  if (!sanitized) {
+    EXPECT_LT(peak, 192 * 1024);
+  }
 }
 
 TEST(Lsp, AWholeTextChangeReplacesTheTextAndClosingFallsBackToTheDisk) {
