@@ -7,9 +7,11 @@
 #include <tuple>
 #include <utility>
 
+#include "model/errori.h"
 #include "model/form1.h"
 #include "tools/compiled/table_roles.h"
 #include "tools/description/compile_run.h"
+#include "tools/description/keyword_table.h"
 #include "tools/system/source_text.h"
 
 namespace {
@@ -130,14 +132,32 @@ class Checker {
       }
       if (cause == diagnostics.end() || d->line < cause->line) cause = d;
     }
+    // A slip in the line's length (52,000 read as 52 m) puts everything past
+    // the short line: the positions beyond its track cells (error 15), in
+    // both descriptions, follow from it.
+    bool length_slip = false;
+    if (cause == diagnostics.end()) {
+      cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) {
+        return d.severity == Severity::warning && d.line > 0 &&
+               d.file == shown_.shown_path(shown_.line_name) &&
+               holds_keyword(d.source.substr(0, d.source.find(',')), Keyword::lunghezza);
+      });
+      length_slip = cause != diagnostics.end();
+    }
     if (cause == diagnostics.end()) return;
+    auto follows = [&](const Diagnostic& d) {
+      return d.severity == Severity::error &&
+             (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == cause->file);
+    };
+    if (std::none_of(diagnostics.begin(), diagnostics.end(), follows)) return;
     Diagnostic first = *cause;
     diagnostics.erase(cause);
     const std::string at = first.file + ":" + std::to_string(first.line);
     std::vector<Diagnostic> followers;
     std::vector<Diagnostic> others;
     for (Diagnostic& d : diagnostics) {
-      if (d.severity == Severity::error && d.file == first.file) {
+      if (d.severity == Severity::error &&
+          (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == first.file)) {
         d.follows = at;
         followers.push_back(std::move(d));
       } else {

@@ -417,6 +417,26 @@ TEST(WrittenVsCompiled, TheCauseOfACascadeComesFirstWithItsFollowersUnderIt) {
   EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U);
 }
 
+// A thousands comma in the line's length makes a line of 52 m: the
+// positions beyond its track cells, in both descriptions, follow from it.
+TEST(WrittenVsCompiled, ASlipInTheLinesLengthComesBeforeThePositionsItPutsBeyondIt) {
+  TempFolder folder;
+  tool_test::write_scenario(
+      folder.path(),
+      "[generale]\r\nlunghezza percorso, 52,000\r\n[curve]\r\npendenza, 30000, 5\r\n" + end,
+      base_train + "segnale, 20000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n" + end);
+  const nlohmann::json report = check(folder.path());
+  const auto& list = report["diagnostics"];
+  ASSERT_EQ(report["errors"], 2) << report.dump(1);
+  EXPECT_EQ(list[0]["kind"], "extra-value");
+  EXPECT_NE(list[0]["message"].get<std::string>().find("the next 2 errors follow from it"),
+            std::string::npos);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(list[i]["kind"], "error-15");
+    EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:2"));
+  }
+}
+
 // As the guide says: a keyword ending the file is never read, but the last
 // value of a line is, with no line end and no "[fine]" after it.
 TEST(WrittenVsCompiled, TheLastValueOfAFileWithoutItsLineEndIsRead) {
