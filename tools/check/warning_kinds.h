@@ -54,6 +54,7 @@ enum class Warning : uint8_t {
   length_written_as_end,
   position_in_km,
   line_far_longer,
+  before_the_start,
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
@@ -174,6 +175,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "it: kilometres written for metres"},
     {Warning::line_far_longer, "line-far-longer",
      "a line length more than twice as far as the farthest thing on the line"},
+    {Warning::before_the_start, "before-the-start",
+     "a signal, slowdown or abatement point of the train before the first station's stopping "
+     "point, where the train starts: the driver never passes it"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},

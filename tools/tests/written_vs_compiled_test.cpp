@@ -57,6 +57,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "length-written-as-end",
                                         "position-in-km",
                                         "line-far-longer",
+                                        "before-the-start",
                                         "stored-otherwise",
                                         "text-after-quote",
                                         "comment-with-comma",
@@ -155,6 +156,10 @@ std::vector<Mistake> mistakes() {
        11},
       // A curve's end written for its length.
       {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
+      // Inside the first station's zone, before its stopping point at 650 m.
+      {"before-the-start", "",
+       T + station(500, "9,10,0, ", "A") + "segnale, 48, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 5,
+       10},
       {"position-in-km", "",
        T + "segnale, 1000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
            "segnale, 3, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n"

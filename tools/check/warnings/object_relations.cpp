@@ -161,6 +161,41 @@ void position_in_km(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// The train's own things to pass (its signals, slowdowns and abatement
+// points; the line's boards serve every train of the line) placed before the
+// point where it starts, the first station's stopping point (the cell
+// before its zone's end): the driver never passes them.
+void before_the_start(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const auto first =
+      std::find_if(train.read.lines.begin(), train.read.lines.end(), [](const KeywordLine& line) {
+        return line.keyword == Keyword::stazione && line.values.size() > 2;
+      });
+  if (first == train.read.lines.end()) return;
+  const int64_t start = first->values[0].number + first->values[2].number / 2 - 50;
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  for (const KeywordLine& line : train.read.lines) {
+    const auto role = line.entry->role;
+    if (!role || line.values.empty() ||
+        (*role != LineRole::signal && *role != LineRole::slowdown &&
+         *role != LineRole::abatement)) {
+      continue;
+    }
+    const ValueField& at = line.values[0];
+    if (at.number < 0 || at.number >= start) continue;
+    const bool km = at.number > 0 && at.number * 1000 <= length;
+    context.warn(
+        train, at.where, Warning::before_the_start,
+        joined({"this ", line.entry->thing_name(), " at ", metres(at.number),
+                " stands before the point where the train starts, ", metres(start),
+                " (the stopping point of the first station, ",
+                in_quotes(first->values.back().written), ", on ", on_line(*first),
+                "): the driver never passes it",
+                km ? "; a position in km? " + metres(at.number * 1000) + " would be on the line"
+                   : ""}));
+  }
+}
+
 // The farthest metre that a line of a description reaches.
 struct Farthest {
   int64_t metre = 0;
@@ -228,4 +263,5 @@ void warn_relations(WarningContext& context) {
     }
   }
   line_far_longer(context);
+  if (context.train.text) before_the_start(context);
 }
