@@ -494,12 +494,14 @@ describe("the server on a package", () => {
     assert.equal(data.stations.length, 20);
     // Its files are named inside the package, not in the work folder that goes.
     assert.deepEqual(data.files.map((f) => f.name), [pkg + "(" + lineFile + ")", pkg + "(" + trainFile + ")"]);
-    const folders = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
+    // The run's work folder, and the lock file beside it that holds it live.
+    const entries = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
+    const folders = () => entries().filter((n) => fs.statSync(path.join(os.tmpdir(), n)).isDirectory());
     assert.equal(folders().length, 1);
     const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
     server.child.kill("SIGINT");
     assert.equal(await ended, "SIGINT");
-    assert.deepEqual(folders(), []);
+    assert.deepEqual(entries(), []);
   });
 });
 
