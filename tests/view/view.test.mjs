@@ -35,7 +35,14 @@ before(async () => {
   });
 });
 
+// Every server started, so that one left running by a failed test ends
+// with the suite instead of keeping it alive.
+const servers = [];
+
 after(async () => {
+  for (const child of servers) {
+    if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+  }
   if (browser) await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
@@ -698,6 +705,7 @@ describe("labels at every width", () => {
 async function startServer(folder, files = 0) {
   const command = files ? ["prlimit", "--nofile=" + files, scenario] : [scenario];
   const child = spawn(command[0], [...command.slice(1), "view", "--no-open", folder], { stdio: ["ignore", "pipe", "inherit"] });
+  servers.push(child);
   const url = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (chunk) => {
