@@ -1,4 +1,5 @@
 // The time-distance graph: the timetable beside the fastest run.
+  let graphTitleOf = null;  // the model whose late legs the graph's title tells
   function drawGraph() {
     const { g, w, h } = size(graphCanvas);
     g.clearRect(0, 0, w, h);
@@ -56,9 +57,15 @@
       g.strokeStyle = l.can_be_met ? "#2a9d4a" : colour.error; g.setLineDash([5, 3]); g.lineWidth = 1.5;
       g.beginPath();
       const first = Math.max(lastAtOrBefore(l.run, view.d0, (q) => q[0]), 0);
+      // Of the points within a pixel of the last one drawn, only the leg's
+      // last: zoomed out, a run up or a braking is a few metres wide.
+      let lastX = -Infinity;
       for (let k = first; k < l.run.length; ++k) {
-        const [p, , t] = l.run[k];
-        if (k === first) g.moveTo(xOf(p, w), yOf(t)); else g.lineTo(xOf(p, w), yOf(t));
+        const [p, , t] = l.run[k], x = xOf(p, w);
+        if (k === first) g.moveTo(x, yOf(t));
+        else if (x - lastX >= 1 || k === l.run.length - 1 || p > view.d1) g.lineTo(x, yOf(t));
+        else continue;
+        lastX = x;
         if (p > view.d1) break;
       }
       g.stroke(); g.setLineDash([]);
@@ -91,5 +98,5 @@
     g.fillText("time", 8, top + 10);
     $("graph-note").textContent = "\u2014 timetable   \u2504 fastest run: under the train's speed limit, the boards and the slowdowns, accelerating from each stop and braking for the next (the calculation check warns from)";
     // Hovered, the graph says what holds each late leg back.
-    graphCanvas.title = rows.filter((r) => r.late).map(lateText).join("\n");
+    if (graphTitleOf !== model) { graphTitleOf = model; graphCanvas.title = rows.filter((r) => r.late).map(lateText).join("\n"); }
   }
