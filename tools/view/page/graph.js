@@ -96,7 +96,7 @@
     g.restore();
     g.fillStyle = "#333"; g.font = "11px system-ui, sans-serif";
     g.fillText("time", 8, top + 10);
-    $("graph-note").textContent = "\u2014 timetable   \u2504 fastest run: under the train's speed limit, the boards and the slowdowns, accelerating from each stop and braking for the next (the calculation check warns from)";
+    $("graph-note").textContent = "\u2014 timetable   \u2504 fastest run, as check reckons it: the limits, acceleration and braking";
     // Hovered, the graph says what holds each late leg back.
     if (graphTitleOf !== model) { graphTitleOf = model; graphCanvas.title = rows.filter((r) => r.late).map(lateText).join("\n"); }
   }
