@@ -131,9 +131,14 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
       const double class_err = std::abs(1 / class_rate(cls) - curve.radius) / curve.radius;
       excess.push_back(100 * (err - class_err));
     }
-    if (boundary_distance(curve.radius) > 0.15 && match->lines == 1) {
+    if (boundary_distance(curve.radius) > 0.15) {
+      // The class of the curve's arc: its sharpest line (a compound writes
+      // the transitions as the flatter lines).
+      int written = 0;
+      for (size_t i = match->first_line; i < match->first_line + match->lines; ++i)
+        written = std::max(written, fit.curves[i].cls);
       ++judged;
-      if (fit.curves[match->first_line].cls == nearest_class(curve.radius)) ++nearest;
+      if (written == nearest_class(curve.radius)) ++nearest;
     }
   }
   m.found = big ? static_cast<double>(found) / big : 1;
@@ -186,9 +191,10 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
     EXPECT_GE(m.found, goal ? 0.95 : 0.9);
     EXPECT_LE(m.excess_median, 5 + (goal ? 0 : 15));
     EXPECT_LE(m.lines_per_curve, goal ? 2 : 4);
-    // Held where the goal is not reached yet (transitions, see the report).
-    EXPECT_LE(m.excess_p90, c.real_profile ? 120 : (goal ? 10 : 210));
-    EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.65 : 0.4) : (goal ? 1 : 0.5));
+    // Held where the goal is not reached yet (short curves with
+    // transitions, and curves that merge into one bend, see the report).
+    EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 75 : 120) : (goal ? 10 : 210));
+    EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.5) : (goal ? 1 : 0.5));
     EXPECT_LE(m.chainage_error, c.real_profile ? 15 : (goal ? 5 : 15));
   }
 }
