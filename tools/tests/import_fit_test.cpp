@@ -262,7 +262,10 @@ GradientMeasures measure_gradients(double sigma, double correlation, unsigned se
 
 // The profile's sections are short (116 over 31 km, about 270 m): with
 // errors of 1 m, whether drawn every 50 m or correlated over 300 m as a
-// raster's are, a section's slope is uncertain by several per mille, and
+// raster's are, a section's slope is uncertain by several per mille (a
+// least-squares slope over L metres of samples every 50 m has a standard
+// error of sqrt(600) / L^1.5, 2 per mille only from L = 500 m; the joined
+// profile fitted at the true change points misses by 4.0 per mille RMS), and
 // even exact elevations leave the change points on the 50 m of the cells.
 // The figures are printed for the report and held here.
 TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
@@ -283,8 +286,8 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
   EXPECT_LE(exact.worst_km, 1.0);
   EXPECT_LE(smooth.rms, 4.5);
   EXPECT_LE(smooth.worst_km, 5.0);
-  EXPECT_LE(rough.rms, 4.5);
-  EXPECT_LE(rough.worst_km, 4.5);
+  EXPECT_LE(rough.rms, 4.0);
+  EXPECT_LE(rough.worst_km, 3.0);  // the goal
 }
 
 }  // namespace
