@@ -485,19 +485,16 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
                         : 0;
     fitted.first_line = fit.curves.size();
     int32_t at = best.start;
-    double length = 0, turned = 0;
+    // The bend's radius is its arc's: the sharpest line (a flat-sharp-flat
+    // compound writes the transitions as the flatter lines).
+    int sharpest = 1;
     for (const Arc& arc : best.arcs) {
       fit.curves.push_back({at, arc.length, arc.cls, left});
       at += arc.length + 1;
-      length += arc.length;
-      turned += arc.length * per_metre(arc.cls);
+      sharpest = std::max(sharpest, arc.cls);
     }
     fitted.lines = best.arcs.size();
-    // The bend's radius is its arc's: the sharpest line (a flat-sharp-flat
-    // compound writes the transitions as the flatter lines).
-    int sharpest = 0;
-    for (const Arc& arc : best.arcs) sharpest = std::max(sharpest, arc.cls);
-    fitted.written_radius = turned > 0 ? 1 / per_metre(sharpest) : 0;
+    fitted.written_radius = 1 / per_metre(sharpest);
     fit.bends.push_back(fitted);
     // Lay the plan up to the end of the arcs.
     PlanState s{plan.at + static_cast<double>(best.start - (plan.next - 1)) * plan.step, plan.step,
