@@ -11,9 +11,11 @@
 
 namespace {
 
-// The run in progress, and memory set aside at its start so that the error
-// stop has some to build and show its message once the system has none.
+// The run in progress, the face whose error stop ends a run that has none
+// yet, and memory set aside before anything else is taken, so that the error
+// stop has some to show its message once the system has none.
 Form1* in_corso ZEROED_STATE = nullptr;
+Piattaforma* faccia_di_fermata ZEROED_STATE = nullptr;
 void* riserva ZEROED_STATE = nullptr;
 
 // Passes every call on and remembers whether the error stop was reached, so
@@ -75,17 +77,19 @@ bool sostituirebbe_il_programma(const contenitore::Indice& indice, const std::st
 }
 
 // Holds the folder for the whole run: two runs that write the same names in
-// one folder (two copies of one package, two trains of one route) would take
-// each other's descriptions. A second run waits, with its waiting window on
-// show, and then runs as if it had been started later.
+// one folder (two copies of one package, two trains of one route, a package
+// and a tool) would take each other's descriptions. A second run waits, with
+// its waiting window on show, and then runs as if it had been started later.
 // Held, the folder also has the temporary files of the names this run writes
 // cleared away before each is written: what runs ended before their time
-// left there.
+// left there. A folder that cannot be held is not written at all.
 struct CartellaTenuta {
-  explicit CartellaTenuta(const std::string& cartella) { file_sistema::tieni_cartella(cartella); }
+  explicit CartellaTenuta(const std::string& cartella)
+      : tenuta(file_sistema::tieni_cartella(cartella)) {}
   ~CartellaTenuta() { file_sistema::lascia_cartella(); }
   CartellaTenuta(const CartellaTenuta&) = delete;
   CartellaTenuta& operator=(const CartellaTenuta&) = delete;
+  const bool tenuta;
 };
 
 // Whether every path the run writes fits the system's limit, with the
@@ -105,12 +109,10 @@ bool percorsi_nei_limiti(const Form1& form, const contenitore::Indice& indice) {
 }
 
 struct InCorso {
-  explicit InCorso(Form1& form) {
-    in_corso = &form;
-    riserva = std::malloc(1 << 16);
-  }
+  explicit InCorso(Form1& form) { in_corso = &form; }
   ~InCorso() {
     in_corso = nullptr;
+    faccia_di_fermata = nullptr;
     std::free(riserva);
     riserva = nullptr;
   }
@@ -120,17 +122,33 @@ struct InCorso {
 
 }  // namespace
 
-void memoria_esaurita() {
-  Form1* form = in_corso;
-  // A second failure while the stop is under way ends the process at once.
-  in_corso = nullptr;
-  if (form == nullptr) return;
-  std::free(riserva);
-  riserva = nullptr;
-  form->errore(Errore::memoria_esaurita);
+void prepara_fermata(Piattaforma& piattaforma) {
+  faccia_di_fermata = &piattaforma;
+  riserva = std::malloc(1 << 16);
 }
 
-int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile) {
+void memoria_esaurita() {
+  Form1* form = in_corso;
+  Piattaforma* piattaforma = faccia_di_fermata;
+  // A second failure while the stop is under way ends the process at once.
+  in_corso = nullptr;
+  faccia_di_fermata = nullptr;
+  std::free(riserva);
+  riserva = nullptr;
+  if (form != nullptr) {
+    form->errore(Errore::memoria_esaurita);
+  } else if (piattaforma != nullptr) {
+    // No run yet, so no name for its title. The message and the title are
+    // short enough to stand inside their strings, without the heap.
+    std::string messaggio = " Errore n. ";
+    messaggio += std::to_string(numero_di(Errore::memoria_esaurita));
+    piattaforma->ferma(messaggio, "pacchetto");
+  }
+}
+
+int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_eseguibile,
+                    bool troppo_lungo) {
+  if (faccia_di_fermata == nullptr) prepara_fermata(piattaforma);
   PiattaformaOsservata osservata(piattaforma);
   const std::string nome = nome_di(percorso_eseguibile);
   Form1 form(osservata, cartella_di(percorso_eseguibile), senza_estensione(nome));
@@ -138,7 +156,7 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   const InCorso run(form);
 
   // A program whose own path is too long could not even read itself.
-  if (percorso_eseguibile.size() > file_sistema::percorso_massimo) {
+  if (troppo_lungo || percorso_eseguibile.size() > file_sistema::percorso_massimo) {
     form.errore(Errore::percorso_troppo_lungo);
     return 1;
   }
@@ -154,6 +172,10 @@ int avvia_pacchetto(Piattaforma& piattaforma, const std::string& percorso_esegui
   }
 
   const CartellaTenuta cartella(form.cartella);
+  if (!cartella.tenuta) {
+    form.errore(Errore::cartella_non_tenuta);
+    return 1;
+  }
 
   form.sc_nome_percorso_nome_treno(indice);
   if (!percorsi_nei_limiti(form, indice)) {

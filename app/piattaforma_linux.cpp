@@ -1,8 +1,10 @@
 // Linux face of the package program: the waiting window and the error stop
 // are lines on standard error, and the executable is found through /proc.
 #include <malloc.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "app/avvio.h"
@@ -25,18 +27,29 @@ class PiattaformaLinux : public Piattaforma {
  public:
   void mostra_attesa(const std::string&) override { scrivi_errori("Attendere\n"); }
   // Ends the process at once: nothing after the stop may run or write.
+  // The message and its line end go one after the other: joined, they would
+  // take memory, which a stop for the lack of it may not have.
   void ferma(const std::string& messaggio, const std::string&) override {
-    scrivi_errori(messaggio + "\n");
+    scrivi_errori(messaggio);
+    scrivi_errori("\n");
     _exit(1);
   }
 };
 
-std::string percorso_eseguibile() {
-  std::string percorso(4096, '\0');
-  ssize_t n = readlink("/proc/self/exe", percorso.data(), percorso.size());
-  if (n <= 0 || static_cast<size_t>(n) >= percorso.size()) return std::string();
-  percorso.resize(static_cast<size_t>(n));
-  return percorso;
+// The program's own path, read into a buffer that grows until the whole path
+// fits. A path longer than the system can give is reported as such.
+std::string percorso_eseguibile(bool& troppo_lungo) {
+  std::string percorso(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", percorso.data(), percorso.size());
+    if (n < 0 && errno == ENAMETOOLONG) troppo_lungo = true;
+    if (n <= 0) return std::string();
+    if (static_cast<size_t>(n) < percorso.size()) {
+      percorso.resize(static_cast<size_t>(n));
+      return percorso;
+    }
+    percorso.resize(2 * percorso.size());
+  }
 }
 
 // The program lives for a moment and its large blocks follow one another:
@@ -53,7 +66,13 @@ void tieni_la_memoria() {
 }  // namespace
 
 int main() {
-  tieni_la_memoria();
   PiattaformaLinux piattaforma;
-  return avvia_pacchetto(piattaforma, percorso_eseguibile());
+  prepara_fermata(piattaforma);
+  tieni_la_memoria();
+  // A write beyond the size limit of the process's files fails as a write,
+  // with the error stop of a full disk, instead of ending the process.
+  signal(SIGXFSZ, SIG_IGN);
+  bool troppo_lungo = false;
+  const std::string percorso = percorso_eseguibile(troppo_lungo);
+  return avvia_pacchetto(piattaforma, percorso, troppo_lungo);
 }

@@ -123,6 +123,7 @@ extern "C" [[gnu::externally_visible]] void __stdcall ingresso_pacchetto() {
   int stato;
   {
     PiattaformaWindows piattaforma;
+    prepara_fermata(piattaforma);
     stato = avvia_pacchetto(piattaforma, percorso_modulo());
   }
   ExitProcess(static_cast<UINT>(stato));

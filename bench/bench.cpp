@@ -8,7 +8,8 @@
 //                   (bench/write_floor), process start included, run after
 //                   each run of the package
 //   durable_floor   the same, each file synced to the disk and renamed into
-//                   place, as a durable installer would
+//                   place and its folder synced after, as a durable
+//                   installer would, and as the package program does
 //
 // bench [--short] [--baseline PROGRAM] [benchmark flags]
 //   --short             one run of each, for scripts/test: it only shows that

@@ -46,7 +46,8 @@ void print_floors(const std::vector<Scenario*>& scenarios) {
   }
   std::printf(
       "floor: the same bytes from this process; process: the same number of bytes from a\n"
-      "process of its own, start included; durable: the same, each file synced and renamed\n");
+      "process of its own, start included; durable: the same, each file synced and renamed\n"
+      "and its folder synced, as the package program does\n");
   for (const Scenario* s : scenarios) {
     if (s->ground_plan_bytes <= 0) continue;
     std::printf("peak memory of %s / ground plan as doubles (%.2f MB): %.2f\n", s->name.c_str(),

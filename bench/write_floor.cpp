@@ -2,10 +2,11 @@
 // The write floor as a process of its own: starts, then writes SIZE bytes to
 // FOLDER/NAME for each pair with plain buffered writes (4 KiB at a time
 // through a 64 KiB stdio buffer). With --durable each file goes first to a
-// temporary name, is synced to the disk and then renamed, the way the package
-// program replaces a file. The bytes are a fixed pattern: the floor is the
-// cost of starting a process and writing that many bytes, not of making them.
-// It uses the C library alone, so that its start is as cheap as a start can be.
+// temporary name, is synced to the disk and then renamed, and the folder is
+// synced after the rename, the way the package program replaces a file. The bytes are a fixed
+// pattern: the floor is the cost of starting a process and writing that many bytes, not of making
+// them. It uses the C library alone, so that its start is as cheap as a start can be.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,6 +36,15 @@ bool write_file(const char* path, long long count, bool durable) {
   return !durable || std::rename(name, path) == 0;
 }
 
+// The folder's entries to the disk, after the renames.
+bool sync_folder(const char* folder) {
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +63,7 @@ int main(int argc, char** argv) {
     char path[4096];
     if (std::snprintf(path, sizeof path, "%s/%s", folder, argv[i]) >=
             static_cast<int>(sizeof path) ||
-        !write_file(path, std::atoll(argv[i + 1]), durable)) {
+        !write_file(path, std::atoll(argv[i + 1]), durable) || (durable && !sync_folder(folder))) {
       return 1;
     }
   }

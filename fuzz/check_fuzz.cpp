@@ -157,13 +157,13 @@ void serve(const std::string& folder, const std::string& line, const std::string
   // One analysis serves both: it is of the scenario, whichever is asked for.
   std::optional<Analysis> analysis = analyse(*documents.find(line_uri), documents);
   if (!analysis) invariant_broken("no analysis of " + line_uri);
-  for (const nlohmann::json& params : publish_params(*analysis)) (void)params.dump();
+  for (const nlohmann::json& params : publish_params(*analysis, {})) (void)params.dump();
   for (const std::string& uri : {line_uri, train_uri}) {
     const Document& document = *documents.find(uri);
     const int lines = SourceText(document.text).line_count();
     const nlohmann::json all = {{"start", {{"line", 0}, {"character", 0}}},
                                 {"end", {{"line", lines}, {"character", 0}}}};
-    (void)quick_fixes(&*analysis, uri, all).dump();
+    (void)quick_fixes(&*analysis, uri, all, nlohmann::json::object()).dump();
     (void)fix_all(&*analysis, uri).dump();
     (void)outline(document, &*analysis).dump();
     // Hovers and completions where the faults stand, and at the start, the
@@ -177,7 +177,7 @@ void serve(const std::string& folder, const std::string& line, const std::string
     }
     for (const TextPosition& at : places) {
       (void)hover(document, &*analysis, at).dump();
-      (void)completion(document, at).dump();
+      (void)completion(document, &*analysis, at).dump();
     }
   }
 }

@@ -30,8 +30,9 @@ std::string with_folder(std::string text, const std::string& folder) {
 // Every frame the server wrote is whole and holds one JSON object.
 void check_output(const std::string& written) {
   std::istringstream in(written);
+  FrameReader reader(in);
   for (;;) {
-    const Frame frame = read_frame(in);
+    const Frame frame = reader.next();
     if (frame.status == Frame::Status::end) break;
     if (frame.status != Frame::Status::message) invariant_broken("the server wrote a broken frame");
     const auto message = nlohmann::json::parse(frame.body, nullptr, false);
@@ -52,11 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t n) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), n));
   std::ostringstream out;
   Server server(out);
+  FrameReader reader(in);
   for (;;) {
-    Frame frame = read_frame(in);
+    Frame frame = reader.next();
     if (frame.status == Frame::Status::end) break;
     frame.body = with_folder(std::move(frame.body), folder);
-    server.receive(frame);
+    server.receive(std::move(frame));
     if (server.exited()) break;
   }
   check_output(out.str());

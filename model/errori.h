@@ -44,6 +44,7 @@ enum class Errore : int32_t {
   scrittura_fallita = 1253,      // a file cannot be created or written
   memoria_esaurita = 1254,       // the system gave no more memory
   percorso_troppo_lungo = 1255,  // the folder's path too long for a file the run writes
+  cartella_non_tenuta = 1256,    // no hold of the folder can be had
 };
 
 // The number as codice_errore holds it and the error stop shows it.

@@ -14,6 +14,7 @@ namespace {
 
 // The FileNuovo objects with a temporary file, the last opened first.
 FileNuovo* aperti ZEROED_STATE = nullptr;
+bool provvisori ZEROED_STATE = false;
 
 }  // namespace
 
@@ -39,6 +40,8 @@ bool nome_temporaneo_di(std::string_view voce, std::string_view nome) {
   }
   return cifra_prima;
 }
+
+void scritture_provvisorie(bool si) { provvisori = si; }
 
 void abbandona_aperti() {
   while (aperti != nullptr) aperti->abbandona();
@@ -123,22 +126,22 @@ void FileNuovo::riserva(uint64_t byte) {
 
 bool FileNuovo::conferma() {
   if (file_ == nullptr) return false;
-  // The name moves only once every byte has been handed to the system, so a
-  // reader finds either the old file or the whole new one. The file is not
-  // forced to the disk first: that would cost more than the compile of a long
-  // line, and after a power cut the package, which carries every source,
-  // writes everything again.
-  bool ok = !scrittura_fallita_;
+  // The name moves only once every byte is on the disk, and the folder's new
+  // entry goes to the disk after it: a reader, after a crash or a power cut
+  // as much as now, finds either the old file or the whole new one. Renamed
+  // unforced, a file whose blocks the system has not yet written would be
+  // found empty after a power cut, the old one gone.
+  bool ok = !scrittura_fallita_ && (provvisori || os::forza(file_));
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok) ok = os::rinomina_sopra(temporaneo_, destinazione_);
-  if (ok) {
-    temporaneo_.clear();
-    esci();
-  } else {
+  if (!ok) {
     abbandona();
+    return false;
   }
-  return ok;
+  temporaneo_.clear();
+  esci();
+  return provvisori || os::forza_cartella(destinazione_);
 }
 
 }  // namespace file_sistema

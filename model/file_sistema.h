@@ -45,10 +45,12 @@ bool cancella(const std::string& percorso);
 // file or cannot be read.
 bool leggi_tutto(const std::string& percorso, std::string& contenuto);
 
-// Waits until no other run of a package holds the folder, then holds it until
-// lascia_cartella() or the end of the process, however the process ends: the
-// system lets go of it then, and nothing of it stays in the folder. False
-// when the system cannot hold the folder; the run goes on without it.
+// Waits until no other run of a package or a tool holds the folder, then
+// holds it until lascia_cartella() or the end of the process, however the
+// process ends: the system lets go of it then. A folder that can be written
+// but not listed is held through a lock file in it, removed when the hold
+// ends (one left by a killed run is taken over by the next). False when no
+// hold can be had: the caller then writes nothing there.
 //
 // While the folder is held, no other run can be writing in it, so every
 // temporary file of a name that FileNuovo is about to write is what a run
@@ -60,13 +62,18 @@ void lascia_cartella();
 // digits, or nome, ".~", digits, "." and digits.
 bool nome_temporaneo_di(std::string_view voce, std::string_view nome);
 
+// With si, FileNuovo::conferma() no longer forces the files to the disk, for
+// a work folder that is thrown away when the process ends; without, it does
+// again (from the start).
+void scritture_provvisorie(bool si);
+
 // Drops the temporary file of every FileNuovo still open, for an error stop
 // that ends the process at once.
 void abbandona_aperti();
 
 // A file being replaced: the bytes go to a new temporary file in the same
-// folder, named the target, ".~" and a number, which conferma() renames over
-// the target. A crash or a failure never
+// folder, named the target, ".~" and a number, which conferma() forces to the
+// disk and renames over the target. A crash, a power cut or a failure never
 // leaves a torn target, and a target that is read-only or not a regular file
 // is refused. Dropping it without conferma() removes the temporary file.
 class FileNuovo {
@@ -86,13 +93,19 @@ class FileNuovo {
   bool scrivi_a(uint64_t posizione, const void* dati, size_t n);
   // Asks the system to set aside byte bytes for the file at once, as its
   // size, where it can: a file written at its places in any order then
-  // takes less work to fill. Nothing is lost when it cannot.
+  // takes less work to fill. Nothing is lost when it cannot. (Set aside, the
+  // blocks take away the file system's own flush of a file renamed over
+  // another: conferma() forcing the bytes to the disk makes up for it.)
   void riserva(uint64_t byte);
-  // Flushes, closes and renames over the target. False on any failure, in
-  // which case the target is as it was.
+  // Forces the bytes to the disk, closes, renames over the target and forces
+  // the folder's entry to the disk. False on any failure: the target is as
+  // it was, or, when only the folder could not be forced, holds the new
+  // bytes.
   bool conferma();
   // Drops the temporary file; the target stays as it was.
   void abbandona();
+  // The temporary file's path while there is one, otherwise empty.
+  const std::string& temporaneo() const { return temporaneo_; }
 
  private:
   friend void abbandona_aperti();

@@ -27,8 +27,14 @@ bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n);
 // it without writing them. False when it could not.
 bool riserva(std::FILE* file, uint64_t byte);
 
+// Forces the file's bytes to the disk. False when the system could not.
+bool forza(std::FILE* file);
+
 // Renames da over a, replacing a if it exists.
 bool rinomina_sopra(const std::string& da, const std::string& a);
+
+// Forces a's entry in its folder, just renamed, to the disk.
+bool forza_cartella(const std::string& a);
 
 // When this process holds the target's folder: deletes the regular files of
 // the folder (not folders, not links) that are temporary files of its name.

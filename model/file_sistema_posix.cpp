@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "model/file_sistema.h"
 #include "model/file_sistema_os.h"
@@ -56,31 +57,92 @@ bool leggi_tutto(const std::string& percorso, std::string& contenuto) {
 
 namespace {
 
-// The folder held by this process, open for its lock; -1 when none.
+// The hold of this process: the folder's own open description, or, in a
+// folder that cannot be opened for listing (written and searched only), a
+// lock file the run creates in it; -1 when none.
 int cartella_tenuta = -1;
+// The lock file's path when the hold is on one, removed when it ends.
+std::string file_di_tenuta;
+// The held folder, to know a path in it from one elsewhere.
+dev_t dispositivo_tenuto = 0;
+ino_t voce_tenuta = 0;
+
+// The name of the lock file in a folder that cannot be listed: a name no
+// package carries, that no run compiles and that no temporary file takes.
+constexpr char nome_di_tenuta[] = ".~tenuta";
+
+int blocca(int fd) {
+  int esito;
+  do {
+    esito = flock(fd, LOCK_EX);
+  } while (esito != 0 && errno == EINTR);
+  return esito;
+}
+
+// Holds the lock file of the folder, made if needed. The file may be removed
+// by the run that held it while this one waited: the lock then belongs to a
+// file that is no longer the folder's, and the hold starts again.
+int tieni_file(const std::string& percorso) {
+  for (;;) {
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat aperto, nominato;
+    if (blocca(fd) != 0 || fstat(fd, &aperto) != 0) {
+      close(fd);
+      return -1;
+    }
+    if (lstat(percorso.c_str(), &nominato) == 0 && nominato.st_dev == aperto.st_dev &&
+        nominato.st_ino == aperto.st_ino) {
+      return fd;
+    }
+    close(fd);
+  }
+}
+
+// The folder of a path made by unisci(), "." for a plain name.
+std::string cartella_di(const std::string& percorso) {
+  const size_t separatore = percorso.find_last_of('/');
+  if (separatore == std::string::npos) return ".";
+  return separatore == 0 ? std::string("/") : percorso.substr(0, separatore);
+}
 
 }  // namespace
 
 bool tieni_cartella(const std::string& cartella) {
   lascia_cartella();
   // The lock belongs to the folder's own open description: the system drops
-  // it when the process ends, and no lock file is needed.
-  const int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int esito;
-  do {
-    esito = flock(fd, LOCK_EX);
-  } while (esito != 0 && errno == EINTR);
-  if (esito != 0) {
-    close(fd);
-    return false;
+  // it when the process ends, and nothing of it stays in the folder. A folder
+  // that may be written but not listed cannot be opened so: the lock is then
+  // on a file of the folder, removed when the hold ends (a killed run leaves
+  // it, and the next one takes it over).
+  struct stat st;
+  int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    if (blocca(fd) != 0 || fstat(fd, &st) != 0) {
+      close(fd);
+      return false;
+    }
+  } else {
+    if (errno != EACCES || stat(cartella.c_str(), &st) != 0) return false;
+    file_di_tenuta = unisci(cartella, nome_di_tenuta);
+    fd = tieni_file(file_di_tenuta);
+    if (fd < 0) {
+      file_di_tenuta.clear();
+      return false;
+    }
   }
   cartella_tenuta = fd;
+  dispositivo_tenuto = st.st_dev;
+  voce_tenuta = st.st_ino;
   return true;
 }
 
 void lascia_cartella() {
   if (cartella_tenuta < 0) return;
+  // Removed while still held: a run that waits on it then finds that the
+  // folder's lock file is another, or none.
+  if (!file_di_tenuta.empty()) unlink(file_di_tenuta.c_str());
+  file_di_tenuta.clear();
   close(cartella_tenuta);
   cartella_tenuta = -1;
 }
@@ -90,24 +152,42 @@ namespace os {
 void cancella_temporanei(const std::string& percorso) {
   const size_t separatore = percorso.find_last_of('/');
   if (cartella_tenuta < 0 || separatore == std::string::npos) return;
-  const std::string_view nome = std::string_view(percorso).substr(separatore + 1);
-  // The listing shares its place with the held folder's description: it
-  // starts again from the top every time.
-  const int fd = dup(cartella_tenuta);
-  DIR* d = fd < 0 ? nullptr : fdopendir(fd);
-  if (d == nullptr) {
-    if (fd >= 0) close(fd);
+  struct stat st;
+  if (stat(cartella_di(percorso).c_str(), &st) != 0 || st.st_dev != dispositivo_tenuto ||
+      st.st_ino != voce_tenuta) {
     return;
   }
-  rewinddir(d);
-  while (const dirent* voce = readdir(d)) {
-    struct stat st;
-    if (nome_temporaneo_di(voce->d_name, nome) &&
-        fstatat(dirfd(d), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      unlinkat(dirfd(d), voce->d_name, 0);
+  const std::string_view nome = std::string_view(percorso).substr(separatore + 1);
+  if (file_di_tenuta.empty()) {
+    // The listing shares its place with the held folder's description: it
+    // starts again from the top every time.
+    const int fd = dup(cartella_tenuta);
+    DIR* d = fd < 0 ? nullptr : fdopendir(fd);
+    if (d == nullptr) {
+      if (fd >= 0) close(fd);
+      return;
     }
+    rewinddir(d);
+    while (const dirent* voce = readdir(d)) {
+      if (nome_temporaneo_di(voce->d_name, nome) &&
+          fstatat(dirfd(d), voce->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+        unlinkat(dirfd(d), voce->d_name, 0);
+      }
+    }
+    closedir(d);
+    return;
   }
-  closedir(d);
+  // A folder that cannot be listed: every name FileNuovo::apri() makes is
+  // tried in turn.
+  std::string temporaneo = percorso;
+  temporaneo.append(".~");
+  const size_t base = temporaneo.size();
+  for (unsigned numero = 0; numero < 100; ++numero) {
+    temporaneo.resize(base);
+    if (numero >= 10) temporaneo += static_cast<char>('0' + numero / 10);
+    temporaneo += static_cast<char>('0' + numero % 10);
+    if (lstat(temporaneo.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(temporaneo.c_str());
+  }
 }
 
 bool sostituibile(const std::string& percorso) {
@@ -155,8 +235,37 @@ bool riserva(std::FILE* file, uint64_t byte) {
 #endif
 }
 
+bool forza(std::FILE* file) {
+#ifdef __linux__
+  // The data and what it takes to find it; the times may wait.
+  return fdatasync(fileno(file)) == 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
+
 bool rinomina_sopra(const std::string& da, const std::string& a) {
   return rename(da.c_str(), a.c_str()) == 0;
+}
+
+bool forza_cartella(const std::string& a) {
+  // A folder that cannot be opened for reading has its whole file system
+  // synced instead, through the file itself.
+  int fd = open(cartella_di(a).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+  }
+  fd = open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+#ifdef __linux__
+  const bool ok = syncfs(fd) == 0;
+#else
+  const bool ok = fsync(fd) == 0;
+#endif
+  close(fd);
+  return ok;
 }
 
 }  // namespace os

@@ -135,7 +135,9 @@ bool sostituibile(const std::string& percorso) {
 }
 
 Creazione crea_esclusivo(const std::string& percorso, std::FILE*& file) {
-  HANDLE h = CreateFileA(percorso.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // Shared for deletion only: a tool ending on Ctrl-C deletes its temporary
+  // file while the write is still under way.
+  HANDLE h = CreateFileA(percorso.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD causa = GetLastError();
@@ -181,9 +183,18 @@ bool scrivi_a(std::FILE* file, uint64_t posizione, const void* dati, size_t n) {
 // The file grows as it is written.
 bool riserva(std::FILE*, uint64_t) { return false; }
 
-bool rinomina_sopra(const std::string& da, const std::string& a) {
-  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+bool forza(std::FILE* file) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h) != 0;
 }
+
+// The rename returns once the folder's entry is on the disk.
+bool rinomina_sopra(const std::string& da, const std::string& a) {
+  return MoveFileExA(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         0;
+}
+
+bool forza_cartella(const std::string&) { return true; }
 
 }  // namespace os
 

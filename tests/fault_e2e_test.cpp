@@ -3,7 +3,9 @@
 // folder path too long.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
 #include "model/file_sistema.h"
@@ -229,6 +231,132 @@ TEST(FaultE2e, ANameTooLongInUtf8StopsWith1255BeforeWriting) {
       EXPECT_TRUE(folder.files().empty()) << names(folder.files());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A folder that can be written but not listed is held all the same, through
+// a lock file in it: two runs at once, round after round, each compile the
+// whole scenario, and nothing is left but the real files (no temporary file,
+// no lock file).
+TEST(FaultE2e, CopiesStartedTogetherInAFolderThatCannotBeListedEachCompileTheWholeScenario) {
+  const TestPackage package = sample_package();
+  const auto expected = alone({package});
+  SharedFolder folder;
+  const std::string path = folder.place(package, package_program());
+  folder.make_unlistable();
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const ProcessEnd& end : folder.run_together({path, path})) {
+      ASSERT_EQ(end.status, 0) << end.err;
+      ASSERT_EQ(end.err, "Attendere\n");
+    }
+    ASSERT_TRUE(same_files(folder.files(), expected));
+  }
+}
+
+// The error stop is ready before the first allocation: under every data and
+// address space limit from 0.5 to 40 MB a run either cannot be loaded at all
+// (the system says so, and the folder stays as it was), stops with 1254 and
+// its message, or ends as it would without the limit; never by a signal.
+TEST(FaultE2e, EveryMemoryLimitFromTheStartGetsTheErrorStopOrAWholeRun) {
+  const TestPackage package = sample_package();
+  const auto expected = alone({package});
+  int stopped = 0;
+  for (int resource : {RLIMIT_DATA, RLIMIT_AS}) {
+    for (rlim_t kilobytes = 512; kilobytes <= 40960; kilobytes += kilobytes < 4096   ? 256
+                                                                  : kilobytes < 8192 ? 1024
+                                                                                     : 4096) {
+      SCOPED_TRACE(std::string(resource == RLIMIT_DATA ? "data " : "address space ") +
+                   std::to_string(kilobytes) + " KB");
+      SharedFolder folder;
+      const ProcessEnd end = folder.run_with_limit(folder.place(package, package_program()),
+                                                   resource, kilobytes << 10);
+      ASSERT_NE(end.status, -1) << "ended by a signal";
+      const auto files = folder.files();
+      if (end.status == 0) {
+        EXPECT_TRUE(same_files(files, expected));
+      } else if (end.err.find("Errore n. ") != std::string::npos) {
+        ++stopped;
+        EXPECT_EQ(end.status, 1);
+        EXPECT_TRUE(end.err == " Errore n. 1254\n" || end.err == "Attendere\n Errore n. 1254\n")
+            << end.err;
+        for (const auto& [name, bytes] : files) {
+          bool carried = false;
+          for (const auto& file : package.files) {
+            carried = carried || (file.nome == name && file.contenuto == bytes);
+          }
+          auto found = expected.find(name);
+          EXPECT_TRUE(carried || (found != expected.end() && bytes == found->second))
+              << name << ": a file that is torn, temporary or unknown";
+        }
+      } else {
+        // The system could not load the program: it never ran.
+        EXPECT_EQ(end.err.find("Attendere"), std::string::npos) << end.err;
+        EXPECT_TRUE(files.empty()) << names(files);
+      }
+    }
+  }
+  EXPECT_GE(stopped, 2);
+}
+
+// A write past the size limit of the process's files fails as a write, as on
+// a full disk: the run stops with 1253, the file being written is not
+// replaced and its temporary file goes.
+TEST(FaultE2e, AFileSizeLimitStopsWith1253AndLeavesNothingHalfWritten) {
+  const TestPackage package = sample_package();
+  const auto expected = alone({package});
+  SharedFolder folder;
+  for (const auto& [name, bytes] : expected)
+    write_plain_file(folder.path() + "/" + name, "vecchio");
+  const ProcessEnd end =
+      folder.run_with_limit(folder.place(package, package_program()), RLIMIT_FSIZE, 1000000);
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.err, "Attendere\n Errore n. 1253\n");
+  for (const auto& [name, bytes] : folder.files()) {
+    SCOPED_TRACE(name);
+    bool carried = false;
+    for (const auto& file : package.files) {
+      carried = carried || (file.nome == name && file.contenuto == bytes);
+    }
+    auto found = expected.find(name);
+    EXPECT_TRUE(carried ||
+                (found != expected.end() && (bytes == "vecchio" || bytes == found->second)))
+        << "a file that is torn, temporary or unknown";
+  }
+  EXPECT_EQ(folder.files().at("Arvena_Colmaggio_linea.dat"), "vecchio")
+      << "the 2.7 MB line file cannot have been written under a 1 MB limit";
+}
+
+// A folder path longer than the system gives a program as its own path
+// (4,096 characters) stops with 1255, as a shorter one too long does, before
+// anything is written. Such a folder is reached only a step at a time: the
+// shell makes it, runs the package there by its plain name and removes it.
+TEST(FaultE2e, AFolderPathLongerThanTheSystemGivesStopsWith1255) {
+  const TestPackage package = sample_package();
+  TempFolder root;
+  write_plain_file(root / "package", build_package(package, package_program()));
+  const std::string inside = inside_of_length(4200);
+  ASSERT_EQ(root.path().size() + 1 + inside.size(), 4200u);
+  std::string script = "cd '" + root.path() + "' && chmod 755 package";
+  for (size_t start = 0; start < inside.size();) {
+    size_t end = std::min(inside.find('/', start), inside.size());
+    script += " && mkdir " + inside.substr(start, end - start) + " && cd " +
+              inside.substr(start, end - start);
+    start = end + 1;
+  }
+  const std::string r = "'" + root.path() + "/";
+  script += " && cp " + r + "package' ./" + package.file_name + " && { ./" + package.file_name +
+            " 2>" + r + "err'; echo $? >" + r + "status'; ls -A >" + r + "list'; }; cd '" +
+            root.path() + "' && rm -rf " + inside.substr(0, inside.find('/'));
+  // bash, whose cd goes a step at a time where a plain sh's may not.
+  write_plain_file(root / "script", script);
+  ASSERT_EQ(std::system(("bash '" + root.path() + "/script'").c_str()), 0) << script;
+  EXPECT_EQ(read_file(root / "status"), "1\n");
+  EXPECT_EQ(read_file(root / "err"), "Attendere\n Errore n. 1255\n");
+  EXPECT_EQ(read_file(root / "list"), package.file_name + "\n") << "nothing is written";
 }
 
 }  // namespace

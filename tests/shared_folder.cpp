@@ -20,8 +20,29 @@ namespace {
 struct Launch {
   std::vector<std::string> argv;
   std::string out_path, err_path;
-  rlim_t memory_limit = RLIM_INFINITY;
+  rlim_t limit = RLIM_INFINITY;
+  int resource = RLIMIT_AS;
+  bool as_nobody = false;
 };
+
+// The user nobody's number on Debian and most systems.
+constexpr uid_t nobody = 65534;
+
+// Goes to the folder of path one component at a time, so that a path longer
+// than the system takes at once is reached too, and returns the program's
+// name there ("./name"); "" when the way is barred.
+std::string go_to_folder_of(const std::string& path) {
+  const size_t last = path.find_last_of('/');
+  if (last == std::string::npos || chdir("/") != 0) return "";
+  size_t start = 1;
+  while (start < last) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos || end > last) end = last;
+    if (end > start && chdir(path.substr(start, end - start).c_str()) != 0) return "";
+    start = end + 1;
+  }
+  return "./" + path.substr(last + 1);
+}
 
 // Forks a child that waits until the gate's write end is closed, then runs
 // argv from the root folder with its output going to the two files.
@@ -43,11 +64,19 @@ pid_t start(const Launch& launch, const int gate[2]) {
   dup2(null_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
-  if (launch.memory_limit != RLIM_INFINITY) {
-    struct rlimit limit = {launch.memory_limit, launch.memory_limit};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  if (launch.as_nobody && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(126);
+  // A program run by itself is started from its folder by its plain name: its
+  // path may be longer than the system takes at once.
+  std::string program = launch.argv.size() == 1 ? go_to_folder_of(launch.argv[0]) : "";
+  if (program.empty()) {
+    if (chdir("/") != 0) _exit(126);
+  } else {
+    args[0] = program.data();
   }
-  if (chdir("/") != 0) _exit(126);
+  if (launch.limit != RLIM_INFINITY) {
+    struct rlimit limit = {launch.limit, launch.limit};
+    if (setrlimit(launch.resource, &limit) != 0) _exit(126);
+  }
   execvp(args[0], args.data());
   _exit(127);
 }
@@ -127,6 +156,7 @@ std::vector<ProcessEnd> SharedFolder::run_together(const std::vector<std::string
     launch.argv.push_back(paths[i]);
     launch.out_path = logs_ / ("out" + std::to_string(i));
     launch.err_path = logs_ / ("err" + std::to_string(i));
+    launch.as_nobody = as_nobody_;
     launches.push_back(launch);
   }
   return run_all(launches, limit);
@@ -136,6 +166,7 @@ bool SharedFolder::run_killed_after(const std::string& path, std::chrono::micros
   int gate[2];
   if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
   Launch launch{{path}, logs_ / "out", logs_ / "err"};
+  launch.as_nobody = as_nobody_;
   pid_t pid = start(launch, gate);
   close(gate[0]);
   close(gate[1]);
@@ -148,12 +179,30 @@ bool SharedFolder::run_killed_after(const std::string& path, std::chrono::micros
 }
 
 ProcessEnd SharedFolder::run_with_memory_limit(const std::string& path, rlim_t bytes) {
-  Launch launch{{path}, logs_ / "out", logs_ / "err", bytes};
+  return run_with_limit(path, RLIMIT_AS, bytes);
+}
+
+ProcessEnd SharedFolder::run_with_limit(const std::string& path, int resource, rlim_t bytes) {
+  Launch launch{{path}, logs_ / "out", logs_ / "err", bytes, resource, as_nobody_};
   return run_all({launch}, std::chrono::seconds(60)).front();
 }
 
+void SharedFolder::make_unlistable() {
+  if (getuid() == 0) {
+    if (chown(path_.c_str(), nobody, nobody) != 0) throw std::runtime_error("chown failed");
+    as_nobody_ = true;
+  }
+  unlistable_ = true;
+  fs::permissions(path_, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                             fs::perms::group_exec | fs::perms::others_write |
+                             fs::perms::others_exec);
+}
+
 std::map<std::string, std::string> SharedFolder::files() const {
+  // A folder that cannot be listed is, for a moment.
+  if (unlistable_) fs::permissions(path_, fs::perms::owner_read, fs::perm_options::add);
   std::map<std::string, std::string> files = folder_files(path_);
+  if (unlistable_) fs::permissions(path_, fs::perms::owner_read, fs::perm_options::remove);
   for (const std::string& name : packages_) files.erase(name);
   return files;
 }

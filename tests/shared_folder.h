@@ -50,6 +50,14 @@ class SharedFolder {
 
   // Runs the package with its address space limited to the given bytes.
   ProcessEnd run_with_memory_limit(const std::string& path, rlim_t bytes);
+  // Runs the package with the limit of that resource (RLIMIT_DATA,
+  // RLIMIT_FSIZE...) set to the given bytes.
+  ProcessEnd run_with_limit(const std::string& path, int resource, rlim_t bytes);
+
+  // Makes the folder one that can be written and searched but not listed
+  // (mode 0333). Under root, which may list any folder, the folder is given
+  // to the user nobody and the runs from then on run as nobody.
+  void make_unlistable();
 
   // The regular files of the folder, name -> bytes, the placed packages left
   // out.
@@ -60,4 +68,6 @@ class SharedFolder {
   TempFolder logs_;
   std::string path_;
   std::set<std::string> packages_;
+  bool as_nobody_ = false;
+  bool unlistable_ = false;
 };

@@ -59,11 +59,11 @@ run_shards "the suite" "$LINUX_BUILD/tests/core_tests" --gtest_filter='-WindowsW
 echo "the whole suite passed with every end-to-end run repeated under wine"
 
 echo "-- the tools' suite, every run of the tool repeated by scenario.exe"
-# The signal test runs the Linux tool alone, and its race with a compile that
+# The signal tests run the Linux tool alone, and their race with a compile that
 # ends on its own does not bear the load of the shards: the Linux suite has
-# run it.
+# run them.
 run_shards "the tools' suite" "$LINUX_BUILD/tools/tests/tool_tests" \
-  --gtest_filter='-Compile.EndedBySignalLeavesNoWorkFolder'
+  --gtest_filter='-Compile.EndedBySignalLeavesNoWorkFolder:Compile.OutputTemporariesGoOnEndingSignalsAndAfterKills'
 echo "the tools' suite passed with every run of the tool repeated by scenario.exe"
 
 echo "-- scenario view's page, written by scenario.exe"

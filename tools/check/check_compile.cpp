@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "tools/check/allowed_warnings.h"
@@ -59,6 +60,11 @@ std::string faults_line(const ScenarioFolder& scenario, const std::vector<Diagno
 
 int run_check(const CheckOptions& options) {
   const AllowedWarnings allowed(options.allow);
+  // The descriptions are mended as they were read: no package and no other
+  // tool writes in the folder meanwhile.
+  std::optional<FolderHold> held;
+  std::error_code ec;
+  if (options.fix && fs::is_directory(as_path(options.folder), ec)) held.emplace(options.folder);
   auto scenario = locate_scenario(options.folder, options.route, options.train);
   CheckReport report = check_scenario_report(scenario);
   std::vector<Diagnostic> diagnostics = allowed.reported(report.diagnostics);
@@ -116,6 +122,8 @@ int run_compile(const CompileOptions& options) {
   std::error_code ec;
   fs::create_directories(as_path(output), ec);
   if (!fs::is_directory(as_path(output), ec)) throw ToolError(output + ": not a folder");
+  // No package and no other tool writes the compiled files' names meanwhile.
+  const FolderHold held(output);
 
   auto run = compile_scenario(scenario, options.plan);
   for (const auto& [name, bytes] : run->outputs) {

@@ -83,7 +83,14 @@ class Checker {
     }
     in_report_order(report.diagnostics, shown_.shown_path(shown_.line_name));
     report.checked = what_was_checked(*last_->run->form);
-    if (!left_out_) report.run = std::move(last_->run);
+    if (left_out_) {
+      report.recovered = std::move(last_->run);
+      report.left_out = left_out_lines_;
+      report.recovered_line_text = read_.line_text;
+      report.recovered_train_text = read_.train_text;
+    } else {
+      report.run = std::move(last_->run);
+    }
     return report;
   }
 
@@ -142,7 +149,10 @@ class Checker {
         }
         const int row = compiled.report.fault_lines[i];
         auto& text = in_train ? read_.train_text : read_.line_text;
-        if (row > 0 && text) mended = empty_line(*text, row) || mended;
+        if (row > 0 && text && empty_line(*text, row)) {
+          mended = true;
+          left_out_lines_.push_back({d.file, row});
+        }
       }
       left_out_ = left_out_ || mended;
       keep_warnings(compiled.report, line_alone);
@@ -170,6 +180,7 @@ class Checker {
   std::optional<Compiled> last_;
   bool capped_ = false;
   bool left_out_ = false;  // a line of either description was left out
+  std::vector<LeftOutLine> left_out_lines_;
 };
 
 }  // namespace
@@ -181,6 +192,12 @@ CheckReport check_scenario_report(const ScenarioFolder& scenario) {
 CheckReport check_and_compile(const ScenarioFolder& scenario) {
   CheckReport report = check_scenario_report(scenario);
   if (!report.run) report.run = compile_scenario(scenario, true);
+  return report;
+}
+
+CheckReport check_and_recover(const ScenarioFolder& scenario) {
+  CheckReport report = check_scenario_report(scenario);
+  if (!report.run) report.run = std::move(report.recovered);
   return report;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "tools/check/diagnostics.h"
@@ -24,6 +26,12 @@ struct CheckedScenario {
   int sign_boards = 0;
 };
 
+// A line that the check left out of its later compiles: the line at fault.
+struct LeftOutLine {
+  std::string file;  // as the diagnostics name it
+  int line = 0;      // from 1
+};
+
 struct CheckReport {
   // The errors in file order (the line description first), then the
   // warnings in file order.
@@ -33,6 +41,14 @@ struct CheckReport {
   // last compile was one (no line left out): what a caller that reads the
   // compiled scenario too need not compile again. Null otherwise.
   std::unique_ptr<CompileRun> run;
+  // When lines were left out: the check's last compile, of the scenario
+  // without them (what check read on with), and those lines in the order
+  // left out.
+  std::unique_ptr<CompileRun> recovered;
+  std::vector<LeftOutLine> left_out;
+  // The descriptions as that compile read them: the lines left out blank.
+  std::optional<std::string> recovered_line_text;
+  std::optional<std::string> recovered_train_text;
 };
 
 CheckReport check_scenario_report(const ScenarioFolder& scenario);
@@ -42,6 +58,11 @@ CheckReport check_scenario_report(const ScenarioFolder& scenario);
 // own last compile when it left no line out, else a compile of both
 // descriptions as they stand.
 CheckReport check_and_compile(const ScenarioFolder& scenario);
+
+// The same with run the scenario as check reads it on: the compile as given
+// when no line was left out, else the recovered one (the lines at fault left
+// out); for the viewer's page, which draws what check recovers.
+CheckReport check_and_recover(const ScenarioFolder& scenario);
 
 // The diagnostics of check_scenario_report.
 std::vector<Diagnostic> check_scenario(const ScenarioFolder& scenario);

@@ -144,7 +144,7 @@ constexpr ErrorRow rows[] = {
      Outcome::special, false, 1},
     {Errore::scrittura_fallita, "a carried or compiled file cannot be created or written",
      "a carried or compiled file cannot be created or written (a read-only file, a folder of that "
-     "name, a full disk)",
+     "name, a full disk, a file-size limit)",
      "the files written before it stay; nothing after it is written", Outcome::special, false, 1},
     {Errore::memoria_esaurita, "the computer has no more memory for the package",
      "the computer gave the package no more memory (a very long line on a computer short of "
@@ -157,6 +157,11 @@ constexpr ErrorRow rows[] = {
      "longer than the system allows (on Windows 259 characters, with the temporary file's "
      "name), or on Linux that name, in UTF-8 and with the temporary file's name, is longer "
      "than a file name may be there (255 bytes)",
+     "nothing is written and nothing is deleted: the folder stays exactly as it was",
+     Outcome::special, false, 1},
+    {Errore::cartella_non_tenuta, "the package's folder cannot be held against other runs",
+     "the package's folder cannot be held against other runs writing in it at once: it can "
+     "neither be opened nor have a lock file made in it, or its file system takes no locks",
      "nothing is written and nothing is deleted: the folder stays exactly as it was",
      Outcome::special, false, 1},
 };

@@ -1,6 +1,7 @@
 // scenario: the authoring tools for scenario packages, one command with
 // subcommands.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -278,6 +279,11 @@ int run_command(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   remove_temp_folders_on_ending_signals();
+#ifdef SIGXFSZ
+  // A write beyond the size limit of the process's files fails as a write,
+  // named in the tool's message, instead of ending the tool unsaid.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   end_cleanly_when_memory_runs_out();
   show_utf8_text_in_console();
   // The commands tell their own faults; this is for what fails around them,

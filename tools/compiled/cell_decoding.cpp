@@ -44,6 +44,25 @@ nlohmann::json slowdown_json(const tratto& c) {
 
 }  // namespace
 
+std::optional<int64_t> placed_at(const tratto& c, size_t index) {
+  const int64_t position = 50 * static_cast<int64_t>(index);
+  switch (c.tipo) {
+    case segnale:
+    case fine_rallentamento:
+    case inizio_rallentamento:
+    case avviso_rallentamento:
+    case indicatore_vmax:
+    case cartello_indicatore:
+      return position - 50;
+    case preavviso_rallentamento:
+    case abbattimento:
+    case abbattimento_senza_valore:
+      return position;
+    default:
+      return std::nullopt;
+  }
+}
+
 BoardSpeeds board_speeds(int16_t value) { return {value / 100 * 5, value % 100 * 5}; }
 
 std::string placed_words(const tratto& c, const StationTable* stations) {

@@ -2,7 +2,10 @@
 // 145/145 km/h, a signal's aspects, a station mark's record.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "model/tipi.h"
@@ -20,6 +23,13 @@ BoardSpeeds board_speeds(int16_t value);
 inline int speed_limit_kmh(const tratto& cell) { return cell.velocita_limite * 5; }
 // The gradient in force over the cell (the field holds it plus 100).
 inline int gradient(const tratto& cell) { return cell.pendenza - 100; }
+
+// Where the author placed what cell index holds, as near as the cell tells,
+// by the rule that put it there: cell c holds the signals, boards and
+// slowdown points placed at about 50 (c - 1) m (round(p / 50 + 1)), the
+// pre-warning marks and abatement points at about 50 c m (round(p / 50));
+// none for a free cell, a station's or a mountain's mark.
+std::optional<int64_t> placed_at(const tratto& cell, size_t index);
 
 // The decoded values of what is placed in the cell, in words; empty for a free
 // cell. stations, when given, names the records that marks refer to.

@@ -30,6 +30,7 @@ namespace {
 
 std::unique_ptr<CompileRun> compile_once(const ScenarioFolder& scenario, bool plan) {
   TempFolder work;
+  const WorkFolderWrites thrown_away;
   auto run = std::make_unique<CompileRun>();
   run->form = std::make_unique<Form1>(run->platform, work.path(), "scenario");
   Form1& form = *run->form;

@@ -133,5 +133,6 @@ ScenarioFolder folder_or_package(const std::string& input, const std::string& ro
   std::error_code ec;
   if (fs::is_directory(as_path(input), ec)) return locate_scenario(input, route, train);
   extracted.emplace();
+  const WorkFolderWrites thrown_away;
   return extract_package(input, extracted->path());
 }

@@ -37,6 +37,7 @@ struct Input {
 void add_package(const std::string& path, std::vector<Input>& inputs,
                  std::vector<Diagnostic>& warnings) {
   TempFolder folder;
+  const WorkFolderWrites thrown_away;
   auto scenario = extract_package(path, folder.path());
   auto run = compile_scenario(scenario, true);
   int fault = run->form->codice_errore;

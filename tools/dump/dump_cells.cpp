@@ -14,27 +14,6 @@ namespace {
 // times its number.
 int64_t cell_position(size_t index) { return 50 * static_cast<int64_t>(index); }
 
-// Where the author placed what the cell holds, as near as the cell tells:
-// cell c holds the signals, boards and slowdown points placed at about
-// 50 (c - 1) m, the pre-warning marks and abatement points at about 50 c m.
-std::optional<int64_t> placed_at(const tratto& c, size_t index) {
-  switch (c.tipo) {
-    case segnale:
-    case fine_rallentamento:
-    case inizio_rallentamento:
-    case avviso_rallentamento:
-    case indicatore_vmax:
-    case cartello_indicatore:
-      return cell_position(index) - 50;
-    case preavviso_rallentamento:
-    case abbattimento:
-    case abbattimento_senza_valore:
-      return cell_position(index);
-    default:
-      return std::nullopt;
-  }
-}
-
 void runs(std::ostream& out, const char* what, const std::vector<tratto>& cells,
           const std::function<int(const tratto&)>& value, const char* unit) {
   out << what << ":\n";

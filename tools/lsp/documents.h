@@ -4,15 +4,31 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Lines first to old_last (from 0) of a text replaced by lines first to
+// new_last.
+struct LineEdit {
+  int first = 0;
+  int old_last = 0;
+  int new_last = 0;
+};
 
 struct Document {
   std::string uri;
   std::string path;  // on disk; empty for a document that is not a file
   std::string text;  // UTF-8
   int version = 0;
+  // The edits since the edits were last forgotten (at each compile), in
+  // their order; a whole new text is one edit of every line.
+  std::vector<LineEdit> edits;
 };
+
+// The line of a text before the edits that stands at line of the text after
+// them; nullopt for a line that they wrote.
+std::optional<int> line_before_edits(const std::vector<LineEdit>& edits, int line);
 
 // A protocol position: the line from 0 and the column in UTF-16 code units.
 struct TextPosition {
@@ -33,6 +49,8 @@ class Documents {
   // replaces a range (incremental) or, without one, the whole text.
   void change(const std::string& uri, const nlohmann::json& changes, int version);
   void close(const std::string& uri);
+  // Empties the edits of every document.
+  void forget_edits();
 
   const Document* find(const std::string& uri) const;
   // The open document of that path on disk; nullptr when none is open.

@@ -93,17 +93,31 @@ void unfound_case(const std::string& name) {
   }
 }
 
+void refuse_larger_than_limit(const std::string& path, uintmax_t size) {
+  if (size <= largest_description) return;
+  throw UsageError("\"" + as_text(as_path(path).filename()) + "\" holds " +
+                   std::to_string(size >> 20) + " MiB, more than the " +
+                   std::to_string(largest_description >> 20) +
+                   " MiB that are compiled as you type: \"scenario check\" reads it");
+}
+
 // Fills file from the open document of its path, or from the disk.
 std::optional<std::string> load(EditedFile& file, const Documents& documents) {
   if (const Document* open = documents.find_path(file.path)) {
+    refuse_larger_than_limit(file.path, open->text.size());
     file.uri = open->uri;
     file.exists = true;
+    file.open = true;
     file.utf8 = open->text;
     Encoded encoded = editor_text_for_compile(open->text);
     file.unencodable = std::move(encoded.unencodable);
     return std::move(encoded.bytes);
   }
+  file.written = written_time(file.path);
   if (!is_regular_file(file.path)) return std::nullopt;
+  std::error_code error;
+  const uintmax_t size = fs::file_size(as_path(file.path), error);
+  if (!error) refuse_larger_than_limit(file.path, size);
   std::string bytes = read_file(file.path);
   file.exists = true;
   file.utf8 = in_utf8(bytes);
@@ -111,6 +125,13 @@ std::optional<std::string> load(EditedFile& file, const Documents& documents) {
 }
 
 }  // namespace
+
+std::optional<fs::file_time_type> written_time(const std::string& path) {
+  std::error_code error;
+  const auto time = fs::last_write_time(as_path(path), error);
+  if (error) return std::nullopt;
+  return time;
+}
 
 std::optional<EditedScenario> edited_scenario(const Document& document,
                                               const Documents& documents) {

@@ -4,6 +4,7 @@
 // for one that is not open, as on disk.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +13,21 @@
 #include "tools/lsp/documents.h"
 #include "tools/lsp/editor_text.h"
 
+// The largest description that the server compiles as it is typed, four
+// times the description of a 1,000,000 m line: a compile holds up to about
+// ninety times its text (a text of short lines), and a larger one would take
+// several hundred megabytes and seconds at each pause. It is said on the
+// document, and "scenario check" reads it.
+constexpr size_t largest_description = size_t{2} << 20;
+
 struct EditedFile {
   std::string uri;
   std::string path;
   bool exists = false;  // open in the editor or on disk
-  std::string utf8;     // the text as the editor shows it
+  bool open = false;    // in the editor
+  // For a file read from the disk, its time of last writing then.
+  std::optional<std::filesystem::file_time_type> written;
+  std::string utf8;  // the text as the editor shows it
   std::vector<Unencodable> unencodable;
 };
 
@@ -29,7 +40,11 @@ struct EditedScenario {
   bool train_stand_in = false;
 };
 
+// The time of last writing of a file on disk; nullopt when there is none.
+std::optional<std::filesystem::file_time_type> written_time(const std::string& path);
+
 // nullopt for a document that is no description: its file name ends in
 // neither _linea.txt nor -.txt, or it is not a file. Throws UsageError when
-// the route or train name it gives cannot be used.
+// the route or train name it gives cannot be used, or either description is larger
+// than largest_description.
 std::optional<EditedScenario> edited_scenario(const Document& document, const Documents& documents);

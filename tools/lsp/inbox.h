@@ -23,6 +23,11 @@ class Inbox {
   // gives a frame of status end.
   std::optional<Frame> next(std::optional<Clock::time_point> deadline);
 
+  // The reading thread waits while the frames read and not yet taken hold
+  // more than this many bytes of bodies: an editor that sends faster than
+  // the server works is slowed down instead of filling the memory.
+  static constexpr size_t most_waiting = largest_body;
+
   // What the reading thread and the server share.
   struct Shared;
 

@@ -10,10 +10,13 @@ struct Inbox::Shared {
   Shared() {
     InitializeCriticalSection(&lock);
     InitializeConditionVariable(&arrived);
+    InitializeConditionVariable(&taken);
   }
   CRITICAL_SECTION lock;
   CONDITION_VARIABLE arrived;
+  CONDITION_VARIABLE taken;
   std::deque<Frame> frames;
+  size_t waiting_bytes = 0;
   bool ended = false;
 };
 
@@ -21,7 +24,7 @@ namespace {
 
 struct Reader {
   std::shared_ptr<Inbox::Shared> shared;
-  std::istream* in;
+  FrameReader frames;
 };
 
 }  // namespace
@@ -30,12 +33,16 @@ struct Reader {
 static DWORD WINAPI read_frames(LPVOID context) {
   Reader* reader = static_cast<Reader*>(context);
   for (;;) {
-    Frame frame = read_frame(*reader->in);
+    Frame frame = reader->frames.next();
     EnterCriticalSection(&reader->shared->lock);
+    while (reader->shared->waiting_bytes > Inbox::most_waiting) {
+      SleepConditionVariableCS(&reader->shared->taken, &reader->shared->lock, INFINITE);
+    }
     const bool end = frame.status == Frame::Status::end;
     if (end) {
       reader->shared->ended = true;
     } else {
+      reader->shared->waiting_bytes += frame.body.size();
       reader->shared->frames.push_back(std::move(frame));
     }
     LeaveCriticalSection(&reader->shared->lock);
@@ -47,7 +54,7 @@ static DWORD WINAPI read_frames(LPVOID context) {
 }
 
 Inbox::Inbox(std::istream& in) : shared_(std::make_shared<Shared>()) {
-  auto* reader = new Reader{shared_, &in};
+  auto* reader = new Reader{shared_, FrameReader(in)};
   HANDLE thread = CreateThread(nullptr, 0, read_frames, reader, 0, nullptr);
   if (thread == nullptr) {
     delete reader;
@@ -73,10 +80,12 @@ std::optional<Frame> Inbox::next(std::optional<Clock::time_point> deadline) {
     }
     SleepConditionVariableCS(&shared.arrived, &shared.lock, wait);
   }
-  std::optional<Frame> frame = Frame{Frame::Status::end, {}};
+  std::optional<Frame> frame = Frame{};
   if (!shared.frames.empty()) {
     frame = std::move(shared.frames.front());
     shared.frames.pop_front();
+    shared.waiting_bytes -= frame->body.size();
+    WakeConditionVariable(&shared.taken);
   }
   LeaveCriticalSection(&shared.lock);
   return frame;

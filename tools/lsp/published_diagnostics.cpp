@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "model/utf8.h"
 #include "tools/lsp/code_points.h"
 #include "tools/system/source_text.h"
+#include "tools/system/text_encoding.h"
 
 namespace {
 
@@ -28,19 +30,81 @@ std::pair<int, int> field_span(std::string_view line, int column) {
   return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-nlohmann::json unencodable_item(const Unencodable& u) {
-  char name[32];
-  if (u.code_point == bad_code_point) {
-    std::snprintf(name, sizeof name, "a byte that is not UTF-8");
+// The character of a byte of Windows-1252, in UTF-8.
+std::string windows_1252_character(uint32_t byte) {
+  return in_utf8(std::string(1, static_cast<char>(byte)));
+}
+
+std::string utf8_of(uint32_t code) {
+  std::string text;
+  if (code < 0x80) {
+    text += static_cast<char>(code);
+  } else if (code < 0x800) {
+    text += static_cast<char>(0xC0 | (code >> 6));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    text += static_cast<char>(0xE0 | (code >> 12));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(u.code_point));
+    text += static_cast<char>(0xF0 | (code >> 18));
+    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
   }
-  return {{"severity", 1},
-          {"code", "not-windows-1252"},
+  return text;
+}
+
+std::string code_point_name(uint32_t code_point) {
+  if (code_point == bad_code_point) return "a byte that is not UTF-8";
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+nlohmann::json unencodable_item(const Unencodable& u) {
+  using Kind = Unencodable::Kind;
+  const char* code = "not-windows-1252";
+  int severity = 1;
+  std::string message;
+  switch (u.kind) {
+    case Kind::no_form:
+      message = "this character (" + code_point_name(u.code_point) +
+                ") has no Windows-1252 form, so the description cannot hold it: it is compiled "
+                "as ?";
+      break;
+    case Kind::replaced:
+      code = "reopen-as-windows-1252";
+      message =
+          "the editor read this file as UTF-8, and each of its Windows-1252 characters (such as "
+          "\u2019, \u20AC or \u00C0) became U+FFFD, this one the first: saved so, they are "
+          "lost. Reopen the file as Windows-1252 (cp1252) before you save it";
+      break;
+    case Kind::latin_1_lost:
+      code = "not-latin-1";
+      message = "the editor holds this file as Latin-1, which has no " + utf8_of(u.code_point) +
+                " (" + code_point_name(u.code_point) +
+                "): saved so, it is lost. Set the editor's encoding for descriptions to "
+                "Windows-1252 (cp1252), and type it again";
+      break;
+    case Kind::read_as_latin_1:
+      code = "read-as-latin-1";
+      severity = 3;
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(u.code_point));
+      message = std::string("the editor reads this file as Latin-1, where the byte ") + byte +
+                " (" + windows_1252_character(u.code_point) +
+                " in Windows-1252) is a control character: the server takes it, and each such "
+                "byte, as its Windows-1252 character, and the editor saves them as they were; but "
+                "a character of Windows-1252 that Latin-1 lacks (such as \u20AC or \u2019) "
+                "cannot be saved so. Set the editor's encoding for descriptions to "
+                "Windows-1252 (cp1252)";
+      break;
+  }
+  return {{"severity", severity},
+          {"code", code},
           {"source", "scenario"},
-          {"message", std::string("this character (") + name +
-                          ") has no Windows-1252 form, so the description cannot hold it: it "
-                          "is compiled as ?"},
+          {"message", message},
           {"range", range(u.line, u.character, u.character + u.width)}};
 }
 
@@ -67,24 +131,39 @@ nlohmann::json published_diagnostic(const Diagnostic& d, const DescriptionTexts&
 namespace {
 
 nlohmann::json params_of(const Analysis& analysis, const EditedFile& file,
-                         const std::optional<std::string>& bytes) {
+                         const std::optional<std::string>& bytes, const EditedFile* missing) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& u : file.unencodable) list.push_back(unencodable_item(u));
   const std::string text = bytes.value_or("");
   const DescriptionTexts texts{SourceText(text), SourceText(file.utf8)};
   for (const auto& d : analysis.diagnostics) {
-    if (d.file == file.path) list.push_back(published_diagnostic(d, texts));
+    if (d.file == file.path) {
+      list.push_back(published_diagnostic(d, texts));
+    } else if (missing != nullptr && d.file == missing->path) {
+      nlohmann::json item = published_diagnostic(d, texts);
+      item["range"] = range(0, 0, 0);
+      list.push_back(std::move(item));
+    }
   }
   return {{"uri", file.uri}, {"diagnostics", list}};
 }
 
 }  // namespace
 
-std::vector<nlohmann::json> publish_params(const Analysis& analysis) {
+std::vector<nlohmann::json> publish_params(const Analysis& analysis,
+                                           const std::set<std::string>& shown) {
   const EditedScenario& edited = analysis.edited;
-  std::vector<nlohmann::json> params{params_of(analysis, edited.line, edited.scenario.line_text)};
-  if (!edited.train_stand_in) {
-    params.push_back(params_of(analysis, edited.train, edited.scenario.train_text));
+  std::vector<std::pair<const EditedFile*, const std::optional<std::string>*>> files = {
+      {&edited.line, &edited.scenario.line_text}};
+  if (!edited.train_stand_in) files.push_back({&edited.train, &edited.scenario.train_text});
+  std::vector<nlohmann::json> params;
+  for (const auto& [file, bytes] : files) {
+    const EditedFile* other = file == &edited.line ? &edited.train : &edited.line;
+    if (file->exists) {
+      params.push_back(params_of(analysis, *file, *bytes, other->exists ? nullptr : other));
+    } else if (shown.count(file->uri) != 0) {
+      params.push_back({{"uri", file->uri}, {"diagnostics", nlohmann::json::array()}});
+    }
   }
   return params;
 }

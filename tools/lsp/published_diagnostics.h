@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 
 // One entry for each of the two descriptions (none for a train description
 // that stands in for a missing one), empty lists included so that faults
-// gone are cleared.
-std::vector<nlohmann::json> publish_params(const Analysis& analysis);
+// gone are cleared. A description that does not exist gets none, but for
+// an empty list when it is among shown (the URIs whose last list was not
+// empty): its faults (the missing line description) are said at the start
+// of the other.
+std::vector<nlohmann::json> publish_params(const Analysis& analysis,
+                                           const std::set<std::string>& shown);
 
 // A description's two texts, each split into its lines once for all of its
 // diagnostics: as compiled (Windows-1252) and as the editor shows it (UTF-8).

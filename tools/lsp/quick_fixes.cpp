@@ -1,6 +1,8 @@
 #include "tools/lsp/quick_fixes.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "model/utf8.h"
 #include "tools/check/applied_fixes.h"
@@ -47,20 +49,59 @@ nlohmann::json action_of(const QuickFix& fix, const Diagnostic& d, const nlohman
 
 }  // namespace
 
+namespace {
+
+std::pair<int, int> position_of(const nlohmann::json& position) {
+  return {position.at("line").get<int>(), position.at("character").get<int>()};
+}
+
+bool overlap(const nlohmann::json& a, const nlohmann::json& b) {
+  return position_of(a.at("start")) <= position_of(b.at("end")) &&
+         position_of(b.at("start")) <= position_of(a.at("end"));
+}
+
+bool among(const nlohmann::json& diagnostic, const nlohmann::json& listed) {
+  for (const auto& d : listed) {
+    if (d.is_object() && d.value("code", nlohmann::json()) == diagnostic["code"] &&
+        d.value("range", nlohmann::json()) == diagnostic["range"]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
-                           const nlohmann::json& range) {
+                           const nlohmann::json& range, const nlohmann::json& context) {
   nlohmann::json actions = nlohmann::json::array();
   const auto fixed = fixed_file(analysis, uri);
   if (!fixed) return actions;
   const int first = range.at("start").at("line").get<int>();
   const int last = range.at("end").at("line").get<int>();
+  const nlohmann::json listed =
+      context.is_object() && context.contains("diagnostics") && context["diagnostics"].is_array()
+          ? context["diagnostics"]
+          : nlohmann::json::array();
+  std::vector<std::pair<const Diagnostic*, nlohmann::json>> on_lines;
   for (const Diagnostic& d : analysis->diagnostics) {
     if (d.file != fixed->file->path || d.line - 1 < first || d.line - 1 > last) continue;
     if (!d.fix && d.choices.empty()) continue;
-    const nlohmann::json diagnostic = published_diagnostic(d, fixed->texts);
-    if (d.fix) actions.push_back(action_of(*d.fix, d, diagnostic, *fixed, uri, true));
-    for (const QuickFix& choice : d.choices) {
-      actions.push_back(action_of(choice, d, diagnostic, *fixed, uri, false));
+    on_lines.emplace_back(&d, published_diagnostic(d, fixed->texts));
+  }
+  // The diagnostics the editor names, else those under the range, else
+  // those of its lines.
+  auto mended = [&](const nlohmann::json& diagnostic) {
+    if (!listed.empty()) return among(diagnostic, listed);
+    return overlap(diagnostic["range"], range);
+  };
+  const bool any_named = std::any_of(on_lines.begin(), on_lines.end(),
+                                     [&](const auto& entry) { return mended(entry.second); });
+  for (const auto& [d, diagnostic] : on_lines) {
+    if ((any_named || !listed.empty()) && !mended(diagnostic)) continue;
+    if (d->fix) actions.push_back(action_of(*d->fix, *d, diagnostic, *fixed, uri, true));
+    for (const QuickFix& choice : d->choices) {
+      actions.push_back(action_of(choice, *d, diagnostic, *fixed, uri, false));
     }
   }
   return actions;

@@ -11,13 +11,15 @@
 
 #include "tools/lsp/analysis.h"
 
-// The CodeAction list for the lines of range (the protocol's Range) of the
-// description uri: one for each of the analysis's diagnostics there that has
-// a fix, the preferred one, and one for each choice that a diagnostic offers
-// (a field as near to "sfondo due" as to "sfondo tre"). The fixes come from the server's own
-// analysis of the text as it stands, not from what the editor hands back.
+// The CodeAction list for range (the protocol's Range) of the description
+// uri: for each diagnostic mended, its fix, the preferred one, and one for
+// each choice that it offers (a field as near to "sfondo due" as to "sfondo
+// tre"). The diagnostics mended are those that the context names, else
+// those under the range, else those of its lines (a cursor at a line's
+// start). The fixes come from the server's own analysis of the text as it
+// stands: what the editor hands back only chooses among them.
 nlohmann::json quick_fixes(const Analysis* analysis, const std::string& uri,
-                           const nlohmann::json& range);
+                           const nlohmann::json& range, const nlohmann::json& context);
 
 // The "fix all" action of the description uri (kind source.fixAll, as an
 // editor asks for it on save): every fix that check --fix would write, in one

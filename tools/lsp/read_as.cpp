@@ -23,7 +23,7 @@ std::string cell_sentence(const Form1& form, int64_t cell) {
 
 void position_sentences(const Form1& form, const KeywordEntry& entry, int64_t p,
                         std::vector<std::string>& out) {
-  const int64_t cell = entry.takes_index_cell ? indice_di(p) : cella_di(p);
+  const int64_t cell = track_cell_of(entry, p);
   out.push_back("Read as " + metres(p) + ": " + cell_sentence(form, cell) + ".");
   if (auto chainage = chainage_at(form, p)) {
     out.push_back("Chainage " + chainage_words(*chainage) + ".");
@@ -47,11 +47,20 @@ void station_sentences(const Form1& form, int64_t p, std::vector<std::string>& o
 
 }  // namespace
 
+int64_t track_cell_of(const KeywordEntry& entry, int64_t position) {
+  return entry.takes_index_cell ? indice_di(position) : cella_di(position);
+}
+
+bool position_value(const KeywordValue& value) {
+  return value.unit == "m" &&
+         (value.name == "position" || value.name == "start" || value.name == "end");
+}
+
 std::vector<std::string> read_as(const Form1& form, const KeywordEntry& entry,
                                  const KeywordValue& value, int64_t number, int64_t line_position) {
   std::vector<std::string> out;
   const std::string_view name = value.name;
-  if (value.unit == "m" && (name == "position" || name == "start" || name == "end")) {
+  if (position_value(value)) {
     position_sentences(form, entry, number, out);
     if (entry.keyword == Keyword::stazione) station_sentences(form, number, out);
   } else if (value.unit == "km/h") {

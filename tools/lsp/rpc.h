@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace rpc {
 
@@ -17,6 +18,15 @@ constexpr int server_not_initialized = -32002;
 nlohmann::json response(const nlohmann::json& id, nlohmann::json result);
 nlohmann::json error(const nlohmann::json& id, int code, const std::string& message);
 nlohmann::json notification(const std::string& method, nlohmann::json params);
+
+// The deepest nesting of arrays and objects taken in a message: the
+// protocol's messages need a dozen levels; a deeper one is refused before
+// it is parsed, so that nothing built from it needs a deep recursion.
+constexpr int deepest_nesting = 64;
+
+// True when the JSON text nests arrays and objects deeper than limit, found
+// in one pass over its brackets outside strings.
+bool nested_deeper_than(std::string_view json, int limit);
 
 // An error that a request handler throws to answer with that code.
 struct Failure {

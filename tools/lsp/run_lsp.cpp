@@ -15,7 +15,9 @@ int run_lsp() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  // The reading thread must not flush the output that this one writes.
+  // The standard streams buffer on their own (the frames are read a byte at
+  // a time), and the reading thread must not flush the output that this one writes.
+  std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   Inbox inbox(std::cin);
   Server server(std::cout);
@@ -26,7 +28,7 @@ int run_lsp() {
       continue;
     }
     if (frame->status == Frame::Status::end) return 1;
-    server.receive(*frame);
+    server.receive(std::move(*frame));
   }
   return server.exit_status();
 }

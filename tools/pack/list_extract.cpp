@@ -9,6 +9,7 @@
 #include "tools/description/package_file.h"
 #include "tools/pack/pack_commands.h"
 #include "tools/system/failure.h"
+#include "tools/system/file_io.h"
 #include "tools/system/path_text.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ int run_extract(const std::string& path, const std::string& folder) {
   std::error_code ec;
   fs::create_directories(as_path(folder), ec);
   if (!fs::is_directory(as_path(folder), ec)) throw ToolError(folder + ": not a folder");
+  const FolderHold held(folder);
   write_carried_files(package, folder);
   return exit_clean;
 }

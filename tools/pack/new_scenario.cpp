@@ -85,15 +85,21 @@ int run_new(const std::string& route, const std::string& train, const std::strin
   const std::string line = joined_path(where, nome_linea_txt(route));
   const std::string train_file = joined_path(where, nome_treno_txt(route, train));
   // Never over a description that is there already: it is the author's work.
-  for (const std::string& file : {line, train_file}) {
-    std::error_code ec;
-    if (fs::exists(as_path(file), ec) || ec) {
-      throw ToolError(file + " is there already: nothing written; choose another folder or name");
+  const auto refuse_existing = [&] {
+    for (const std::string& file : {line, train_file}) {
+      std::error_code ec;
+      if (fs::exists(as_path(file), ec) || ec) {
+        throw ToolError(file + " is there already: nothing written; choose another folder or name");
+      }
     }
-  }
+  };
+  refuse_existing();
   std::error_code ec;
   fs::create_directories(as_path(where), ec);
   if (!fs::is_directory(as_path(where), ec)) throw ToolError(where + ": cannot make the folder");
+  // Looked at again under the hold: a package may have written them meanwhile.
+  const FolderHold held(where);
+  refuse_existing();
   write_file(line, text_of(starter_line));
   write_file(train_file, text_of(starter_train));
   // The folder as it is typed in a command.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -25,9 +26,15 @@ struct RegistryLock {
   RegistryLock(const RegistryLock&) = delete;
   RegistryLock& operator=(const RegistryLock&) = delete;
 };
-std::set<std::string>& registry() {
-  static std::set<std::string> folders;
+// Each folder with the handle of its lock.
+std::map<std::string, long>& registry() {
+  static std::map<std::string, long> folders;
   return folders;
+}
+// The output temporary files being written.
+std::set<std::string>& outputs() {
+  static std::set<std::string> files;
+  return files;
 }
 
 // Removes the tree at the path, never through a link in it. Write permission
@@ -90,21 +97,38 @@ TempFolder::TempFolder() {
   const fs::path made = temp_folder_os::create_unique(under / prefix);
   if (made.empty()) throw ToolError("cannot create a temporary folder under " + as_text(under));
   path_ = as_text(made);
-  registry().insert(path_);
+  registry().emplace(path_, temp_folder_os::hold(made));
 }
 
 TempFolder::~TempFolder() {
   RegistryLock hold;
   remove_tree(as_path(path_));
-  registry().erase(path_);
+  auto found = registry().find(path_);
+  temp_folder_os::let_go(as_path(path_), found->second);
+  registry().erase(found);
 }
 
 void remove_temp_folders_before_ending() {
   temp_folder_os::lock();  // never released: the process ends
+  // Its rename over the target is not under way: the lock is held for it.
+  std::error_code ignored;
+  for (const std::string& path : outputs()) fs::remove(as_path(path), ignored);
   // The work goes on while the folder goes: a file it holds open stays until
   // it is closed, and what it still writes may come in meanwhile.
-  for (const std::string& path : registry()) remove_folder_fully(path, std::chrono::seconds(2));
+  for (const auto& [path, lock] : registry()) {
+    remove_folder_fully(path, std::chrono::seconds(2));
+    temp_folder_os::remove_lock(as_path(path));
+  }
 }
+
+EndingWaits::EndingWaits() { temp_folder_os::lock(); }
+EndingWaits::~EndingWaits() { temp_folder_os::unlock(); }
+
+void add_output_temporary(const std::string& path) {
+  if (!path.empty()) outputs().insert(path);
+}
+
+void drop_output_temporary(const std::string& path) { outputs().erase(path); }
 
 void remove_stale_temp_folders() {
   std::error_code failed;
@@ -113,7 +137,13 @@ void remove_stale_temp_folders() {
   fs::directory_iterator entry(under, failed), end;
   for (; !failed && entry != end; entry.increment(failed)) {
     const long pid = owner_process(as_text(entry->path().filename()));
-    if (pid == 0 || !temp_folder_os::own_folder(entry->path())) continue;
-    if (temp_folder_os::process_has_ended(pid)) remove_folder_fully(as_text(entry->path()), {});
+    if (pid == 0) continue;
+    const fs::path orphan = temp_folder_os::folder_of_orphan_lock(entry->path());
+    if (!orphan.empty()) temp_folder_os::remove_lock(orphan);
+    if (!temp_folder_os::own_folder(entry->path())) continue;
+    if (temp_folder_os::is_stale(entry->path(), pid)) {
+      remove_folder_fully(as_text(entry->path()), {});
+      temp_folder_os::remove_lock(entry->path());
+    }
   }
 }

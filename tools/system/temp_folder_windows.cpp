@@ -30,7 +30,12 @@ std::filesystem::path create_unique(const std::filesystem::path& prefix) {
   return {};
 }
 
-bool process_has_ended(long id) {
+long hold(const std::filesystem::path&) { return 0; }
+void let_go(const std::filesystem::path&, long) {}
+void remove_lock(const std::filesystem::path&) {}
+std::filesystem::path folder_of_orphan_lock(const std::filesystem::path&) { return {}; }
+
+bool is_stale(const std::filesystem::path&, long id) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
   if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
   DWORD status = 0;

@@ -1,6 +1,8 @@
 // scenario check reads on past every fault: all the faults of both
 // descriptions in one run, in file order, each at the keyword line it
 // belongs to, with the numbers needed to mend it; and its options.
+#include "tools/check/check_scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <tuple>
 
 #include "tests/support/files.h"
+#include "tools/description/scenario_folder.h"
 #include "tools/system/temp_folder.h"
 #include "tools/tests/guide_blocks.h"
 #include "tools/tests/tool_run.h"
@@ -333,6 +336,42 @@ TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
     EXPECT_NE(d["kind"], "train-stopped");
   }
   EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);
+}
+
+// What check read on with is what the viewer draws: the compile of the
+// descriptions with the lines at fault blank, those lines named, and the
+// descriptions as read; a clean scenario leaves nothing out.
+TEST(CheckScenario, ReadsOnWithTheLinesAtFaultLeftOutAndNamesThem) {
+  TempFolder folder;
+  // Line 4 of the line description and line 6 of the train's are at fault.
+  tool_test::write_scenario(folder.path(), base_line + "pendenza, 1000, x\r\n[fine]\r\n",
+                            base_train + station_a +
+                                "segnale, 700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n" +
+                                "segnale, 710, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n[fine]\r\n");
+  const ScenarioFolder scenario = locate_scenario(folder.path(), "", "");
+  const CheckReport report = check_and_recover(scenario);
+  ASSERT_NE(report.run, nullptr);
+  ASSERT_EQ(report.left_out.size(), 2u);
+  EXPECT_EQ(report.left_out[0].file, scenario.shown_path(scenario.line_name));
+  EXPECT_EQ(report.left_out[0].line, 4);
+  EXPECT_EQ(report.left_out[1].file, scenario.shown_path(scenario.train_name));
+  EXPECT_EQ(report.left_out[1].line, 6);
+  EXPECT_EQ(report.recovered_line_text, base_line + "\r\n[fine]\r\n");
+  EXPECT_EQ(
+      report.recovered_train_text,
+      base_train + station_a + "segnale, 700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n\r\n[fine]\r\n");
+  // The signal kept, the station after the fault read.
+  int signals = 0;
+  for (const tratto& c : report.run->form->tratti) signals += c.tipo == segnale;
+  EXPECT_EQ(signals, 1);
+
+  TempFolder clean;
+  tool_test::write_scenario(clean.path(), base_line + "[fine]\r\n",
+                            base_train + station_a + "[fine]\r\n");
+  const CheckReport none = check_and_recover(locate_scenario(clean.path(), "", ""));
+  ASSERT_NE(none.run, nullptr);
+  EXPECT_TRUE(none.left_out.empty());
+  EXPECT_EQ(none.recovered, nullptr);
 }
 
 // A line left out to read on takes nothing of its neighbours with it: its

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -153,8 +154,18 @@ pid_t start_compile(const std::string& temp, const std::string& author, const st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // The ending signals with their usual action, even where the suite runs
+  // with them ignored (in the background of a script).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal_number);
+  posix_spawnattr_setsigdefault(&attributes, &ending);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int failure = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int failure = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return failure == 0 ? pid : -1;
 }
@@ -195,29 +206,176 @@ TEST(Compile, EndedBySignalLeavesNoWorkFolder) {
   }
 }
 
-// A work folder whose process has ended is removed by the next run; those of
-// live processes, and folders of other names, stay.
-TEST(Compile, RemovesStaleWorkFoldersOfEndedProcesses) {
+// True when the folder holds a temporary file of a target (".~" in its name).
+bool holds_a_temporary(const std::string& folder) {
+  for (const std::string& name : folder_entries(folder)) {
+    if (name.find(".~") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Ctrl-C, a termination or a hang-up while the compiled files are being
+// written: the tool ends by that signal and leaves no temporary file beside
+// them. A kill leaves its temporary files, and the next compile into the
+// folder, holding it, removes them.
+TEST(Compile, OutputTemporariesGoOnEndingSignalsAndAfterKills) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, temp;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    TempFolder out;
+    int caught = 0;
+    for (int round = 0; round < 3; ++round) {
+      const pid_t pid = start_compile(temp.path(), author.path(), out.path());
+      ASSERT_GT(pid, 0) << "cannot start " << SCENARIO_PATH;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      bool writing = false;
+      while (!writing && std::chrono::steady_clock::now() < deadline &&
+             waitpid(pid, nullptr, WNOHANG) == 0) {
+        writing = holds_a_temporary(out.path());
+      }
+      if (writing) kill(pid, signal_number);
+      const int status = wait_status(pid);
+      if (!writing) continue;  // the compile ended first
+      ++caught;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+          << "wait status " << status;
+      if (signal_number != SIGKILL) {
+        EXPECT_FALSE(holds_a_temporary(out.path()));
+      }
+    }
+    EXPECT_GT(caught, 0) << "no compile was caught writing its files";
+    const pid_t pid = start_compile(temp.path(), author.path(), out.path());
+    ASSERT_EQ(wait_status(pid), 0);
+    std::vector<std::string> expected = compiled_files;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_entries(out.path()), expected);
+  }
+}
+
+// A write past the size limit of the tool's files fails as a write: the tool
+// says so and ends with status 1, not by a signal, and leaves no torn file and
+// no temporary file.
+TEST(Compile, AFileSizeLimitEndsWithAMessage) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, out;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  for (const std::string& name : compiled_files) write_plain_file(out / name, "vecchio");
+  const auto outcome = tool_test::run(
+      "/usr/bin/prlimit",
+      {"--fsize=1000000", SCENARIO_PATH, "compile", "-o", out.path(), author.path()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("cannot"), std::string::npos) << outcome.err;
+  std::vector<std::string> expected = compiled_files;
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(folder_entries(out.path()), expected);
+  EXPECT_EQ(read_file(out / "Valle_linea.dat"), "vecchio");
+}
+
+// A package and a compile writing the same compiled files into one folder at
+// once: each holds the folder in turn, and both end with whole files, the
+// package's and the compile's being the same bytes.
+TEST(Compile, AToolAndAPackageWritingIntoOneFolderAtOnceBothWriteWholeFiles) {
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  TempFolder author, alone, shared;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  const std::string package = "Valle_R1";
+  for (const TempFolder* folder : {&alone, &shared}) {
+    ASSERT_EQ(tool_test::run(SCENARIO_PATH, {"pack", "--target", "linux", "--stub", PACCHETTO_PATH,
+                                             "-o", *folder / package, author.path()})
+                  .status,
+              0);
+  }
+  ASSERT_EQ(tool_test::run(alone / package, {}, alone.path()).status, 0);
+  std::map<std::string, std::string> expected;
+  for (const std::string& name : folder_entries(alone.path())) {
+    expected[name] = read_file(alone / name);
+  }
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const std::string& name : folder_entries(shared.path())) {
+      if (name != package) fs::remove(shared / name);
+    }
+    auto package_run = std::async(
+        std::launch::async, [&] { return tool_test::run(shared / package, {}, shared.path()); });
+    const auto compile =
+        tool_test::run(SCENARIO_PATH, {"compile", "-o", shared.path(), author.path()});
+    EXPECT_EQ(compile.status, 0) << compile.err;
+    EXPECT_EQ(package_run.get().status, 0);
+    std::map<std::string, std::string> found;
+    for (const std::string& name : folder_entries(shared.path())) {
+      found[name] = read_file(shared / name);
+    }
+    ASSERT_TRUE(found == expected) << "the folder holds files torn, stray or missing";
+  }
+}
+
+// Makes the folder look as made a minute ago: a younger one may be a live
+// run's that has not locked it yet.
+void made_a_minute_ago(const std::string& path) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+// A work folder whose lock nobody holds is removed by the next run, whatever
+// its process id says (here that of the live test itself); one whose lock is
+// held stays, however unknown its id (a run in another process namespace),
+// and so do a folder made a moment ago and folders of other names. A lock
+// left without its folder goes too.
+TEST(Compile, RemovesWorkFoldersWhoseLockNobodyHolds) {
   const pid_t ended = fork();
   ASSERT_GE(ended, 0);
   if (ended == 0) _exit(0);
   wait_status(ended);
   TempFolder author, out, temp;
   tool_test::write_scenario(author.path(), tool_test::test_line(), tool_test::test_train_text());
-  const std::string stale = "scenario-" + std::to_string(ended) + "-Ab12Cd";
-  const std::string live = "scenario-" + std::to_string(getpid()) + "-Ab12Cd";
-  const std::vector<std::string> kept = {
-      live, "scenario-Ab12Cd", "scenario-" + std::to_string(ended) + "x-Ab12Cd", "tmp-" + stale};
+  const std::vector<std::string> stale = {"scenario-" + std::to_string(ended) + "-Ab12Cd",
+                                          "scenario-" + std::to_string(getpid()) + "-Ab12Cd"};
+  const std::string held = "scenario-2147483640-Ab12Cd";
+  const std::string young = "scenario-" + std::to_string(ended) + "-Young1";
+  const std::vector<std::string> kept = {held,
+                                         held + ".held",
+                                         young,
+                                         "scenario-Ab12Cd",
+                                         "scenario-" + std::to_string(ended) + "x-Ab12Cd",
+                                         "tmp-" + stale[0]};
   for (const std::string& name : kept) fs::create_directory(temp / name);
-  // With a file in it and a folder that cannot be written.
-  const std::string stale_path = temp / stale;
-  fs::create_directories(stale_path + "/inner");
-  write_plain_file(stale_path + "/inner/Valle_linea.txt", tool_test::test_line());
-  fs::permissions(stale_path + "/inner", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::remove(temp / (held + ".held"));
+  // The held folder's lock is held by a process of another namespace.
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const std::string lock = temp / (held + ".held");
+    execlp("unshare", "unshare", "-p", "-f", "--kill-child", "--mount-proc", "flock", "-x",
+           lock.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(temp / (held + ".held")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // With a file in it, a folder that cannot be written, and a lock file
+  // nobody holds.
+  for (const std::string& name : stale) {
+    const std::string path = temp / name;
+    fs::create_directories(path + "/inner");
+    write_plain_file(path + "/inner/Valle_linea.txt", tool_test::test_line());
+    fs::permissions(path + "/inner", fs::perms::owner_read | fs::perms::owner_exec);
+    write_plain_file(path + ".held", "");
+    made_a_minute_ago(path);
+  }
+  made_a_minute_ago(temp / held);
+  // The lock of a folder that is gone, left by a run ended between the two.
+  const std::string orphan = temp / ("scenario-" + std::to_string(ended) + "-Orphan.held");
+  write_plain_file(orphan, "");
+  made_a_minute_ago(orphan);
 
   const pid_t pid = start_compile(temp.path(), author.path(), out.path());
   ASSERT_GT(pid, 0);
   const int status = wait_status(pid);
+  kill(holder, SIGKILL);
+  wait_status(holder);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::vector<std::string> expected = kept;
   std::sort(expected.begin(), expected.end());

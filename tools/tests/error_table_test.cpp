@@ -56,6 +56,7 @@ bool is_enumerator(Errore code) {
     case Errore::scrittura_fallita:
     case Errore::memoria_esaurita:
     case Errore::percorso_troppo_lungo:
+    case Errore::cartella_non_tenuta:
       return true;
   }
   return false;
@@ -91,7 +92,7 @@ TEST(ErrorTable, RowsStandInAscendingOrderAndAreFoundByNumber) {
     previous = row.number();
     EXPECT_EQ(find_error(row.number()), &row);
   }
-  for (int unused : {0, 14, 23, 28, 100, 105, 1249, 1256}) {
+  for (int unused : {0, 14, 23, 28, 100, 105, 1249, 1257}) {
     EXPECT_EQ(find_error(unused), nullptr) << unused;
     EXPECT_EQ(error_meaning(unused), "error " + std::to_string(unused));
     EXPECT_FALSE(error_has_position(unused)) << unused;

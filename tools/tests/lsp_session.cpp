@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -117,22 +118,60 @@ nlohmann::json LspSession::request(const std::string& method, const nlohmann::js
 nlohmann::json LspSession::next_response() {
   for (;;) {
     nlohmann::json message = read_message();
-    if (message.contains("id")) return message;
+    // A request of the server's own is kept aside with the notifications.
+    if (message.contains("id") && !message.contains("method")) return message;
     notifications_.push_back(std::move(message));
   }
 }
 
-nlohmann::json LspSession::diagnostics_for(const std::string& uri) {
+nlohmann::json LspSession::published_for(const std::string& uri) {
   for (;;) {
     for (auto it = notifications_.begin(); it != notifications_.end(); ++it) {
       if ((*it)["method"] == "textDocument/publishDiagnostics" && (*it)["params"]["uri"] == uri) {
-        nlohmann::json diagnostics = (*it)["params"]["diagnostics"];
+        nlohmann::json diagnostics = (*it)["params"];
         notifications_.erase(it);
         return diagnostics;
       }
     }
     notifications_.push_back(read_message());
   }
+}
+
+bool LspSession::diagnostics_arrived_for(const std::string& uri) const {
+  for (const auto& message : notifications_) {
+    if (message["method"] == "textDocument/publishDiagnostics" && message["params"]["uri"] == uri) {
+      return true;
+    }
+  }
+  return false;
+}
+
+nlohmann::json LspSession::request_from_server(const std::string& method) {
+  for (auto it = notifications_.begin(); it != notifications_.end(); ++it) {
+    if ((*it)["method"] == method && it->contains("id")) {
+      nlohmann::json request = *it;
+      notifications_.erase(it);
+      return request;
+    }
+  }
+  for (;;) {
+    nlohmann::json message = read_message();
+    if (message["method"] == method && message.contains("id")) return message;
+    notifications_.push_back(std::move(message));
+  }
+}
+
+long LspSession::peak_memory_kib() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+  }
+  return 0;
 }
 
 int LspSession::close_and_wait() {

@@ -34,7 +34,21 @@ class LspSession {
   // The next message that is not a notification kept aside.
   nlohmann::json next_response();
   // The diagnostics next published for uri (params.diagnostics).
-  nlohmann::json diagnostics_for(const std::string& uri);
+  nlohmann::json diagnostics_for(const std::string& uri) {
+    return published_for(uri)["diagnostics"];
+  }
+  // The parameters of the next publishDiagnostics for uri.
+  nlohmann::json published_for(const std::string& uri);
+
+  // The most memory the server has held so far (its peak resident set), in
+  // KiB; 0 where the system does not tell.
+  long peak_memory_kib() const;
+
+  // Whether any diagnostics for uri arrived among the messages read so far.
+  bool diagnostics_arrived_for(const std::string& uri) const;
+  // The next request that the server sent, with its method; the
+  // notifications that arrive first are kept.
+  nlohmann::json request_from_server(const std::string& method);
 
   // Closes the input and gives the exit status, waiting for the end.
   int close_and_wait();

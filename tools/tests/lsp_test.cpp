@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -40,6 +41,14 @@ std::string uri_of(const std::string& path) {
 }
 
 const std::string line_uri = uri_of(sample + "/" + line_name);
+
+// The server's own build under the sanitizers holds their shadow memory
+// beside its own: there the peaks are told but not held to the bounds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
 const std::string train_uri = uri_of(sample + "/" + train_name);
 
 json document(const std::string& uri) { return {{"uri", uri}}; }
@@ -115,11 +124,16 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(capabilities["hoverProvider"], true);
   EXPECT_TRUE(capabilities["completionProvider"].is_object());
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(capabilities["inlayHintProvider"], true);
+  EXPECT_EQ(capabilities["foldingRangeProvider"], true);
   EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
             json::array({"quickfix", "source.fixAll"}));
   EXPECT_EQ(server.request("shutdown", nullptr)["result"], nullptr);
   server.notify("exit", nullptr);
   EXPECT_EQ(server.wait_for_exit(), 0);
+  // Capabilities of any shape are read without harm.
+  LspSession odd;
+  EXPECT_TRUE(odd.request("initialize", {{"capabilities", {{"workspace", 5}}}}).contains("result"));
 }
 
 void fault_shown_and_cleared(LspSession& server) {
@@ -225,6 +239,97 @@ TEST(Lsp, WithOnlyTheTrainOpenTheLineComesFromTheDiskAndBothArePublished) {
   EXPECT_EQ(train[0]["range"]["start"], position(16, 21));
 }
 
+// The sample in a folder of its own, for tests that change it on disk.
+struct SampleCopy {
+  TempFolder folder;
+  std::string line_path = folder / line_name;
+  std::string train_path = folder / train_name;
+  std::string line = uri_of(line_path);
+  std::string train = uri_of(train_path);
+  SampleCopy() {
+    write_plain_file(line_path, read_file(sample + "/" + line_name));
+    write_plain_file(train_path, read_file(sample + "/" + train_name));
+  }
+  // Line 23 of the train description: "stazione,     6200" -> 6210.
+  void break_train_on_disk() const {
+    std::string text = read_file(train_path);
+    const std::string station = "stazione,     6200";
+    text.replace(text.find(station), station.size(), "stazione,     6210");
+    write_plain_file(train_path, text);
+  }
+};
+
+// With only the line description open, the train description on disk is
+// part of the scenario: an editor that can watch files is asked to, and its
+// word on a change brings the new diagnostics; a file gone has its own
+// cleared.
+TEST(Lsp, TheOtherDescriptionIsFollowedOnDiskThroughTheEditorsWatcher) {
+  SampleCopy copy;
+  LspSession server;
+  json reply = server.request(
+      "initialize",
+      {{"capabilities",
+        {{"workspace", {{"didChangeWatchedFiles", {{"dynamicRegistration", true}}}}}}}});
+  ASSERT_TRUE(reply.contains("result"));
+  server.notify("initialized", json::object());
+  json registration = server.request_from_server("client/registerCapability");
+  const json& watch = registration["params"]["registrations"][0];
+  EXPECT_EQ(watch["method"], "workspace/didChangeWatchedFiles");
+  EXPECT_EQ(watch["registerOptions"]["watchers"],
+            json::parse(R"([{"globPattern": "**/*_linea.txt"}, {"globPattern": "**/*-.txt"}])"));
+  server.send({{"jsonrpc", "2.0"}, {"id", registration["id"]}, {"result", nullptr}});
+  open(server, copy.line, copy.line_path);
+  EXPECT_EQ(server.diagnostics_for(copy.line), json::array());
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+
+  copy.break_train_on_disk();
+  server.notify("workspace/didChangeWatchedFiles",
+                {{"changes", json::array({{{"uri", copy.train}, {"type", 2}}})}});
+  json train = server.diagnostics_for(copy.train);
+  ASSERT_EQ(train.size(), 1U) << train.dump(1);
+  EXPECT_EQ(train[0]["code"], "error-8");
+
+  std::filesystem::remove(copy.train_path);
+  server.notify("workspace/didChangeWatchedFiles",
+                {{"changes", json::array({{{"uri", copy.train}, {"type", 3}}})}});
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+  EXPECT_EQ(server.diagnostics_for(copy.line), json::array());
+}
+
+// An editor that does not watch files: the times of the descriptions read
+// from the disk are looked at every second.
+TEST(Lsp, WithoutAWatcherTheTimesOfTheFilesOnDiskTell) {
+  SampleCopy copy;
+  LspSession server;
+  initialise(server);
+  open(server, copy.line, copy.line_path);
+  EXPECT_EQ(server.diagnostics_for(copy.line), json::array());
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+  copy.break_train_on_disk();
+  json train = server.diagnostics_for(copy.train);
+  ASSERT_EQ(train.size(), 1U) << train.dump(1);
+  EXPECT_EQ(train[0]["code"], "error-8");
+  std::filesystem::remove(copy.train_path);
+  EXPECT_EQ(server.diagnostics_for(copy.train), json::array());
+}
+
+// A train description without its line description: the missing line is
+// said on the train description, and nothing is published on a file that
+// does not exist.
+TEST(Lsp, AMissingLineDescriptionIsSaidOnTheTrainDescription) {
+  SampleCopy copy;
+  std::filesystem::remove(copy.line_path);
+  LspSession server;
+  initialise(server);
+  open(server, copy.train, copy.train_path);
+  json train = server.diagnostics_for(copy.train);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-101");
+  EXPECT_EQ(train[0]["range"], range(0, 0, 0));
+  server.request("shutdown", nullptr);
+  EXPECT_FALSE(server.diagnostics_arrived_for(copy.line));
+}
+
 TEST(Lsp, ColumnsCountUtf16AndCharactersWithoutAWindows1252FormAreFaults) {
   LspSession server;
   open_sample(server);
@@ -243,6 +348,91 @@ TEST(Lsp, ColumnsCountUtf16AndCharactersWithoutAWindows1252FormAreFaults) {
   replace(server, train_uri, 4, range(20, 2, 2), "\xE2\x82\xAC");
   EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
   EXPECT_EQ(server.diagnostics_for(train_uri), json::array());
+}
+
+// Each byte of a text made UTF-8 as Latin-1 reads it: U+0000-U+00FF.
+std::string as_latin_1(const std::string& bytes) {
+  std::string utf8;
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (b >> 6));
+      utf8 += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The sample with a sign board named "SANT'ELMO A €" in Windows-1252 (a
+// typographic apostrophe 0x92, an A with a grave accent 0xC0, the euro sign
+// 0x80), in a folder of its own.
+struct Windows1252Sample {
+  TempFolder folder;
+  std::string line_path = folder / line_name;
+  std::string bytes;
+  Windows1252Sample() {
+    write_plain_file(folder / train_name, read_file(sample + "/" + train_name));
+    bytes = read_file(sample + "/" + line_name);
+    const std::string name = "(LINEA DI FERRASCO)";
+    bytes.replace(bytes.find(name), name.size(),
+                  "(SANT\x92"
+                  "ELMO \xC0 \x80)");
+    write_plain_file(line_path, bytes);
+  }
+};
+
+// An editor that reads the descriptions as Latin-1 shows 0x92 and 0x80 as
+// U+0092 and U+0080: they are taken as the Windows-1252 bytes they are, the
+// first told once as a hint to set the encoding, and a character that such
+// an editor cannot save is a fault. An editor that read the file as UTF-8
+// has U+FFFD for each of those bytes: told once, on the first.
+TEST(Lsp, AFileReadAsLatin1IsTakenAsWindows1252AndOneReadAsUtf8IsToldToBeReopened) {
+  Windows1252Sample scenario;
+  const std::string uri = uri_of(scenario.line_path);
+  LspSession server;
+  initialise(server);
+  server.notify("textDocument/didOpen", {{"textDocument",
+                                          {{"uri", uri},
+                                           {"languageId", "scenario"},
+                                           {"version", 1},
+                                           {"text", as_latin_1(scenario.bytes)}}}});
+  json line = server.diagnostics_for(uri);
+  ASSERT_EQ(line.size(), 1U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "read-as-latin-1");
+  EXPECT_EQ(line[0]["severity"], 3);
+  // "cartello_indicatore,    71000,   (SANT" and the apostrophe.
+  EXPECT_EQ(line[0]["range"], range(93, 38, 39));
+  EXPECT_NE(line[0]["message"].get<std::string>().find("0x92 (\u2019 in Windows-1252)"),
+            std::string::npos)
+      << line[0]["message"];
+  EXPECT_NE(line[0]["message"].get<std::string>().find("Windows-1252 (cp1252)"), std::string::npos);
+  const std::string hover = hover_text(server, uri, 93, 25);
+  EXPECT_NE(hover.find("SANT\u2019ELMO \u00C0 \u20AC"), std::string::npos) << hover;
+  // A euro sign typed in a comment: the editor could not save it as Latin-1.
+  replace(server, uri, 2, range(0, 0, 0), "- \u20AC\r\n");
+  line = server.diagnostics_for(uri);
+  ASSERT_EQ(line.size(), 2U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "not-latin-1");
+  EXPECT_EQ(line[0]["severity"], 1);
+  EXPECT_EQ(line[0]["range"], range(0, 2, 3));
+  EXPECT_EQ(line[1]["code"], "read-as-latin-1");
+
+  // Read as UTF-8, the three bytes are three U+FFFD.
+  std::string replaced = scenario.bytes;
+  for (const char* byte : {"\x92", "\xC0", "\x80"}) {
+    replaced.replace(replaced.find(byte), 1, "\xEF\xBF\xBD");
+  }
+  server.notify("textDocument/didChange",
+                {{"textDocument", {{"uri", uri}, {"version", 3}}},
+                 {"contentChanges", json::array({{{"text", replaced}}})}});
+  line = server.diagnostics_for(uri);
+  ASSERT_EQ(line.size(), 1U) << line.dump(1);
+  EXPECT_EQ(line[0]["code"], "reopen-as-windows-1252");
+  EXPECT_EQ(line[0]["range"], range(93, 38, 39));
+  EXPECT_NE(line[0]["message"].get<std::string>().find("Reopen the file as Windows-1252"),
+            std::string::npos);
 }
 
 TEST(Lsp, ARouteNameThatAPackageCannotHoldIsSaidOnTheWholeDocument) {
@@ -303,6 +493,77 @@ TEST(Lsp, HoversTellAKeywordsMeaningAndWhatAValueWasReadAs) {
   EXPECT_EQ(hover_text(server, train_uri, 20, 5), "");
 }
 
+// Beside each position, its track cell and chainage; and a description
+// folds by its sections.
+TEST(Lsp, InlayHintsTellTheCellAndChainageOfEachPositionAndSectionsFold) {
+  LspSession server;
+  open_sample(server);
+  // "stazione,     6200,  12, ...": cell round(6200 / 50 + 1), at chainage
+  // 131,200 - 6,200; the position ends at column 18.
+  json hints = server.request("textDocument/inlayHint",
+                              {{"textDocument", document(train_uri)}, {"range", range(22, 0, 0)}});
+  ASSERT_EQ(hints["result"].size(), 1U) << hints.dump(1);
+  EXPECT_EQ(hints["result"][0]["position"], position(22, 18));
+  EXPECT_EQ(hints["result"][0]["label"], "cell 125, km 125 + 000");
+  // The train description's sections: lines 3, 9, 15, 20, 43, 51 and 108
+  // (from 1) are headers.
+  json folds = server.request("textDocument/foldingRange", {{"textDocument", document(train_uri)}});
+  std::vector<std::pair<int, int>> spans;
+  for (const auto& f : folds["result"]) spans.emplace_back(f["startLine"], f["endLine"]);
+  const std::vector<std::pair<int, int>> expected = {{2, 7},   {8, 13},  {14, 18},
+                                                     {19, 41}, {42, 49}, {50, 106}};
+  EXPECT_EQ(spans, expected);
+}
+
+// Hovers find a value as the reader does: on a later line than its keyword,
+// and a number written with a point, read as the reader reads it.
+TEST(Lsp, HoversReadValuesOnLaterLinesAndNumbersAsTheReaderDoes) {
+  LspSession server;
+  open_sample(server);
+  // Line 20 of the line description, "curvad2,      4200,   1500", written
+  // over three lines.
+  replace(server, line_uri, 2, range(19, 7, 26), "\r\n      4200\r\n   1500");
+  EXPECT_EQ(server.diagnostics_for(line_uri), json::array());
+  const std::string position_hover = hover_text(server, line_uri, 20, 8);
+  EXPECT_NE(position_hover.find("**curvad2**, value 1"), std::string::npos) << position_hover;
+  EXPECT_NE(position_hover.find("Read as 4200 m"), std::string::npos) << position_hover;
+  const std::string length_hover = hover_text(server, line_uri, 21, 4);
+  EXPECT_NE(length_hover.find("**curvad2**, value 2"), std::string::npos) << length_hover;
+  replace(server, line_uri, 3, range(20, 7, 7), ".");
+  server.diagnostics_for(line_uri);
+  const std::string point_hover = hover_text(server, line_uri, 20, 8);
+  EXPECT_NE(point_hover.find("Read as 4 m"), std::string::npos) << point_hover;
+  // On the keyword's own line too: "curvad2,      4.200,   1500".
+  replace(server, line_uri, 4, {{"start", position(19, 7)}, {"end", position(21, 7)}},
+          ",      4.200,   1500");
+  server.diagnostics_for(line_uri);
+  const std::string same_line = hover_text(server, line_uri, 19, 15);
+  EXPECT_NE(same_line.find("The reader reads it as 4."), std::string::npos) << same_line;
+  EXPECT_NE(same_line.find("Read as 4 m"), std::string::npos) << same_line;
+}
+
+// Semantic tokens tell what the readers make of each field: the sample's
+// line description begins with two lines that the reader passes over before
+// its "[generale]" header, a comment, and "lunghezza percorso,   128000".
+TEST(Lsp, SemanticTokensTellWhatTheReadersMakeOfEachField) {
+  LspSession server;
+  open_sample(server);
+  json reply =
+      server.request("textDocument/semanticTokens/full", {{"textDocument", document(line_uri)}});
+  const json& data = reply["result"]["data"];
+  ASSERT_GE(data.size(), 30U) << reply.dump();
+  // Each token: lines down, columns along, length, type (keyword 0, comment
+  // 1, number 2, string 3, header 4), modifiers.
+  const std::vector<int> first(data.begin(), data.begin() + 30);
+  const std::vector<int> expected = {0, 0,  60, 1, 0,   // "- Linea Arvena ... linea"
+                                     1, 0,  72, 1, 0,   // "- semplice binario ... Ferrasco"
+                                     1, 0,  10, 4, 0,   // "[generale]"
+                                     1, 0,  79, 1, 0,   // "- lunghezza in metri ..."
+                                     1, 0,  18, 0, 0,   // "lunghezza percorso"
+                                     0, 22, 6,  2, 0};  // "128000"
+  EXPECT_EQ(first, expected);
+}
+
 TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
   LspSession server;
   open_sample(server);
@@ -343,6 +604,35 @@ TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
   EXPECT_EQ(complete(train_uri, 16, 15), json::array());
 }
 
+// In a position value, completion offers the positions of the nearest free
+// track cells of the last compile: a sign board at 3000 m (line 88,
+// "cartello_indicatore,     3000,   (ARVENA)...") stands in cell 61, which it
+// fills itself.
+TEST(Lsp, CompletionOffersTheNearestFreeCellsForAPosition) {
+  LspSession server;
+  open_sample(server);
+  json reply = server.request("textDocument/completion", {{"textDocument", document(line_uri)},
+                                                          {"position", position(87, 27)}});
+  const json& items = reply["result"];
+  ASSERT_FALSE(items.empty()) << reply.dump(1);
+  for (const auto& item : items) {
+    EXPECT_NE(item["label"], "3000") << item.dump();
+    EXPECT_EQ(item["textEdit"]["range"], range(87, 25, 29));
+    const int metres = std::stoi(item["label"].get<std::string>());
+    EXPECT_EQ(metres % 50, 0);
+    EXPECT_LE(std::abs(metres - 3000), 200) << item.dump();
+  }
+  EXPECT_EQ(items[0]["detail"].get<std::string>().find("track cell "), 0U);
+  // A fault that stops the reading leaves the cells after it empty,
+  // not free: nothing is offered then. Line 46: "pendenza,     2500,     3"
+  // -> "x".
+  replace(server, line_uri, 2, range(45, 24, 25), "x");
+  ASSERT_FALSE(server.diagnostics_for(line_uri).empty());
+  EXPECT_EQ(server.request("textDocument/completion", {{"textDocument", document(line_uri)},
+                                                       {"position", position(87, 27)}})["result"],
+            json::array());
+}
+
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
   LspSession server;
   open_sample(server);
@@ -369,6 +659,25 @@ TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
   EXPECT_EQ(count(line, "sign board at "), 11);
   EXPECT_EQ(count(line, "right curve, class 2, at 4200 m"), 1);
   EXPECT_EQ(count(line, "sign board at 3000 m: (ARVENA)(KM 128 + 200 )"), 1);
+
+  // The outline reads the lines as the reader does: a curve whose values
+  // stand on the next lines has its entry over all of them, and "4.200" is
+  // the 4 m that the reader reads (with a warning).
+  replace(server, line_uri, 2, range(19, 7, 26), "\r\n      4200\r\n   1500");
+  server.diagnostics_for(line_uri);
+  line = outline(line_uri);
+  const auto spread_at = std::find_if(line.begin(), line.end(), [&](const json& s) {
+    return s["name"] == "right curve, class 2, at 4200 m";
+  });
+  ASSERT_NE(spread_at, line.end()) << line.dump(1);
+  const json spread = *spread_at;
+  EXPECT_EQ(spread["range"]["start"], position(19, 0));
+  EXPECT_EQ(spread["range"]["end"], position(21, 7));
+  EXPECT_EQ(spread["selectionRange"], range(19, 0, 7));
+  replace(server, line_uri, 3, range(20, 7, 7), ".");
+  server.diagnostics_for(line_uri);
+  line = outline(line_uri);
+  EXPECT_EQ(count(line, "right curve, class 2, at 4 m"), 1) << line.dump(1);
 }
 
 TEST(Lsp, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
@@ -397,6 +706,110 @@ TEST(Lsp, BadInputGetsTheProtocolsErrorAndTheServerGoesOn) {
             -32600);
   server.notify("exit", nullptr);
   EXPECT_EQ(server.wait_for_exit(), 0);
+}
+
+// JSON nested far deeper than any message of the protocol is refused before
+// it is parsed, in params and in an id, before initialize as after it; a
+// message just within the limit is served.
+TEST(Lsp, JsonNestedTooDeepIsRefusedAndTheServerGoesOn) {
+  LspSession server;
+  auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  server.send_body(R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": )" +
+                   nested(131000) + "}");
+  json deep = server.next_response();
+  EXPECT_EQ(deep["error"]["code"], -32600);
+  EXPECT_TRUE(deep["id"].is_null());
+  server.send_body(R"({"jsonrpc": "2.0", "method": "initialize", "id": )" + nested(100000) + "}");
+  EXPECT_EQ(server.next_response()["error"]["code"], -32600);
+  initialise(server);
+  server.send_body(R"({"jsonrpc": "2.0", "id": 7, "method": "x/y", "params": {"a": )" + nested(62) +
+                   "}}");
+  json within = server.next_response();
+  EXPECT_EQ(within["id"], 7);
+  EXPECT_EQ(within["error"]["code"], -32601);
+}
+
+// After each kind of broken frame the requests that follow are answered: the
+// reader finds the next header by its Content-Length. A length too large
+// takes the start of the next header into its body, and that one message is
+// lost with it. What is over the limits is read and dropped, not held.
+TEST(Lsp, AfterABrokenFrameTheFollowingRequestsAreAnswered) {
+  const std::string body = R"({"jsonrpc": "2.0", "id": 999, "method": "x/y"})";
+  const std::string too_long_line = "X-Filler: " + std::string(size_t{256} << 20, 'a') + "\r\n\r\n";
+  const size_t over = size_t{40} << 20;
+  struct Case {
+    std::string what;
+    std::string bytes;
+    int lost;  // the requests after it that are lost
+  };
+  const std::vector<Case> cases = {
+      {"a negative length", "Content-Length: -5\r\n\r\n" + body, 0},
+      {"no Content-Length", "Content-Type: application/json\r\n\r\n" + body, 0},
+      {"a line that is no header", "this is no header\r\n\r\n" + body, 0},
+      {"a length 10 bytes too large",
+       "Content-Length: " + std::to_string(body.size() + 10) + "\r\n\r\n" + body, 1},
+      {"a header line of 256 MiB", too_long_line + body, 0},
+      {"a body of 40 MiB",
+       "Content-Length: " + std::to_string(over) + "\r\n\r\n" + std::string(over, ' '), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LspSession server;
+    initialise(server);
+    std::string requests;
+    for (int id = 1; id <= 20; ++id) {
+      const std::string request =
+          json{{"jsonrpc", "2.0"}, {"id", 1000 + id}, {"method", "x/y"}}.dump();
+      requests += "Content-Length: " + std::to_string(request.size()) + "\r\n\r\n" + request;
+    }
+    server.send_bytes(c.bytes + requests);
+    std::vector<int> answered;
+    int faults = 0;
+    while (answered.empty() || answered.back() != 20) {
+      json reply = server.next_response();
+      if (reply["id"].is_null()) {
+        ++faults;
+      } else {
+        answered.push_back(reply["id"].get<int>() - 1000);
+      }
+    }
+    EXPECT_GE(faults, 1) << c.what;
+    ASSERT_EQ(answered.size(), 20U - static_cast<size_t>(c.lost)) << c.what;
+    for (size_t i = 0; i < answered.size(); ++i) {
+      EXPECT_EQ(answered[i], static_cast<int>(i) + 1 + c.lost) << c.what;
+    }
+    const long peak = server.peak_memory_kib();
+    std::fprintf(stderr, "%s: peak %ld KiB\n", c.what.c_str(), peak);
+    if (!sanitized) {
+      EXPECT_LT(peak, 16 * 1024);
+    }
+  }
+}
+
+// A document of 30 MiB, near the largest message, is held but not compiled:
+// it is told so on its first line, and the memory stays bounded.
+TEST(Lsp, AHugeDescriptionIsToldToBeTooLargeAndTheMemoryStaysBounded) {
+  TempFolder folder;
+  const std::string path = folder / "Enorme_linea.txt";
+  const std::string comment = "; a comment line of the description, of some length\r\n";
+  std::string text = "[generale]\r\nlunghezza percorso, 1000000\r\n";
+  while (text.size() < size_t{30} << 20) text += comment;
+  LspSession server;
+  initialise(server);
+  server.notify(
+      "textDocument/didOpen",
+      {{"textDocument",
+        {{"uri", uri_of(path)}, {"languageId", "scenario"}, {"version", 1}, {"text", text}}}});
+  json faults = server.diagnostics_for(uri_of(path));
+  ASSERT_EQ(faults.size(), 1U) << faults.dump(1);
+  EXPECT_NE(faults[0]["message"].get<std::string>().find("30 MiB, more than the 2 MiB"),
+            std::string::npos)
+      << faults[0]["message"];
+  const long peak = server.peak_memory_kib();
+  std::fprintf(stderr, "a document of 30 MiB: peak %ld KiB\n", peak);
+  if (!sanitized) {
+    EXPECT_LT(peak, 192 * 1024);
+  }
 }
 
 TEST(Lsp, AWholeTextChangeReplacesTheTextAndClosingFallsBackToTheDisk) {
@@ -543,6 +956,38 @@ TEST(Lsp, QuickFixesMendSlipsInKeywordsValuesNumbersAndSeparators) {
 
 // A field as near to one keyword as to another: each is offered, neither
 // first, and "fix all" writes neither.
+// Two slips on one line, each with its sure mend: the editor's range or the
+// diagnostics it names choose the fix, and only a cursor off both gets
+// both. The diagnostics carry the version of the text they were found in.
+TEST(Lsp, QuickFixesAreThoseOfTheDiagnosticTheyMend) {
+  LspSession server;
+  open_sample(server);
+  // Line 20 of the line description: "curvad2,      4.200,   1500,  300".
+  replace(server, line_uri, 2, range(19, 26, 26), ",  300");
+  replace(server, line_uri, 3, range(19, 15, 15), ".");
+  json published = server.published_for(line_uri);
+  EXPECT_EQ(published["version"], 3);
+  const json& line = published["diagnostics"];
+  auto with_code = [&](const std::string& code) {
+    return *std::find_if(line.begin(), line.end(),
+                         [&](const json& d) { return d["code"] == code; });
+  };
+  const json point = with_code("thousands-point");
+  const json extra = with_code("extra-value");
+  auto titles = [&](const json& where, const json& named) {
+    json reply = server.request("textDocument/codeAction", {{"textDocument", document(line_uri)},
+                                                            {"range", where},
+                                                            {"context", {{"diagnostics", named}}}});
+    std::vector<std::string> list;
+    for (const auto& action : reply["result"]) list.push_back(action["title"].get<std::string>());
+    return list;
+  };
+  EXPECT_EQ(titles(point["range"], json::array()), std::vector<std::string>{"Write \"4200\""});
+  EXPECT_EQ(titles(range(19, 0, 33), json::array({extra})),
+            std::vector<std::string>{"Remove \"300\""});
+  EXPECT_EQ(titles(range(19, 0, 0), json::array()).size(), 2U);
+}
+
 TEST(Lsp, AFieldNearTwoKeywordsOffersBothAndFixAllLeavesTheChoice) {
   LspSession server;
   open_sample(server);

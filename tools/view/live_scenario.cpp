@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/check/check_scenario.h"
+#include "tools/description/folder_names.h"
 #include "tools/description/scenario_folder.h"
 #include "tools/system/failure.h"
 #include "tools/system/path_text.h"
@@ -19,18 +20,76 @@ std::string page_text(const nlohmann::json& data) {
   return data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The descriptions of the folder that are not the scenario's: the line
+// descriptions of other routes and the other trains of its route.
+std::vector<std::string> other_descriptions(const ScenarioFolder& scenario) {
+  std::vector<std::string> others;
+  std::error_code ec;
+  const std::string prefix = scenario.route + "_";
+  for (const auto& entry : fs::directory_iterator(as_path(scenario.folder), ec)) {
+    const std::string name = as_text(entry.path().filename());
+    if (name == scenario.line_name || name == scenario.train_name) continue;
+    if (name_ends_with(name, "_linea.txt") ||
+        (name.size() > prefix.size() + 5 && name_starts_with(name, prefix) &&
+         name_ends_with(name, "-.txt"))) {
+      others.push_back(name);
+    }
+  }
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
 }  // namespace
 
-std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted) {
-  const ScenarioFolder scenario =
-      folder_or_package(input.path, input.route, input.train, extracted);
-  const CheckReport report = check_and_compile(scenario);
-  return page_text(view_data(scenario, *report.run, report.diagnostics));
+std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted,
+                              ViewInput* found) {
+  ScenarioFolder scenario = folder_or_package(input.path, input.route, input.train, extracted);
+  if (found != nullptr) *found = {input.path, scenario.route, scenario.train};
+  // With the route and the train kept, a description gone is found missing
+  // here rather than by the search for one.
+  if (!scenario.line_text) {
+    throw ToolError(scenario.shown_path(scenario.line_name) + ": no such line description");
+  }
+  if (!scenario.train_text) {
+    throw ToolError(scenario.shown_path(scenario.train_name) + ": no such train description");
+  }
+  if (extracted) {
+    // The work folder goes when the viewer ends: the files are named by the
+    // package they are in.
+    for (const std::string* name : {&scenario.line_name, &scenario.train_name}) {
+      scenario.sources[*name] = input.path + "(" + *name + ")";
+    }
+  }
+  nlohmann::json data;
+  const CheckReport report = check_and_recover(scenario);
+  if (report.left_out.empty()) {
+    data = view_data(scenario, *report.run, report.diagnostics);
+  } else {
+    // The lines placed are found in the descriptions as the compile drawn
+    // read them: a reader stops at a fault, and the lines after it would be
+    // lost.
+    ScenarioFolder recovered = scenario;
+    recovered.line_text = report.recovered_line_text;
+    recovered.train_text = report.recovered_train_text;
+    data = view_data(scenario, *report.run, report.diagnostics, {report.left_out, &recovered});
+  }
+  if (!extracted && !input.route.empty()) {
+    const std::vector<std::string> others = other_descriptions(scenario);
+    if (!others.empty()) {
+      std::string list;
+      for (const auto& name : others) list += (list.empty() ? "" : ", ") + name;
+      data["notice"] =
+          "the folder holds other descriptions too (" + list + "): showing route " +
+          scenario.route + ", train " + scenario.train +
+          ", as when scenario view started (start it with --route and --train to show another)";
+    }
+  }
+  return page_text(data);
 }
 
 LiveScenario::LiveScenario(ViewInput input) : input_(std::move(input)) {
   seen_ = stamp();
-  data_ = compile_view_data(input_, extracted_);
+  data_ = compile_view_data(input_, extracted_, &input_);
   version_ = 1;
 }
 

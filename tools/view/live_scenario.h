@@ -17,13 +17,18 @@ struct ViewInput {
 
 // The data of the scenario at input now, as the JSON text of the page's data.
 // A package is extracted into extracted, which stays for as long as the
-// caller keeps it. Throws UsageError or ToolError when there is no scenario
-// to compile there.
-std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted);
+// caller keeps it; its files are named as the package and the file's name in
+// it, "PACKAGE(FILE)". found, when given, is set to input with the route and
+// the train that were found. Throws UsageError or ToolError when there is no
+// scenario to compile there.
+std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted,
+                              ViewInput* found = nullptr);
 
 class LiveScenario {
  public:
   // Compiles the scenario a first time; throws as compile_view_data does.
+  // The route and the train found then are kept: another description that
+  // appears in the folder later is told on the page, not taken.
   explicit LiveScenario(ViewInput input);
 
   int64_t version() const { return version_; }

@@ -4,8 +4,13 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <list>
 #include <optional>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
 
 #include "tools/system/failure.h"
 #include "tools/view/browser.h"
@@ -22,6 +27,32 @@ namespace {
 // the version in force and asks again.
 constexpr std::chrono::seconds longest_wait{20};
 
+// A connection that sends no request for this long is closed; so is one
+// whose request, once begun, is not all there within request_timeout (a
+// client that sends a header a byte at a time), and one that does not take
+// an answer within write_timeout.
+constexpr std::chrono::seconds idle_timeout{5};
+constexpr std::chrono::seconds request_timeout{5};
+constexpr std::chrono::seconds write_timeout{30};
+
+// After a failed accept (the process out of files), the next one waits this
+// long instead of failing again at once.
+constexpr std::chrono::milliseconds accept_pause{50};
+
+// The most connections held open at once: 128, or fewer when the process
+// may open fewer than twice that many files, so that the files of the
+// scenario and of a new connection are always to be had.
+size_t connection_cap() {
+  size_t cap = 128;
+#if !defined(_WIN32)
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    cap = std::min<size_t>(cap, std::max<rlim_t>(limit.rlim_cur / 2, 40) - 32);
+  }
+#endif
+  return cap;
+}
+
 struct Reply {
   int status = 200;
   std::string type = "text/plain; charset=utf-8";
@@ -35,12 +66,17 @@ class Session;
 struct ViewServer::State {
   LiveScenario& live;
   std::string token = random_token();
+  // Every open connection, the oldest first; it outlives the context, whose
+  // handlers hold the sessions.
+  std::list<Session*> sessions;
   asio::io_context context;
   tcp::acceptor acceptor{context};
   asio::steady_timer look_timer{context};
   std::chrono::milliseconds period{200};
   std::string page = page_html(nullptr);
+  asio::steady_timer accept_timer{context};
   std::vector<std::weak_ptr<Session>> waiting;
+  size_t cap = connection_cap();
 
   explicit State(LiveScenario& l) : live(l) {}
 
@@ -48,6 +84,8 @@ struct ViewServer::State {
 
   void accept();
   void look();
+  // Closes the oldest connection that waits for a request: false when none does.
+  bool close_oldest_idle();
 };
 
 namespace {
@@ -56,15 +94,36 @@ namespace {
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(ViewServer::State& state, tcp::socket socket)
-      : state_(state), socket_(std::move(socket)), timer_(state.context) {}
+      : state_(state),
+        socket_(std::move(socket)),
+        timer_(state.context),
+        deadline_(state.context),
+        place_(state.sessions.insert(state.sessions.end(), this)) {}
+  ~Session() { state_.sessions.erase(place_); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
+  // Waits for the next request, for idle_timeout, then reads it, for
+  // request_timeout.
   void read() {
-    parser_.emplace();
-    parser_->body_limit(4096);
-    http::async_read(socket_, buffer_, *parser_,
-                     [self = shared_from_this()](boost::beast::error_code ec, size_t) {
-                       if (!ec) self->answer();
-                     });
+    idle_ = true;
+    if (buffer_.size() > 0) return read_request();
+    expire_after(idle_timeout);
+    socket_.async_wait(tcp::socket::wait_read,
+                       [self = shared_from_this()](boost::beast::error_code ec) {
+                         if (!ec) self->read_request();
+                       });
+  }
+
+  bool idle() const { return idle_; }
+
+  void close() {
+    idle_ = false;
+    boost::system::error_code ignored;
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    timer_.cancel();
+    deadline_.cancel();
   }
 
   // A new version: the page waiting here is told at once.
@@ -75,6 +134,27 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
  private:
+  void read_request() {
+    idle_ = false;
+    expire_after(request_timeout);
+    parser_.emplace();
+    parser_->body_limit(4096);
+    http::async_read(socket_, buffer_, *parser_,
+                     [self = shared_from_this()](boost::beast::error_code ec, size_t) {
+                       self->deadline_.cancel();
+                       if (!ec) self->answer();
+                     });
+  }
+
+  // Closes the connection when what it does now takes longer than limit.
+  void expire_after(std::chrono::seconds limit) {
+    deadline_.expires_after(limit);
+    deadline_.async_wait([weak = weak_from_this()](boost::beast::error_code ec) {
+      auto self = weak.lock();
+      if (!ec && self) self->close();
+    });
+  }
+
   void answer() {
     const auto& request = parser_->get();
     auto host = request[http::field::host];
@@ -135,9 +215,15 @@ class Session : public std::enable_shared_from_this<Session> {
     response_.keep_alive(request.keep_alive());
     if (request.method() != http::verb::head) response_.body() = std::move(r.body);
     response_.prepare_payload();
+    expire_after(write_timeout);
     http::async_write(socket_, response_,
                       [self = shared_from_this()](boost::beast::error_code ec, size_t) {
-                        if (!ec && self->response_.keep_alive()) self->read();
+                        self->deadline_.cancel();
+                        if (!ec && self->response_.keep_alive()) {
+                          self->read();
+                        } else {
+                          self->close();
+                        }
                       });
   }
 
@@ -147,14 +233,47 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> response_;
   asio::steady_timer timer_;
+  asio::steady_timer deadline_;
+  std::list<Session*>::iterator place_;  // in state_.sessions
   bool waiting_ = false;
+  bool idle_ = false;  // waiting for a request
 };
 
 }  // namespace
 
+bool ViewServer::State::close_oldest_idle() {
+  for (Session* s : sessions) {
+    if (s->idle()) {
+      s->close();
+      return true;
+    }
+  }
+  return false;
+}
+
+// At the cap, a new connection takes the place of the oldest one that waits
+// for a request, so that many idle connections never keep the page from being
+// served; with none idle, the new one is closed. Out of files, the oldest
+// idle connection is closed and the next accept waits a moment: the
+// connection that could not be taken stays queued, and trying again at once
+// would only spin.
 void ViewServer::State::accept() {
   acceptor.async_accept([this](boost::beast::error_code ec, tcp::socket socket) {
-    if (!ec) std::make_shared<Session>(*this, std::move(socket))->read();
+    if (ec) {
+      if (ec == asio::error::operation_aborted) return;
+      close_oldest_idle();
+      accept_timer.expires_after(accept_pause);
+      accept_timer.async_wait([this](boost::beast::error_code e) {
+        if (!e) accept();
+      });
+      return;
+    }
+    if (sessions.size() >= cap && !close_oldest_idle()) {
+      boost::system::error_code ignored;
+      socket.close(ignored);
+    } else {
+      std::make_shared<Session>(*this, std::move(socket))->read();
+    }
     accept();
   });
 }

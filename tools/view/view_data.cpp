@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "model/file_sistema.h"
+#include "model/formati.h"
 #include "model/numeri.h"
 #include "model/profilo.h"
 #include "model/utf8.h"
@@ -26,9 +28,6 @@ namespace {
 // The plan is drawn from points within this of the computed ones, in metres.
 constexpr double plan_tolerance = 0.05;
 
-// A turn of the plan gentler than this radius, in metres, is a straight.
-constexpr double straight_radius = 30000;
-
 double tenth(double v) { return std::round(v * 10) / 10; }
 
 json plan_json(const Form1& form, int64_t length) {
@@ -45,20 +44,7 @@ json plan_json(const Form1& form, int64_t length) {
     xs.push_back(tenth(x[static_cast<size_t>(k)]));
     ys.push_back(tenth(y[static_cast<size_t>(k)]));
   }
-  json curvature = json::array();
-  // The signed radius of each 50 m of the plan from the turn of the heading
-  // across it; 0 on a straight. Left turns are positive.
-  auto heading = [&](size_t a) { return std::atan2(y[a + 50] - y[a], x[a + 50] - x[a]); };
-  int64_t last = -1;
-  for (size_t a = 0; a + 100 < x.size(); a += 50) {
-    double turn = heading(a + 50) - heading(a);
-    while (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
-    while (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
-    int64_t radius = std::fabs(turn) < 50 / straight_radius ? 0 : std::llround(50 / turn / 10) * 10;
-    if (radius != last) curvature.push_back({static_cast<int64_t>(a) + 50, radius});
-    last = radius;
-  }
-  return {{"m", m}, {"x", xs}, {"y", ys}, {"radius", curvature}};
+  return {{"m", m}, {"x", xs}, {"y", ys}};
 }
 
 // The runs of one value over the cells: [start in metres, value] where it
@@ -104,12 +90,19 @@ json source_json(const SourceLine* s) {
 class DataBuilder {
  public:
   DataBuilder(const ScenarioFolder& scenario, const CompileRun& run,
-              const std::vector<Diagnostic>& diagnostics)
+              const std::vector<Diagnostic>& diagnostics, const Recovery& recovery)
       : scenario_(scenario), form_(*run.form), diagnostics_(diagnostics) {
-    if (scenario.line_text) lines_ = source_lines(*scenario.line_text, 0);
-    if (scenario.train_text) {
-      auto train = source_lines(*scenario.train_text, 1);
+    const ScenarioFolder& read = recovery.scenario ? *recovery.scenario : scenario;
+    if (read.line_text) lines_ = source_lines(*read.line_text, 0);
+    if (read.train_text) {
+      auto train = source_lines(*read.train_text, 1);
       lines_.insert(lines_.end(), train.begin(), train.end());
+    }
+    for (const LeftOutLine& l : recovery.lines) {
+      const int file = l.file == scenario.shown_path(scenario.line_name) ? 0 : 1;
+      const auto& text = file == 0 ? scenario.line_text : scenario.train_text;
+      left_out_.push_back(
+          {file, l.line, text ? first_number(SourceText(*text).line(l.line)) : std::nullopt});
     }
   }
 
@@ -122,6 +115,7 @@ class DataBuilder {
     data["length"] = length;
     data["files"] = files();
     data["plan"] = plan_json(form_, length);
+    data["curves"] = curves(length);
     if (auto track = real_track()) data["track"] = *track;
     data["speed"] = runs(cells, count, [](const tratto& c) { return speed_limit_kmh(c); });
     data["gradient"] = runs(cells, count, [](const tratto& c) { return gradient(c); });
@@ -132,6 +126,7 @@ class DataBuilder {
     data["chainages"] = chainages();
     data["setters"] = setters();
     data["diagnostics"] = diagnostics();
+    data["left_out"] = left_out_json(length);
     return data;
   }
 
@@ -173,23 +168,131 @@ class DataBuilder {
     return list;
   }
 
+  // The curves of the plan as it was laid, from its runs: each curved run
+  // turns points a + 1 to b, so its stretch is a to b in metres, at the turn
+  // rate of its class (radius 1 / c). [a, b, radius (left turns positive),
+  // class, file, line] with the curve line that laid it: the one whose
+  // stretch ends where the run does (a curve that starts before the plan
+  // has got to is laid on from there).
+  json curves(int64_t length) const {
+    const Profilo& plan = form_.profilo;
+    std::multimap<int64_t, const SourceLine*> by_end;
+    for (const SourceLine& l : lines_) {
+      if (l.role != LineRole::curve) continue;
+      by_end.emplace(std::min<int64_t>(l.position + l.second, plan.ultimo_punto()), &l);
+    }
+    json list = json::array();
+    int64_t from = 1;  // the first run lays point 2 on
+    for (const Tappa& run : plan.tappe()) {
+      const int64_t to = run.fine;
+      if (run.curva != 0 && from < length && run.c != 0) {
+        const SourceLine* line = nullptr;
+        if (auto found = by_end.find(to); found != by_end.end()) {
+          line = found->second;
+          by_end.erase(found);
+        }
+        int cls = 0;
+        for (size_t k = 0; k < formati::classi_curva.size(); ++k) {
+          if (formati::classi_curva[k].c == std::fabs(run.c)) cls = static_cast<int>(k) + 1;
+        }
+        list.push_back({from, std::min(to, length), tenth(-1 / run.c), cls,
+                        line ? json(line->file) : json(nullptr),
+                        line ? json(line->line) : json(nullptr)});
+      }
+      from = to;
+    }
+    return list;
+  }
+
+  // Every placed thing at the position its cell stands for by the rule that
+  // put it there (tools/compiled/cell_decoding.h), with the line that put it there and
+  // that line's own position where it differs. An abatement point that no
+  // abbattimento line put there was added by the compile for a slowdown
+  // (compile/controlli_tratti.cpp): it is credited to that slowdown's line.
   json objects(size_t count) const {
     const StationTable& table = form_.tabella_stazioni;
     const PlacingLines placing(lines_);
+    std::map<int64_t, const SourceLine*> own_abatements;  // by cell, the first written
+    for (const SourceLine& l : lines_) {
+      if (l.role == LineRole::abatement) own_abatements.emplace(indice_di(l.position), &l);
+    }
+    const std::vector<SlowdownReach> reaches = slowdown_reaches(count, placing);
     json list = json::array();
     for (size_t c = 0; c < count; ++c) {
       const tratto& cell = form_.tratti[c];
       if (cell.tipo == libero) continue;
       const auto index = static_cast<int64_t>(c);
-      list.push_back({{"cell", index},
-                      {"p", 50 * (index - 1)},
-                      {"kind", cell.tipo},
-                      {"name", kind_name(cell.tipo)},
-                      {"words", placed_words(cell, &table)},
-                      {"values", placed_json(cell, &table)},
-                      {"src", source_json(placing.find(role_of_kind(cell.tipo), index))}});
+      const int64_t shown = placed_at(cell, c).value_or(50 * index);
+      const SourceLine* line = nullptr;
+      bool added = false;
+      std::optional<int64_t> written;
+      const bool abatement_kind =
+          cell.tipo == abbattimento || cell.tipo == abbattimento_senza_valore;
+      if (abatement_kind) {
+        if (auto own = own_abatements.find(index); own != own_abatements.end()) {
+          line = own->second;
+          written = line->position;
+        } else {
+          added = true;
+          for (const SlowdownReach& r : reaches) {
+            if (r.from <= index && index <= r.to) {
+              line = r.line;
+              break;
+            }
+          }
+        }
+      } else {
+        line = placing.find(role_of_kind(cell.tipo), index);
+        // The line's own position, for what it puts into the cell of that
+        // position (a slowdown's warning and end stand away from it).
+        if (line != nullptr && placed_at(cell, c) && cella_di(line->position) == index) {
+          written = line->position;
+        }
+      }
+      json o = {{"cell", index},
+                {"p", shown},
+                {"kind", cell.tipo},
+                {"name", kind_name(cell.tipo)},
+                {"words", placed_words(cell, &table)},
+                {"values", placed_json(cell, &table)},
+                {"src", source_json(line)}};
+      if (written && *written != shown) o["written"] = *written;
+      if (added) o["added"] = true;
+      list.push_back(std::move(o));
     }
     return list;
+  }
+
+  // The cells where the compile's pass adds abatement points for a slowdown:
+  // from 22 cells before its warning point (in front of the signals there)
+  // and 20 before its start to 12 past its end.
+  struct SlowdownReach {
+    int64_t from;
+    int64_t to;
+    const SourceLine* line;
+  };
+  std::vector<SlowdownReach> slowdown_reaches(size_t count, const PlacingLines& placing) const {
+    std::vector<SlowdownReach> reaches;
+    const auto& cells = form_.tratti;
+    for (size_t s = 0; s < count; ++s) {
+      if (cells[s].tipo != inizio_rallentamento) continue;
+      auto start = static_cast<int64_t>(s);
+      int64_t from = start - 20, to = start;
+      for (int64_t w = start - 1; w >= 0 && w >= start - 400; --w) {
+        if (cells[static_cast<size_t>(w)].tipo == avviso_rallentamento) {
+          from = std::min(from, w - 22);
+          break;
+        }
+      }
+      for (size_t e = s + 1; e < count; ++e) {
+        if (cells[e].tipo == fine_rallentamento) {
+          to = static_cast<int64_t>(e) + 12;
+          break;
+        }
+      }
+      reaches.push_back({from, to, placing.find(LineRole::slowdown, start)});
+    }
+    return reaches;
   }
 
   json stations() const {
@@ -278,17 +381,72 @@ class DataBuilder {
     return list;
   }
 
+  // The lines check left out: [file, line, from, to], from and to the
+  // stretch the line would have placed, as near as a line at fault tells:
+  // from its first number (its position) to the position of the next line
+  // that places something when that one sets a value along the track (a
+  // gradient's line is followed by the next gradient's), else its cell; null
+  // for a line with no number.
+  json left_out_json(int64_t length) const {
+    json list = json::array();
+    for (const LeftOut& l : left_out_) {
+      json from = nullptr, to = nullptr;
+      if (l.position) {
+        const int64_t a = std::clamp<int64_t>(*l.position, 0, length);
+        int64_t b = a + 50;
+        const auto next = std::find_if(lines_.begin(), lines_.end(), [&](const SourceLine& s) {
+          return s.file == l.file && s.line > l.line;
+        });
+        if (next != lines_.end() && next->position > a &&
+            (next->role == LineRole::gradient || next->role == LineRole::speed_limit ||
+             next->role == LineRole::adhesion || next->role == LineRole::curve)) {
+          b = next->position;
+        }
+        from = a;
+        to = std::clamp<int64_t>(b, a, length);
+      }
+      list.push_back({l.file, l.line, from, to});
+    }
+    return list;
+  }
+
+  // The first whole number among the fields after the keyword's.
+  static std::optional<int64_t> first_number(std::string_view line) {
+    size_t k = line.find_first_of(",;\t ");
+    while (k != std::string_view::npos && k < line.size()) {
+      k = line.find_first_of("-0123456789", k);
+      if (k == std::string_view::npos) break;
+      const bool negative = line[k] == '-';
+      size_t e = k + (negative ? 1 : 0);
+      int64_t v = 0;
+      size_t digits = 0;
+      for (; e < line.size() && line[e] >= '0' && line[e] <= '9' && digits < 12; ++e, ++digits) {
+        v = v * 10 + (line[e] - '0');
+      }
+      if (digits > 0) return negative ? -v : v;
+      k = e;
+    }
+    return std::nullopt;
+  }
+
+  struct LeftOut {
+    int file;
+    int line;
+    std::optional<int64_t> position;
+  };
+
   const ScenarioFolder& scenario_;
   const Form1& form_;
   const std::vector<Diagnostic>& diagnostics_;
   std::vector<SourceLine> lines_;
+  std::vector<LeftOut> left_out_;
 };
 
 }  // namespace
 
 json view_data(const ScenarioFolder& scenario, const CompileRun& run,
-               const std::vector<Diagnostic>& diagnostics) {
-  return DataBuilder(scenario, run, diagnostics).build();
+               const std::vector<Diagnostic>& diagnostics, const Recovery& recovery) {
+  return DataBuilder(scenario, run, diagnostics, recovery).build();
 }
 
 json view_failure(const std::string& message) { return {{"failure", message}}; }

@@ -8,13 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "tools/check/check_scenario.h"
 #include "tools/check/diagnostics.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 
-// diagnostics: what check reports on the scenario.
+// What check left out of the scenario it read on with: the lines at fault,
+// and the scenario without them (its descriptions with those lines blank).
+struct Recovery {
+  std::vector<LeftOutLine> lines;
+  const ScenarioFolder* scenario = nullptr;
+};
+
+// diagnostics: what check reports on the scenario; run: the compile to draw,
+// that of recovery's scenario when check left lines out.
 nlohmann::json view_data(const ScenarioFolder& scenario, const CompileRun& run,
-                         const std::vector<Diagnostic>& diagnostics);
+                         const std::vector<Diagnostic>& diagnostics, const Recovery& recovery = {});
 
 // The document for a scenario that did not compile at all (a folder without
 // its descriptions): the page shows the message.

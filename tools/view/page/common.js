@@ -17,6 +17,7 @@
   let panelHits = [];
   let panelRows = [];
   let graphFlags = [];  // the stations flagged on the graph as drawn last
+  let graphSpan = [0, 0];  // the times the graph's axis spans, as drawn last
 
   // ---- Numbers and words ----
 

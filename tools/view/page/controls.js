@@ -17,8 +17,35 @@
       timing.draws.push(end - start);
       timing.parts.push([plan - start, panels - plan, end - panels]);
       if (timing.firstRender == null) timing.firstRender = end;
+      // After a pan or a zoom the tooltip tells what is under the pointer
+      // now, or goes when that is no longer a panel or the plan.
+      if (view.rehover) {
+        view.rehover = false;
+        if (tooltip.style.display === "block") { if (lastPointer) hover(lastPointer); else hideTooltip(); }
+      }
+      keepAddress();
     });
   }
+
+  // The stretch shown and the plan's view in the page's address, so that a
+  // reload or a link opens the same view: #d0,d1,cx,cy,scale. Written a
+  // moment after the view stops moving.
+  let addressTimer = 0, lastAddress = "";
+  function keepAddress() {
+    clearTimeout(addressTimer);
+    addressTimer = setTimeout(() => {
+      const v = [view.d0, view.d1, view.cx, view.cy].map((x) => x.toFixed(1)).concat([view.scale.toPrecision(6)]).join(",");
+      if (v === lastAddress) return;
+      lastAddress = v;
+      history.replaceState(null, "", "#" + v);
+    }, 250);
+  }
+  // The view the address names, or null.
+  function viewInAddress() {
+    const v = location.hash.slice(1).split(",").map(Number);
+    return v.length === 5 && v.every(Number.isFinite) && v[4] > 0 && v[1] > v[0] ? v : null;
+  }
+  let lastPointer = null;  // the last pointer event over the plan or the panels
 
   function setRange(a, b, fit = true) {
     const span = Math.max(100, Math.min(b - a, model.length * 1.1));
@@ -26,12 +53,14 @@
     view.d0 = Math.min(Math.max(-model.length * 0.05, mid - span / 2), model.length * 1.05 - span);
     view.d1 = view.d0 + span;
     if (fit) fitPlan(Math.max(0, view.d0), Math.min(model.length, view.d1));
+    view.rehover = true;
     redraw();
   }
 
   function planMoved() {
     const s = planStretch();
     if (s) { view.d0 = s[0]; view.d1 = s[1]; }
+    view.rehover = true;
     redraw();
   }
 
@@ -75,6 +104,8 @@
       hideTooltip();
       return;
     }
+    if (e.target === planCanvas || e.target === panelCanvas) lastPointer = { target: e.target, clientX: e.clientX, clientY: e.clientY };
+    else lastPointer = null;
     hover(e);
   });
 
@@ -125,7 +156,7 @@
     const item = itemAt(canvas, e);
     if (item) select(item);
   }
-  for (const c of [planCanvas, panelCanvas]) c.addEventListener("mouseleave", () => { hideTooltip(); });
+  for (const c of [planCanvas, panelCanvas]) c.addEventListener("mouseleave", () => { hideTooltip(); lastPointer = null; });
 
   function keys(e) {
     if (!model) return;
@@ -146,6 +177,8 @@
   }
   window.addEventListener("keydown", keys);
   $("fit").addEventListener("click", () => setRange(0, model.length));
+  $("print-button").addEventListener("click", () => { if (model) { preparePrint(); window.print(); } });
+  $("csv").addEventListener("click", () => { if (model) downloadCsv(); });
   window.addEventListener("resize", redraw);
 
   function showTab(name) {

@@ -9,27 +9,32 @@
     // line where it crosses the ends.
     const timeAt = (p) => {
       const i = lastAtOrBefore(rows, p, (r) => r.station.p);
-      if (i < 0) return rows[0].station.time;
-      if (i + 1 >= rows.length) return rows[i].station.time;
-      const a = rows[i].station, b = rows[i + 1].station;
-      return a.time + ((b.time - a.time) * (p - a.p)) / Math.max(b.p - a.p, 1);
+      if (i < 0) return rows[0].t;
+      if (i + 1 >= rows.length) return rows[i].t;
+      const a = rows[i], b = rows[i + 1];
+      return a.t + ((b.t - a.t) * (p - a.station.p)) / Math.max(b.station.p - a.station.p, 1);
     };
     let t0 = Math.min(timeAt(view.d0), timeAt(view.d1)), t1 = Math.max(timeAt(view.d0), timeAt(view.d1));
     for (const r of rows) {
       if (r.station.p < view.d0 || r.station.p > view.d1) continue;
-      t0 = Math.min(t0, r.station.time); t1 = Math.max(t1, r.station.time);
-      if (r.least != null) t1 = Math.max(t1, rows[rows.indexOf(r) - 1].station.time + r.least);
+      t0 = Math.min(t0, r.t); t1 = Math.max(t1, r.t);
+      if (r.least != null) t1 = Math.max(t1, rows[rows.indexOf(r) - 1].t + r.least);
     }
     if (t1 - t0 < 120) { t0 -= 60; t1 += 60; }
+    graphSpan = [t0, t1];
     const top = 22, bottom = h - 20;
     const yOf = (t) => top + ((t - t0) / (t1 - t0)) * (bottom - top);
     g.fillStyle = "#fbfcfd"; g.fillRect(left, top, w - left - right, bottom - top);
     g.strokeStyle = "#d5dbe2"; g.strokeRect(left + 0.5, top + 0.5, w - left - right - 1, bottom - top - 1);
     g.font = "10px system-ui, sans-serif"; g.fillStyle = "#333"; g.textAlign = "right";
-    const tstep = niceStep((t1 - t0) / 6 / 60) * 60;
+    // Ticks of whole minutes or more are labelled in minutes, finer ones in
+    // seconds, so that no label repeats; the clock goes round at midnight.
+    const wanted = (t1 - t0) / 6;
+    const tstep = wanted >= 60 ? niceStep(wanted / 60) * 60 : [1, 2, 5, 10, 15, 30].find((v) => v >= wanted) || 60;
     for (let t = Math.ceil(t0 / tstep) * tstep; t <= t1; t += tstep) {
       const y = yOf(t);
-      g.fillText(clock(t).slice(0, 5), left - 8, y + 3);
+      const label = clock(t % 86400);
+      g.fillText(tstep >= 60 ? label.slice(0, 5) : label, left - 8, y + 3);
       g.strokeStyle = colour.grid; g.beginPath(); g.moveTo(left, y); g.lineTo(w - right, y); g.stroke();
     }
     g.textAlign = "left";
@@ -41,16 +46,16 @@
       if (x < left || x > w - right) continue;
       g.strokeStyle = "#dde3ea"; g.setLineDash([2, 3]); g.beginPath(); g.moveTo(x, top); g.lineTo(x, bottom); g.stroke(); g.setLineDash([]);
       const tw = textWidth(g, r.station.name), lx = inside(x - tw / 2, tw, w);
-      if (names.take(lx - 3, bottom + 3, tw + 6, 12)) { g.fillStyle = r.late ? colour.error : colour.station; g.fillText(r.station.name, lx, bottom + 13); }
+      if (names.take(lx - 3, bottom + 5, tw + 6, 12)) { g.fillStyle = r.late ? colour.error : colour.station; g.fillText(r.station.name, lx, bottom + 15); }
     }
     g.save(); g.beginPath(); g.rect(left, top, w - left - right, bottom - top); g.clip();
     // The fastest run from each station at its time to the next.
     for (let i = 1; i < rows.length; ++i) {
-      const a = rows[i - 1].station, b = rows[i].station;
+      const a = rows[i - 1].station, b = rows[i].station, ta = rows[i - 1].t;
       if (b.p < view.d0 || a.p > view.d1) continue;
       g.strokeStyle = rows[i].late ? colour.error : "#2a9d4a"; g.setLineDash([5, 3]); g.lineWidth = 1.5;
-      g.beginPath(); g.moveTo(xOf(a.p, w), yOf(a.time));
-      let t = a.time;
+      g.beginPath(); g.moveTo(xOf(a.p, w), yOf(ta));
+      let t = ta;
       const sp = model.speed;
       let steps = 0;
       for (let k = sp.index(a.p); k < sp.starts.length && sp.starts[k] < b.p && steps < 400; ++k, ++steps) {
@@ -58,24 +63,30 @@
         t += (to - from) / (Math.max(sp.values[k], 5) / 3.6);
         g.lineTo(xOf(to, w), yOf(t));
       }
-      g.lineTo(xOf(b.p, w), yOf(a.time + rows[i].least));
+      g.lineTo(xOf(b.p, w), yOf(ta + rows[i].least));
       g.stroke(); g.setLineDash([]);
     }
     // The timetable.
     g.strokeStyle = colour.station; g.lineWidth = 2; g.beginPath();
-    rows.forEach((r, i) => (i ? g.lineTo(xOf(r.station.p, w), yOf(r.station.time)) : g.moveTo(xOf(r.station.p, w), yOf(r.station.time))));
+    rows.forEach((r, i) => (i ? g.lineTo(xOf(r.station.p, w), yOf(r.t)) : g.moveTo(xOf(r.station.p, w), yOf(r.t))));
     g.stroke();
     const space = new LabelSpace();
     graphFlags = [];
     g.font = "bold 11px system-ui, sans-serif";
     for (const r of rows) {
-      const x = xOf(r.station.p, w), y = yOf(r.station.time);
+      const x = xOf(r.station.p, w), y = yOf(r.t);
       g.fillStyle = r.late ? colour.error : colour.station;
       g.beginPath(); g.arc(x, y, r.late ? 6 : 3.5, 0, 7); g.fill();
+      space.block(x - 6.5, y - 6.5, 13, 13);
+    }
+    for (const r of rows) {
+      const x = xOf(r.station.p, w), y = yOf(r.t);
+      g.fillStyle = r.late ? colour.error : colour.station;
       if (r.late && x >= left && x <= w - right) {
         graphFlags.push(r.station.name);
-        g.fillText("!", x - 2, y - 8);
-        placeLabel(g, space, r.station.name + " cannot be met", x, y, 8, { w: w - right, h });
+        // The mark, and its words where they find room.
+        if (space.take(x - 3, y - 19, 6, 12)) g.fillText("!", x - 2, y - 8);
+        placeLabel(g, space, r.station.name + " cannot be met", x, y, 8, { w: w - right, h: bottom });
       }
     }
     g.restore();

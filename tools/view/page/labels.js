@@ -17,6 +17,10 @@
       for (const k of keys) { if (!this.grid.has(k)) this.grid.set(k, []); this.grid.get(k).push([x, y, w, h]); }
       return true;
     }
+    // Keeps a box from every later label, whatever it crosses: a symbol's.
+    block(x, y, w, h) {
+      for (const k of this.keys(x, y, w, h)) { if (!this.grid.has(k)) this.grid.set(k, []); this.grid.get(k).push([x, y, w, h]); }
+    }
   }
 
   // The width of a text in the canvas's font, measured once.

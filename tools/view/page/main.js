@@ -3,14 +3,14 @@
   function fillLists() {
     const body = $("stations").tBodies[0];
     body.innerHTML = "";
-    for (const r of model.timed) {
+    for (const r of model.timetable) {
       const s = r.station, tr = document.createElement("tr");
       tr.className = r.late ? "late" : "";
       tr.dataset.position = s.p;
       const fastest = r.least == null ? "" : duration(r.least) + (r.late ? " \u2014 cannot be met" : "");
       tr.innerHTML = "<td>" + escapeHtml(s.name) + "</td><td>" + s.kind + "</td><td>" + metres(s.p) + "</td><td>km " + kmPlusM(chainageAt(s.p)) +
-        "</td><td>" + clock(s.time) + "</td><td>" + fastest + "</td>";
-      tr.title = r.late ? "the time cannot be met: the fastest run from the previous station takes " + duration(r.least) : srcText(source(s.src));
+        "</td><td>" + (r.untimed ? "none" : clock(s.time)) + "</td><td>" + fastest + "</td>";
+      tr.title = r.untimed ? "no time: left out of the timetable and its graph" : r.late ? "the time cannot be met: the fastest run from the previous station takes " + duration(r.least) : srcText(source(s.src));
       tr.addEventListener("click", () => { jumpTo(s.p); select({ station: s }); showTab("stations"); });
       body.appendChild(tr);
     }
@@ -19,7 +19,8 @@
     for (const d of model.diagnostics) {
       const li = document.createElement("li");
       li.className = d.severity;
-      li.innerHTML = "<b>" + d.severity + "</b> <code>" + escapeHtml(d.file + (d.line ? ":" + d.line : "")) + "</code> " + escapeHtml(d.message) +
+      const out = model.leftOut.some((l) => data.files[l.file] && data.files[l.file].name === d.file && l.line === d.line);
+      li.innerHTML = "<b>" + d.severity + "</b> <code>" + escapeHtml(d.file + (d.line ? ":" + d.line : "")) + "</code> " + (out ? "<i>(line left out)</i> " : "") + escapeHtml(d.message) +
         (d.position != null ? " <i>at " + metres(d.position) + "</i>" : "");
       li.addEventListener("click", () => { if (d.position != null) jumpTo(d.position); select({ diagnostic: d }); });
       list.appendChild(li);
@@ -29,6 +30,25 @@
     $("diagnostic-count").textContent = "(" + model.diagnostics.length + ")";
     $("summary").textContent = metres(model.length) + " \u00b7 " + model.stations.length + " stations" +
       (errors ? " \u00b7 " + errors + " error" + (errors > 1 ? "s" : "") : "") + (late ? " \u00b7 " + late + " time" + (late > 1 ? "s" : "") + " cannot be met" : "");
+  }
+
+  // The banner over what check left out: what is drawn is the scenario
+  // without those lines.
+  function showLeftOut() {
+    const banner = $("left-out");
+    if (!model.leftOut.length) { banner.style.display = "none"; return; }
+    const names = model.leftOut.map((l) => (data.files[l.file] ? data.files[l.file].name : "?") + ":" + l.line);
+    banner.innerHTML = "<b>Drawn without " + names.length + " line" + (names.length > 1 ? "s" : "") + " at fault</b>, as <code>scenario check</code> reads on: " +
+      names.map((n, i) => "<a href=\"#\" data-i=" + i + ">" + escapeHtml(n) + "</a>").join(", ") + ". The stretches they would have placed are hatched; the Diagnostics tab lists the faults.";
+    for (const a of banner.querySelectorAll("a")) {
+      a.addEventListener("click", (e) => {
+        e.preventDefault();
+        const l = model.leftOut[Number(a.dataset.i)];
+        if (l.from != null) jumpTo(l.from);
+        select({ leftOut: l });
+      });
+    }
+    banner.style.display = "block";
   }
 
   function load(d) {
@@ -41,12 +61,18 @@
     data = d;
     const first = !model;
     model = buildModel(d);
+    showLeftOut();
+    $("notice").textContent = d.notice || "";
+    $("notice").style.display = d.notice ? "block" : "none";
     placeOnPlan(model);
     $("title").textContent = d.title;
     document.title = d.title + " \u2014 scenario view";
     fillLists();
-    if (first) setRange(0, model.length);
-    else redraw();
+    if (first) {
+      const v = viewInAddress();
+      if (v) { setRange(v[0], v[1], false); view.cx = v[2]; view.cy = v[3]; view.scale = v[4]; }
+      else setRange(0, model.length);
+    } else redraw();
     window.scenarioView.loads += 1;
   }
 
@@ -84,6 +110,26 @@
     // The aspects label of each signal, as its row of the panels shows it.
     signalAspects: () => model.objects.filter((o) => o.kind === kind.signal).map((o) => [o.p, aspectText(o)]),
     graphFlags: () => graphFlags.slice(),
+    graphSpan: () => graphSpan.slice(),
+    // The timetable's legs: [station, its time from the first day's midnight, the least time from the one before].
+    legs: () => model.timed.map((r) => [r.station.name, r.t, r.least]),
+    // The curves drawn, [a, b, radius] with the written line's text.
+    curves: () => model.curves.map((c) => [c.a, c.b, c.radius, (source(c.src) || { text: "" }).text]),
+    // Every placed thing as drawn: cell, kind, position shown, written, line.
+    placed: () => model.objects.map((o) => ({ cell: o.cell, kind: o.kind, p: o.p, written: o.written, added: !!o.added, src: o.src })),
+    // The tooltip of the track at position p, as its text.
+    trackText(p) { const e = document.createElement("div"); e.innerHTML = describe({ p }).html.replace(/<br>/g, "\n"); return e.textContent; },
+    // trackText at each of positions, at once.
+    trackTexts(positions) { return positions.map((p) => window.scenarioView.trackText(p)); },
+    length: () => model.length,
+    csv: () => panelsCsv(),
+    stationNames: (a, b) => model.stations.filter((s) => s.p >= a && s.p <= b).map((s) => s.name),
+    preparePrint: () => preparePrint(),
+    planView: () => [view.cx, view.cy, view.scale],
+    planStretchMarked: () => view.planStretchMarked,
+    // Where on the panels, from their left edge, position p is drawn.
+    panelX: (p) => xOf(p, $("panels").getBoundingClientRect().width),
+    tooltipText: () => (tooltip.style.display === "block" ? tooltip.innerText : ""),
     timing,
   };
 

@@ -43,7 +43,10 @@
     m.gradient = new Steps(d.gradient || [], m.length);
     m.adhesion = new Steps(d.adhesion || [], m.length);
     m.mountain = new Steps(d.mountain || [], m.length);
-    m.radius = new Steps(d.plan ? d.plan.radius : [], m.length);
+    // The curves as the plan was laid: each turns the metres a to b at its
+    // class's radius (left turns positive), with the line that wrote it.
+    m.curves = (d.curves || []).map(([a, b, radius, cls, file, line]) =>
+      ({ a, b, radius, cls, src: file === null ? null : [file, line] }));
     // Heights from the gradients (per mille), from 0 at the start.
     m.heights = [];
     let h = 0;
@@ -65,13 +68,25 @@
     }
     m.chainages = (d.chainages || []).slice().sort((a, b) => a.start - b.start);
     m.diagnostics = d.diagnostics || [];
-    m.timed = timetable(m);
+    // The lines check left out, with the stretch each would have placed.
+    m.leftOut = (d.left_out || []).map(([file, line, from, to]) => ({ file, line, from, to }));
+    m.timetable = timetable(m);
+    m.timed = m.timetable.filter((r) => !r.untimed);
     return m;
   }
 
   // Where each placed thing and station stands on the plan, worked out once.
   function placeOnPlan(m) {
     for (const o of m.objects.concat(m.stations)) [o.wx, o.wy] = planPoint(o.p);
+  }
+
+  // The curve that turns the plan at p (a < p <= b), or null on a straight.
+  // Curves follow one another, so it is the last to start at or before p or
+  // the one before that (when p is where the last starts).
+  function curveAt(p) {
+    const i = lastAtOrBefore(model.curves, p, (c) => c.a);
+    for (const c of [model.curves[i], model.curves[i - 1]]) if (c && c.a < p && p <= c.b) return c;
+    return null;
   }
 
   function chainageAt(p) {
@@ -95,13 +110,24 @@
 
   // The timetable's stations in order with the least times between them; a
   // station whose time comes before the previous one's plus the least time
-  // cannot be met.
+  // cannot be met. A station without a time (0:00:00) is no part of the
+  // timetable: the legs run from timed station to timed station. A time more
+  // than 12 hours before the previous one is on the next day, so a run past
+  // midnight goes on across it: t is the time counted from the first day's
+  // midnight.
   function timetable(m) {
-    const rows = m.stations.map((s) => ({ station: s, least: null, late: false }));
-    for (let i = 1; i < rows.length; ++i) {
-      const a = rows[i - 1].station, b = rows[i].station;
-      rows[i].least = leastTime(m, a.p, b.p);
-      rows[i].late = b.time - a.time < rows[i].least - 0.5;
+    const rows = [];
+    let previous = null, day = 0;
+    for (const s of m.stations) {
+      if (!s.time) { rows.push({ station: s, untimed: true, least: null, late: false }); continue; }
+      if (previous && s.time + day < previous.t - 43200) day += 86400;
+      const r = { station: s, t: s.time + day, least: null, late: false };
+      if (previous) {
+        r.least = leastTime(m, previous.station.p, s.p);
+        r.late = r.t - previous.t < r.least - 0.5;
+      }
+      rows.push(r);
+      previous = r;
     }
     return rows;
   }

@@ -75,10 +75,18 @@
     g.textAlign = "left";
   }
 
-  function scaleText(g, row, w, low, high) {
+  // The scales right of the rows, drawn after the rows' clip is lifted: the
+  // rows draw inside the panels' width only.
+  let scales = [];
+  function scaleText(g, row, w, low, high) { scales.push([row, low, high]); }
+  function drawScales(g, w) {
     g.fillStyle = "#666"; g.font = "9px system-ui, sans-serif";
-    g.fillText(String(Math.round(high)), w - right + 3, row.top + 9);
-    g.fillText(String(Math.round(low)), w - right + 3, row.top + row.h - 2);
+    for (const [row, low, high] of scales) {
+      if (typeof low === "string") { g.fillText(low, w - right + 3, row.top + 10); g.fillText(high, w - right + 3, row.top + row.h - 3); continue; }
+      g.fillText(String(Math.round(high)), w - right + 3, row.top + 9);
+      g.fillText(String(Math.round(low)), w - right + 3, row.top + row.h - 2);
+    }
+    scales = [];
   }
 
   function drawPanels() {
@@ -111,6 +119,7 @@
     }
     g.restore();
     scaleText(g, rows.adhesion, w, 0, Math.max(100, amax));
+    drawScales(g, w);
     axisRow(g, rows.axis, w);
     rowLabel(g, { ...rows.axis, top: rows.axis.top + 4, h: 24 });
     $("range").textContent = metres(view.d0) + " \u2013 " + metres(view.d1);
@@ -125,16 +134,23 @@
 
   function stationRow(g, row, w, space) {
     g.font = "bold 11px system-ui, sans-serif";
-    for (const s of model.stations) {
-      if (s.p < view.d0 || s.p > view.d1) continue;
+    const shown = model.stations.filter((s) => s.p >= view.d0 && s.p <= view.d1);
+    // The marks first, so that no name is written over one.
+    const cy = row.top + row.h - 5;
+    for (const s of shown) {
       const x = xOf(s.p, w);
       g.strokeStyle = "#9ab"; g.setLineDash([3, 3]); g.beginPath(); g.moveTo(x, row.top); g.lineTo(x, row.top + 2000); g.stroke(); g.setLineDash([]);
-      g.fillStyle = colour.station; g.beginPath(); g.arc(x, row.top + row.h - 7, 4.5, 0, 7); g.fill();
-      panelHits.push({ x, y: row.top + row.h - 7, item: { station: s } });
+      g.fillStyle = colour.station; g.beginPath(); g.arc(x, cy, 3.5, 0, 7); g.fill();
+      panelHits.push({ x, y: cy, item: { station: s } });
+      space.block(x - 4, cy - 4, 8, 8);
+    }
+    for (const s of shown) {
+      const x = xOf(s.p, w);
       const tw = textWidth(g, s.name);
       const lx = inside(x - tw / 2, tw, w);
-      for (const ly of [row.top + 3, row.top + 16]) {
-        if (space.take(lx - 2, ly, tw + 4, 12)) { g.fillText(s.name, lx, ly + 10); break; }
+      for (const ly of [row.top + 1, row.top + 13]) {
+        if (ly + 11 > row.top + row.h) break;
+        if (space.take(lx - 2, ly, tw + 4, 11)) { g.fillStyle = colour.station; g.fillText(s.name, lx, ly + 9); break; }
       }
     }
   }
@@ -220,22 +236,22 @@
   }
 
   function curveRow(g, row, w, space) {
-    const mid = row.top + row.h / 2, r = model.radius;
+    const mid = row.top + row.h / 2, list = model.curves;
     g.strokeStyle = "#ccc"; g.beginPath(); g.moveTo(left, mid); g.lineTo(w - right, mid); g.stroke();
     g.font = "9px system-ui, sans-serif";
-    for (let i = r.index(view.d0); i < r.starts.length && r.starts[i] < view.d1; ++i) {
-      const v = r.values[i];
-      if (!v) continue;
-      const x0 = Math.max(left, xOf(r.starts[i], w)), x1 = Math.min(w - right, xOf(r.stop(i), w));
+    for (let i = Math.max(0, lastAtOrBefore(list, view.d0, (c) => c.a)); i < list.length && list[i].a < view.d1; ++i) {
+      const c = list[i], v = c.radius;
+      if (c.b < view.d0) continue;
+      const x0 = Math.max(left, xOf(c.a, w)), x1 = Math.min(w - right, xOf(c.b, w));
       const k = Math.min(1, 300 / Math.abs(v));
       const bar = (k * (row.h / 2 - 3)) * Math.sign(v);
       g.fillStyle = colour.curve; g.fillRect(x0, bar > 0 ? mid - bar : mid, Math.max(1, x1 - x0), Math.abs(bar));
       if (x1 - x0 <= 4) continue;
-      const t = "R " + Math.abs(v), tw = textWidth(g, t);
+      const t = "R " + Math.round(Math.abs(v)), tw = textWidth(g, t);
       const y = bar > 0 ? mid + 10 : mid - 3;
       if (space.take((x0 + x1 - tw) / 2, y - 9, tw, 10)) { g.fillStyle = "#553d99"; g.fillText(t, (x0 + x1 - tw) / 2, y); }
     }
-    g.fillStyle = "#888"; g.fillText("left", w - right + 3, row.top + 10); g.fillText("right", w - right + 3, row.top + row.h - 3);
+    scales.push([row, "left", "right"]);
   }
 
   function slowdownRow(g, row, w, space) {
@@ -277,27 +293,43 @@
   function signalRow(g, row, w, space) {
     const signals = objectsInView((o) => o.kind === kind.signal);
     g.font = "9px system-ui, sans-serif";
-    let lastX = -1e9, misses = 0;
+    const y = row.top + row.h / 2;
+    // The pins first, so that no aspects are written across one.
+    const drawn = [];
+    let lastX = -1e9;
     for (const o of signals) {
       const x = xOf(o.p, w);
       if (x - lastX < 2) continue;
       lastX = x;
-      const y = row.top + row.h / 2;
       g.strokeStyle = "#666"; g.lineWidth = 1; g.beginPath(); g.moveTo(x, y + 8); g.lineTo(x, y - 2); g.stroke();
       g.fillStyle = colour.signal; g.beginPath(); g.arc(x, y - 4, 3.5, 0, 7); g.fill();
       panelHits.push({ x, y: y - 4, item: { object: o } });
-      if (misses > 60) continue;
+      space.block(x - 4, y - 8, 8, 16);
+      drawn.push([o, x]);
+    }
+    let misses = 0;
+    for (const [o, x] of drawn) {
+      if (misses > 60) break;
       if (o.aspects === undefined) o.aspects = aspectText(o);
-      const t = o.aspects, tw = textWidth(g, t), lx = inside(x - tw / 2, tw, w);
+      const t = o.aspects, tw = textWidth(g, t);
       let placed = false;
-      for (const ly of [row.top + 2, y + 10]) {
-        if (space.take(lx, ly, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, lx, ly + 8); placed = true; break; }
+      // Beside the pin, right or left, within the row.
+      for (const lx of [x + 7, x - 7 - tw]) {
+        if (lx < left + 1 || lx + tw > w - right - 1) continue;
+        if (space.take(lx, y - 5, tw, 10)) { g.fillStyle = "#802020"; g.fillText(t, lx, y + 3); placed = true; break; }
       }
       if (!placed) ++misses;
     }
   }
 
-  function diagnosticMarks(g, w) {
+  function diagnosticMarks(g, w, h) {
+    // The stretches that the lines left out would have placed, hatched.
+    for (const l of model.leftOut) {
+      if (l.from == null || l.to < view.d0 || l.from > view.d1) continue;
+      const x0 = Math.max(left, xOf(l.from, w)), x1 = Math.min(w - right, Math.max(xOf(l.to, w), x0 + 2));
+      g.fillStyle = "rgba(176,0,32,0.10)"; g.fillRect(x0, 0, x1 - x0, h);
+      g.strokeStyle = "rgba(176,0,32,0.5)"; g.strokeRect(x0 + 0.5, 0.5, x1 - x0 - 1, h - 1);
+    }
     for (const d of model.diagnostics) {
       if (d.position == null || d.position < view.d0 || d.position > view.d1) continue;
       const x = xOf(d.position, w);
@@ -316,7 +348,8 @@
       const x = xOf(d, w);
       g.beginPath(); g.moveTo(x, row.top); g.lineTo(x, row.top + 5); g.stroke();
       const a = step >= 1000 ? d / 1000 + " km" : grouped(d) + " m", b = "km " + kmPlusM(chainageAt(d));
-      const half = Math.max(textWidth(g, a), textWidth(g, b)) / 2, cx = inside(x - half, 2 * half, w) + half;
+      const half = Math.max(textWidth(g, a), textWidth(g, b)) / 2, cx = x;
+      if (x - half < left - 4 || x + half > w - right + 4) continue;
       g.fillText(a, cx, row.top + 16);
       g.fillStyle = "#777"; g.fillText(b, cx, row.top + 29); g.fillStyle = "#333";
     }

@@ -39,7 +39,9 @@
     const take = ([x, y]) => { x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); };
     take(planPoint(a)); take(planPoint(b));
     const pm = model.pm;
-    for (let k = Math.max(0, lastAtOrBefore(pm, a, (v) => v)); k < pm.length && pm[k] <= b; ++k) take([model.px[k], model.py[k]]);
+    // The ends, and the points of the thinned plan between them only: the
+    // point before a may lie kilometres back on a long straight.
+    for (let k = lastAtOrBefore(pm, a, (v) => v) + 1; k < pm.length && pm[k] < b; ++k) take([model.px[k], model.py[k]]);
     view.cx = (x0 + x1) / 2;
     view.cy = (y0 + y1) / 2;
     view.scale = 0.9 * Math.min(r.width / Math.max(x1 - x0, 20), r.height / Math.max(y1 - y0, 20));
@@ -109,6 +111,20 @@
     if (!model || model.pm.length < 2) { g.fillStyle = "#888"; g.fillText("no ground plan", 10, 20); return; }
     const [wx0, wy1] = toWorld(-10, -10), [wx1, wy0] = toWorld(w + 10, h + 10);
     const visible = (x, y) => x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1;
+    // The stretch the panels show, marked under the track when it is not
+    // the whole line.
+    if (view.d0 > 0 || view.d1 < model.length) {
+      const a = Math.max(0, view.d0), b = Math.min(model.length, view.d1), pm = model.pm;
+      g.strokeStyle = "rgba(224,160,0,0.45)"; g.lineWidth = 9; g.lineJoin = "round"; g.lineCap = "round";
+      g.beginPath(); g.moveTo(...toScreen(...planPoint(a)));
+      let steps = 0;
+      for (let k = Math.max(0, lastAtOrBefore(pm, a, (v) => v) + 1); k < pm.length && pm[k] < b && steps < 20000; ++k, ++steps) g.lineTo(...toScreen(model.px[k], model.py[k]));
+      g.lineTo(...toScreen(...planPoint(b)));
+      g.stroke(); g.lineCap = "butt";
+      view.planStretchMarked = [a, b];
+    } else {
+      view.planStretchMarked = null;
+    }
     // The real track of an imported line, under the plan.
     if (model.tx.length > 1) {
       g.strokeStyle = colour.realTrack; g.lineWidth = 4; g.lineJoin = "round";
@@ -137,6 +153,11 @@
     view.planPointsDrawn = drawn;
 
     const space = new LabelSpace();
+    // No label under the legend.
+    for (const e of [$("legend"), planCanvas.parentElement.querySelector(".hint")]) {
+      const r = e.getBoundingClientRect();
+      space.block(r.left - planBox.left, r.top - planBox.top, r.width, r.height);
+    }
     g.font = "11px system-ui, sans-serif";
     // Stations first: their labels have the first claim on the space.
     const stationPlaces = [];
@@ -144,7 +165,7 @@
       const x = s.wx, y = s.wy;
       if (!visible(x, y)) continue;
       const [sx, sy] = toScreen(x, y);
-      space.take(sx - 5, sy - 5, 10, 10);
+      space.block(sx - 5.5, sy - 5.5, 11, 11);
       stationPlaces.push([s, sx, sy]);
     }
     // The symbols, one for each few pixels of each kind.
@@ -157,6 +178,8 @@
       if (taken.has(key)) continue;
       taken.add(key);
       shown.push([o, sx, sy]);
+      // No label over a symbol.
+      space.block(sx - 4.5, sy - 4.5, 9, 9);
       planHits.push({ x: sx, y: sy, item: { object: o } });
     }
     // One path for each kind of symbol.
