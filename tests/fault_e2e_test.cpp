@@ -88,10 +88,18 @@ TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
   for (const auto& [name, bytes] : expected)
     write_plain_file(folder.path() + "/" + name, "vecchio");
   const std::string path = folder.place(package, package_program());
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(folder.run_together({path}).front().status, 0);
-  const auto clean_run = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - started);
+  // The kills fall within the shortest of three clean runs: the forced
+  // writes make a run's time swing with the disk's load, and moments drawn
+  // over a slow run would mostly come after the end of the next ones.
+  auto clean_run = std::chrono::microseconds::max();
+  for (int run = 0; run < 3; ++run) {
+    for (const auto& [name, bytes] : expected)
+      write_plain_file(folder.path() + "/" + name, "vecchio");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(folder.run_together({path}).front().status, 0);
+    clean_run = std::min(clean_run, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - started));
+  }
   for (const auto& [name, bytes] : expected)
     write_plain_file(folder.path() + "/" + name, "vecchio");
 

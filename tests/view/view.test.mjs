@@ -35,7 +35,14 @@ before(async () => {
   });
 });
 
+// Every server started, so that one left running by a failed test ends
+// with the suite instead of keeping it alive.
+const servers = [];
+
 after(async () => {
+  for (const child of servers) {
+    if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+  }
   if (browser) await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
@@ -494,12 +501,14 @@ describe("the server on a package", () => {
     assert.equal(data.stations.length, 20);
     // Its files are named inside the package, not in the work folder that goes.
     assert.deepEqual(data.files.map((f) => f.name), [pkg + "(" + lineFile + ")", pkg + "(" + trainFile + ")"]);
-    const folders = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
+    // The run's work folder, and the lock file beside it that holds it live.
+    const entries = () => fs.readdirSync(os.tmpdir()).filter((n) => n.startsWith("scenario-" + server.child.pid + "-"));
+    const folders = () => entries().filter((n) => fs.statSync(path.join(os.tmpdir(), n)).isDirectory());
     assert.equal(folders().length, 1);
     const ended = new Promise((resolve) => server.child.on("exit", (code, signal) => resolve(signal || code)));
     server.child.kill("SIGINT");
     assert.equal(await ended, "SIGINT");
-    assert.deepEqual(folders(), []);
+    assert.deepEqual(entries(), []);
   });
 });
 
@@ -696,6 +705,7 @@ describe("labels at every width", () => {
 async function startServer(folder, files = 0) {
   const command = files ? ["prlimit", "--nofile=" + files, scenario] : [scenario];
   const child = spawn(command[0], [...command.slice(1), "view", "--no-open", folder], { stdio: ["ignore", "pipe", "inherit"] });
+  servers.push(child);
   const url = await new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (chunk) => {

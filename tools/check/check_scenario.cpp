@@ -7,9 +7,11 @@
 #include <tuple>
 #include <utility>
 
+#include "model/errori.h"
 #include "model/form1.h"
 #include "tools/compiled/table_roles.h"
 #include "tools/description/compile_run.h"
+#include "tools/description/keyword_table.h"
 #include "tools/system/source_text.h"
 
 namespace {
@@ -76,12 +78,24 @@ class Checker {
     CheckReport report;
     report.diagnostics = errors_;
     if (capped_) report.diagnostics.push_back(cap_note());
+    // One fault, one diagnostic: a warning about a value of a line that an
+    // error refused ("the compile takes it as it is") says the opposite of
+    // the error.
+    std::erase_if(warnings_, [&](const Diagnostic& w) {
+      const bool about_the_value = w.warning == Warning::value_out_of_range ||
+                                   w.warning == Warning::value_cut ||
+                                   w.warning == Warning::stored_otherwise;
+      return about_the_value && w.line > 0 &&
+             std::any_of(errors_.begin(), errors_.end(),
+                         [&](const Diagnostic& e) { return e.file == w.file && e.line == w.line; });
+    });
     report.diagnostics.insert(report.diagnostics.end(), warnings_.begin(), warnings_.end());
     // What the last compile left unread is known only after it.
     for (const Diagnostic& d : last_->report.warnings) {
       if (about_the_stop(d)) report.diagnostics.push_back(d);
     }
     in_report_order(report.diagnostics, shown_.shown_path(shown_.line_name));
+    cause_first(report.diagnostics);
     report.checked = what_was_checked(*last_->run->form);
     if (left_out_) {
       report.recovered = std::move(last_->run);
@@ -95,6 +109,70 @@ class Checker {
   }
 
  private:
+  // The slips that make the reader take the fields after them for others:
+  // when the first fault found in their description stands on their line or
+  // the two after it, the faults of that description follow from the first
+  // of them.
+  static bool misleads_the_reader(const Diagnostic& d) {
+    return d.warning == Warning::comment_with_comma || d.warning == Warning::keyword_with_hyphen ||
+           d.warning == Warning::semicolon_or_tab_separated;
+  }
+
+  // Puts the slip that a description's faults cascade from first, says how
+  // many follow from it, and groups them under it.
+  void cause_first(std::vector<Diagnostic>& diagnostics) const {
+    auto cause = diagnostics.end();
+    for (auto d = diagnostics.begin(); d != diagnostics.end(); ++d) {
+      if (d->severity != Severity::warning || !misleads_the_reader(*d) || d->line == 0) continue;
+      const auto first_error = std::find_if(errors_.begin(), errors_.end(),
+                                            [&](const auto& e) { return e.file == d->file; });
+      if (first_error == errors_.end() || first_error->line < d->line ||
+          first_error->line > d->line + 2) {
+        continue;
+      }
+      if (cause == diagnostics.end() || d->line < cause->line) cause = d;
+    }
+    // A slip in the line's length (52,000 read as 52 m) puts everything past
+    // the short line: the positions beyond its track cells (error 15), in
+    // both descriptions, follow from it.
+    bool length_slip = false;
+    if (cause == diagnostics.end()) {
+      cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) {
+        return d.severity == Severity::warning && d.line > 0 &&
+               d.file == shown_.shown_path(shown_.line_name) &&
+               holds_keyword(d.source.substr(0, d.source.find(',')), Keyword::lunghezza);
+      });
+      length_slip = cause != diagnostics.end();
+    }
+    if (cause == diagnostics.end()) return;
+    auto follows = [&](const Diagnostic& d) {
+      return d.severity == Severity::error &&
+             (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == cause->file);
+    };
+    if (std::none_of(diagnostics.begin(), diagnostics.end(), follows)) return;
+    Diagnostic first = *cause;
+    diagnostics.erase(cause);
+    const std::string at = first.file + ":" + std::to_string(first.line);
+    std::vector<Diagnostic> followers;
+    std::vector<Diagnostic> others;
+    for (Diagnostic& d : diagnostics) {
+      if (d.severity == Severity::error &&
+          (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == first.file)) {
+        d.follows = at;
+        followers.push_back(std::move(d));
+      } else {
+        others.push_back(std::move(d));
+      }
+    }
+    first.message += followers.size() == 1 ? "; the next error follows from it"
+                                           : "; the next " + std::to_string(followers.size()) +
+                                                 " errors follow from it";
+    diagnostics.clear();
+    diagnostics.push_back(std::move(first));
+    for (Diagnostic& d : followers) diagnostics.push_back(std::move(d));
+    for (Diagnostic& d : others) diagnostics.push_back(std::move(d));
+  }
+
   struct Compiled {
     std::unique_ptr<CompileRun> run;
     RunDiagnosis report;
@@ -129,6 +207,20 @@ class Checker {
     return compiled;
   }
 
+  // The line of a slip that made the reader take the fields after it for
+  // others, when the fault d stands on it or on the two lines after it: a
+  // further compile leaves out the slip's line rather than the fault's, and
+  // reads the lines after it as written.
+  static std::optional<int> slip_line(const RunDiagnosis& report, const Diagnostic& d) {
+    for (const Diagnostic& w : report.warnings) {
+      if (misleads_the_reader(w) && w.file == d.file && w.line > 0 && d.line >= w.line &&
+          d.line <= w.line + 2) {
+        return w.line;
+      }
+    }
+    return std::nullopt;
+  }
+
   // Compiles, reports the new faults and leaves out their lines, until a
   // compile finds no fault whose line can be left out.
   void read_on(bool line_alone) {
@@ -147,7 +239,7 @@ class Checker {
           }
           errors_.push_back(d);
         }
-        const int row = compiled.report.fault_lines[i];
+        const int row = slip_line(compiled.report, d).value_or(compiled.report.fault_lines[i]);
         auto& text = in_train ? read_.train_text : read_.line_text;
         if (row > 0 && text && empty_line(*text, row)) {
           mended = true;

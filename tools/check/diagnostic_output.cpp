@@ -24,16 +24,18 @@ std::string caret_line(const Diagnostic& d) {
 
 void print_diagnostics(std::ostream& out, const std::vector<Diagnostic>& diagnostics) {
   for (const auto& d : diagnostics) {
-    out << d.file;
+    // A fault that follows from a slip shown above stands under it.
+    const std::string indent = d.follows.empty() ? "" : "  ";
+    out << indent << d.file;
     if (d.line > 0) out << ":" << d.line << ":" << d.column;
     out << ": " << (d.severity == Severity::error ? "error" : "warning") << ": " << d.message;
-    if (d.severity == Severity::error) {
+    if (d.severity == Severity::error && d.number != 0) {
       out << " (error " << d.number << ")";
     } else {
       out << " [" << d.kind() << "]";
     }
     out << "\n";
-    if (d.line > 0) out << d.source << "\n" << caret_line(d) << "\n";
+    if (d.line > 0) out << indent << d.source << "\n" << indent << caret_line(d) << "\n";
   }
 }
 
@@ -42,13 +44,14 @@ nlohmann::json diagnostic_json(const Diagnostic& d) {
                          {"kind", d.kind()},
                          {"file", d.file},
                          {"message", d.message}};
-  if (d.severity == Severity::error) item["number"] = d.number;
+  if (d.severity == Severity::error && d.number != 0) item["number"] = d.number;
   if (d.line > 0) {
     item["line"] = d.line;
     item["column"] = d.column;
     item["source"] = d.source;
   }
   if (d.position_m) item["position_m"] = *d.position_m;
+  if (!d.follows.empty()) item["follows"] = d.follows;
   if (d.fix && d.fix->from > 0) {
     item["fix"] = {{"title", d.fix->title},
                    {"text", in_utf8(d.fix->text)},

@@ -6,9 +6,11 @@
 #include "tools/check/fault_location.h"
 #include "tools/check/warnings/warning_context.h"
 
+// An error of the tools' own, which the package program has no number for,
+// goes by its kind.
 std::string Diagnostic::kind() const {
-  return severity == Severity::error ? "error-" + std::to_string(number)
-                                     : std::string(warning_name(warning));
+  return severity == Severity::error && number != 0 ? "error-" + std::to_string(number)
+                                                    : std::string(warning_name(warning));
 }
 
 RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
@@ -23,7 +25,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
   // in the lines that the compile never reached.
   const size_t slips = context.warnings.size();
   warn_file_names(context);
-  warn_utf16_files(context);
+  warn_encodings(context);
   if (run.form && !run.form->tratti.empty()) {
     warn_text_slips(context);
     warn_other_separators(context);
@@ -32,6 +34,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_repetition_codes(context);
     warn_stored_values(context);
     warn_timetable(context);
+    warn_relations(context);
   }
   context.leave_out_unread(slips);
   return {std::move(faults.errors), std::move(faults.fault_lines), std::move(context.warnings)};

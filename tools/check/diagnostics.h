@@ -17,7 +17,7 @@ enum class Severity { error, warning };
 
 struct Diagnostic {
   Severity severity = Severity::error;
-  int number = 0;     // the error number; 0 for a warning
+  int number = 0;     // the error number; 0 for a warning, or an error of the tools' own
   Warning warning{};  // a warning's kind
   std::string file;   // the description's path as shown
   int line = 0;       // from 1; 0 when the fault concerns the whole file
@@ -31,6 +31,9 @@ struct Diagnostic {
   // Mends among which the author chooses, when none is sure: an editor
   // offers each, and nothing writes one unasked.
   std::vector<QuickFix> choices;
+  // The "file:line" of the slip that this fault follows from, which the
+  // report shows first; empty when it follows from none.
+  std::string follows;
 
   // "error-15", or the warning's name ("unknown-keyword").
   std::string kind() const;

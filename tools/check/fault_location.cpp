@@ -233,6 +233,17 @@ class FaultLocator {
         keyword = Keyword::rallentamento;
         fits = [&](int row) { return value(row, 1) > 1500 && in_cell(value(row, 1) - 1200); };
         break;
+      case preavviso_rallentamento:
+        // The four cells counted back from round((x - 1200) / 50), of a
+        // slowdown beyond 1,500 m whose f_ta is not 0.
+        keyword = Keyword::rallentamento;
+        fits = [&](int row) {
+          const int64_t x = value(row, 1);
+          const int64_t first = indice_di(x - 1200);
+          return x != INT32_MIN && x > 1500 && value(row, 5) != 0 && cell <= first &&
+                 cell > first - 4;
+        };
+        break;
       case fermata: {
         int row = nth_line(text, Keyword::stazione, c.valore_1);
         return row > 0 ? where.file + ":" + std::to_string(row) : std::string();

@@ -7,6 +7,7 @@
 #include "model/caratteri.h"
 #include "reader/parole_linea.h"
 #include "tools/check/warnings/field_separators.h"
+#include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
 
 namespace {
@@ -57,6 +58,12 @@ class Explainer {
                  " of " + quoted(keyword) + " is " + what_is_wrong(field);
       if (value != nullptr && !value->form.empty()) {
         message += ": it must be " + std::string(value->form);
+      }
+      if (value != nullptr && value->min && value->max &&
+          what_is_wrong(field).find("too ") != std::string::npos) {
+        message += "; an author means " + grouped_number(*value->min) + " to " +
+                   grouped_number(*value->max) +
+                   (value->unit.empty() ? "" : " " + std::string(value->unit)) + " by it";
       }
       // The field itself a number in double quotes; the fix takes the quotes
       // from every number of the line, as a spreadsheet put them on all.

@@ -32,7 +32,7 @@ enum class Warning : uint8_t {
   text_cut_at_comma,
   name_missing,
   extra_value,
-  utf16_file,
+  not_windows_1252,
   utf8_text,
   negative_position,
   beyond_line_end,
@@ -49,6 +49,15 @@ enum class Warning : uint8_t {
   value_cut,
   value_out_of_range,
   near_file_name,
+  profile_out_of_order,
+  stretch_overlap,
+  length_written_as_end,
+  position_in_km,
+  line_far_longer,
+  before_the_start,
+  stored_otherwise,
+  text_after_quote,
+  comment_with_comma,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -104,9 +113,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::extra_value, "extra-value",
      "a keyword line that goes on after the values its keyword reads: the reader skips the "
      "rest as fields that name no keyword"},
-    {Warning::utf16_file, "utf16-file",
-     "a description saved as UTF-16: read byte by byte as Windows-1252, its keywords are not "
-     "found"},
+    {Warning::not_windows_1252, "not-windows-1252",
+     "an error: a description that is not Windows-1252 text (UTF-16 or UTF-32 by its byte order "
+     "mark or its zero bytes, or with a UTF-8 byte order mark), told at line 1 with how to save "
+     "it; `pack` refuses it without `--force`"},
     {Warning::utf8_text, "utf8-text",
      "a name or text holds bytes that a file saved as UTF-8 writes for one letter; descriptions "
      "are Windows-1252, so the driver sees two odd characters"},
@@ -152,6 +162,30 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::near_file_name, "near-file-name",
      "a description is missing, and a file in the folder has its name but for one letter case, one "
      "hyphen or one character: \"did you mean ...\""},
+    {Warning::profile_out_of_order, "profile-out-of-order",
+     "a speed-limit or adhesion line before the one above it, or a profile line in the cell of "
+     "the one above, which then holds for one cell or none"},
+    {Warning::stretch_overlap, "stretch-overlap",
+     "two mountain stretches that share cells: the later line's type takes them"},
+    {Warning::length_written_as_end, "length-written-as-end",
+     "a curve's or slowdown's length longer than its position, that runs it over the next one: "
+     "its end written for its length"},
+    {Warning::position_in_km, "position-in-km",
+     "a position a thousand times smaller than the positions of the lines of its keyword around "
+     "it: kilometres written for metres"},
+    {Warning::line_far_longer, "line-far-longer",
+     "a line length more than twice as far as the farthest thing on the line"},
+    {Warning::before_the_start, "before-the-start",
+     "a signal, slowdown or abatement point of the train before the first station's stopping "
+     "point, where the train starts: the driver never passes it"},
+    {Warning::stored_otherwise, "stored-otherwise",
+     "a value that the compiled files hold otherwise than written, beyond the documented "
+     "rounding: the warning says what the driver gets"},
+    {Warning::text_after_quote, "text-after-quote",
+     "text after the closing quote of a quoted field, which the reader drops"},
+    {Warning::comment_with_comma, "comment-with-comma",
+     "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
+     "that keyword's line, with values from the fields after it"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -30,6 +30,13 @@ constexpr size_t reserve_bytes = size_t{1} << 20;
   out_again();
 }
 
+// Memory may run out before main, while the tool's own statics are set up:
+// from the first of them on, running out ends the tool with its message too.
+struct HandledFromTheStart {
+  HandledFromTheStart() { std::set_new_handler(out_again); }
+};
+__attribute__((init_priority(101))) HandledFromTheStart handled_from_the_start;
+
 }  // namespace
 
 void end_cleanly_when_memory_runs_out() {

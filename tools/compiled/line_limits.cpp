@@ -161,6 +161,8 @@ std::vector<LimitStretch> line_limits(const std::vector<tratto>& cells, Rank ran
 
 std::string grouped_metres(int64_t metres) { return grouped(metres) + " m"; }
 
+std::string grouped_number(int64_t n) { return grouped(n); }
+
 std::string limit_words(const LimitStretch& s, Rank rank) {
   const std::string speed = std::to_string(s.speed_kmh) + " km/h";
   switch (s.source) {

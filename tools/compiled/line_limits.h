@@ -58,3 +58,5 @@ std::string limit_words(const LimitStretch& stretch, Rank rank);
 
 // Metres with their thousands parted by commas: "12,300 m".
 std::string grouped_metres(int64_t metres);
+// A number with its thousands parted by commas: "-12,300".
+std::string grouped_number(int64_t n);

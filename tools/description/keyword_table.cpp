@@ -17,6 +17,11 @@ constexpr std::string_view short_number =
     "a whole number from -32,768 to 32,767 (outside: error 25)";
 constexpr std::string_view per_five = "stored divided by 5: use multiples of 5";
 
+// The ranges an author can mean. Positions and lengths run to the longest
+// line the reader takes; speeds to what a railway runs at.
+constexpr int64_t farthest = 1000000;
+constexpr int64_t fastest = 350;
+
 using W = std::string_view;
 
 // ---- The general section ----
@@ -27,7 +32,7 @@ constexpr KeywordValue length_values[] = {
      .unit = "m",
      .form = whole_metres,
      .min = 0,
-     .max = 1000000},
+     .max = farthest},
 };
 
 constexpr W chainage_three_spelling[] = {"progressiva chilometrica tre"};
@@ -39,11 +44,14 @@ constexpr KeywordValue chainage_values[] = {
      .unit = "m",
      .form = whole_metres,
      .min = 0,
+     .max = farthest,
      .stored = "must be a multiple of 50 (error 2)"},
     {.symbol = "b",
      .name = "chainage",
      .unit = "m",
      .form = whole_metres,
+     .min = 0,
+     .max = 2 * farthest,
      .stored = "must be a multiple of 50 (error 2); stored as b + 100 when c is 1"},
     {.symbol = "c",
      .name = "direction",
@@ -56,7 +64,7 @@ constexpr W background_one_spelling[] = {"sfondo uno"};
 constexpr W background_two_spelling[] = {"sfondo due"};
 constexpr W background_three_spelling[] = {"sfondo tre"};
 constexpr KeywordValue background_values[] = {
-    {.symbol = "n", .name = "background selector", .form = whole_number},
+    {.symbol = "n", .name = "background selector", .form = whole_number, .min = 0, .max = 255},
 };
 
 constexpr W repetition_spelling[] = {"ripetizione segnali 4 codici",
@@ -67,39 +75,57 @@ constexpr KeywordValue repetition_values[] = {
      .unit = "m",
      .form = whole_metres,
      .min = 0,
+     .max = farthest,
      .stored = "must be a multiple of 50 (error 3)"},
     {.symbol = "end",
      .name = "end",
      .unit = "m",
      .form = whole_metres,
      .min = 0,
+     .max = farthest,
      .stored = "must be a multiple of 50 (error 4); 0 means no repetition"},
 };
 
 // ---- The body of the line description ----
 constexpr W gradient_spelling[] = {"pendenza"};
 constexpr KeywordValue gradient_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
     {.symbol = "g",
      .name = "gradient",
      .unit = "per mille",
      .form = whole_number,
-     .min = -100,
-     .max = 155,
+     .min = -80,
+     .max = 80,
+     .byte_from = -100,
      .stored = "stored as g + 100 cut to a byte: -100 to 155 are kept exactly"},
 };
 
 constexpr W curve_spellings[] = {"curvad2", "curvad1", "curvad3", "curvad4", "curvad5", "curvad6",
                                  "curvas1", "curvas2", "curvas3", "curvas4", "curvas5", "curvas6"};
 constexpr KeywordValue curve_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
-    {.symbol = "l", .name = "length", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
+    {.symbol = "l", .name = "length", .unit = "m", .form = whole_metres, .min = 0, .max = 10000},
 };
 
 constexpr W mountain_spelling[] = {"montagna"};
 constexpr KeywordValue mountain_values[] = {
-    {.symbol = "start", .name = "start", .unit = "m", .form = whole_metres, .min = 0},
-    {.symbol = "end", .name = "end", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "start",
+     .name = "start",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
+    {.symbol = "end", .name = "end", .unit = "m", .form = whole_metres, .min = 0, .max = farthest},
     {.symbol = "type",
      .name = "type",
      .form = "a whole number: 1 to 10, or 10 more for markers on every fourth cell",
@@ -110,24 +136,32 @@ constexpr KeywordValue mountain_values[] = {
 
 constexpr W speed_board_spelling[] = {"indicatori_vmax"};
 constexpr KeywordValue speed_board_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
     {.symbol = "vas",
      .name = "left-hand speed of category a",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
+     .max = fastest,
      .stored = per_five},
     {.symbol = "vbs",
      .name = "left-hand speed of category b",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
+     .max = fastest,
      .stored = per_five},
     {.symbol = "vcs",
      .name = "left-hand speed of category c",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
+     .max = fastest,
      .stored = per_five},
     {.symbol = "ss",
      .name = "number of left-hand stripes",
@@ -139,18 +173,21 @@ constexpr KeywordValue speed_board_values[] = {
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
+     .max = fastest,
      .stored = per_five},
     {.symbol = "vbd",
      .name = "right-hand speed of category b",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
+     .max = fastest,
      .stored = per_five},
     {.symbol = "vcd",
      .name = "right-hand speed of category c",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
+     .max = fastest,
      .stored = per_five},
     {.symbol = "sd",
      .name = "number of right-hand stripes",
@@ -161,65 +198,87 @@ constexpr KeywordValue speed_board_values[] = {
 
 constexpr W sign_board_spelling[] = {"cartello_indicatore"};
 constexpr KeywordValue sign_board_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
     {.symbol = "text", .name = "text", .form = "a text: quote it to hold a comma"},
 };
 
 // ---- The train description ----
 constexpr W braked_mass_spelling[] = {"percentuale massa frenata"};
 constexpr KeywordValue braked_mass_values[] = {
-    {.symbol = "m", .name = "braked mass", .unit = "%", .form = whole_number, .min = 0},
+    {.symbol = "m", .name = "braked mass", .unit = "%", .form = whole_number, .min = 0, .max = 250},
 };
 
 constexpr W cars_spelling[] = {"numero vetture"};
 constexpr KeywordValue cars_values[] = {
-    {.symbol = "n", .name = "number of cars", .form = whole_number, .min = 0},
+    {.symbol = "n", .name = "number of cars", .form = whole_number, .min = 0, .max = 50},
 };
 
 constexpr W speed_spelling[] = {"velocita"};
 constexpr KeywordValue speed_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
     {.symbol = "v",
      .name = "speed limit",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
-     .max = 1277,
+     .max = fastest,
      .stored = "stored divided by 5: use multiples of 5 (above 1,277: error 25)"},
 };
 
 constexpr W adhesion_spelling[] = {"aderenza"};
 constexpr KeywordValue adhesion_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
     {.symbol = "a",
      .name = "adhesion",
      .unit = "%",
      .form = whole_number,
      .min = 0,
-     .max = 255,
+     .max = 100,
+     .byte_from = 0,
      .stored = "cut to a byte: 0 to 255 are kept exactly"},
 };
 
 constexpr W clock_spelling[] = {"orologio"};
 constexpr KeywordValue clock_values[] = {
-    {.symbol = "hours", .name = "hours", .form = short_number, .min = 0, .max = 23},
-    {.symbol = "minutes", .name = "minutes", .form = short_number, .min = 0, .max = 59},
-    {.symbol = "seconds", .name = "seconds", .form = short_number, .min = 0, .max = 59},
+    {.symbol = "hours", .name = "hours", .form = whole_number, .min = 0, .max = 23},
+    {.symbol = "minutes", .name = "minutes", .form = whole_number, .min = 0, .max = 59},
+    {.symbol = "seconds", .name = "seconds", .form = whole_number, .min = 0, .max = 59},
 };
 
 constexpr W sand_spelling[] = {"sabbia"};
 constexpr KeywordValue sand_values[] = {
-    {.symbol = "n", .name = "quantity of sand", .form = short_number, .min = 0},
+    {.symbol = "n", .name = "quantity of sand", .form = whole_number, .min = 0, .max = 1000},
 };
 
 constexpr W signal_spelling[] = {"segnale"};
 constexpr std::string_view one_digit = "packed with its pair by tens: keep it to one digit";
 constexpr KeywordValue signal_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
     {.symbol = "sx",
      .name = "left-hand type",
      .form = whole_number,
      .min = 0,
+     .max = 3,
      .stored = "stored as rapp x 10 + sx x 3 + dx"},
     {.symbol = "s1",
      .name = "left-hand first aspect",
@@ -243,11 +302,13 @@ constexpr KeywordValue signal_values[] = {
      .name = "ratio",
      .form = whole_number,
      .min = 0,
+     .max = 9,
      .stored = "stored as rapp x 10 + sx x 3 + dx"},
     {.symbol = "dx",
      .name = "right-hand type",
      .form = whole_number,
      .min = 0,
+     .max = 3,
      .stored = "stored as rapp x 10 + sx x 3 + dx"},
     {.symbol = "d1",
      .name = "right-hand first aspect",
@@ -272,25 +333,51 @@ constexpr KeywordValue signal_values[] = {
      .form = whole_number,
      .min = 0,
      .max = 255,
+     .byte_from = 0,
      .stored = "cut to a byte; 1 to 100 become 101; kept only when sx is 2"},
 };
 
 constexpr W slowdown_spelling[] = {"rallentamento"};
 constexpr KeywordValue slowdown_values[] = {
-    {.symbol = "x", .name = "start", .unit = "m", .form = whole_metres, .min = 0},
-    {.symbol = "v", .name = "speed", .unit = "km/h", .form = whole_number, .min = 0},
-    {.symbol = "l", .name = "length", .unit = "m", .form = whole_metres, .min = 50},
-    {.symbol = "f_tt", .name = "value stored with its start and end", .form = whole_number},
+    {.symbol = "x", .name = "start", .unit = "m", .form = whole_metres, .min = 0, .max = farthest},
+    {.symbol = "v",
+     .name = "speed",
+     .unit = "km/h",
+     .form = whole_number,
+     .min = 0,
+     .max = fastest},
+    {.symbol = "l", .name = "length", .unit = "m", .form = whole_metres, .min = 50, .max = 20000},
+    {.symbol = "f_tt",
+     .name = "value stored with its start and end",
+     .form = whole_number,
+     .min = 0,
+     .max = 255},
     {.symbol = "f_ta",
      .name = "pre-warning switch",
-     .form = "a whole number: not 0 for four pre-warning marks"},
-    {.symbol = "d_v", .name = "value stored when not 0", .form = whole_number},
+     .form = "a whole number: not 0 for four pre-warning marks",
+     .min = 0,
+     .max = 1},
+    {.symbol = "d_v",
+     .name = "value stored when not 0",
+     .form = whole_number,
+     .min = 0,
+     .max = 255},
 };
 
 constexpr W abatement_spelling[] = {"abbattimento"};
 constexpr KeywordValue abatement_values[] = {
-    {.symbol = "p", .name = "position", .unit = "m", .form = whole_metres, .min = 0},
-    {.symbol = "w", .name = "speed", .unit = "km/h", .form = "a whole number: 0 or less for none"},
+    {.symbol = "p",
+     .name = "position",
+     .unit = "m",
+     .form = whole_metres,
+     .min = 0,
+     .max = farthest},
+    {.symbol = "w",
+     .name = "speed",
+     .unit = "km/h",
+     .form = "a whole number: 0 or less for none",
+     .min = -1,
+     .max = fastest},
 };
 
 constexpr W station_spelling[] = {"stazione"};
@@ -301,6 +388,7 @@ constexpr KeywordValue station_values[] = {
      .unit = "m",
      .form = whole_metres,
      .min = 0,
+     .max = farthest,
      .stored = "must be a multiple of 50 (error 8)"},
     {.symbol = "kind", .name = "kind", .form = byte_number, .min = 0, .max = 255},
     {.symbol = "zone",
@@ -308,6 +396,7 @@ constexpr KeywordValue station_values[] = {
      .unit = "m",
      .form = whole_metres,
      .min = 0,
+     .max = 1500,
      .stored = "must be a multiple of 100 (error 9)"},
     {.symbol = "v4",
      .name = "value 4",
@@ -328,17 +417,42 @@ constexpr KeywordValue station_values[] = {
      .max = 255,
      .stored = "not 0 lengthens the zone by 50 m for kinds other than 5 to 8; cleared for kinds "
                "5 to 8 and for the first station"},
-    {.symbol = "v7", .name = "value 7", .form = short_number, .stored = stored_as_written},
-    {.symbol = "v8", .name = "value 8", .form = short_number, .stored = stored_as_written},
+    {.symbol = "v7",
+     .name = "value 7",
+     .form = short_number,
+     .min = 0,
+     .max = 999,
+     .stored = stored_as_written},
+    {.symbol = "v8",
+     .name = "value 8",
+     .form = short_number,
+     .min = 0,
+     .max = 999,
+     .stored = stored_as_written},
     {.symbol = "v9",
      .name = "value 9",
      .form = byte_number,
      .min = 0,
      .max = 255,
      .stored = stored_as_written},
-    {.symbol = "v10", .name = "value 10", .form = short_number, .stored = stored_as_written},
-    {.symbol = "v11", .name = "value 11", .form = short_number, .stored = stored_as_written},
-    {.symbol = "v12", .name = "value 12", .form = short_number, .stored = stored_as_written},
+    {.symbol = "v10",
+     .name = "value 10",
+     .form = short_number,
+     .min = 0,
+     .max = 999,
+     .stored = stored_as_written},
+    {.symbol = "v11",
+     .name = "value 11",
+     .form = short_number,
+     .min = 0,
+     .max = 999,
+     .stored = stored_as_written},
+    {.symbol = "v12",
+     .name = "value 12",
+     .form = short_number,
+     .min = 0,
+     .max = 999,
+     .stored = stored_as_written},
     {.symbol = "v13",
      .name = "value 13",
      .form = byte_number,
@@ -349,6 +463,7 @@ constexpr KeywordValue station_values[] = {
      .name = "timetable hours",
      .form = whole_number,
      .min = 0,
+     .max = 23,
      .stored = "stored with the minutes and seconds as seconds"},
     {.symbol = "minutes", .name = "timetable minutes", .form = whole_number, .min = 0, .max = 59},
     {.symbol = "seconds", .name = "timetable seconds", .form = whole_number, .min = 0, .max = 59},
@@ -442,6 +557,7 @@ constexpr KeywordEntry entries[] = {
      .thing = "gradient",
      .positions = 1,
      .on_track_cells = true,
+     .profile = true,
      .takes_index_cell = true,
      .role = LineRole::gradient},
     {.keyword = Keyword::curva,
@@ -529,6 +645,7 @@ constexpr KeywordEntry entries[] = {
      .thing = "speed limit",
      .positions = 1,
      .on_track_cells = true,
+     .profile = true,
      .takes_index_cell = true,
      .role = LineRole::speed_limit},
     {.keyword = Keyword::aderenza,
@@ -543,6 +660,7 @@ constexpr KeywordEntry entries[] = {
      .thing = "adhesion",
      .positions = 1,
      .on_track_cells = true,
+     .profile = true,
      .takes_index_cell = true,
      .role = LineRole::adhesion},
     {.keyword = Keyword::orologio,

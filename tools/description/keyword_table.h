@@ -38,9 +38,14 @@ struct KeywordValue {
   std::string_view unit{};
   // The form the value must have, in an author's words ("whole metres").
   std::string_view form{};
-  // The range it means, where one exists.
+  // The range an author can mean by it: a railway's speeds, a line's lengths,
+  // zone sizes, times, counts. Every value but a text has one; a value
+  // outside it is warned about at its field.
   std::optional<int64_t> min{};
   std::optional<int64_t> max{};
+  // For a value stored in one byte, the lowest value that the byte keeps:
+  // it keeps byte_from to byte_from + 255 as written and cuts the others.
+  std::optional<int64_t> byte_from{};
   // How it is stored when that differs from as written; empty otherwise.
   std::string_view stored{};
 };
@@ -85,6 +90,9 @@ struct KeywordEntry {
   // Whether it puts something into the track cells, which run on 7,000 m past
   // the line's far end.
   bool on_track_cells = false;
+  // Whether its lines set a value from their position on, up to the next
+  // line's (a profile): they go in order of position, one at each.
+  bool profile = false;
   // Whether its position p goes into the track cell round(p / 50) rather
   // than the next one, round(p / 50) + 1.
   bool takes_index_cell = false;

@@ -332,7 +332,7 @@ TEST(CheckScenario, ReadsOnPastAFaultAsIfItsLineWereNotThere) {
   auto report = check_json(folder);
   std::vector<int> numbers;
   for (const auto& d : report["diagnostics"]) {
-    numbers.push_back(d.value("number", 0));
+    if (d["severity"] == "error") numbers.push_back(d.value("number", 0));
     EXPECT_NE(d["kind"], "train-stopped");
   }
   EXPECT_EQ(numbers, (std::vector<int>{15, 8})) << report.dump(1);

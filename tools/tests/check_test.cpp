@@ -114,6 +114,9 @@ std::vector<FaultCase> fault_cases() {
        16, "has no end after it"},
       {15, L + "pendenza, 11901, 0\r\n", T, false, 4, 11},
       {16, L, T + signal_at(2050) + signal_at(2050), true, 5, 10},
+      // On a slowdown's pre-warning mark: the message names the slowdown's line.
+      {16, L, T + "rallentamento, 4000, 60, 500, 1, 1, 0\r\n" + signal_at(2700), true, 5, 10,
+       "Valle_R1-.txt:4; the nearest cells"},
       {17, L, T + signal_at(3800) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
       {18, L, T + signal_at(5000) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
       {19, L, T + signal_at(5500) + "rallentamento, 5000, 60, 500, 0, 0, 0\r\n", true, 5, 16},
@@ -256,6 +259,10 @@ std::vector<WarningCase> warning_cases() {
        "[generale]\r\nlunghezza percorso, 1000001\r\n[curve]\r\npendenza, 100, 2\r\n", T, false, 3},
       {"train-unread", "[generale]\r\nlunghezza percorso, -1\r\n[curve]\r\n", T, true, 0},
       {"gradient-out-of-order", L + "pendenza, 2000, 5\r\npendenza, 1000, 3\r\n", T, false, 5},
+      // 520,000 m where everything ends by 51,500 m.
+      {"line-far-longer",
+       "[generale]\r\nlunghezza percorso, 520000\r\n[curve]\r\ncurvas3, 50000, 1500\r\n[fine]\r\n",
+       T, false, 2, "ends at 51,500 m"},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
       {"profile-not-from-zero", L, "[generale]\r\nvelocita, 1000, 120\r\naderenza, 0, 100\r\n",
        true, 2, "speed-limit"},

@@ -216,8 +216,14 @@ TEST(KeywordTable, EverySpellingFindsItsEntryAlone) {
     }
     for (const KeywordValue& value : entry.values) {
       EXPECT_FALSE(value.name.empty() || value.form.empty()) << entry.canonical();
-      if (value.min && value.max) {
-        EXPECT_LE(*value.min, *value.max) << entry.canonical();
+      // Every value but a text has the range an author can mean by it.
+      if (value.form.starts_with("a text")) continue;
+      SCOPED_TRACE(std::string(entry.canonical()) + " " + std::string(value.symbol));
+      ASSERT_TRUE(value.min && value.max) << "a value without its range";
+      EXPECT_LE(*value.min, *value.max);
+      if (value.byte_from) {
+        EXPECT_LE(*value.byte_from, *value.min) << "the byte keeps what the value means";
+        EXPECT_GE(*value.byte_from + 255, *value.max) << "the byte keeps what the value means";
       }
     }
   }
@@ -353,3 +359,57 @@ TEST(KeywordTable, SentencesForAuthors) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string with_thousands(int64_t n) {
+  const std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string text = n < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+// The guide's row of one value: "| `pendenza` | g, gradient | -80 to 80 per mille |".
+std::string range_row(const KeywordEntry& entry, const KeywordValue& value) {
+  std::string row = "| `";
+  row.append(entry.canonical()).append("` | ").append(value.symbol).append(", ");
+  row.append(value.name).append(" | ").append(with_thousands(*value.min)).append(" to ");
+  row.append(with_thousands(*value.max));
+  if (!value.unit.empty()) row.append(value.unit == "%" ? "" : " ").append(value.unit);
+  return row.append(" |");
+}
+
+}  // namespace
+
+// The guide's table of ranges holds one row for every value of every keyword
+// but a text, as the keyword table gives it, and no other.
+TEST(KeywordTable, TheGuidesRangesAreTheTables) {
+  std::vector<std::string> expected;
+  for (const KeywordEntry& entry : keyword_table()) {
+    for (const KeywordValue& value : entry.values) {
+      if (!value.form.starts_with("a text") && value.min && value.max) {
+        expected.push_back(range_row(entry, value));
+      }
+    }
+  }
+  std::ifstream in(GUIDE_DOC_PATH);
+  ASSERT_TRUE(in);
+  std::vector<std::string> rows;
+  bool in_table = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "| keyword | value | range |") {
+      in_table = true;
+    } else if (!line.starts_with("|")) {
+      in_table = false;
+    } else if (in_table && !line.starts_with("|---")) {
+      rows.push_back(line);
+    }
+  }
+  std::string table;
+  for (const std::string& row : expected) table += row + "\n";
+  EXPECT_EQ(rows, expected) << "the guide's table of ranges should read:\n" << table;
+}

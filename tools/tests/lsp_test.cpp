@@ -466,7 +466,7 @@ TEST(Lsp, HoversTellAKeywordsMeaningAndWhatAValueWasReadAs) {
   };
   const Case cases[] = {
       // "velocita,        0,   140": the keyword, its values and ranges.
-      {train_uri, 16, 3, {"**velocita**", "speed limit", "km/h", "0 to 1277", "multiples of 5"}},
+      {train_uri, 16, 3, {"**velocita**", "speed limit", "km/h", "0 to 350", "multiples of 5"}},
       // ... its speed, stored divided by 5.
       {train_uri, 16, 22, {"step 28", "140 km/h"}},
       // "stazione,     6200,  12,  400": kind 12, zone 6200 - 200 to 6200 + 200,

@@ -3,8 +3,10 @@
 // column; and none for the sample and the guide's small scenario.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "tests/support/files.h"
@@ -49,7 +51,16 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "value-cut",
                                         "value-out-of-range",
                                         "near-file-name",
-                                        "utf16-file",
+                                        "not-windows-1252",
+                                        "profile-out-of-order",
+                                        "stretch-overlap",
+                                        "length-written-as-end",
+                                        "position-in-km",
+                                        "line-far-longer",
+                                        "before-the-start",
+                                        "stored-otherwise",
+                                        "text-after-quote",
+                                        "comment-with-comma",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes"};
@@ -117,17 +128,57 @@ std::vector<Mistake> mistakes() {
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
       {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
+      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n", T,
+       false, 4, 9},
+      {"text-after-quote", "cartello_indicatore, 2500, \"(BIVIO)\" NORD\r\n", T, false, 4, 38},
       // A value too many, at the first field that the reader skips.
       {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
+      // Metres with a thousands comma: the mend writes them whole.
+      {"extra-value", "curvas3, 1000, 1,500\r\n", T, false, 4, 18},
       {"extra-value", "", "[generale]\r\nvelocita, 0, 120, 80, 60\r\naderenza, 0, 100\r\n", true, 2,
        19},
       // The next line's keyword becomes the name, and its station is lost.
       {"name-missing", "", T + station(500, "9,10,0", "") + station(1500, "9,20,0, ", "B"), true, 4,
        1},
       {"utf8-text", "", T + station(500, "9,10,0, ", "CAFF\xC3\x88"), true, 4, 60},
-      {"utf16-file", "", utf16(T), true, 0, 0},
       {"times-backwards", "", T + station(500, "9,10,0, ", "A") + station(1500, "9,5,0, ", "B"),
        true, 5, 49},
+      // Two speed-limit lines swapped; a second adhesion step in the cell of the first.
+      {"profile-out-of-order", "",
+       "[generale]\r\nvelocita, 0, 120\r\nvelocita, 3000, 80\r\nvelocita, 2000, 100\r\n"
+       "aderenza, 0, 100\r\n",
+       true, 4, 11},
+      {"profile-out-of-order", "",
+       "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\naderenza, 1000, 80\r\n"
+       "aderenza, 1000, 70\r\n",
+       true, 5, 11},
+      {"stretch-overlap", "montagna, 1000, 3000, 1\r\nmontagna, 2000, 4000, 2\r\n", T, false, 5,
+       11},
+      // A curve's end written for its length.
+      {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
+      // Inside the first station's zone, before its stopping point at 650 m.
+      {"before-the-start", "",
+       T + station(500, "9,10,0, ", "A") + "segnale, 48, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 5,
+       10},
+      {"position-in-km", "",
+       T + "segnale, 1000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+           "segnale, 3, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
+           "segnale, 4000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 5, 10},
+      // The speed board 700 km/h ten times the others, and a slowdown's speed and length swapped.
+      {"value-out-of-range",
+       "indicatori_vmax, 1000, 70, 75, 80, 0, 70, 75, 80, 0\r\n"
+       "indicatori_vmax, 2000, 700, 75, 80, 0, 70, 75, 80, 0\r\n",
+       T, false, 5, 24},
+      {"value-out-of-range", "", T + "rallentamento, 3000, 800, 60, 1, 0, 0\r\n", true, 4, 22},
+      // A right-hand speed of 500 km/h or more spills into the left-hand one: 705/200.
+      {"stored-otherwise",
+       "indicatori_vmax, 1000, 70, 75, 80, 0, 70, 75, 80, 0\r\n"
+       "indicatori_vmax, 2000, 700, 750, 800, 0, 700, 750, 800, 0\r\n",
+       T, false, 5, 42},
+      // A station zone of 4,000 m.
+      {"value-out-of-range", "",
+       T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
@@ -155,6 +206,82 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
     }
     EXPECT_EQ(found, 1) << report.dump(1);
   }
+}
+
+// What a check reports, as kind at line, without the one mended.
+std::multiset<std::string> reported(const nlohmann::json& report) {
+  std::multiset<std::string> found;
+  for (const auto& d : report["diagnostics"]) {
+    found.insert(d["kind"].get<std::string>() + " in " +
+                 std::filesystem::path(d["file"].get<std::string>()).filename().string() + ":" +
+                 std::to_string(d.value("line", 0)));
+  }
+  return found;
+}
+
+// Every mend that a warning offers, applied to its line, clears that warning
+// and adds no other diagnostic: the mistakes above, and the readers' slips
+// that offer one.
+TEST(WrittenVsCompiled, EveryMendOfferedClearsItsWarningAndAddsNone) {
+  std::vector<Mistake> cases = mistakes();
+  // Lines that hold no second fault, which the mend would bring to light.
+  for (Mistake& m : cases) {
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"segnale-1, 1000, 2, 12,", "segnale-1, 1000, 2, 2,"},
+          {"rallentamento\t3000\t60\t-500\t0\t0\t0", "abbattimento\t3000\t-1"}}) {
+      if (const size_t at = m.train.find(from); at != std::string::npos) {
+        m.train.replace(at, from.size(), to);
+      }
+    }
+  }
+  cases.push_back({"unknown-keyword", "pendenze, 1000, 5\r\n", base_train, false, 4, 1});
+  cases.push_back(
+      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\n", base_train, false, 4, 9});
+  int mends = 0;
+  std::set<std::string> kinds_mended;
+  for (const auto& mistake : cases) {
+    TempFolder folder;
+    std::string line = base_line;
+    line.append(mistake.line).append(end);
+    tool_test::write_scenario(folder.path(), line, mistake.train + end);
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != mistake.kind) continue;
+      std::vector<nlohmann::json> offered;
+      if (d.contains("fix")) offered.push_back(d["fix"]);
+      for (const auto& choice : d.value("choices", nlohmann::json::array())) {
+        offered.push_back(choice);
+      }
+      for (const auto& mend : offered) {
+        SCOPED_TRACE(mistake.kind + ": " + mend["title"].get<std::string>());
+        const std::string path = d["file"];
+        std::string text = folder_files(folder.path())[std::filesystem::path(path).filename()];
+        // The mend's line, by its line ends.
+        size_t start = 0;
+        for (int n = 1; n < d["line"].get<int>(); ++n) start = text.find('\n', start) + 1;
+        const int from = mend["from"], to = mend["to"];
+        text.replace(start + static_cast<size_t>(from - 1), static_cast<size_t>(to - from),
+                     mend["text"].get<std::string>());
+        write_plain_file(path, text);
+        const nlohmann::json after = check(folder.path());
+        std::multiset<std::string> expected = reported(report);
+        expected.erase(expected.find(mistake.kind + " in " +
+                                     std::filesystem::path(path).filename().string() + ":" +
+                                     std::to_string(d["line"].get<int>())));
+        const std::multiset<std::string> now = reported(after);
+        EXPECT_TRUE(std::includes(expected.begin(), expected.end(), now.begin(), now.end()))
+            << "before the mend:\n"
+            << report.dump(1) << "\nafter it:\n"
+            << after.dump(1);
+        ++mends;
+        kinds_mended.insert(mistake.kind);
+        // Back as it was, for the next mend offered.
+        tool_test::write_scenario(folder.path(), line, mistake.train + end);
+      }
+    }
+  }
+  EXPECT_GE(kinds_mended.size(), 5U) << "the mends offered were tried";
+  EXPECT_GT(mends, 0);
 }
 
 // The reader takes a line's values across its end when the line stops
@@ -216,6 +343,122 @@ TEST(WrittenVsCompiled, ARepetitionFieldWithBothNumbersOfCodesIsReadAsFour) {
                        "\"ripetizione segnali 9 codici\""});
 }
 
+// A description that is not Windows-1252 text, by its mark or its zero
+// bytes, is an error at line 1 that says how to save it, and pack refuses it
+// unless forced.
+TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuses) {
+  const std::string T = base_train + end;
+  std::string utf32 = "\xFF\xFE";
+  utf32.append(2, '\0');
+  for (char c : T) utf32.append({c, '\0', '\0', '\0'});
+  const struct {
+    std::string what;
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"UTF-16 with its mark", utf16(T), "saved as UTF-16"},
+      {"UTF-16 without it", utf16(T, false), "saved as UTF-16"},
+      {"UTF-32 with its mark", utf32, "saved as UTF-32"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + T, "UTF-8 with a byte order mark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), base_line + end, c.text);
+    const nlohmann::json report = check(folder.path());
+    int found = 0;
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != "not-windows-1252") continue;
+      ++found;
+      EXPECT_EQ(d["severity"], "error");
+      EXPECT_EQ(d.value("line", 0), 1);
+      EXPECT_EQ(d.value("column", 0), 1);
+      EXPECT_FALSE(d.contains("number")) << "no number of the package program's";
+      EXPECT_NE(d["message"].get<std::string>().find(c.says), std::string::npos) << d;
+      EXPECT_NE(d["message"].get<std::string>().find("save it as Windows-1252"), std::string::npos);
+    }
+    EXPECT_EQ(found, 1) << report.dump(1);
+    TempFolder out;
+    const std::string package = out / "p";
+    auto refused =
+        tool_test::run_scenario({"pack", "--target", "linux", folder.path(), "-o", package});
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_NE(refused.err.find("was not written"), std::string::npos) << refused.err;
+    auto forced = tool_test::run_scenario(
+        {"pack", "--force", "--target", "linux", folder.path(), "-o", package});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+  }
+}
+
+// A comment with a comma before a keyword's words: its errors on the lines
+// after it come after it, each saying where it follows from, and the comment
+// says how many follow.
+TEST(WrittenVsCompiled, TheCauseOfACascadeComesFirstWithItsFollowersUnderIt) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n"
+                            "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n" +
+                                end,
+                            base_train + end);
+  const nlohmann::json report = check(folder.path());
+  const auto& list = report["diagnostics"];
+  ASSERT_GE(list.size(), 2U) << report.dump(1);
+  EXPECT_EQ(list[0]["kind"], "comment-with-comma") << report.dump(1);
+  EXPECT_EQ(list[0]["line"], 4);
+  const int errors = report["errors"];
+  EXPECT_GE(errors, 1);
+  EXPECT_NE(list[0]["message"].get<std::string>().find(
+                "the next " + (errors == 1 ? std::string("error follows")
+                                           : std::to_string(errors) + " errors follow")),
+            std::string::npos)
+      << list[0]["message"];
+  for (int i = 1; i <= errors; ++i) {
+    EXPECT_EQ(list[i]["severity"], "error");
+    EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:4")) << list[i];
+  }
+  // Mended as the warning offers, the line reads clean.
+  ASSERT_TRUE(list[0].contains("fix"));
+  tool_test::run_scenario({"check", "--fix", "--quiet", folder.path()});
+  EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U);
+}
+
+// A thousands comma in the line's length makes a line of 52 m: the
+// positions beyond its track cells, in both descriptions, follow from it.
+TEST(WrittenVsCompiled, ASlipInTheLinesLengthComesBeforeThePositionsItPutsBeyondIt) {
+  TempFolder folder;
+  tool_test::write_scenario(
+      folder.path(),
+      "[generale]\r\nlunghezza percorso, 52,000\r\n[curve]\r\npendenza, 30000, 5\r\n" + end,
+      base_train + "segnale, 20000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n" + end);
+  const nlohmann::json report = check(folder.path());
+  const auto& list = report["diagnostics"];
+  ASSERT_EQ(report["errors"], 2) << report.dump(1);
+  EXPECT_EQ(list[0]["kind"], "extra-value");
+  EXPECT_NE(list[0]["message"].get<std::string>().find("the next 2 errors follow from it"),
+            std::string::npos);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(list[i]["kind"], "error-15");
+    EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:2"));
+  }
+}
+
+// As the guide says: a keyword ending the file is never read, but the last
+// value of a line is, with no line end and no "[fine]" after it.
+TEST(WrittenVsCompiled, TheLastValueOfAFileWithoutItsLineEndIsRead) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), base_line + end,
+                            base_train + "segnale, 1000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 7");
+  const nlohmann::json report = check(folder.path());
+  EXPECT_EQ(report["checked"]["signals"], 1) << report.dump(1);
+  EXPECT_EQ(report["warnings"], 0) << report.dump(1);
+
+  TempFolder keyword_last;
+  tool_test::write_scenario(keyword_last.path(), base_line + end, base_train + "segnale");
+  const nlohmann::json unread = check(keyword_last.path());
+  ASSERT_EQ(unread["diagnostics"].size(), 1U) << unread.dump(1);
+  EXPECT_EQ(unread["diagnostics"][0]["kind"], "last-field-unread");
+}
+
 // A line description saved as UTF-16 without its mark stops the compile at
 // once (no "[generale]" is found): the warning still tells why.
 TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompiles) {
@@ -227,7 +470,8 @@ TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompile
     std::string file = d["file"];
     if (file.ends_with("Valle_linea.txt")) kinds_found.push_back(d["kind"]);
   }
-  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "utf16-file"})) << report.dump(1);
+  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "not-windows-1252"}))
+      << report.dump(1);
 }
 
 // Lines that look like slips but compile as written.

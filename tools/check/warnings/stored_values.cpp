@@ -3,11 +3,14 @@
 // notes: speeds kept in steps of 5 km/h, values cut to a byte, fractions
 // rounded to whole numbers, aspects and types out of their range.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
+#include "tools/compiled/cell_decoding.h"
+#include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
 
 namespace {
@@ -16,14 +19,6 @@ std::string with_unit(int64_t v, const KeywordValue& value) {
   std::string text = std::to_string(v);
   if (value.unit.empty()) return text;
   return text + (value.unit == "%" ? "" : " ") + std::string(value.unit);
-}
-
-std::string range_of(const KeywordValue& value) {
-  if (value.min && value.max) {
-    return std::to_string(*value.min) + " to " + std::to_string(*value.max);
-  }
-  if (value.min) return std::to_string(*value.min) + " or more";
-  return "at most " + std::to_string(*value.max);
 }
 
 // "the mountain stretch's type" where the table's name alone says too little.
@@ -38,10 +33,6 @@ std::string value_words(const KeywordLine& line, const KeywordValue& value) {
 bool in_steps_of_5(const KeywordValue& value) {
   return value.stored.starts_with("stored divided by 5");
 }
-bool cut_to_a_byte(const KeywordValue& value) {
-  return value.stored.find("cut to a byte") != std::string_view::npos;
-}
-
 // A number written with a fraction that does not come to a whole number.
 bool rounded(const ValueField& v) {
   size_t dot = v.written.find('.');
@@ -70,25 +61,95 @@ bool warned_elsewhere(const ValueField& v, const KeywordValue& value) {
   return v.number < 0 && value.unit == "m";
 }
 
+std::string grouped(int64_t n) { return grouped_number(n); }
+
+std::string author_range(const KeywordValue& value) {
+  return grouped(*value.min) + " to " + grouped(*value.max) +
+         (value.unit.empty() ? "" : (value.unit == "%" ? "" : " ") + std::string(value.unit));
+}
+
+bool within(int64_t n, const KeywordValue& value) {
+  return (!value.min || n >= *value.min) && (!value.max || n <= *value.max);
+}
+
+// The middle of what the other lines of this keyword write for this value,
+// where they write it within its range: what "the others on this line" are.
+std::optional<int64_t> others_middle(const CheckedDescription& where, const KeywordLine& line,
+                                     size_t index) {
+  std::vector<int64_t> others;
+  for (const KeywordLine& other : where.read.lines) {
+    if (other.keyword != line.keyword || &other == &line || other.values.size() <= index) continue;
+    if (within(other.values[index].number, line.entry->values[index])) {
+      others.push_back(other.values[index].number);
+    }
+  }
+  if (others.empty()) return std::nullopt;
+  std::nth_element(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2),
+                   others.end());
+  return others[others.size() / 2];
+}
+
+// What the author likely slipped on, for a value outside its range: a value
+// ten times the others of its kind, or one written into another's field.
+std::string likely_slip(const CheckedDescription& where, const KeywordLine& line, size_t index) {
+  const KeywordValue& value = line.entry->values[index];
+  const int64_t n = line.values[index].number;
+  if (const auto middle = others_middle(where, line, index);
+      middle && *middle > 0 && n >= *middle * 8 && n <= *middle * 13 && within(n / 10, value)) {
+    return "; " + with_unit(n, value) + " is ten times the others on this line (" +
+           with_unit(*middle, value) + " in the middle of them): did you mean " +
+           with_unit(n / 10, value) + "?";
+  }
+  // Two values of other units in each other's fields: each fits the other's range.
+  for (size_t j = 0; j < line.values.size() && j < line.entry->values.size(); ++j) {
+    const KeywordValue& other = line.entry->values[j];
+    if (j == index || other.unit.empty() || value.unit.empty() || other.unit == value.unit) {
+      continue;
+    }
+    if (within(n, other) && within(line.values[j].number, value) &&
+        static_cast<int>(j) >= line.entry->positions) {
+      return "; " + with_unit(n, value) + " fits " + value_words(line, other) + " (" +
+             author_range(other) + "), and " + with_unit(line.values[j].number, other) +
+             " written there fits this one: are " + value_words(line, value) + " and " +
+             value_words(line, other) + " in each other's fields?";
+    }
+  }
+  return "";
+}
+
+// A station's zone is centred on its position, and the train stops at the
+// cell before the zone's end.
+std::string stopping_point(const KeywordLine& line, size_t index) {
+  if (line.keyword != Keyword::stazione || index != line.entry->length_value) return "";
+  const int64_t zone = line.values[index].number;
+  if (zone <= 0) return "";
+  const int64_t past = zone / 2 - 50;
+  return "; a zone of " + grouped(zone) + " m puts the stopping point at " +
+         grouped(line.values[0].number + past) + " m, " + grouped(past) + " m past the station";
+}
+
 void range(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
-           const ValueField& v, const KeywordValue& value) {
-  const bool below = value.min && v.number < *value.min;
-  const bool above = value.max && v.number > *value.max;
-  if ((!below && !above) || warned_elsewhere(v, value)) return;
-  if (cut_to_a_byte(value) && value.min) {
-    const int64_t stored = ((v.number - *value.min) % 256 + 256) % 256 + *value.min;
+           size_t index) {
+  const ValueField& v = line.values[index];
+  const KeywordValue& value = line.entry->values[index];
+  if (warned_elsewhere(v, value)) return;
+  if (value.byte_from && (v.number < *value.byte_from || v.number > *value.byte_from + 255)) {
+    const int64_t stored = ((v.number - *value.byte_from) % 256 + 256) % 256 + *value.byte_from;
     context.warn(where, v.where, Warning::value_cut,
                  "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
                      ", which does not fit its byte: it is stored as " + with_unit(stored, value) +
-                     "; only " + range_of(value) + " are kept as written");
+                     "; only " + grouped(*value.byte_from) + " to " +
+                     grouped(*value.byte_from + 255) + " are kept as written, and it means " +
+                     author_range(value));
     return;
   }
+  if (within(v.number, value)) return;
   const bool packed = value.stored.find("keep") != std::string_view::npos;
   context.warn(where, v.where, Warning::value_out_of_range,
                "this value, " + value_words(line, value) + ", is " + with_unit(v.number, value) +
-                   ", outside " + range_of(value) + ", the range that it means" +
+                   ", outside " + author_range(value) + ", the range it can mean" +
                    (packed ? " (" + std::string(value.stored) + ")" : "") +
-                   "; the compile takes it as it is, but the simulator may not");
+                   stopping_point(line, index) + likely_slip(where, line, index));
 }
 
 // The number written with points between groups of three digits, as Italian
@@ -147,12 +208,56 @@ bool unused(const KeywordLine& line, const KeywordValue& value) {
          line.values[1].number != 2;
 }
 
+// A speed board keeps each category's pair of speeds in one number, the
+// left one's fifth in its hundreds and the right one's in its units: a right
+// speed of 500 km/h or more spills into the left one, a negative one borrows
+// from it. What the driver gets is the pair as the simulator reads it back.
+// Returns the indices of the values of the pairs told of, which need no
+// warning of their own.
+std::vector<size_t> board_pairs(WarningContext& context, const CheckedDescription& where,
+                                const KeywordLine& line) {
+  std::vector<size_t> told;
+  if (line.keyword != Keyword::indicatori_v_max || line.values.size() < 9) return told;
+  static constexpr char categories[] = {'a', 'b', 'c'};
+  std::string spoilt;
+  const ValueField* first = nullptr;
+  for (size_t k = 0; k < 3; ++k) {
+    const ValueField& left = line.values[1 + k];
+    const ValueField& right = line.values[5 + k];
+    if (left.number % 5 != 0 || right.number % 5 != 0) continue;  // told as off the steps
+    int16_t value = 0;
+    if (!arrotonda_16(
+            static_cast<double>(left.number) * 20.0 + static_cast<double>(right.number) / 5.0,
+            value)) {
+      continue;  // refused by the reader (error 25)
+    }
+    const BoardSpeeds got = board_speeds(value);
+    if (got.left == left.number && got.right == right.number) continue;
+    spoilt += std::string(spoilt.empty() ? "" : "; ") + "category " + categories[k] + ", written " +
+              std::to_string(left.number) + "/" + std::to_string(right.number) + ", gives " +
+              std::to_string(got.left) + "/" + std::to_string(got.right) + " km/h";
+    if (first == nullptr) first = right.number >= 500 || right.number < 0 ? &right : &left;
+    told.push_back(1 + k);
+    told.push_back(5 + k);
+  }
+  if (first == nullptr) return told;
+  const size_t first_index = static_cast<size_t>(first - line.values.data());
+  context.warn(where, first->where, Warning::stored_otherwise,
+               "the board's pairs of speeds are stored each in one number, the left-hand speed "
+               "in its hundreds and the right-hand one in its units, so a right-hand speed must "
+               "lie in 0 to 495 km/h: the driver gets " +
+                   spoilt + "; write the speeds each board shows" +
+                   likely_slip(where, line, first_index));
+  return told;
+}
+
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
   for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {
+      const std::vector<size_t> told = board_pairs(context, *where, line);
       const auto& values = line.entry->values;
       for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
         const ValueField& v = line.values[i];
@@ -160,7 +265,7 @@ void warn_stored_values(WarningContext& context) {
         if (value.form.starts_with("a text") || unused(line, value)) continue;
         if (!thousands(context, *where, v, value)) fraction(context, *where, v);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
-        range(context, *where, line, v, value);
+        if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
       }
     }
   }

@@ -89,6 +89,68 @@ void text_cut_at_comma(WarningContext& context, const CheckedDescription& where)
   }
 }
 
+// The reader drops what follows a quoted text's closing quote up to the
+// next comma: "(BIVIO)" NORD is stored as (BIVIO).
+void text_after_quote(WarningContext& context, const CheckedDescription& where) {
+  for (const KeywordLine& line : where.read.lines) {
+    if (!is_text_line(line) || line.values.empty()) continue;
+    const ValueField& text = line.values.back();
+    if (!text.quoted || text.written.find_first_of("\r\n") != std::string::npos) continue;
+    const auto source_line = where.text->line(text.where.riga);
+    const size_t open = static_cast<size_t>(text.where.colonna - 1);
+    const size_t close = source_line.find('"', open + 1);
+    if (close == std::string_view::npos) continue;
+    const auto rest = source_line.substr(close + 1, source_line.find(',', close) - close - 1);
+    const size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos) continue;
+    std::string dropped(rest.substr(start));
+    while (!dropped.empty() && (dropped.back() == ' ' || dropped.back() == '\t')) {
+      dropped.pop_back();
+    }
+    context.warn(where, text.where, Warning::text_after_quote,
+                 "the " + what_text(line) + " " + in_quotes(text.written) +
+                     " is stored, and the reader drops " + in_quotes(dropped) +
+                     " after its closing quote; to keep it, move it inside the quotes: \"" +
+                     in_utf8(text.written) + " " + in_utf8(dropped) + "\"",
+                 static_cast<int>(close + 2 + start));
+  }
+}
+
+// A comment line holding a comma: the part after it is a field of its own,
+// and when that names a keyword, it is read as that keyword's line, with
+// values taken from the fields after it, often from the lines below.
+void comment_with_comma(WarningContext& context, const CheckedDescription& where) {
+  for (const CommentField& comment : where.read.comments) {
+    if (comment.text.empty() || comment.text.front() != '-') continue;
+    if (!where.text->first_field(comment.where.riga, comment.where.colonna)) continue;
+    const auto source_line = where.text->line(comment.where.riga);
+    const size_t comma = static_cast<size_t>(comment.where.colonna - 1) + comment.text.size();
+    if (comma >= source_line.size() || source_line[comma] != ',') continue;
+    std::string next(source_line.substr(comma + 1, source_line.find(',', comma + 1) - comma - 1));
+    const size_t start = next.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    next.erase(0, start);
+    while (!next.empty() && (next.back() == ' ' || next.back() == '\t')) next.pop_back();
+    std::vector<const KeywordEntry*> found =
+        find_keywords(where.line ? Section::body : Section::train, next);
+    if (found.empty() && where.line) found = find_keywords(Section::general, next);
+    if (found.empty()) continue;
+    std::string mended(source_line.substr(static_cast<size_t>(comment.where.colonna - 1)));
+    std::replace(mended.begin(), mended.end(), ',', ';');
+    context.warn(where, comment.where, Warning::comment_with_comma,
+                 "this comment holds a comma, so the rest of its line is read as fields: " +
+                     in_quotes(next) + " holds the words of `" +
+                     std::string(found.front()->canonical()) + "` and is read as a " +
+                     std::string(found.front()->thing_name()) +
+                     " line, whose values are taken from the fields after it, on the lines "
+                     "below if need be; keep commas out of comments (a semicolon does no harm)",
+                 static_cast<int>(comma) + 1);
+    context.warnings.back().fix =
+        QuickFix{"Write the comment's commas as semicolons", mended, comment.where.colonna,
+                 static_cast<int>(source_line.size()) + 1};
+  }
+}
+
 void name_missing(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.size() < 2) continue;
@@ -178,13 +240,25 @@ void extra_values(WarningContext& context, const CheckedDescription& where) {
                                rest.data() == after.data() + 1 &&
                                rest.find_first_not_of("0123456789") == std::string_view::npos;
     const std::string decimal = last.written + "." + std::string(rest);
+    // Three digits after the comma of a value in metres: its thousands, as
+    // English writes them ("52,000"); a point there would make it 52 m.
+    const auto& values = line.entry->values;
+    const bool thousands_comma = decimal_comma && rest.size() == 3 &&
+                                 line.values.size() <= values.size() &&
+                                 values[line.values.size() - 1].unit == "m";
+    const std::string whole = last.written + std::string(rest);
     context.warn(
         where, at, Warning::extra_value,
         "this line gives more values than " + in_quotes(group.front()->field) + " reads (" +
             values_read(group) + "): the reader skips " + in_quotes(rest) +
-            (decimal_comma ? " as a field that names no keyword; if " +
-                                 in_quotes(last.written + "," + std::string(rest)) +
-                                 " is one number, write it with a point: " + in_quotes(decimal)
+            (thousands_comma
+                 ? " as a field that names no keyword, and the value is " + last.written +
+                       " m; if " + in_quotes(last.written + "," + std::string(rest)) + " means " +
+                       whole + " m, write it without the comma: " + in_quotes(whole) +
+                       " (a point would mark decimals)"
+             : decimal_comma ? " as a field that names no keyword; if " +
+                                   in_quotes(last.written + "," + std::string(rest)) +
+                                   " is one number, write it with a point: " + in_quotes(decimal)
              : count == 1 ? " as a field that names no keyword, so it changes nothing; "
                             "remove it; if it belongs to another keyword, give it a line "
                             "of its own with that keyword"
@@ -192,7 +266,12 @@ void extra_values(WarningContext& context, const CheckedDescription& where) {
                             "remove them; if they belong to another keyword, give them a "
                             "line of their own with that keyword"));
     // A decimal comma has two mends, and the editor is offered neither.
-    if (!decimal_comma) context.warnings.back().fix = fix;
+    if (thousands_comma) {
+      context.warnings.back().fix = QuickFix{"Write \"" + whole + "\"", whole, last.where.colonna,
+                                             static_cast<int>(first) + 4};
+    } else if (!decimal_comma) {
+      context.warnings.back().fix = fix;
+    }
   }
 }
 
@@ -245,36 +324,54 @@ void utf8_text(WarningContext& context, const CheckedDescription& where) {
   }
 }
 
-// A text saved as UTF-16: it opens with a byte order mark, or a quarter of
-// its first bytes are zero (the high bytes of plain letters).
-bool utf16_text(std::string_view text) {
-  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+// What a description saved otherwise than as Windows-1252 text was saved
+// as, by its byte order mark or by its zero bytes (the high bytes of plain
+// letters: one in two for UTF-16, three in four for UTF-32); empty for none.
+std::string other_encoding(std::string_view text) {
+  using namespace std::string_view_literals;
+  if (text.starts_with("\xFF\xFE\0\0"sv) || text.starts_with("\0\0\xFE\xFF"sv)) return "UTF-32";
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "UTF-16";
+  if (text.starts_with("\xEF\xBB\xBF")) return "UTF-8 with a byte order mark";
   const std::string_view head = text.substr(0, 512);
   const auto zeros = std::count(head.begin(), head.end(), '\0');
-  return !head.empty() && zeros * 4 >= static_cast<std::ptrdiff_t>(head.size());
+  const auto size = static_cast<std::ptrdiff_t>(head.size());
+  if (head.empty() || zeros * 4 < size) return "";
+  return zeros * 4 >= size * 3 ? "UTF-32" : "UTF-16";
 }
 
-void utf16_file(WarningContext& context, const CheckedDescription& where,
-                const std::optional<std::string>& text) {
-  if (!text || !utf16_text(*text)) return;
-  context.warn(where, {}, Warning::utf16_file,
-               "the file is saved as UTF-16 (\"Unicode\" in some editors): descriptions are "
-               "read as Windows-1252, byte by byte, and its keywords are not found; save the "
-               "file as Windows-1252 (\"ANSI\" in many editors)");
+// An error of the tools' own: the package program reads such a file byte by
+// byte and finds none of its keywords, or not its first.
+void encoding(WarningContext& context, const CheckedDescription& where,
+              const std::optional<std::string>& text) {
+  if (!text) return;
+  const std::string saved_as = other_encoding(*text);
+  if (saved_as.empty()) return;
+  const bool mark = saved_as.starts_with("UTF-8");
+  context.warn(where, {1, 1}, Warning::not_windows_1252,
+               "the file is saved as " + saved_as +
+                   (mark ? " (\"UTF-8 with BOM\" in some editors): the mark's three bytes stand "
+                           "before its first field, which is then no keyword"
+                         : std::string(" (\"Unicode\" in some editors): read byte by byte, as "
+                                       "the descriptions are, none of its keywords is found")) +
+                   "; save it as Windows-1252 text: \"ANSI\" in Notepad's Save As, "
+                   "\"Western (Windows 1252)\" in other editors");
+  context.warnings.back().severity = Severity::error;
 }
 
 }  // namespace
 
-void warn_utf16_files(WarningContext& context) {
-  utf16_file(context, context.line, context.scenario.line_text);
-  utf16_file(context, context.train, context.scenario.train_text);
+void warn_encodings(WarningContext& context) {
+  encoding(context, context.line, context.scenario.line_text);
+  encoding(context, context.train, context.scenario.train_text);
 }
 
 void warn_text_slips(WarningContext& context) {
   for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     hyphen_in_keyword(context, *where);
+    comment_with_comma(context, *where);
     text_cut_at_comma(context, *where);
+    text_after_quote(context, *where);
     name_missing(context, *where);
     extra_values(context, *where);
     utf8_text(context, *where);

@@ -51,7 +51,7 @@ void warn_unread_lines(WarningContext& context,    // unread_lines.cpp
                        const FaultReport& faults);
 void warn_stations_beyond_line(WarningContext& context);  // stations_beyond_line.cpp
 void warn_file_names(WarningContext& context);            // file_names.cpp
-void warn_utf16_files(WarningContext& context);           // text_slips.cpp
+void warn_encodings(WarningContext& context);             // text_slips.cpp
 void warn_text_slips(WarningContext& context);            // text_slips.cpp
 void warn_other_separators(WarningContext& context);      // field_separators.cpp
 void warn_placements(WarningContext& context);            // placement_warnings.cpp
@@ -59,3 +59,4 @@ void warn_curve_keywords(WarningContext& context);        // curve_keywords.cpp
 void warn_repetition_codes(WarningContext& context);      // repetition_keyword.cpp
 void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
+void warn_relations(WarningContext& context);             // object_relations.cpp

@@ -1,0 +1,267 @@
+// How the things placed along the line stand to one another, by the kind of
+// keyword that places them, as the keyword table's columns tell it: a
+// profile's lines in order of position and one at each; stretches that do
+// not overlap; a thing's length that is its end written in its place; a
+// position in kilometres among positions in metres; a line far longer than
+// anything on it. A new keyword gets these rules by its row.
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/check/warnings/warning_context.h"
+#include "tools/compiled/line_limits.h"
+#include "tools/description/keyword_table.h"
+
+namespace {
+
+std::string metres(int64_t m) { return grouped_metres(m); }
+
+// The parts of a message, one after the other.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text.append(part);
+  return text;
+}
+
+std::string on_line(const KeywordLine& line) { return "line " + std::to_string(line.where.riga); }
+
+// The lines of one keyword, in the order read.
+std::vector<const KeywordLine*> lines_of(const CheckedDescription& where, Keyword keyword,
+                                         size_t values) {
+  std::vector<const KeywordLine*> found;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword == keyword && line.values.size() >= values) found.push_back(&line);
+  }
+  return found;
+}
+
+constexpr std::string_view laid_in_order =
+    ": a profile's lines are laid in the order written, so the one above holds for one cell "
+    "only and this one from ";
+
+// A profile's value holds from its line's cell to the next line's: a line
+// before the one above it, or in the same cell, leaves a stretch (or all) of
+// the one above without effect.
+void profile_order(WarningContext& context, const CheckedDescription& where,
+                   const KeywordEntry& entry) {
+  const KeywordLine* above = nullptr;
+  for (const KeywordLine* line : lines_of(where, entry.keyword, 2)) {
+    const ValueField& p = line->values[0];
+    if (above != nullptr && p.number >= 0) {
+      const int64_t before = above->values[0].number;
+      const std::string thing = std::string(entry.thing_name());
+      const auto cell = [](int64_t m) { return (m + 25) / 50; };
+      if (p.number < before || cell(p.number) == cell(before)) {
+        const std::string first = p.number < before
+                                      ? "comes after the one at " + metres(before)
+                                      : "stands in the cell of the one at " + metres(before);
+        context.warn(where, p.where, Warning::profile_out_of_order,
+                     joined({"this ", thing, " line at ", metres(p.number), " ", first, " on ",
+                             on_line(*above), laid_in_order, metres(50 * cell(before) + 50), " on",
+                             p.number < before ? ", not from " + metres(p.number) : "",
+                             "; write the lines in order of position, one at each"}));
+      }
+    }
+    above = line;
+  }
+}
+
+// Two stretches of one keyword that share cells: the later line's type
+// takes them.
+void stretch_overlap(WarningContext& context, const CheckedDescription& where,
+                     const KeywordEntry& entry) {
+  std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 2);
+  std::erase_if(lines, [](const KeywordLine* l) {
+    return l->values[0].number < 0 || l->values[1].number <= l->values[0].number;
+  });
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      const auto& a = lines[j]->values;
+      const auto& b = lines[i]->values;
+      if (b[0].number >= a[1].number || a[0].number >= b[1].number) continue;
+      const std::string thing = std::string(entry.thing_name());
+      context.warn(where, lines[i]->values[0].where, Warning::stretch_overlap,
+                   "this " + thing + ", " + metres(b[0].number) + " to " + metres(b[1].number) +
+                       ", overlaps the one of " + metres(a[0].number) + " to " +
+                       metres(a[1].number) + " on " + on_line(*lines[j]) + ": the cells from " +
+                       metres(std::max(a[0].number, b[0].number)) + " to " +
+                       metres(std::min(a[1].number, b[1].number)) +
+                       " take this line's values; end the first before the second begins");
+      break;
+    }
+  }
+}
+
+// A length that looks like the thing's end written in its place: longer than
+// the position, and running the thing over the next one of its kind, where
+// the end alone would not.
+void length_as_end(WarningContext& context, const CheckedDescription& where,
+                   const KeywordEntry& entry) {
+  const size_t l = entry.length_value;
+  std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, l + 1);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    const int64_t p = lines[i]->values[0].number;
+    const ValueField& length = lines[i]->values[l];
+    const int64_t next = lines[i + 1]->values[0].number;
+    if (p <= 0 || length.number <= p || next <= p || p + length.number <= next ||
+        length.number > next) {
+      continue;
+    }
+    const std::string thing = std::string(entry.thing_name());
+    context.warn(
+        where, length.where, Warning::length_written_as_end,
+        joined({"the length ", metres(length.number), " runs this ", thing, " from ", metres(p),
+                " to ", metres(p + length.number), ", over the next ", thing, " at ", metres(next),
+                " on ", on_line(*lines[i + 1]), "; if ", metres(length.number),
+                " is where it ends, write its length, ", std::to_string(length.number - p)}));
+    // The next line's warning that it starts inside this one tells the same
+    // fault at another place.
+    const int next_row = lines[i + 1]->where.riga;
+    std::erase_if(context.warnings, [&](const Diagnostic& d) {
+      return d.warning == Warning::curve_overlap && d.file == where.file && d.line == next_row;
+    });
+  }
+}
+
+// A position a thousand times too small for where its line stands among the
+// lines of its keyword: kilometres written for metres.
+void position_in_km(WarningContext& context, const CheckedDescription& where,
+                    const KeywordEntry& entry, int64_t length) {
+  const std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const ValueField& p = lines[i]->values[0];
+    const int64_t km = p.number * 1000;
+    // A number with a point or comma has warnings of its own.
+    if (p.number <= 0 || km > length || p.written.find_first_of(".,") != std::string::npos) {
+      continue;
+    }
+    const KeywordLine* before = i > 0 ? lines[i - 1] : nullptr;
+    const KeywordLine* after = i + 1 < lines.size() ? lines[i + 1] : nullptr;
+    if (before == nullptr && after == nullptr) continue;
+    const int64_t low = before ? before->values[0].number : 0;
+    const int64_t high = after ? after->values[0].number : length;
+    // The neighbours stand in metres, far beyond it, and its kilometres fall
+    // between them.
+    if (low > high || (before && low < p.number * 10) || (after && high < p.number * 10) ||
+        km < low - 1000 || km > high + 1000) {
+      continue;
+    }
+    const std::string thing = std::string(entry.thing_name());
+    std::string between =
+        before && after ? "between the " + thing + "s at " + metres(low) + " (" + on_line(*before) +
+                              ") and " + metres(high) + " (" + on_line(*after) + ")"
+        : before ? "after the " + thing + " at " + metres(low) + " (" + on_line(*before) + ")"
+                 : "before the " + thing + " at " + metres(high) + " (" + on_line(*after) + ")";
+    context.warn(where, p.where, Warning::position_in_km,
+                 joined({"this ", thing, " stands at ", metres(p.number), ", but its line comes ",
+                         between, ": a position in km? Positions are metres: ", metres(km),
+                         " would stand there; write ", std::to_string(km)}));
+  }
+}
+
+// The train's own things to pass (its signals, slowdowns and abatement
+// points; the line's boards serve every train of the line) placed before the
+// point where it starts, the first station's stopping point (the cell
+// before its zone's end): the driver never passes them.
+void before_the_start(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const auto first =
+      std::find_if(train.read.lines.begin(), train.read.lines.end(), [](const KeywordLine& line) {
+        return line.keyword == Keyword::stazione && line.values.size() > 2;
+      });
+  if (first == train.read.lines.end()) return;
+  const int64_t start = first->values[0].number + first->values[2].number / 2 - 50;
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  for (const KeywordLine& line : train.read.lines) {
+    const auto role = line.entry->role;
+    if (!role || line.values.empty() ||
+        (*role != LineRole::signal && *role != LineRole::slowdown &&
+         *role != LineRole::abatement)) {
+      continue;
+    }
+    const ValueField& at = line.values[0];
+    if (at.number < 0 || at.number >= start) continue;
+    const bool km = at.number > 0 && at.number * 1000 <= length;
+    context.warn(
+        train, at.where, Warning::before_the_start,
+        joined({"this ", line.entry->thing_name(), " at ", metres(at.number),
+                " stands before the point where the train starts, ", metres(start),
+                " (the stopping point of the first station, ",
+                in_quotes(first->values.back().written), ", on ", on_line(*first),
+                "): the driver never passes it",
+                km ? "; a position in km? " + metres(at.number * 1000) + " would be on the line"
+                   : ""}));
+  }
+}
+
+// The farthest metre that a line of a description reaches.
+struct Farthest {
+  int64_t metre = 0;
+  const KeywordLine* line = nullptr;
+};
+
+void farthest_of(const CheckedDescription& where, Farthest& farthest) {
+  for (const KeywordLine& line : where.read.lines) {
+    const KeywordEntry& entry = *line.entry;
+    if (entry.section != Section::body && entry.section != Section::train) continue;
+    for (int i = 0; i < entry.positions && static_cast<size_t>(i) < line.values.size(); ++i) {
+      int64_t reach = line.values[static_cast<size_t>(i)].number;
+      if (entry.length_value > 0 && line.values.size() > entry.length_value) {
+        const int64_t l = line.values[entry.length_value].number;
+        reach += entry.keyword == Keyword::stazione ? l / 2 : l;
+      }
+      if (reach > farthest.metre) farthest = {reach, &line};
+    }
+  }
+}
+
+// A line length far beyond everything placed on it: a digit too many, or
+// the length in another unit.
+void line_far_longer(WarningContext& context) {
+  const CheckedDescription& where = context.line;
+  const KeywordLine* length = nullptr;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword == Keyword::lunghezza && !line.values.empty()) length = &line;
+  }
+  if (length == nullptr) return;
+  Farthest farthest;
+  farthest_of(context.line, farthest);
+  farthest_of(context.train, farthest);
+  const int64_t l = length->values[0].number;
+  if (farthest.line == nullptr || farthest.metre <= 0 || l <= 2 * farthest.metre + 10000) return;
+  const bool in_train =
+      std::any_of(context.train.read.lines.begin(), context.train.read.lines.end(),
+                  [&](const KeywordLine& line) { return &line == farthest.line; });
+  context.warn(where, length->values[0].where, Warning::line_far_longer,
+               "the line is " + metres(l) + " long, but the farthest thing on it ends at " +
+                   metres(farthest.metre) + " (the " + keyword_thing(farthest.line->keyword) +
+                   " on " + on_line(*farthest.line) +
+                   (in_train ? " of the train description" : "") +
+                   "): a digit too many? The track cells run on to " + metres(l + 7000) +
+                   " with nothing on them; write the length where the line ends");
+}
+
+}  // namespace
+
+void warn_relations(WarningContext& context) {
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  for (const CheckedDescription* where : {&context.line, &context.train}) {
+    if (!where->text) continue;
+    for (const KeywordEntry& entry : keyword_table()) {
+      if ((entry.description == Description::line) != where->line) continue;
+      // The gradient reader tells of its lines out of order itself.
+      if (entry.profile && entry.keyword != Keyword::pendenza) {
+        profile_order(context, *where, entry);
+      }
+      if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
+      if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
+      if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
+        position_in_km(context, *where, entry, length);
+      }
+    }
+  }
+  line_far_longer(context);
+  if (context.train.text) before_the_start(context);
+}
