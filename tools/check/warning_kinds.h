@@ -54,6 +54,7 @@ enum class Warning : uint8_t {
   length_written_as_end,
   position_in_km,
   line_far_longer,
+  line_far_shorter,
   before_the_start,
   stored_otherwise,
   text_after_quote,
@@ -175,6 +176,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "it: kilometres written for metres"},
     {Warning::line_far_longer, "line-far-longer",
      "a line length more than twice as far as the farthest thing on the line"},
+    {Warning::line_far_shorter, "line-far-shorter",
+     "a line length short of the farthest thing on the line by more than its track cells' "
+     "7,000 m or by more than the length itself: the length in km, or a digit lost"},
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},

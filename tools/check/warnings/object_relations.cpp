@@ -45,7 +45,7 @@ constexpr std::string_view laid_in_order =
 // before the one above it, or in the same cell, leaves a stretch (or all) of
 // the one above without effect.
 void profile_order(WarningContext& context, const CheckedDescription& where,
-                   const KeywordEntry& entry) {
+                   const KeywordEntry& entry, bool told_out_of_order) {
   const KeywordLine* above = nullptr;
   for (const KeywordLine* line : lines_of(where, entry.keyword, 2)) {
     const ValueField& p = line->values[0];
@@ -53,7 +53,8 @@ void profile_order(WarningContext& context, const CheckedDescription& where,
       const int64_t before = above->values[0].number;
       const std::string thing = std::string(entry.thing_name());
       const auto cell = [](int64_t m) { return (m + 25) / 50; };
-      if (p.number < before || cell(p.number) == cell(before)) {
+      const bool out_of_order = p.number < before && !told_out_of_order;
+      if (out_of_order || (p.number >= before && cell(p.number) == cell(before))) {
         const std::string first = p.number < before
                                       ? "comes after the one at " + metres(before)
                                       : "stands in the cell of the one at " + metres(before);
@@ -243,6 +244,39 @@ void line_far_longer(WarningContext& context) {
                    " with nothing on them; write the length where the line ends");
 }
 
+// A line length far short of what is placed on it: the length in km, or a
+// digit lost. Everything past its track cells is refused (error 15), and the
+// faults cascade from this one line, which then stands first.
+void line_far_shorter(WarningContext& context) {
+  const CheckedDescription& where = context.line;
+  const KeywordLine* length = nullptr;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword == Keyword::lunghezza && !line.values.empty()) length = &line;
+  }
+  if (length == nullptr) return;
+  Farthest farthest;
+  farthest_of(context.line, farthest);
+  farthest_of(context.train, farthest);
+  const int64_t l = length->values[0].number;
+  // Past the track cells, or more than twice the length on a line of some
+  // kilometres: the things are where the author meant them, the length not.
+  if (farthest.line == nullptr || l < 0 ||
+      (farthest.metre <= l + 7000 && farthest.metre <= 2 * l)) {
+    return;
+  }
+  const bool in_train =
+      std::any_of(context.train.read.lines.begin(), context.train.read.lines.end(),
+                  [&](const KeywordLine& line) { return &line == farthest.line; });
+  const bool km = l > 0 && l * 1000 >= farthest.metre && l * 1000 <= 2 * farthest.metre + 10000;
+  context.warn(where, length->values[0].where, Warning::line_far_shorter,
+               "the line is " + metres(l) + " long, but the farthest thing on it ends at " +
+                   metres(farthest.metre) + " (the " + keyword_thing(farthest.line->keyword) +
+                   " on " + on_line(*farthest.line) +
+                   (in_train ? " of the train description" : "") + ")" +
+                   (km ? ": a length in km? Lengths are metres: write " + std::to_string(l * 1000)
+                       : ": a digit lost? Write the length where the line ends"));
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -251,9 +285,10 @@ void warn_relations(WarningContext& context) {
     if (!where->text) continue;
     for (const KeywordEntry& entry : keyword_table()) {
       if ((entry.description == Description::line) != where->line) continue;
-      // The gradient reader tells of its lines out of order itself.
-      if (entry.profile && entry.keyword != Keyword::pendenza) {
-        profile_order(context, *where, entry);
+      // The gradient reader tells of its lines out of order itself, but not
+      // of two in one cell.
+      if (entry.profile) {
+        profile_order(context, *where, entry, entry.keyword == Keyword::pendenza);
       }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
@@ -263,5 +298,6 @@ void warn_relations(WarningContext& context) {
     }
   }
   line_far_longer(context);
+  line_far_shorter(context);
   if (context.train.text) before_the_start(context);
 }
