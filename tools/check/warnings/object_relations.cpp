@@ -6,10 +6,13 @@
 // anything on it. A new keyword gets these rules by its row.
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
@@ -277,6 +280,80 @@ void line_far_shorter(WarningContext& context) {
                        : ": a digit lost? Write the length where the line ends"));
 }
 
+// The cells that a station's mark and a signal's approach codes are written
+// into, in the order the train description is read: a later line writes
+// over an earlier one without a word, so the driver gets the later one's
+// code, or, where a station's mark falls on a signal's cell, no signal.
+void approach_codes(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  struct Writer {
+    const KeywordLine* line;
+    bool station;
+  };
+  std::map<int64_t, Writer> codes;    // a cell's approach code, by who wrote it
+  std::map<int64_t, Writer> signals;  // a signal's own cell
+  auto name_of = [](const Writer& w) {
+    return w.station ? "the station " + in_quotes(w.line->values.back().written)
+                     : "the signal at " + metres(w.line->values[0].number);
+  };
+  auto cell_at = [](int64_t cell) {
+    return "cell " + std::to_string(cell) + " (at " + metres(50 * cell) + ")";
+  };
+  size_t record = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
+      ++record;
+      if (record >= std::size(form.tabella_stazioni)) break;
+      const stazione& s = form.tabella_stazioni[record];
+      if (s.posizione != line.values[0].number || s.tipo >= 25) continue;
+      const int64_t mark = s.fine_zona / 50 - 1;
+      const Writer self{&line, true};
+      if (const auto signal = signals.find(mark); signal != signals.end()) {
+        context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                     "the stopping point of this station falls on " + cell_at(mark) +
+                         ", which holds " + name_of(signal->second) + " (" +
+                         on_line(*signal->second.line) +
+                         "): the mark takes the cell and the signal is lost; move the signal "
+                         "or the station");
+      }
+      if (s.tipo == 5 || s.tipo == 6) continue;
+      for (int64_t q = 1; q <= 4; ++q) {
+        const int64_t cell = mark - q;
+        if (cell <= 1) continue;
+        if (const auto before = codes.find(cell);
+            before != codes.end() && before->second.line != &line) {
+          context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                       "the approach code of this station's stopping point goes into " +
+                           cell_at(cell) + ", where " + name_of(before->second) + " (" +
+                           on_line(*before->second.line) +
+                           ") put its own: the later line's code replaces it; keep the "
+                           "signal's 400 m before it clear of the station's last 200 m");
+          break;
+        }
+      }
+      for (int64_t q = 1; q <= 4; ++q) codes[mark - q] = self;
+    } else if (line.keyword == Keyword::segnale && !line.values.empty()) {
+      const int64_t cell = cella_di(line.values[0].number);
+      const Writer self{&line, false};
+      for (int64_t q = 1; q <= 4; ++q) {
+        const int64_t code = cell - 2 * q;
+        if (const auto before = codes.find(code); before != codes.end()) {
+          context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                       "the approach code of this signal goes into " + cell_at(code) + ", where " +
+                           name_of(before->second) + " (" + on_line(*before->second.line) +
+                           ") put its own: the later line's code replaces it; keep the 400 m "
+                           "before a signal clear of another signal's and of a station's last "
+                           "200 m");
+          break;
+        }
+      }
+      for (int64_t q = 1; q <= 4; ++q) codes[cell - 2 * q] = self;
+      signals.emplace(cell, self);
+    }
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -299,5 +376,8 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
-  if (context.train.text) before_the_start(context);
+  if (context.train.text) {
+    before_the_start(context);
+    approach_codes(context);
+  }
 }
