@@ -261,12 +261,23 @@ void line_far_shorter(WarningContext& context) {
   farthest_of(context.line, farthest);
   farthest_of(context.train, farthest);
   const int64_t l = length->values[0].number;
-  // Past the track cells, or more than twice the length on a line of some
-  // kilometres: the things are where the author meant them, the length not.
-  if (farthest.line == nullptr || l < 0 ||
-      (farthest.metre <= l + 7000 && farthest.metre <= 2 * l)) {
-    return;
+  // Most of what is placed lies past the end: the things are where the
+  // author meant them, the length is not. One stray position is its own
+  // line's fault.
+  size_t placed = 0;
+  size_t beyond = 0;
+  for (const CheckedDescription* description : {&context.line, &context.train}) {
+    for (const KeywordLine& line : description->read.lines) {
+      const KeywordEntry& entry = *line.entry;
+      if ((entry.section != Section::body && entry.section != Section::train) ||
+          entry.positions == 0 || line.values.empty()) {
+        continue;
+      }
+      ++placed;
+      beyond += line.values[0].number > l;
+    }
   }
+  if (farthest.line == nullptr || l < 0 || beyond < 2 || 2 * beyond <= placed) return;
   const bool in_train =
       std::any_of(context.train.read.lines.begin(), context.train.read.lines.end(),
                   [&](const KeywordLine& line) { return &line == farthest.line; });
@@ -300,6 +311,9 @@ void approach_codes(WarningContext& context) {
   auto cell_at = [](int64_t cell) {
     return "cell " + std::to_string(cell) + " (at " + metres(50 * cell) + ")";
   };
+  // The train starts at the first station's stopping point: what lies
+  // before it is never run over.
+  const int64_t start = form.tabella_stazioni[1].fine_zona / 50 - 1;
   size_t record = 0;
   for (const KeywordLine& line : train.read.lines) {
     if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
@@ -320,7 +334,7 @@ void approach_codes(WarningContext& context) {
       if (s.tipo == 5 || s.tipo == 6) continue;
       for (int64_t q = 1; q <= 4; ++q) {
         const int64_t cell = mark - q;
-        if (cell <= 1) continue;
+        if (cell <= std::max<int64_t>(start, 1)) continue;
         if (const auto before = codes.find(cell);
             before != codes.end() && before->second.line != &line) {
           context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
@@ -338,6 +352,7 @@ void approach_codes(WarningContext& context) {
       const Writer self{&line, false};
       for (int64_t q = 1; q <= 4; ++q) {
         const int64_t code = cell - 2 * q;
+        if (code <= start) continue;
         if (const auto before = codes.find(code); before != codes.end()) {
           context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
                        "the approach code of this signal goes into " + cell_at(code) + ", where " +
