@@ -16,6 +16,10 @@ constexpr double step = 5;  // metres between the resampled track points
 // which the change of that heading gives the curvature.
 constexpr double heading_chord = 200;
 constexpr double curvature_span = 200;
+// The shorter chord and span over which a bend's arc shows its own
+// curvature (arcs of real lines are rarely shorter than 150 m).
+constexpr double arc_chord = 50;
+constexpr double arc_span = 100;
 // Curvature above which the track bends, radians per metre (a radius of
 // 16 km), and the least turn that makes a bend.
 constexpr double bending = 6e-5;
@@ -379,16 +383,62 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       return cand;
     };
     auto per_metre = [](int cls) { return std::atan(class_rate(cls)); };
+    // The curvature of the bend's arc, between its transitions. The
+    // track's heading is taken over short chords and its change over a
+    // short span, which smooths less than the bend's own finding does; the
+    // width of the bend where it bends half as sharply as at its sharpest
+    // is then the length of the arc and half its two transitions, over
+    // which the bend turns as an arc of its radius would (smoothing by a
+    // span shorter than the arc keeps that width, and the width is steadier
+    // under noise than the sharpest value itself).
+    double arc_curvature = 0;
+    {
+      const auto c = static_cast<size_t>(arc_chord / step);
+      const auto d = static_cast<size_t>(arc_span / step);
+      std::vector<double> k;
+      for (size_t i = bend.a; i + d <= bend.b && i + d + c < g.size(); ++i) {
+        const Vec u = g[i + c] - g[i], v = g[i + d + c] - g[i + d];
+        k.push_back(std::abs(std::atan2(cross(u, v), dot(u, v))) / arc_span);
+      }
+      if (!k.empty()) {
+        const double half = 0.5 * *std::max_element(k.begin(), k.end());
+        size_t first = 0, last = k.size() - 1;
+        while (k[first] < half) ++first;
+        while (k[last] < half) --last;
+        auto crossing = [&](size_t below, size_t above) {  // where k passes half
+          const double f = (half - k[below]) / (k[above] - k[below]);
+          return static_cast<double>(below) +
+                 f * (static_cast<double>(above) - static_cast<double>(below));
+        };
+        const double from = first > 0 ? crossing(first - 1, first) : 0.0;
+        const double to =
+            last + 1 < k.size() ? crossing(last + 1, last) : static_cast<double>(last);
+        arc_curvature = need / (std::max(to - from, 1.0) * step);
+      }
+    }
+    // Transitions make the bend as a whole flatter than its arc, and an arc
+    // of a flatter class follows it about as closely as one of the arc's own
+    // class: among the single arcs that keep nearly as close as the closest,
+    // the arc's own class is taken, and a compound's sharp line is of it.
+    std::vector<Candidate> singles;
     Candidate best_single;
     for (int cls = 1; cls <= 6; ++cls) {
       const auto n = static_cast<int32_t>(std::lround(need / per_metre(cls)));
       Candidate cand = evaluate({{cls, n}});
       if (cand.deviation < best_single.deviation) best_single = cand;
+      singles.push_back(cand);
+    }
+    const int own = arc_curvature > 0 ? nearest_class(1 / arc_curvature) : 0;
+    if (own > 0 && std::isfinite(best_single.deviation)) {
+      const Candidate& mine = singles[static_cast<size_t>(own - 1)];
+      if (mine.deviation <= best_single.deviation + options.class_tolerance) best_single = mine;
     }
     Candidate best = best_single;
     if (best_single.deviation > options.single_arc_bound) {
       for (int flat = 1; flat <= 5; ++flat) {
         for (int sharp = flat + 1; sharp <= std::min(6, flat + 3); ++sharp) {
+          // The sharp line is the arc: of the arc's own class.
+          if (own > 0 && sharp != own) continue;
           for (double share : {0.1, 0.2, 0.3, 0.4}) {
             const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
             const auto n2 = static_cast<int32_t>(
@@ -435,15 +485,16 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
                         : 0;
     fitted.first_line = fit.curves.size();
     int32_t at = best.start;
-    double length = 0, turned = 0;
+    // The bend's radius is its arc's: the sharpest line (a flat-sharp-flat
+    // compound writes the transitions as the flatter lines).
+    int sharpest = 1;
     for (const Arc& arc : best.arcs) {
       fit.curves.push_back({at, arc.length, arc.cls, left});
       at += arc.length + 1;
-      length += arc.length;
-      turned += arc.length * per_metre(arc.cls);
+      sharpest = std::max(sharpest, arc.cls);
     }
     fitted.lines = best.arcs.size();
-    fitted.written_radius = turned > 0 ? length / turned : 0;
+    fitted.written_radius = 1 / per_metre(sharpest);
     fit.bends.push_back(fitted);
     // Lay the plan up to the end of the arcs.
     PlanState s{plan.at + static_cast<double>(best.start - (plan.next - 1)) * plan.step, plan.step,

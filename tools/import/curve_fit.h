@@ -10,9 +10,10 @@
 // turn the plan to the heading of the straight after the bend (the remainder
 // carried to the next bend), and whose start is slid along the straight
 // before so that the plan comes out of the bend on the real straight after
-// it. Of the candidates, the single arc that keeps closest to the track is
-// taken unless no single arc keeps within the bound and two classes do
-// better.
+// it. The class is the one of the bend's arc (between its transitions):
+// the single arc of that class is taken when it keeps nearly as close to
+// the track as the closest single arc, and a flat-sharp-flat compound, tried
+// when no single arc keeps within the bound, has its sharp line of it.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +37,7 @@ struct FittedBend {
   double radius = 0;            // the real bend's mean radius, metres (its arc over its turn)
   size_t first_line = 0;        // the lines written for it
   size_t lines = 0;
-  double written_radius = 0;  // the written lines' length over their turn
+  double written_radius = 0;  // of the sharpest line written (the arc's)
 };
 
 struct PlanFit {
@@ -66,6 +67,9 @@ struct FitOptions {
   // A bend that no candidate follows within this is split in two where it
   // bends least.
   double split_bound = 15;
+  // A single arc of the class of the bend's own arc is taken when it keeps
+  // within this of the closest single arc.
+  double class_tolerance = 2;
 };
 
 // Fits the plan to a track given as points in a plane (metres), in order of

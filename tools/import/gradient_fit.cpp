@@ -38,6 +38,45 @@ struct Sums {
   }
 };
 
+// The slopes of the sections (per sample) when the profile is fitted as
+// one joined line through all the samples, bending only at the sections'
+// ends: least squares on the heights at those ends. Each section's own
+// line fits its samples alone, and the heights of two sections then part
+// where they meet; the joined profile keeps the height, so the gradient
+// over a longer stretch is as good as its end samples allow.
+std::vector<double> joined_slopes(const std::vector<double>& values,
+                                  const std::vector<std::pair<size_t, size_t>>& cuts) {
+  const size_t m = cuts.size() + 1;  // the ends, first to last
+  std::vector<double> diag(m, 0), off(m, 0), rhs(m, 0);
+  for (size_t c = 0; c < cuts.size(); ++c) {
+    const auto [a, b] = cuts[c];
+    for (size_t i = a; i <= b; ++i) {
+      if (i == b && c + 1 < cuts.size()) continue;  // the shared end: once
+      const double f = static_cast<double>(i - a) / static_cast<double>(b - a);
+      diag[c] += (1 - f) * (1 - f);
+      diag[c + 1] += f * f;
+      off[c] += (1 - f) * f;
+      rhs[c] += (1 - f) * values[i];
+      rhs[c + 1] += f * values[i];
+    }
+  }
+  // The normal equations are tridiagonal: eliminate forwards, then back.
+  std::vector<double> up(m, 0), solved(m, 0);
+  for (size_t i = 0; i < m; ++i) {
+    const double below = i > 0 ? off[i - 1] : 0;
+    const double pivot = diag[i] - (i > 0 ? below * up[i - 1] : 0);
+    if (pivot <= 1e-12)
+      return std::vector<double>(cuts.size(), std::numeric_limits<double>::infinity());
+    up[i] = i + 1 < m ? off[i] / pivot : 0;
+    solved[i] = (rhs[i] - (i > 0 ? below * solved[i - 1] : 0)) / pivot;
+  }
+  for (size_t i = m - 1; i-- > 0;) solved[i] -= up[i] * solved[i + 1];
+  std::vector<double> slopes(cuts.size());
+  for (size_t c = 0; c < cuts.size(); ++c)
+    slopes[c] = (solved[c + 1] - solved[c]) / static_cast<double>(cuts[c].second - cuts[c].first);
+  return slopes;
+}
+
 // One stretch of samples with elevations: fitted on its own.
 void fit_stretch(const std::vector<double>& values, const std::vector<bool>& covered,
                  const std::vector<bool>& interpolated, size_t offset,
@@ -85,12 +124,16 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
     j = i;
   }
   std::reverse(cuts.begin(), cuts.end());
-  for (auto [a, b] : cuts) {
+  const std::vector<double> joined = joined_slopes(values, cuts);
+  for (size_t c = 0; c < cuts.size(); ++c) {
+    const auto [a, b] = cuts[c];
     const Sums::Fit f = sums.fit(a, b);
     GradientSection s;
     s.from = static_cast<int32_t>((offset + a) * cell);
     s.to = static_cast<int32_t>((offset + b) * cell);
-    s.fitted = f.slope * 1000.0 / cell;
+    const double slope =
+        std::abs(joined[c]) * 1000.0 / cell <= options.steepest ? joined[c] : f.slope;
+    s.fitted = slope * 1000.0 / cell;
     s.per_mille = static_cast<int>(std::lround(s.fitted));
     // The slope's standard error: the elevations' errors are correlated
     // over a few hundred metres (a raster's are), so a section has about

@@ -131,9 +131,14 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
       const double class_err = std::abs(1 / class_rate(cls) - curve.radius) / curve.radius;
       excess.push_back(100 * (err - class_err));
     }
-    if (boundary_distance(curve.radius) > 0.15 && match->lines == 1) {
+    if (boundary_distance(curve.radius) > 0.15) {
+      // The class of the curve's arc: its sharpest line (a compound writes
+      // the transitions as the flatter lines).
+      int written = 0;
+      for (size_t i = match->first_line; i < match->first_line + match->lines; ++i)
+        written = std::max(written, fit.curves[i].cls);
       ++judged;
-      if (fit.curves[match->first_line].cls == nearest_class(curve.radius)) ++nearest;
+      if (written == nearest_class(curve.radius)) ++nearest;
     }
   }
   m.found = big ? static_cast<double>(found) / big : 1;
@@ -186,9 +191,10 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
     EXPECT_GE(m.found, goal ? 0.95 : 0.9);
     EXPECT_LE(m.excess_median, 5 + (goal ? 0 : 15));
     EXPECT_LE(m.lines_per_curve, goal ? 2 : 4);
-    // Held where the goal is not reached yet (transitions, see the report).
-    EXPECT_LE(m.excess_p90, c.real_profile ? 120 : (goal ? 10 : 210));
-    EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.65 : 0.4) : (goal ? 1 : 0.5));
+    // Held where the goal is not reached yet (short curves with
+    // transitions, and curves that merge into one bend, see the report).
+    EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 75 : 120) : (goal ? 10 : 210));
+    EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.5) : (goal ? 1 : 0.5));
     EXPECT_LE(m.chainage_error, c.real_profile ? 15 : (goal ? 5 : 15));
   }
 }
@@ -256,7 +262,10 @@ GradientMeasures measure_gradients(double sigma, double correlation, unsigned se
 
 // The profile's sections are short (116 over 31 km, about 270 m): with
 // errors of 1 m, whether drawn every 50 m or correlated over 300 m as a
-// raster's are, a section's slope is uncertain by several per mille, and
+// raster's are, a section's slope is uncertain by several per mille (a
+// least-squares slope over L metres of samples every 50 m has a standard
+// error of sqrt(600) / L^1.5, 2 per mille only from L = 500 m; the joined
+// profile fitted at the true change points misses by 4.0 per mille RMS), and
 // even exact elevations leave the change points on the 50 m of the cells.
 // The figures are printed for the report and held here.
 TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
@@ -277,8 +286,8 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
   EXPECT_LE(exact.worst_km, 1.0);
   EXPECT_LE(smooth.rms, 4.5);
   EXPECT_LE(smooth.worst_km, 5.0);
-  EXPECT_LE(rough.rms, 4.5);
-  EXPECT_LE(rough.worst_km, 4.5);
+  EXPECT_LE(rough.rms, 4.0);
+  EXPECT_LE(rough.worst_km, 3.0);  // the goal
 }
 
 }  // namespace
