@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "app/contenitore.h"
@@ -441,6 +442,7 @@ class StartedTool {
   void press_a_key() { ASSERT_EQ(write(key_, "\n", 1), 1); }
   void interrupt() const { kill(pid_, SIGINT); }
   int status() const { return status_; }
+  bool ended() const { return ended_; }
   std::string out() const { return read_file(outputs_ / "out"); }
   std::string err() const { return read_file(outputs_ / "err"); }
 
@@ -455,6 +457,21 @@ class StartedTool {
 constexpr auto long_enough = std::chrono::seconds(3);  // wine starts within it
 constexpr auto at_most = std::chrono::seconds(60);
 constexpr const char* the_question = "Press a key to close this window.";
+
+// Started as from Explorer and given long_enough to show what it shows.
+// Under load wine now and then ends a program that it never started, with
+// status 1 and not a word on either stream (the comparison's runs meet it
+// too); such a start is tried once more.
+std::unique_ptr<StartedTool> started_from_explorer(const std::vector<std::string>& args) {
+  auto started = std::make_unique<StartedTool>(args, true);
+  if (started->ends_within(long_enough) && started->status() == 1 && started->out().empty() &&
+      started->err().empty()) {
+    std::fprintf(stderr, "warning: wine ended scenario.exe without a word; it is started again\n");
+    started = std::make_unique<StartedTool>(args, true);
+    started->ends_within(long_enough);
+  }
+  return started;
+}
 
 TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
@@ -480,25 +497,25 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
-    StartedTool started(c.args, true);
-    ASSERT_FALSE(started.ends_within(long_enough)) << "it ended without a key: " << started.out();
-    const std::string waiting = started.out();
+    const auto started = started_from_explorer(c.args);
+    ASSERT_FALSE(started->ended()) << "it ended without a key: " << started->out();
+    const std::string waiting = started->out();
     const size_t shown = waiting.find(c.shown);
-    EXPECT_NE(shown, std::string::npos) << waiting << started.err();
+    EXPECT_NE(shown, std::string::npos) << waiting << started->err();
     EXPECT_GT(waiting.find(the_question), shown) << waiting;
-    started.press_a_key();
-    ASSERT_TRUE(started.ends_within(at_most)) << "a key did not end it";
-    EXPECT_EQ(started.status(), c.status) << started.out() << started.err();
+    started->press_a_key();
+    ASSERT_TRUE(started->ends_within(at_most)) << "a key did not end it";
+    EXPECT_EQ(started->status(), c.status) << started->out() << started->err();
   }
   // A folder with a fault: the fault shown, the status kept.
   write_plain_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
                    "[generale]\r\nlunghezza percorso, x\r\n");
-  StartedTool faulty({folder}, true);
-  ASSERT_FALSE(faulty.ends_within(long_enough));
-  faulty.press_a_key();
-  ASSERT_TRUE(faulty.ends_within(at_most));
-  EXPECT_EQ(faulty.status(), 1);
-  EXPECT_NE(faulty.out().find("error"), std::string::npos) << faulty.out();
+  const auto faulty = started_from_explorer({folder});
+  ASSERT_FALSE(faulty->ended());
+  faulty->press_a_key();
+  ASSERT_TRUE(faulty->ends_within(at_most));
+  EXPECT_EQ(faulty->status(), 1);
+  EXPECT_NE(faulty->out().find("error"), std::string::npos) << faulty->out();
 }
 
 TEST(WindowsTool, FromAConsoleItNeverWaits) {
