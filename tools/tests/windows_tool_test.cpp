@@ -116,6 +116,97 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
   }
 }
 
+// The process of scenario.exe under wine whose command line names what; 0
+// when there is none.
+pid_t windows_tool_process(const std::string& what) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string words;
+    try {
+      words = read_file(entry.path().string() + "/cmdline");
+    } catch (const std::exception&) {
+      continue;  // ended meanwhile
+    }
+    if (words.find("scenario.exe") != std::string::npos && words.find(what) != std::string::npos) {
+      return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return 0;
+}
+
+// scenario.exe names a folder in UTF-8 and a package in the system's code
+// page, yet both hold an accented folder by one name: check --fix, stopped
+// while it holds the folder (it has written a mend and checks the long line
+// again), keeps a package started then waiting; once the check goes on and
+// ends, the package compiles the whole scenario and deletes its descriptions,
+// as alone, and no mend is left behind.
+TEST(WindowsTool, AToolAndAPackageInOneAccentedFolderTakeOneHold) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const char* probe = std::getenv("PACCHETTO_PROBE");
+  if (probe == nullptr || *probe == '\0') GTEST_SKIP() << "PACCHETTO_PROBE is not set";
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  std::string slipped_train = long_line.train;
+  slipped_train.replace(slipped_train.find("segnale,"), 8, "segnlae,");
+  TempFolder author, root, alone;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  // Letters that the package's code page holds too.
+  const std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";
+  fs::create_directory(folder);
+  const std::string package = "Valle_R1.exe";
+  ASSERT_EQ(tool_test::run(SCENARIO_PATH,
+                           {"pack", "--target", "windows", "--stub", PACCHETTO_WINDOWS_IN_TREE,
+                            "-o", folder + "/" + package, author.path()})
+                .status,
+            0);
+  const auto run_package = [&](const std::string& in) {
+    return tool_test::run(
+        "/usr/bin/env",
+        {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), probe, "run", in + "/" + package}, in);
+  };
+  fs::copy_file(folder + "/" + package, alone / package);
+  tool_test::write_scenario(alone.path(), long_line.line, slipped_train);
+  ASSERT_EQ(run_package(alone.path()).status, 0);
+  const auto expected = folder_files(alone.path());
+  int caught = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != package) fs::remove(entry.path());
+    }
+    tool_test::write_scenario(folder, long_line.line, slipped_train);
+    auto check = std::async(std::launch::async, [&] {
+      return tool_test::run_windows_tool({"check", "--fix", folder}, "");
+    });
+    // The check holds the folder when its mend's temporary file is there.
+    pid_t held = 0;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (held == 0 && check.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < give_up) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".~") == std::string::npos) continue;
+        held = windows_tool_process(folder);
+        if (held != 0 && kill(held, SIGSTOP) != 0) held = 0;
+        break;
+      }
+    }
+    auto ran = std::async(std::launch::async, [&] { return run_package(folder); });
+    if (held != 0) {
+      ++caught;
+      EXPECT_EQ(ran.wait_for(std::chrono::seconds(2)), std::future_status::timeout)
+          << "the package ended while the check held the folder";
+      kill(held, SIGCONT);
+    }
+    const tool_test::Outcome checked = check.get();
+    const tool_test::Outcome package_end = ran.get();
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_EQ(package_end.status, 0) << package_end.out << package_end.err;
+    ASSERT_TRUE(folder_files(folder) == expected)
+        << "the folder holds files torn, stray or missing";
+  }
+  EXPECT_GT(caught, 0) << "no check was caught holding the folder";
+}
+
 // A console hands a pattern to the program as it is: scenario.exe expands it
 // as a Linux shell would, into the names in the byte order of their UTF-8
 // forms, so that it packs the same package as the Linux tool from the
