@@ -633,6 +633,28 @@ TEST(Lsp, CompletionOffersTheNearestFreeCellsForAPosition) {
             json::array());
 }
 
+// A fault about a taken cell links to the line that put there what holds
+// it: line 54 of the train description, "segnale,     3500, ...", moved onto
+// the signal of line 53 at 800 m.
+TEST(Lsp, AFaultOnATakenCellLinksTheLineThatPutThereWhatHoldsIt) {
+  LspSession server;
+  open_sample(server);
+  replace(server, train_uri, 2, range(53, 13, 17), " 800");
+  json train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-16") << train.dump(1);
+  const json& related = train[0]["relatedInformation"];
+  ASSERT_EQ(related.size(), 1U) << train.dump(1);
+  EXPECT_EQ(related[0]["location"]["uri"], train_uri);
+  EXPECT_EQ(related[0]["location"]["range"], range(52, 0, 61));
+  EXPECT_EQ(related[0]["message"], "put a signal in track cell 17");
+  // A fault that names no other line has none.
+  replace(server, train_uri, 3, range(53, 13, 17), "3x00");
+  train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_FALSE(train[0].contains("relatedInformation")) << train.dump(1);
+}
+
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
   LspSession server;
   open_sample(server);
