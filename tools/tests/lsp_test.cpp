@@ -124,6 +124,7 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(capabilities["hoverProvider"], true);
   EXPECT_TRUE(capabilities["completionProvider"].is_object());
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(capabilities["definitionProvider"], true);
   EXPECT_EQ(capabilities["inlayHintProvider"], true);
   EXPECT_EQ(capabilities["foldingRangeProvider"], true);
   EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
@@ -648,11 +649,48 @@ TEST(Lsp, AFaultOnATakenCellLinksTheLineThatPutThereWhatHoldsIt) {
   EXPECT_EQ(related[0]["location"]["uri"], train_uri);
   EXPECT_EQ(related[0]["location"]["range"], range(52, 0, 61));
   EXPECT_EQ(related[0]["message"], "put a signal in track cell 17");
+  // Go to definition on the faulty line leads there too.
+  json reply = server.request("textDocument/definition", {{"textDocument", document(train_uri)},
+                                                          {"position", position(53, 2)}});
+  EXPECT_EQ(reply["result"], json::array({related[0]["location"]})) << reply.dump(1);
   // A fault that names no other line has none.
   replace(server, train_uri, 3, range(53, 13, 17), "3x00");
   train = server.diagnostics_for(train_uri);
   ASSERT_FALSE(train.empty());
   EXPECT_FALSE(train[0].contains("relatedInformation")) << train.dump(1);
+}
+
+// Go to definition on a station leads to the sign board of the line
+// description that names it: its name or the name's first words in
+// parentheses, the nearest when several do.
+TEST(Lsp, AStationLeadsToTheSignBoardThatNamesIt) {
+  struct Case {
+    int train_line;  // from 0
+    int board_line;  // from 0; -1 for none
+    int board_end;
+  };
+  const Case cases[] = {
+      {21, 87, 56},  // ARVENA CENTRALE: "(ARVENA)(KM 128 + 200 )"
+      {31, 92, 63},  // BIVIO FERRASCO: "(BIVIO FERRASCO)(KM 62 + 400 )"
+      {38, 97, 76},  // P.M. LE GRAZIE: a quoted text with a comma in it
+      {40, 98, 58},  // COLMAGGIO PONTE: "(COLMAGGIO)" only
+      {41, 98, 58},  // COLMAGGIO
+      {23, -1, 0},   // VILLAFOSCA: no board names it
+      {52, -1, 0},   // a signal
+  };
+  LspSession server;
+  initialise(server);
+  open(server, train_uri, sample + "/" + train_name);
+  for (const Case& c : cases) {
+    json reply = server.request(
+        "textDocument/definition",
+        {{"textDocument", document(train_uri)}, {"position", position(c.train_line, 3)}});
+    json expected = json::array();
+    if (c.board_line >= 0) {
+      expected.push_back({{"uri", line_uri}, {"range", range(c.board_line, 0, c.board_end)}});
+    }
+    EXPECT_EQ(reply["result"], expected) << "train line " << c.train_line << ": " << reply.dump(1);
+  }
 }
 
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
