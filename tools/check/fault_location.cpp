@@ -113,6 +113,20 @@ class FaultLocator {
     d.message = message;
     d.origins.swap(origins_said_);
     d.fix = fix;
+    // The nearest free cells that the message offers, each as a mend that
+    // writes the value: a choice, since a later line may take the cell.
+    for (const auto& [value, written, title] : mends_said_) {
+      if (field.riga <= 0 || !where.text) break;
+      const std::string_view row = where.text->line(field.riga);
+      const int column = where.text->value_column(field.riga, field.colonna, value);
+      if (column <= field.colonna || static_cast<size_t>(column) > row.size()) continue;
+      const std::string_view rest = row.substr(static_cast<size_t>(column - 1));
+      const std::string_view old = rest.substr(0, rest.find_first_of(", \t"));
+      if (auto mend = field_rewrite(row, column, old, title, std::to_string(written))) {
+        d.choices.push_back(*mend);
+      }
+    }
+    mends_said_.clear();
     if (error_has_position(number)) d.position_m = position;
     report_.errors.push_back(d);
     report_.fault_lines.push_back(mendable(number, where) ? d.line : 0);
@@ -195,6 +209,9 @@ class FaultLocator {
     if (fault_row > 0 && faulty.text) {
       o.value = [&faulty, fault_row](int k) { return number_at(*faulty.text, fault_row, k); };
     }
+    o.mend = [this](int value, int64_t written, const std::string& title) {
+      mends_said_.push_back({value, written, title});
+    };
     return o;
   }
 
@@ -350,6 +367,13 @@ class FaultLocator {
   FaultReport report_;
   // The origins that the message being written named, for its diagnostic.
   mutable std::vector<CellOrigin> origins_said_;
+  // The mends by a new value that the message offered.
+  struct ValueMend {
+    int value;
+    int64_t written;
+    std::string title;
+  };
+  mutable std::vector<ValueMend> mends_said_;
 };
 
 }  // namespace

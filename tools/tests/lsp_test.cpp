@@ -1048,6 +1048,75 @@ TEST(Lsp, QuickFixesAreThoseOfTheDiagnosticTheyMend) {
   EXPECT_EQ(titles(range(19, 0, 0), json::array()).size(), 2U);
 }
 
+// A thing on a taken track cell is offered a move to each of the nearest
+// free cells that its message names, as a choice: none is preferred, and
+// fix all writes none, since a later line may take the cell.
+TEST(Lsp, AThingOnATakenCellIsOfferedTheNearestFreeCells) {
+  struct Case {
+    const char* what;
+    bool on_line;  // the line description, else the train description
+    int line;      // from 0
+    int from, to;  // the range replaced
+    const char* text;
+    const char* code;
+    std::vector<std::string> titles;
+    std::vector<std::string> written;
+  };
+  const std::vector<Case> cases = {
+      // Line 54: "segnale,     3500, ..." onto the signal at 800 m.
+      {"a signal",
+       false,
+       53,
+       13,
+       17,
+       " 800",
+       "error-16",
+       {"Move the signal to 750 m (track cell 16, free)",
+        "Move the signal to 850 m (track cell 18, free)"},
+       {"750", "850"}},
+      // Line 89: "cartello_indicatore,    36500, ..." onto the board at 3000 m.
+      {"a sign board",
+       true,
+       88,
+       24,
+       29,
+       " 3000",
+       "error-6",
+       {"Move the sign board to 2950 m (track cell 60, free)",
+        "Move the sign board to 3050 m (track cell 62, free)"},
+       {"2950", "3050"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LspSession server;
+    open_sample(server);
+    const std::string& uri = c.on_line ? line_uri : train_uri;
+    replace(server, uri, 2, range(c.line, c.from, c.to), c.text);
+    json published = server.diagnostics_for(uri);
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published[0]["code"], c.code) << published.dump(1);
+    json reply = server.request("textDocument/codeAction",
+                                {{"textDocument", document(uri)},
+                                 {"range", published[0]["range"]},
+                                 {"context", {{"diagnostics", json::array({published[0]})}}}});
+    std::vector<std::string> titles, written;
+    for (const auto& action : reply["result"]) {
+      titles.push_back(action["title"].get<std::string>());
+      EXPECT_FALSE(action.value("isPreferred", false)) << action.dump();
+      const json& edit = action["edit"]["changes"][uri][0];
+      EXPECT_EQ(edit["range"], published[0]["range"]) << action.dump();
+      written.push_back(edit["newText"].get<std::string>());
+    }
+    EXPECT_EQ(titles, c.titles) << reply.dump(1);
+    EXPECT_EQ(written, c.written);
+    json all = server.request("textDocument/codeAction",
+                              {{"textDocument", document(uri)},
+                               {"range", range(0, 0, 0)},
+                               {"context", {{"only", json::array({"source.fixAll"})}}}});
+    EXPECT_EQ(all["result"], json::array()) << all.dump(1);
+  }
+}
+
 TEST(Lsp, AFieldNearTwoKeywordsOffersBothAndFixAllLeavesTheChoice) {
   LspSession server;
   open_sample(server);
