@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -691,6 +692,39 @@ TEST(Lsp, AStationLeadsToTheSignBoardThatNamesIt) {
     }
     EXPECT_EQ(reply["result"], expected) << "train line " << c.train_line << ": " << reply.dump(1);
   }
+}
+
+// Values of a few choices are offered from the keyword table: in the kind
+// of a station (line 22 of the train description, "stazione,        0,   8,"),
+// the kinds, each with what it makes of the zone; in a curve's keyword field
+// (line 20 of the line description, "curvad2, ..."), each side and class
+// with its turn.
+TEST(Lsp, CompletionOffersStationKindsAndCurveClasses) {
+  LspSession server;
+  open_sample(server);
+  auto complete = [&](const std::string& uri, int line, int character) {
+    return server.request(
+        "textDocument/completion",
+        {{"textDocument", document(uri)}, {"position", position(line, character)}})["result"];
+  };
+  const json kinds = complete(train_uri, 21, 23);
+  const std::vector<std::string> expected = {"2",  "5",  "6",  "7",  "8", "12",
+                                             "22", "23", "24", "25", "26"};
+  EXPECT_EQ(labels(kinds), expected) << kinds.dump(1);
+  for (const auto& item : kinds) EXPECT_EQ(item["textEdit"]["range"], range(21, 22, 23));
+  EXPECT_EQ(kinds[1]["documentation"],
+            "zone from p - zone to p + 150, a stopping point, no approach codes (a station in "
+            "the sample)");
+  // The zone, a quantity, has none; nor has a station's name.
+  EXPECT_EQ(complete(train_uri, 21, 28), json::array());
+  const json curves = complete(line_uri, 19, 3);
+  std::map<std::string, std::string> details;
+  for (const auto& item : curves) details[item["label"]] = item["detail"];
+  EXPECT_EQ(details["curvas3"],
+            "left curve, class 3: 0.0004 radians per metre, a radius of about 2500 m");
+  EXPECT_EQ(details["curvad6"],
+            "right curve, class 6: 0.003 radians per metre, a radius of about 333 m");
+  EXPECT_EQ(details.count("curvad1") + details.count("curvas6"), 2U);
 }
 
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
