@@ -795,17 +795,18 @@ async function startServer(folder, files = 0) {
   return { child, url };
 }
 
-function request(url, headers = {}) {
+function request(url, headers = {}, method = "GET") {
   return new Promise((resolve, reject) => {
     // The path as written, without the normalising of a URL object.
     const [, port, rawPath] = url.match(/^http:\/\/127\.0\.0\.1:(\d+)(\/.*)$/);
-    const req = http.get({ host: "127.0.0.1", port, path: rawPath, headers }, (res) => {
+    const req = http.request({ host: "127.0.0.1", port, path: rawPath, headers, method }, (res) => {
       let body = "";
       res.on("data", (c) => (body += c));
       res.on("end", () => resolve({ status: res.statusCode, body }));
     });
     req.setTimeout(5000, () => req.destroy(new Error("no answer within 5 s")));
     req.on("error", reject);
+    req.end();
   });
 }
 
@@ -847,6 +848,25 @@ describe("the server", () => {
       assert.doesNotMatch(r.body, /<canvas|lunghezza|"objects"/);
     }
     assert.equal((await request(server.url + "data", { Host: `localhost:${u.port}` })).status, 200);
+  });
+
+  test("the place an editor posts is shown on the open page, the span kept", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(100000, 104000));
+    await settle(page);
+    const moves = await page.evaluate(() => window.scenarioView.moves);
+    // Line 54 of the train description: the signal at 3500 m.
+    const line = fs.readFileSync(path.join(folder, trainFile), "latin1").split("\n")[53];
+    assert.match(line, /^segnale,\s+3500,/);
+    assert.equal((await request(server.url + "go?file=1&line=54", {}, "POST")).status, 200);
+    await page.waitForFunction((n) => window.scenarioView.moves > n, { timeout: 2000 }, moves);
+    await settle(page);
+    const [a, b] = await range(page);
+    assert.ok(Math.abs((a + b) / 2 - 3500) < 1 && Math.abs(b - a - 4000) < 1, `${a} to ${b}`);
+    // Read with GET, or from another host, it is refused.
+    assert.equal((await request(server.url + "go?file=1&line=54")).status, 405);
+    const u = new URL(server.url);
+    const r = await request(server.url + "go?file=1&line=54", { Host: `rebound.example:${u.port}` }, "POST");
+    assert.equal(r.status, 403);
   });
 
   test("an edited description shows on the open page within a second, the zoom kept", async () => {

@@ -86,11 +86,34 @@
   }
 
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  // The position of what a line of a description (0 the line's, 1 the
+  // train's) put along the line: a thing, a station or a curve; null for a
+  // line that put none.
+  function placeOf(file, line) {
+    const at = (src) => src && src[0] === file && src[1] === line;
+    const object = model.objects.find((o) => at(o.src));
+    if (object) return { p: object.p, item: { object } };
+    const station = model.stations.find((s) => at(s.src));
+    if (station) return { p: station.p, item: { station } };
+    const curve = model.curves.find((c) => at(c.src));
+    return curve ? { p: curve.a, item: null } : null;
+  }
+
   async function live() {
-    let version = 0;
+    let version = 0, moves = 0;
     for (;;) {
       try {
-        const answer = await (await fetch("wait?version=" + version, { cache: "no-store" })).json();
+        const answer = await (await fetch("wait?version=" + version + "&moves=" + moves, { cache: "no-store" })).json();
+        // An editor's cursor stands on another line: show what it put there.
+        if (answer.moves > moves && answer.version <= version) {
+          moves = answer.moves;
+          const place = placeOf(answer.place[0], answer.place[1]);
+          if (place) {
+            jumpTo(place.p, view.d1 - view.d0);
+            if (place.item) select(place.item);
+            window.scenarioView.moves += 1;
+          }
+        }
         if (answer.version > version) {
           const d = await (await fetch("data", { cache: "no-store" })).json();
           version = answer.version;
@@ -110,6 +133,7 @@
   // What the tests of the page look at.
   window.scenarioView = {
     loads: 0,
+    moves: 0,  // the places an editor asked for that the page went to
     range: () => [view.d0, view.d1],
     setRange: (a, b) => setRange(a, b),
     planPointsDrawn: () => view.planPointsDrawn,
