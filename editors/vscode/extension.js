@@ -113,12 +113,15 @@ let followTimer;
 function followCursor(event) {
   const document = event.textEditor.document;
   if (!isDescription(document) || document.uri.scheme !== 'file') return;
-  const open = views.get(path.dirname(document.uri.fsPath));
+  const folder = path.dirname(document.uri.fsPath);
+  const open = views.get(folder);
   if (!open || !open.address) return;
   const file = /_linea\.txt$/i.test(document.uri.fsPath) ? 0 : 1;
   const line = event.selections[0].active.line + 1;
   clearTimeout(followTimer);
   followTimer = setTimeout(() => {
+    // The view may have been closed, or its server ended, meanwhile.
+    if (views.get(folder) !== open) return;
     const request = http.request(`${open.address}go?file=${file}&line=${line}`,
                                  { method: 'POST' }, (answer) => answer.resume());
     request.on('error', () => {});
