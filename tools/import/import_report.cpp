@@ -166,7 +166,7 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
   for (const Milestone& m : line.milestones) {
     milestones.push_back({{"km", m.km},
                           {"position_m", rounded(m.plan_position, 1)},
-                          {"shown_km", rounded(m.shown_km, 3)}});
+                          {"shown_km", rounded(m.shown_km, 4)}});
   }
   report["milestones"] = milestones;
   json pieces = json::array();

@@ -3,6 +3,7 @@
 #include "tools/import/line_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -76,13 +77,33 @@ std::optional<double> kilometres(const std::string& text) {
   }
 }
 
-// The nearest place along the track to a point: its s and distance.
+// The nearest place along the track to a point: its s and distance. The
+// nearest vertex, then the foot of the point on the segments either side of
+// it (vertices of a way stand some 50 m apart: a vertex alone would put a
+// milestone up to half of that off).
 std::pair<double, double> nearest_on(const Track& track, const GeoPoint& p) {
   double best = 1e18, s = 0;
+  size_t near = 0;
   for (size_t i = 0; i < track.points.size(); ++i) {
     if (std::abs(track.points[i].lat - p.lat) * 111000 > best) continue;
     const double d = geodesic_length(track.points[i], p);
-    if (d < best) best = d, s = track.s[i];
+    if (d < best) best = d, s = track.s[i], near = i;
+  }
+  const double east = std::cos(p.lat * 3.14159265358979323846 / 180);
+  for (size_t j : {near > 0 ? near - 1 : near, near}) {
+    if (j + 1 >= track.points.size()) continue;
+    const GeoPoint& a = track.points[j];
+    const GeoPoint& b = track.points[j + 1];
+    // In degrees of latitude, the longitudes narrowed: flat enough over a
+    // segment.
+    const double bx = (b.lon - a.lon) * east, by = b.lat - a.lat;
+    const double px = (p.lon - a.lon) * east, py = p.lat - a.lat;
+    const double l2 = bx * bx + by * by;
+    if (l2 <= 0) continue;
+    const double f = std::clamp((px * bx + py * by) / l2, 0.0, 1.0);
+    const GeoPoint foot{a.lat + f * (b.lat - a.lat), a.lon + f * (b.lon - a.lon)};
+    const double d = geodesic_length(foot, p);
+    if (d < best) best = d, s = track.s[j] + f * (track.s[j + 1] - track.s[j]);
   }
   return {s, best};
 }
@@ -114,7 +135,7 @@ PieceFit fit_piece(const std::vector<Milestone>& ms, size_t first, size_t last, 
       c = std::clamp(c, c_min, c_max);
       const double difference = std::max(hi - c, c - lo);
       // The other direction only where it fits clearly better.
-      if (difference + (d == direction ? 0.5 : 0) < best.difference)
+      if (difference + (d == direction ? 0 : 0.5) < best.difference)
         best = {difference, static_cast<int32_t>(c), d};
     }
   }
@@ -143,33 +164,45 @@ void fit_chainage(int direction, bool forced, ImportedLine& line) {
   };
   std::vector<std::optional<int32_t>> starts(n);
   for (size_t i = 0; i < n; ++i) starts[i] = start_before(i);
-  // fits[i][j]: milestones i to j under one definition.
+  // fits[i][j]: milestones i to j under one definition; ones[i]: milestone
+  // i alone, falling and rising. A definition over one milestone fits
+  // either way: it runs on as the one before it, so that between the
+  // milestones the km shown run as they do.
   std::vector<std::vector<PieceFit>> fits(n, std::vector<PieceFit>(n));
+  std::vector<std::array<PieceFit, 2>> ones(n);
   for (size_t i = 0; i < n; ++i) {
     if (!starts[i]) continue;
     for (size_t j = i; j < n; ++j) fits[i][j] = fit_piece(ms, i, j, *starts[i], direction, forced);
+    for (int d : {-1, 1}) ones[i][d > 0] = fit_piece(ms, i, i, *starts[i], d, true);
   }
+  auto fit = [&](size_t i, size_t j, int before) {
+    return i == j && before != 0 && !forced ? ones[i][before > 0] : fits[i][j];
+  };
   // The best split into 1, 2 and 3 definitions: the first milestone of each.
   std::vector<size_t> split = {0};
   double best = fits[0][n - 1].difference;
   for (size_t i = 1; i < n; ++i) {
-    const double two = std::max(fits[0][i - 1].difference, fits[i][n - 1].difference);
+    const PieceFit a = fit(0, i - 1, 0);
+    const double two = std::max(a.difference, fit(i, n - 1, a.d).difference);
     if (two < best - 1) best = two, split = {0, i};
   }
   const double with_two = best;
   for (size_t i = 1; i < n; ++i) {
+    const PieceFit a = fit(0, i - 1, 0);
     for (size_t j = i + 1; j < n; ++j) {
-      const double three = std::max(
-          {fits[0][i - 1].difference, fits[i][j - 1].difference, fits[j][n - 1].difference});
+      const PieceFit b = fit(i, j - 1, a.d);
+      const double three = std::max({a.difference, b.difference, fit(j, n - 1, b.d).difference});
       if (three < with_two - 1 && three < best) best = three, split = {0, i, j};
     }
   }
   line.chainage_difference = 0;
   line.chainage_pieces.clear();
+  int before = 0;
   for (size_t k = 0; k < split.size(); ++k) {
     const size_t first = split[k], last = k + 1 < split.size() ? split[k + 1] - 1 : n - 1;
     const int32_t start = *starts[first];
-    const PieceFit& f = fits[first][last];
+    const PieceFit f = fit(first, last, before);
+    before = f.d;
     ChainagePiece piece;
     piece.from = start;
     piece.to = k + 1 < split.size() ? *starts[split[k + 1]] : line.length;
