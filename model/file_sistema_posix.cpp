@@ -91,12 +91,25 @@ int tieni_file(const std::string& percorso) {
       close(fd);
       return -1;
     }
+    // Readable by every run of the folder, whatever the umask of the one
+    // that made it (only its owner may change it).
+    if (aperto.st_uid == geteuid()) fchmod(fd, 0644);
     if (lstat(percorso.c_str(), &nominato) == 0 && nominato.st_dev == aperto.st_dev &&
         nominato.st_ino == aperto.st_ino) {
       return fd;
     }
     close(fd);
   }
+}
+
+// Whether every class of users that may write and search a folder of this
+// mode may also list it.
+bool elencata_da_chi_scrive(mode_t modo) {
+  for (int classe = 0; classe < 9; classe += 3) {
+    const mode_t diritti = (modo >> classe) & 07;
+    if ((diritti & 03) == 03 && (diritti & 04) == 0) return false;
+  }
+  return true;
 }
 
 // The folder of a path made by unisci(), "." for a plain name.
@@ -111,19 +124,26 @@ std::string cartella_di(const std::string& percorso) {
 bool tieni_cartella(const std::string& cartella) {
   lascia_cartella();
   // The lock belongs to the folder's own open description: the system drops
-  // it when the process ends, and nothing of it stays in the folder. A folder
-  // that may be written but not listed cannot be opened so: the lock is then
-  // on a file of the folder, removed when the hold ends (a killed run leaves
-  // it, and the next one takes it over).
+  // it when the process ends, and nothing of it stays in the folder. Where a
+  // class of users may write and search the folder but not list it (mode
+  // 0333, 0730...), a run of that class cannot open it so: every run there,
+  // whatever its rights (root could open it), holds a lock file of the
+  // folder instead, so that all of them take one and the same lock. The file
+  // is removed when the hold ends (a killed run leaves it, and the next one
+  // takes it over). One lock per run, never two, so no order to keep.
   struct stat st;
-  int fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (stat(cartella.c_str(), &st) != 0) return false;
+  int fd = -1;
+  if (elencata_da_chi_scrive(st.st_mode)) {
+    fd = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno != EACCES) return false;
+  }
   if (fd >= 0) {
     if (blocca(fd) != 0 || fstat(fd, &st) != 0) {
       close(fd);
       return false;
     }
   } else {
-    if (errno != EACCES || stat(cartella.c_str(), &st) != 0) return false;
     file_di_tenuta = unisci(cartella, nome_di_tenuta);
     fd = tieni_file(file_di_tenuta);
     if (fd < 0) {

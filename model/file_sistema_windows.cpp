@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/file_sistema.h"
 #include "model/file_sistema_os.h"
@@ -28,13 +29,21 @@ HANDLE cartella_tenuta ZEROED_STATE = nullptr;
 
 bool tieni_cartella(const std::string& cartella) {
   lascia_cartella();
-  // One folder, one name, whatever the case of its letters: the path hashed
-  // into a name that a mutex can take.
+  // One folder, one name, whatever the case of its letters and whatever the
+  // code page of the program that holds it (a tool speaks UTF-8, a package
+  // the system's ANSI code page): the path in wide characters, as the system
+  // names the folder, in upper case as it compares names, hashed into a name
+  // that a mutex can take.
+  const int lunghezza = static_cast<int>(cartella.size());
+  const int larghi = MultiByteToWideChar(CP_ACP, 0, cartella.data(), lunghezza, nullptr, 0);
+  if (larghi <= 0 && lunghezza > 0) return false;
+  std::wstring largo(static_cast<size_t>(larghi), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, cartella.data(), lunghezza, largo.data(), larghi);
+  CharUpperBuffW(largo.data(), static_cast<DWORD>(larghi));
   uint64_t impronta = 14695981039346656037ull;
-  for (char c : cartella) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c == '/') c = '\\';
-    impronta = (impronta ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  for (wchar_t c : largo) {
+    if (c == L'/') c = L'\\';
+    impronta = (impronta ^ static_cast<uint16_t>(c)) * 1099511628211ull;
   }
   char nome[] = "Local\\pacchetto-0000000000000000";
   for (int i = 0; i < 16; ++i) {

@@ -2,6 +2,7 @@
 // together in one folder, runs killed at any moment, too little memory, a
 // folder path too long.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -258,6 +259,26 @@ TEST(FaultE2e, CopiesStartedTogetherInAFolderThatCannotBeListedEachCompileTheWho
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     for (const ProcessEnd& end : folder.run_together({path, path})) {
+      ASSERT_EQ(end.status, 0) << end.err;
+      ASSERT_EQ(end.err, "Attendere\n");
+    }
+    ASSERT_TRUE(same_files(folder.files(), expected));
+  }
+}
+
+// Root may list any folder, a user may not list this one: both hold it by its
+// lock file all the same, and two runs at once, one as root and one as the
+// user nobody, never write its names together.
+TEST(FaultE2e, ARunAsRootAndOneAsAUserInAFolderThatCannotBeListedTakeOneHold) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root, to run one copy as root and one as nobody";
+  const TestPackage package = sample_package();
+  const auto expected = alone({package});
+  SharedFolder folder;
+  const std::string path = folder.place(package, package_program());
+  folder.make_unlistable();
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const ProcessEnd& end : folder.run_together_as({path, path}, {false, true})) {
       ASSERT_EQ(end.status, 0) << end.err;
       ASSERT_EQ(end.err, "Attendere\n");
     }

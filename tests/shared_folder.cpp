@@ -149,6 +149,18 @@ std::string SharedFolder::place(const TestPackage& package, std::string_view pro
 std::vector<ProcessEnd> SharedFolder::run_together(const std::vector<std::string>& paths,
                                                    const std::vector<std::string>& command,
                                                    std::chrono::milliseconds limit) {
+  return start_together(paths, command, std::vector<bool>(paths.size(), as_nobody_), limit);
+}
+
+std::vector<ProcessEnd> SharedFolder::run_together_as(const std::vector<std::string>& paths,
+                                                      const std::vector<bool>& as_nobody) {
+  return start_together(paths, {}, as_nobody, std::chrono::seconds(120));
+}
+
+std::vector<ProcessEnd> SharedFolder::start_together(const std::vector<std::string>& paths,
+                                                     const std::vector<std::string>& command,
+                                                     const std::vector<bool>& as_nobody,
+                                                     std::chrono::milliseconds limit) {
   std::vector<Launch> launches;
   for (size_t i = 0; i < paths.size(); ++i) {
     Launch launch;
@@ -156,7 +168,7 @@ std::vector<ProcessEnd> SharedFolder::run_together(const std::vector<std::string
     launch.argv.push_back(paths[i]);
     launch.out_path = logs_ / ("out" + std::to_string(i));
     launch.err_path = logs_ / ("err" + std::to_string(i));
-    launch.as_nobody = as_nobody_;
+    launch.as_nobody = as_nobody[i];
     launches.push_back(launch);
   }
   return run_all(launches, limit);

@@ -43,6 +43,10 @@ class SharedFolder {
   std::vector<ProcessEnd> run_together(const std::vector<std::string>& paths,
                                        const std::vector<std::string>& command = {},
                                        std::chrono::milliseconds limit = std::chrono::seconds(120));
+  // As run_together with the package itself, each run as the user nobody or
+  // as this one as its entry of as_nobody says.
+  std::vector<ProcessEnd> run_together_as(const std::vector<std::string>& paths,
+                                          const std::vector<bool>& as_nobody);
 
   // Starts the package and kills it after delay unless it has ended; true when
   // it was killed.
@@ -64,6 +68,11 @@ class SharedFolder {
   std::map<std::string, std::string> files() const;
 
  private:
+  std::vector<ProcessEnd> start_together(const std::vector<std::string>& paths,
+                                         const std::vector<std::string>& command,
+                                         const std::vector<bool>& as_nobody,
+                                         std::chrono::milliseconds limit);
+
   TempFolder root_;
   TempFolder logs_;
   std::string path_;

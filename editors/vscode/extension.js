@@ -2,11 +2,12 @@
 // by the scenario.path setting (a user setting only), or the one found on the
 // PATH. Its commands restart the server, apply every sure fix of the
 // description, and open "scenario view" of the description's folder beside
-// the editor. The descriptions on disk are watched, so that the server
-// follows the one that is not open.
+// the editor, which then follows the cursor. The descriptions on disk are
+// watched, so that the server follows the one that is not open.
 'use strict';
 
 const childProcess = require('child_process');
+const http = require('http');
 const path = require('path');
 const vscode = require('vscode');
 const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
@@ -89,6 +90,8 @@ function openView() {
     output += chunk.toString();
     const found = output.match(/https?:\/\/\S+/);
     if (!found || panel.webview.html.includes('<iframe')) return;
+    const open = views.get(folder);
+    if (open) open.address = found[0];
     const address = (await vscode.env.asExternalUri(vscode.Uri.parse(found[0]))).toString();
     panel.webview.html = page(`<iframe src="${address}"></iframe>`, address);
   });
@@ -101,6 +104,26 @@ function openView() {
     views.delete(folder);
     view.kill();
   });
+}
+
+// The view of the folder shows what the line under the cursor put along
+// the line: a moment after the cursor stops, the line is sent to the view's
+// server (its address holds the token), which tells the page.
+let followTimer;
+function followCursor(event) {
+  const document = event.textEditor.document;
+  if (!isDescription(document) || document.uri.scheme !== 'file') return;
+  const open = views.get(path.dirname(document.uri.fsPath));
+  if (!open || !open.address) return;
+  const file = /_linea\.txt$/i.test(document.uri.fsPath) ? 0 : 1;
+  const line = event.selections[0].active.line + 1;
+  clearTimeout(followTimer);
+  followTimer = setTimeout(() => {
+    const request = http.request(`${open.address}go?file=${file}&line=${line}`,
+                                 { method: 'POST' }, (answer) => answer.resume());
+    request.on('error', () => {});
+    request.end();
+  }, 150);
 }
 
 function page(body, frame) {
@@ -125,6 +148,7 @@ async function activate(context) {
     }),
     vscode.commands.registerCommand('scenario.fixAll', fixAll),
     vscode.commands.registerCommand('scenario.openView', openView),
+    vscode.window.onDidChangeTextEditorSelection(followCursor),
     { dispose: () => { for (const { view } of views.values()) view.kill(); } });
   await start();
 }

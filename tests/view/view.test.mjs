@@ -7,7 +7,7 @@
 //   SCREENSHOTS a folder to write the screenshots of the sample into
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, execFileSync } from "node:child_process";
+import { spawn, spawnSync, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import net from "node:net";
@@ -571,6 +571,79 @@ describe("a timetable that cannot be kept", () => {
   });
 });
 
+describe("the graph and check agree leg by leg", () => {
+  // check's warnings that a time cannot be met: line -> message.
+  function lateWarnings(folder) {
+    const out = spawnSync(scenario, ["check", "--json", folder], { encoding: "utf8" }).stdout;
+    return new Map(JSON.parse(out).diagnostics.filter((d) => d.kind === "timetable-cannot-be-met").map((d) => [d.line, d.message]));
+  }
+  // The clock as check writes it: 0:01:47 of the next day.
+  const checkClock = (t) => { const s = Math.round(t) % 86400; return Math.floor(s / 3600) + ":" + String(Math.floor(s / 60) % 60).padStart(2, "0") + ":" + String(s % 60).padStart(2, "0") + (t >= 86400 ? " of the next day" : ""); };
+
+  // The page's legs, its marks as drawn on the graph, and check's warnings:
+  // every leg the page marks is warned about at its station's line with the
+  // earliest arrival the graph writes and the stretch that holds it back,
+  // and no other is. The legs marked.
+  async function agree(folder, name) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1600, height: 1000 });
+    await page.evaluateOnNewDocument(recordBoxes);
+    await page.goto("file://" + writeHtml(folder, name), { waitUntil: "load" });
+    await page.waitForFunction(() => window.scenarioView && window.scenarioView.loads > 0);
+    await settle(page);
+    const legs = await page.evaluate(() => window.scenarioView.drawnLegs());
+    const lines = new Map(linesOf(folder, fs.readdirSync(folder).find((f) => f.endsWith("-.txt")), "stazione").map(([line], i) => [i + 1, line]));
+    const warnings = lateWarnings(folder);
+    const late = legs.filter((l) => !l.can_be_met);
+    assert.deepEqual(late.map((l) => lines.get(l.to)).sort(), [...warnings.keys()].sort());
+    for (const l of late) {
+      const m = warnings.get(lines.get(l.to));
+      // The time written on the graph beside the station, with the leg on
+      // show, is check's.
+      await page.evaluate((a, b) => { window.scenarioView.setRange(a, b); window.drawnBoxes = {}; }, l.run[0][0] - 1000, l.run[1][0] + 1000);
+      await settle(page);
+      const drawn = await page.evaluate(() => window.drawnBoxes.graph.labels.map(([t]) => t));
+      assert.ok(drawn.includes(": earliest " + clockOf(l.earliest)) || drawn.some((t) => t.endsWith(": earliest " + clockOf(l.earliest))), `${clockOf(l.earliest)} not among ${drawn.join(" | ")}`);
+      assert.ok(m.includes("gets there at " + checkClock(l.earliest) + " at the earliest"), m);
+      if (l.limiting !== "no limit") assert.ok(m.includes(l.limiting), `${l.limiting}: ${m}`);
+      // The run drawn ends at the earliest arrival.
+      assert.ok(Math.abs(l.run[1][2] - l.earliest) < 0.6, JSON.stringify(l));
+    }
+    const title = await page.$eval("#graph", (c) => c.title);
+    await page.close();
+    return { late, title };
+  }
+  const clockOf = (t) => { const s = Math.round(t) % 86400; return [Math.floor(s / 3600), Math.floor(s / 60) % 60, s % 60].map((v) => String(v).padStart(2, "0")).join(":"); };
+
+  test("the sample, on time and with one time that cannot be met", async () => {
+    assert.equal((await agree(sample, "agree-sample")).late.length, 0);
+    const folder = copySample("agree-late");
+    const file = path.join(folder, trainFile);
+    fs.writeFileSync(file, fs.readFileSync(file, "latin1").replace(/(7, 24,\s+)0,(\s+VILLAFOSCA)/, "7, 18, 30,$2"), "latin1");
+    const { late, title } = await agree(folder, "agree-late");
+    assert.equal(late.length, 1);
+    assert.match(title, /^VILLAFOSCA at 07:18:30 cannot be met: .* what holds it back most is /);
+  });
+
+  test("a leg past midnight with an untimed point, held back by a slowdown in its middle", async () => {
+    // A and B stop at 650 and 3,650 m; from 23:58:00 the fastest run gets to
+    // B at about 0:01:47, held back by the slowdown: its 0:01:00 cannot be
+    // met. C, 1,200 m on, is due 4 minutes after B.
+    const folder = path.join(work, "agree-small");
+    fs.mkdirSync(folder);
+    const station = (p, time, name) => `stazione, ${p}, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, ${time}, ${name}\r\n`;
+    fs.writeFileSync(path.join(folder, "Valle_linea.txt"), "[generale]\r\nlunghezza percorso,    5000\r\n[curve]\r\n[fine]\r\n", "latin1");
+    fs.writeFileSync(path.join(folder, "Valle_R1-.txt"), "[generale]\r\nvelocita,  0,  120\r\naderenza,  0,  100\r\n" +
+      station(500, "23,58,0", "A") + station(1500, "0,0,0", "U") + station(3500, "0,1,0", "B") + station(4700, "0,5,0", "C") +
+      "rallentamento, 2000, 30, 500, 1, 0, 0\r\n[fine]\r\n", "latin1");
+    const { late, title } = await agree(folder, "agree-small");
+    assert.equal(late.length, 1);
+    assert.equal(late[0].to, 3);
+    assert.ok(Math.abs(late[0].earliest - (86400 + 107)) < 5, JSON.stringify(late[0]));
+    assert.match(title, /B at 00:01:00 cannot be met: the fastest run from A takes 3 min 47 s, so the train gets there at 00:01:47 at the earliest; what holds it back most is the slowdown at 2,000-2,500 m \(30 km\/h\)/);
+  });
+});
+
 describe("times", () => {
   // The sample's train with each station's time rewritten by retime(h, m, s).
   function retimed(name, retime) {
@@ -672,6 +745,9 @@ describe("labels at every width", () => {
         await page.goto(url, { waitUntil: "load" });
         await page.waitForFunction(() => window.scenarioView && window.scenarioView.loads > 0);
         const length = await page.evaluate(() => window.scenarioView.length());
+        // The long line's run, a point every 50 m as calculated, is drawn
+        // from where it bends: about 1,500 points of 20,000.
+        if (name === "long line") assert.ok(await page.evaluate(() => window.scenarioView.runPoints()) < 3000);
         for (const [a, b] of [[0, length], [0.4 * length, 0.4 * length + 10000], [0.4 * length, 0.4 * length + 1500]]) {
           await page.evaluate((x, y) => { window.scenarioView.setRange(x, y); window.drawnBoxes = {}; }, a, b);
           await settle(page);
@@ -719,17 +795,18 @@ async function startServer(folder, files = 0) {
   return { child, url };
 }
 
-function request(url, headers = {}) {
+function request(url, headers = {}, method = "GET") {
   return new Promise((resolve, reject) => {
     // The path as written, without the normalising of a URL object.
     const [, port, rawPath] = url.match(/^http:\/\/127\.0\.0\.1:(\d+)(\/.*)$/);
-    const req = http.get({ host: "127.0.0.1", port, path: rawPath, headers }, (res) => {
+    const req = http.request({ host: "127.0.0.1", port, path: rawPath, headers, method }, (res) => {
       let body = "";
       res.on("data", (c) => (body += c));
       res.on("end", () => resolve({ status: res.statusCode, body }));
     });
     req.setTimeout(5000, () => req.destroy(new Error("no answer within 5 s")));
     req.on("error", reject);
+    req.end();
   });
 }
 
@@ -771,6 +848,25 @@ describe("the server", () => {
       assert.doesNotMatch(r.body, /<canvas|lunghezza|"objects"/);
     }
     assert.equal((await request(server.url + "data", { Host: `localhost:${u.port}` })).status, 200);
+  });
+
+  test("the place an editor posts is shown on the open page, the span kept", async () => {
+    await page.evaluate(() => window.scenarioView.setRange(100000, 104000));
+    await settle(page);
+    const moves = await page.evaluate(() => window.scenarioView.moves);
+    // Line 54 of the train description: the signal at 3500 m.
+    const line = fs.readFileSync(path.join(folder, trainFile), "latin1").split("\n")[53];
+    assert.match(line, /^segnale,\s+3500,/);
+    assert.equal((await request(server.url + "go?file=1&line=54", {}, "POST")).status, 200);
+    await page.waitForFunction((n) => window.scenarioView.moves > n, { timeout: 2000 }, moves);
+    await settle(page);
+    const [a, b] = await range(page);
+    assert.ok(Math.abs((a + b) / 2 - 3500) < 1 && Math.abs(b - a - 4000) < 1, `${a} to ${b}`);
+    // Read with GET, or from another host, it is refused.
+    assert.equal((await request(server.url + "go?file=1&line=54")).status, 405);
+    const u = new URL(server.url);
+    const r = await request(server.url + "go?file=1&line=54", { Host: `rebound.example:${u.port}` }, "POST");
+    assert.equal(r.status, 403);
   });
 
   test("an edited description shows on the open page within a second, the zoom kept", async () => {

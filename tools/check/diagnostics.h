@@ -15,6 +15,14 @@
 
 enum class Severity { error, warning };
 
+// A line of a description that a fault's message speaks of: the line that
+// put in a track cell what the fault finds there.
+struct CellOrigin {
+  std::string file;  // the description's path as shown
+  int line = 0;      // from 1
+  std::string what;  // "put a signal in track cell 42"
+};
+
 struct Diagnostic {
   Severity severity = Severity::error;
   int number = 0;     // the error number; 0 for a warning, or an error of the tools' own
@@ -34,6 +42,9 @@ struct Diagnostic {
   // The "file:line" of the slip that this fault follows from, which the
   // report shows first; empty when it follows from none.
   std::string follows;
+  // The lines that put in the cells what the message says they hold ("put
+  // there by"), in the message's order.
+  std::vector<CellOrigin> origins;
 
   // "error-15", or the warning's name ("unknown-keyword").
   std::string kind() const;

@@ -76,18 +76,27 @@ struct CellMove {
   std::function<std::string(int64_t)> said;
   std::string one;      // "move the signal there"
   std::string several;  // "move the signal to one of them"
+  // The value of the line that a step changes (from 1), what it becomes,
+  // and the mend's title ("Move the signal to 1950 m").
+  int value = 1;
+  std::function<int64_t(int64_t)> written;
+  std::function<std::string(int64_t)> title;
 };
 
 // "; the nearest cells still free are 40 (at 1950 m) and 42 (at 2050 m):
 // move the signal to one of them, or move what holds cell 41"; otherwise
 // when no free cell near would do.
 std::string free_cells_mend(const Form1& form, int64_t cell, const CellMove& move,
-                            const std::string& otherwise) {
+                            const std::string& otherwise, const Origins& origins) {
   std::vector<int64_t> steps = free_steps(form, cell);
   std::erase_if(steps, [&](int64_t step) { return !move.fits(step); });
   if (steps.empty()) return otherwise;
   std::string found;
   for (int64_t step : steps) {
+    if (origins.mend) {
+      origins.mend(move.value, move.written(step),
+                   move.title(step) + " (track cell " + std::to_string(cell + step) + ", free)");
+    }
     found +=
         (found.empty() ? "" : " and ") + std::to_string(cell + step) + " (" + move.said(step) + ")";
   }
@@ -100,12 +109,15 @@ std::string free_cells_mend(const Form1& form, int64_t cell, const CellMove& mov
 // The mend of a thing that a line places on a taken cell: the free cells
 // near it, at positions on the same 50 m steps.
 std::string free_cells_near(const Form1& form, const std::string& thing, int64_t position,
-                            int64_t cell) {
-  return free_cells_mend(form, cell,
-                         {[&](int64_t step) { return position + 50 * step >= 0; },
-                          [&](int64_t step) { return "at " + metres(position + 50 * step); },
-                          "move " + thing + " there", "move " + thing + " to one of them"},
-                         "");
+                            int64_t cell, const Origins& origins) {
+  return free_cells_mend(
+      form, cell,
+      {[&](int64_t step) { return position + 50 * step >= 0; },
+       [&](int64_t step) { return "at " + metres(position + 50 * step); },
+       "move " + thing + " there", "move " + thing + " to one of them", 1,
+       [&](int64_t step) { return position + 50 * step; },
+       [&](int64_t step) { return "Move " + thing + " to " + metres(position + 50 * step); }},
+      "", origins);
 }
 
 // The warning point of the slowdown at p, 1,200 m before it, on a taken
@@ -120,15 +132,17 @@ std::string warning_point(const Form1& form, int64_t p, const Origins& origins) 
              form, cell,
              {[](int64_t) { return true; },
               [&](int64_t step) { return "with the slowdown at " + metres(p + 50 * step); },
-              "move the slowdown there", "move the slowdown to one of those positions"},
-             "; move the slowdown, or what holds cell " + std::to_string(cell));
+              "move the slowdown there", "move the slowdown to one of those positions", 1,
+              [&](int64_t step) { return p + 50 * step; },
+              [&](int64_t step) { return "Move the slowdown to " + metres(p + 50 * step); }},
+             "; move the slowdown, or what holds cell " + std::to_string(cell), origins);
 }
 
 // A thing that a line places, on a taken cell, with its mend.
 std::string placed_on_taken_cell(const Form1& form, const std::string& thing, int64_t position,
                                  int64_t cell, const Origins& origins) {
   return taken_cell(form, thing, position, cell, origins) +
-         free_cells_near(form, thing, position, cell);
+         free_cells_near(form, thing, position, cell, origins);
 }
 
 // The station at p whose zone begins too soon after the previous zone's end:
@@ -206,8 +220,12 @@ std::string slowdown_end(const Form1& form, int64_t p, const Origins& origins) {
       free_cells_mend(form, cell,
                       {[&](int64_t step) { return *length + 50 * step >= 50; },
                        [&](int64_t step) { return "a length of " + metres(*length + 50 * step); },
-                       "give the slowdown that length", "give the slowdown one of those lengths"},
-                      "; move what holds cell " + std::to_string(cell));
+                       "give the slowdown that length", "give the slowdown one of those lengths", 3,
+                       [&](int64_t step) { return *length + 50 * step; },
+                       [&](int64_t step) {
+                         return "Give the slowdown a length of " + metres(*length + 50 * step);
+                       }},
+                      "; move what holds cell " + std::to_string(cell), origins);
   return thing + ", at " + metres(end) + ", falls on track cell " + std::to_string(cell) +
          holder(form, cell, origins) + mend;
 }

@@ -25,6 +25,9 @@ struct Origins {
   std::function<std::string(int station)> of_station;  // the station of record n
   // The value-th value of the line at fault, when it is a number.
   std::function<std::optional<int64_t>(int value)> value;
+  // Told each mend that the message offers by a new value of the line at
+  // fault: its value-th value written as written (the nearest free cells).
+  std::function<void(int value, int64_t written, const std::string& title)> mend;
 };
 
 std::string fault_message(const Form1& form, int number, int64_t position, std::string_view keyword,

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "model/caratteri.h"
 #include "model/numeri.h"
@@ -110,7 +111,22 @@ class FaultLocator {
       }
     }
     d.message = message;
+    d.origins.swap(origins_said_);
     d.fix = fix;
+    // The nearest free cells that the message offers, each as a mend that
+    // writes the value: a choice, since a later line may take the cell.
+    for (const auto& [value, written, title] : mends_said_) {
+      if (field.riga <= 0 || !where.text) break;
+      const std::string_view row = where.text->line(field.riga);
+      const int column = where.text->value_column(field.riga, field.colonna, value);
+      if (column <= field.colonna || static_cast<size_t>(column) > row.size()) continue;
+      const std::string_view rest = row.substr(static_cast<size_t>(column - 1));
+      const std::string_view old = rest.substr(0, rest.find_first_of(", \t"));
+      if (auto mend = field_rewrite(row, column, old, title, std::to_string(written))) {
+        d.choices.push_back(*mend);
+      }
+    }
+    mends_said_.clear();
     if (error_has_position(number)) d.position_m = position;
     report_.errors.push_back(d);
     report_.fault_lines.push_back(mendable(number, where) ? d.line : 0);
@@ -181,7 +197,10 @@ class FaultLocator {
   Origins origins(const CheckedDescription& faulty, int fault_row) const {
     Origins o;
     o.of_cell = [this, &faulty, fault_row](int64_t cell) {
-      return cell_origin(cell, faulty, fault_row);
+      std::optional<CellOrigin> origin = cell_origin(cell, faulty, fault_row);
+      if (!origin) return std::string();
+      origins_said_.push_back(*origin);
+      return origin->file + ":" + std::to_string(origin->line);
     };
     o.of_station = [this](int n) {
       int row = train_.text ? nth_line(*train_.text, Keyword::stazione, n) : 0;
@@ -190,17 +209,25 @@ class FaultLocator {
     if (fault_row > 0 && faulty.text) {
       o.value = [&faulty, fault_row](int k) { return number_at(*faulty.text, fault_row, k); };
     }
+    o.mend = [this](int value, int64_t written, const std::string& title) {
+      mends_said_.push_back({value, written, title});
+    };
     return o;
   }
 
-  // The line that put what cell holds there, as "file:line"; empty when none
-  // is found.
-  std::string cell_origin(int64_t cell, const CheckedDescription& faulty, int fault_row) const {
+  // The line that put what cell holds there; nullopt when none is found.
+  std::optional<CellOrigin> cell_origin(int64_t cell, const CheckedDescription& faulty,
+                                        int fault_row) const {
     if (cell < 0 || cell >= static_cast<int64_t>(form_.tratti.size())) return {};
     const tratto& c = form_.tratti[static_cast<size_t>(cell)];
     const CheckedDescription& where =
         (c.tipo == indicatore_vmax || c.tipo == cartello_indicatore) ? line_ : train_;
     if (!where.text) return {};
+    auto origin = [&](int row) -> std::optional<CellOrigin> {
+      if (row <= 0) return std::nullopt;
+      return CellOrigin{where.file, row,
+                        "put " + kind_words(c.tipo) + " in track cell " + std::to_string(cell)};
+    };
     const SourceText& text = *where.text;
     auto value = [&](int row, int k) { return number_at(text, row, k).value_or(INT32_MIN); };
     auto in_cell = [&](int64_t p) { return p != INT32_MIN && cella_di(p) == cell; };
@@ -245,14 +272,12 @@ class FaultLocator {
         };
         break;
       case fermata: {
-        int row = nth_line(text, Keyword::stazione, c.valore_1);
-        return row > 0 ? where.file + ":" + std::to_string(row) : std::string();
+        return origin(nth_line(text, Keyword::stazione, c.valore_1));
       }
       default:
         return {};
     }
-    int row = ::find_line(text, {keyword}, fits, &where == &faulty ? fault_row : 0);
-    return row > 0 ? where.file + ":" + std::to_string(row) : std::string();
+    return origin(::find_line(text, {keyword}, fits, &where == &faulty ? fault_row : 0));
   }
 
   static bool rest_is_blank(const SourceText& text, PosizioneCampo field) {
@@ -340,6 +365,15 @@ class FaultLocator {
   const CheckedDescription& line_;
   const CheckedDescription& train_;
   FaultReport report_;
+  // The origins that the message being written named, for its diagnostic.
+  mutable std::vector<CellOrigin> origins_said_;
+  // The mends by a new value that the message offered.
+  struct ValueMend {
+    int value;
+    int64_t written;
+    std::string title;
+  };
+  mutable std::vector<ValueMend> mends_said_;
 };
 
 }  // namespace

@@ -54,7 +54,9 @@ enum class Warning : uint8_t {
   length_written_as_end,
   position_in_km,
   line_far_longer,
+  line_far_shorter,
   before_the_start,
+  approach_codes_overwritten,
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
@@ -128,8 +130,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
      "station zone of negative length"},
     {Warning::times_backwards, "times-backwards",
-     "a station's timetable time earlier than the one before (a time of 0:00:00 counts as none; a "
-     "fall of more than 12 hours as a run past midnight)"},
+     "a station's timetable time earlier than the one before, or the clock set after the first "
+     "time (a time of 0:00:00 counts as none; a fall of more than 12 hours as a run past "
+     "midnight)"},
     {Warning::timetable_cannot_be_met, "timetable-cannot-be-met",
      "a station's timetable time earlier than the fastest run from the timed point before allows, "
      "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "
@@ -175,9 +178,16 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "it: kilometres written for metres"},
     {Warning::line_far_longer, "line-far-longer",
      "a line length more than twice as far as the farthest thing on the line"},
+    {Warning::line_far_shorter, "line-far-shorter",
+     "a line length short of the farthest thing on the line by more than its track cells' "
+     "7,000 m or by more than the length itself: the length in km, or a digit lost"},
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
+    {Warning::approach_codes_overwritten, "approach-codes-overwritten",
+     "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
+     "stopping point or another signal put theirs, or a station's stopping point on a signal: "
+     "the later line writes over the earlier without a word"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},

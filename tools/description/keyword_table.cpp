@@ -382,6 +382,30 @@ constexpr KeywordValue abatement_values[] = {
 
 constexpr W station_spelling[] = {"stazione"};
 constexpr std::string_view stored_as_written = "stored for the simulator as written";
+// The kinds of station: the zone each gives around p, whether it marks a
+// stopping point and approach codes, and the kinds the sample uses.
+constexpr ValueChoice station_kinds[] = {
+    {2,
+     "zone from p - zone / 2 to p + zone / 2, a stopping point and approach codes (the sample's "
+     "last station)"},
+    {5,
+     "zone from p - zone to p + 150, a stopping point, no approach codes (a station in the "
+     "sample)"},
+    {6, "zone from p - zone to p + 150, a stopping point, no approach codes"},
+    {7, "zone from p - zone to p + zone, a stopping point and approach codes"},
+    {8,
+     "zone from p - zone to p + zone, a stopping point and approach codes (the sample's first "
+     "station)"},
+    {12,
+     "zone from p - zone / 2 to p + zone / 2, a stopping point and approach codes (a station in "
+     "the sample)"},
+    {22, "as 12 (a station in the sample)"},
+    {23, "as 12 (a station in the sample)"},
+    {24, "as 12 (a station in the sample)"},
+    {25, "marks nothing in the track cells (a junction in the sample)"},
+    {26, "marks nothing in the track cells (a signal box in the sample)"},
+};
+
 constexpr KeywordValue station_values[] = {
     {.symbol = "p",
      .name = "position",
@@ -390,7 +414,12 @@ constexpr KeywordValue station_values[] = {
      .min = 0,
      .max = farthest,
      .stored = "must be a multiple of 50 (error 8)"},
-    {.symbol = "kind", .name = "kind", .form = byte_number, .min = 0, .max = 255},
+    {.symbol = "kind",
+     .name = "kind",
+     .form = byte_number,
+     .min = 0,
+     .max = 255,
+     .choices = station_kinds},
     {.symbol = "zone",
      .name = "zone length",
      .unit = "m",

@@ -29,6 +29,12 @@ enum class Section { general, body, train };
 // How the reader compares a keyword's words with a field.
 enum class LetterCase { exact, any };
 
+// A value that an author chooses among a few, with what it makes of the line.
+struct ValueChoice {
+  int64_t value;
+  std::string_view meaning;
+};
+
 struct KeywordValue {
   // The name the guide gives it in its lists ("p", "vas", "L").
   std::string_view symbol{};
@@ -48,6 +54,9 @@ struct KeywordValue {
   std::optional<int64_t> byte_from{};
   // How it is stored when that differs from as written; empty otherwise.
   std::string_view stored{};
+  // The values an editor offers for it, for one whose values each mean a
+  // different thing; empty for a quantity.
+  std::span<const ValueChoice> choices{};
 };
 
 // What a keyword's lines put along the line, as the viewer draws it.

@@ -1,5 +1,6 @@
 #include "tools/lsp/published_diagnostics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/utf8.h"
@@ -138,7 +139,11 @@ nlohmann::json params_of(const Analysis& analysis, const EditedFile& file,
   const DescriptionTexts texts{SourceText(text), SourceText(file.utf8)};
   for (const auto& d : analysis.diagnostics) {
     if (d.file == file.path) {
-      list.push_back(published_diagnostic(d, texts));
+      nlohmann::json item = published_diagnostic(d, texts);
+      if (!d.origins.empty()) {
+        item["relatedInformation"] = related_information(d.origins, analysis.edited);
+      }
+      list.push_back(std::move(item));
     } else if (missing != nullptr && d.file == missing->path) {
       nlohmann::json item = published_diagnostic(d, texts);
       item["range"] = range(0, 0, 0);
@@ -166,6 +171,28 @@ std::vector<nlohmann::json> publish_params(const Analysis& analysis,
     }
   }
   return params;
+}
+
+nlohmann::json related_information(const std::vector<CellOrigin>& origins,
+                                   const EditedScenario& edited) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const CellOrigin& origin : origins) {
+    const bool on_line = origin.file == edited.line.path;
+    if (!on_line && origin.file != edited.train.path) continue;
+    const EditedFile& file = on_line ? edited.line : edited.train;
+    const std::string bytes =
+        (on_line ? edited.scenario.line_text : edited.scenario.train_text).value_or("");
+    const SourceText read(bytes);
+    const SourceText shown(file.utf8);
+    if (origin.line > read.line_count() || origin.line > shown.line_count()) continue;
+    const int first = read.first_column(origin.line);
+    const int past = static_cast<int>(read.line(origin.line).size()) + 1;
+    list.push_back({{"location",
+                     {{"uri", file.uri},
+                      {"range", columns_range(shown, origin.line, std::max(first, 1), past)}}},
+                    {"message", origin.what}});
+  }
+  return list;
 }
 
 nlohmann::json whole_document_params(const std::string& uri, const std::string& message) {

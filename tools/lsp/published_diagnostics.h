@@ -35,6 +35,13 @@ nlohmann::json published_diagnostic(const Diagnostic& d, const DescriptionTexts&
 // the last) of line (from 1) of the shown text, in the editor's UTF-16 units.
 nlohmann::json columns_range(const SourceText& shown, int line, int from, int to);
 
+// The lines that put in the cells what a fault finds there (its origins),
+// as DiagnosticRelatedInformation: each at its first field to the end of
+// the line, in the description that holds it; an origin beyond the text is
+// left out.
+nlohmann::json related_information(const std::vector<CellOrigin>& origins,
+                                   const EditedScenario& edited);
+
 // A diagnostic about a whole document, at its start: for a scenario that
 // cannot be compiled.
 nlohmann::json whole_document_params(const std::string& uri, const std::string& message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/lsp/completion.h"
+#include "tools/lsp/definition.h"
 #include "tools/lsp/file_uri.h"
 #include "tools/lsp/hover.h"
 #include "tools/lsp/inlay_hints.h"
@@ -137,6 +138,11 @@ nlohmann::json Server::request(const std::string& method, const nlohmann::json& 
     return quick_fixes(settled_analysis(document), document.uri, params.at("range"),
                        params.value("context", nlohmann::json::object()));
   }
+  if (method == "textDocument/definition") {
+    const Document& document = document_of(params);
+    return definition(document, current_analysis(document),
+                      position_from_json(params.at("position")));
+  }
   if (method == "textDocument/inlayHint") {
     const Document& document = document_of(params);
     return inlay_hints(document, last_analysis(document), params.at("range"));
@@ -196,6 +202,7 @@ nlohmann::json Server::initialize_result() const {
             {"hoverProvider", true},
             {"completionProvider", {{"resolveProvider", false}}},
             {"documentSymbolProvider", true},
+            {"definitionProvider", true},
             {"inlayHintProvider", true},
             {"foldingRangeProvider", true},
             {"semanticTokensProvider", {{"legend", semantic_tokens_legend()}, {"full", true}}},

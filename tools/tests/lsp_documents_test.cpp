@@ -5,6 +5,7 @@
 // ends and characters they stand among.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -112,23 +113,36 @@ TEST(LspDocuments, ManyEditsInAnyOrderGiveTheTextOfOneAtATime) {
 
 // An editor's Replace All on the description of a long line: 20,000 edits
 // in one message, from the text's end as one editor sends them and from its
-// start as another does, each costing its own length, not the text's.
+// start as another does, each costing its own length, not the text's. The
+// time is held to that of one edit of the same text, taken in the same run:
+// a bound in seconds would fail on a loaded machine, and an edit that costs
+// the text's length makes the 20,000 take about 20,000 times one edit
+// (0.85 ms each on this text before the line index was kept).
 TEST(LspDocuments, TwentyThousandEditsInOneMessageTakeLittleTime) {
   std::string text;
   for (int n = 0; n < 22000; ++n) text += "curvad2, " + std::to_string(1200 + n * 45) + ", 300\r\n";
+  auto best_time = [&](const std::vector<Edit>& edits, std::string& edited) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      edited = in_one_message(text, edits);
+      best = std::min(
+          best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  std::string edited;
+  const double one_edit = best_time({{{19999, 0}, {19999, 7}, "curvas2"}}, edited);
   for (bool from_the_end : {true, false}) {
     std::vector<Edit> edits;
     for (int n = 0; n < 20000; ++n) {
       const int line = from_the_end ? 19999 - n : n;
       edits.push_back({{line, 0}, {line, 7}, "curvas2"});
     }
-    const auto start = std::chrono::steady_clock::now();
-    const std::string edited = in_one_message(text, edits);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "20,000 edits from the %s: %.3f s\n", from_the_end ? "end" : "start",
-                 seconds);
-    EXPECT_LT(seconds, 0.5);
+    const double seconds = best_time(edits, edited);
+    std::fprintf(stderr, "20,000 edits from the %s: %.3f s, %.0f times one edit (%.4f s)\n",
+                 from_the_end ? "end" : "start", seconds, seconds / one_edit, one_edit);
+    EXPECT_LT(seconds, 500 * one_edit);
     EXPECT_EQ(edited.find("curvad2"), edited.find("curvad2, " + std::to_string(1200 + 20000 * 45)));
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -124,6 +125,7 @@ TEST(Lsp, AnnouncesWhatItServes) {
   EXPECT_EQ(capabilities["hoverProvider"], true);
   EXPECT_TRUE(capabilities["completionProvider"].is_object());
   EXPECT_EQ(capabilities["documentSymbolProvider"], true);
+  EXPECT_EQ(capabilities["definitionProvider"], true);
   EXPECT_EQ(capabilities["inlayHintProvider"], true);
   EXPECT_EQ(capabilities["foldingRangeProvider"], true);
   EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
@@ -633,6 +635,98 @@ TEST(Lsp, CompletionOffersTheNearestFreeCellsForAPosition) {
             json::array());
 }
 
+// A fault about a taken cell links to the line that put there what holds
+// it: line 54 of the train description, "segnale,     3500, ...", moved onto
+// the signal of line 53 at 800 m.
+TEST(Lsp, AFaultOnATakenCellLinksTheLineThatPutThereWhatHoldsIt) {
+  LspSession server;
+  open_sample(server);
+  replace(server, train_uri, 2, range(53, 13, 17), " 800");
+  json train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_EQ(train[0]["code"], "error-16") << train.dump(1);
+  const json& related = train[0]["relatedInformation"];
+  ASSERT_EQ(related.size(), 1U) << train.dump(1);
+  EXPECT_EQ(related[0]["location"]["uri"], train_uri);
+  EXPECT_EQ(related[0]["location"]["range"], range(52, 0, 61));
+  EXPECT_EQ(related[0]["message"], "put a signal in track cell 17");
+  // Go to definition on the faulty line leads there too.
+  json reply = server.request("textDocument/definition", {{"textDocument", document(train_uri)},
+                                                          {"position", position(53, 2)}});
+  EXPECT_EQ(reply["result"], json::array({related[0]["location"]})) << reply.dump(1);
+  // A fault that names no other line has none.
+  replace(server, train_uri, 3, range(53, 13, 17), "3x00");
+  train = server.diagnostics_for(train_uri);
+  ASSERT_FALSE(train.empty());
+  EXPECT_FALSE(train[0].contains("relatedInformation")) << train.dump(1);
+}
+
+// Go to definition on a station leads to the sign board of the line
+// description that names it: its name or the name's first words in
+// parentheses, the nearest when several do.
+TEST(Lsp, AStationLeadsToTheSignBoardThatNamesIt) {
+  struct Case {
+    int train_line;  // from 0
+    int board_line;  // from 0; -1 for none
+    int board_end;
+  };
+  const Case cases[] = {
+      {21, 87, 56},  // ARVENA CENTRALE: "(ARVENA)(KM 128 + 200 )"
+      {31, 92, 63},  // BIVIO FERRASCO: "(BIVIO FERRASCO)(KM 62 + 400 )"
+      {38, 97, 76},  // P.M. LE GRAZIE: a quoted text with a comma in it
+      {40, 98, 58},  // COLMAGGIO PONTE: "(COLMAGGIO)" only
+      {41, 98, 58},  // COLMAGGIO
+      {23, -1, 0},   // VILLAFOSCA: no board names it
+      {52, -1, 0},   // a signal
+  };
+  LspSession server;
+  initialise(server);
+  open(server, train_uri, sample + "/" + train_name);
+  for (const Case& c : cases) {
+    json reply = server.request(
+        "textDocument/definition",
+        {{"textDocument", document(train_uri)}, {"position", position(c.train_line, 3)}});
+    json expected = json::array();
+    if (c.board_line >= 0) {
+      expected.push_back({{"uri", line_uri}, {"range", range(c.board_line, 0, c.board_end)}});
+    }
+    EXPECT_EQ(reply["result"], expected) << "train line " << c.train_line << ": " << reply.dump(1);
+  }
+}
+
+// Values of a few choices are offered from the keyword table: in the kind
+// of a station (line 22 of the train description, "stazione,        0,   8,"),
+// the kinds, each with what it makes of the zone; in a curve's keyword field
+// (line 20 of the line description, "curvad2, ..."), each side and class
+// with its turn.
+TEST(Lsp, CompletionOffersStationKindsAndCurveClasses) {
+  LspSession server;
+  open_sample(server);
+  auto complete = [&](const std::string& uri, int line, int character) {
+    return server.request(
+        "textDocument/completion",
+        {{"textDocument", document(uri)}, {"position", position(line, character)}})["result"];
+  };
+  const json kinds = complete(train_uri, 21, 23);
+  const std::vector<std::string> expected = {"2",  "5",  "6",  "7",  "8", "12",
+                                             "22", "23", "24", "25", "26"};
+  EXPECT_EQ(labels(kinds), expected) << kinds.dump(1);
+  for (const auto& item : kinds) EXPECT_EQ(item["textEdit"]["range"], range(21, 22, 23));
+  EXPECT_EQ(kinds[1]["documentation"],
+            "zone from p - zone to p + 150, a stopping point, no approach codes (a station in "
+            "the sample)");
+  // The zone, a quantity, has none; nor has a station's name.
+  EXPECT_EQ(complete(train_uri, 21, 28), json::array());
+  const json curves = complete(line_uri, 19, 3);
+  std::map<std::string, std::string> details;
+  for (const auto& item : curves) details[item["label"]] = item["detail"];
+  EXPECT_EQ(details["curvas3"],
+            "left curve, class 3: 0.0004 radians per metre, a radius of about 2500 m");
+  EXPECT_EQ(details["curvad6"],
+            "right curve, class 6: 0.003 radians per metre, a radius of about 333 m");
+  EXPECT_EQ(details.count("curvad1") + details.count("curvas6"), 2U);
+}
+
 TEST(Lsp, OutlinesStationsSignalsSlowdownsCurvesAndBoards) {
   LspSession server;
   open_sample(server);
@@ -986,6 +1080,75 @@ TEST(Lsp, QuickFixesAreThoseOfTheDiagnosticTheyMend) {
   EXPECT_EQ(titles(range(19, 0, 33), json::array({extra})),
             std::vector<std::string>{"Remove \"300\""});
   EXPECT_EQ(titles(range(19, 0, 0), json::array()).size(), 2U);
+}
+
+// A thing on a taken track cell is offered a move to each of the nearest
+// free cells that its message names, as a choice: none is preferred, and
+// fix all writes none, since a later line may take the cell.
+TEST(Lsp, AThingOnATakenCellIsOfferedTheNearestFreeCells) {
+  struct Case {
+    const char* what;
+    bool on_line;  // the line description, else the train description
+    int line;      // from 0
+    int from, to;  // the range replaced
+    const char* text;
+    const char* code;
+    std::vector<std::string> titles;
+    std::vector<std::string> written;
+  };
+  const std::vector<Case> cases = {
+      // Line 54: "segnale,     3500, ..." onto the signal at 800 m.
+      {"a signal",
+       false,
+       53,
+       13,
+       17,
+       " 800",
+       "error-16",
+       {"Move the signal to 750 m (track cell 16, free)",
+        "Move the signal to 850 m (track cell 18, free)"},
+       {"750", "850"}},
+      // Line 89: "cartello_indicatore,    36500, ..." onto the board at 3000 m.
+      {"a sign board",
+       true,
+       88,
+       24,
+       29,
+       " 3000",
+       "error-6",
+       {"Move the sign board to 2950 m (track cell 60, free)",
+        "Move the sign board to 3050 m (track cell 62, free)"},
+       {"2950", "3050"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LspSession server;
+    open_sample(server);
+    const std::string& uri = c.on_line ? line_uri : train_uri;
+    replace(server, uri, 2, range(c.line, c.from, c.to), c.text);
+    json published = server.diagnostics_for(uri);
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published[0]["code"], c.code) << published.dump(1);
+    json reply = server.request("textDocument/codeAction",
+                                {{"textDocument", document(uri)},
+                                 {"range", published[0]["range"]},
+                                 {"context", {{"diagnostics", json::array({published[0]})}}}});
+    std::vector<std::string> titles, written;
+    for (const auto& action : reply["result"]) {
+      titles.push_back(action["title"].get<std::string>());
+      EXPECT_FALSE(action.value("isPreferred", false)) << action.dump();
+      const json& edit = action["edit"]["changes"][uri][0];
+      EXPECT_EQ(edit["range"], published[0]["range"]) << action.dump();
+      written.push_back(edit["newText"].get<std::string>());
+    }
+    EXPECT_EQ(titles, c.titles) << reply.dump(1);
+    EXPECT_EQ(written, c.written);
+    json all = server.request("textDocument/codeAction",
+                              {{"textDocument", document(uri)},
+                               {"range", range(0, 0, 0)},
+                               {"context", {{"only", json::array({"source.fixAll"})}}}});
+    EXPECT_EQ(all["result"], json::array()) << all.dump(1);
+  }
 }
 
 TEST(Lsp, AFieldNearTwoKeywordsOffersBothAndFixAllLeavesTheChoice) {

@@ -4,12 +4,16 @@
 // them alone: the follower of a cascade stands under its cause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "tests/support/files.h"
+#include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -76,6 +80,155 @@ TEST(NewAuthor, EachMistakeIsToldAtItsLine) {
         << (s.file == line ? "line" : "train") << " description, line " << s.line << ": " << s.what
         << " is not told\n"
         << report.dump(1);
+  }
+}
+
+// A second new author's scenario, written from the guide alone: a 46 km line
+// with 10 stations, 18 signals, two slowdowns and a climb through two
+// mountain stretches, clean under --strict; and 33 mistakes made in copies
+// of it, one at a time, each told at its line. A last station given the
+// first station's kind 8 is not told: the kinds are values for the
+// simulator, which the guide leaves to the author.
+enum class Edit { replace, insert, remove, swap };
+
+struct Mistake {
+  File file;
+  int line;
+  Edit edit;
+  std::string text;  // the line written, without its line end
+  std::string what;
+};
+
+// The text's lines, parted at CR LF.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
+  const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};
+  {
+    auto outcome = tool_test::run_scenario({"check", "--strict", fixture.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  }
+  const Mistake mistakes[] = {
+      {line, 20, Edit::replace, "pendneza,   10000,     6", "keyword transposed: pendneza"},
+      {line, 10, Edit::replace, "curvadestra3,     3000,    700",
+       "curve named curvadestra3 (the s makes it left)"},
+      {line, 30, Edit::replace,
+       "indicatori_vmax,    30500,    25,   26,   28,  0,    25,   26,   28,  0",
+       "speed board speeds in m/s"},
+      {line, 20, Edit::replace, "pendenza,   10,     6", "gradient position in km"},
+      {line, 4, Edit::replace, "lunghezza percorso,   46", "line length in km"},
+      {line, 11, Edit::replace, "curvas2,     1200,   7500", "curve position and length swapped"},
+      {train, 18, Edit::replace,
+       "stazione,     9000,  22,  500,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,  52,  6,  0,  PRATOLUNGO",
+       "station hours and minutes swapped"},
+      {train, 19, Edit::replace,
+       "stazione,    14000,  12,  400,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,   6, 53, 30,  CASALE DEL "
+       "RIO",
+       "timetable too tight (5 km in 90 s)"},
+      {train, 12, Edit::remove, "", "first speed limit line forgotten"},
+      {train, 27, Edit::replace, "- attenzione, velocita ridotta a 50 nella trincea dei Tornanti",
+       "comma in a comment before a keyword word"},
+      {train, 37, Edit::insert, "segnale,    11500,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0",
+       "signal line duplicated"},
+      {train, 22, Edit::insert,
+       "stazione,    23000,   5,  300,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7,  9,  0,  FERMATA "
+       "TORNANTI",
+       "station line duplicated"},
+      {train, 22, Edit::swap, "", "two station lines swapped"},
+      {train, 9, Edit::swap, "", "adhesion lines swapped"},
+      {train, 19, Edit::replace,
+       "stazione,    14000,  12,  400,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,   6, 57, 30,  CASALE DEL "
+       "RI\xC3\x92",
+       "train description saved as UTF-8 with an accented name"},
+      {line, 26, Edit::replace, "montagna,   25000,   30000,   13",
+       "second mountain stretch overlapping the first"},
+      {train, 48, Edit::replace, "segnale,    47300,   2,   3, 1, 1,   1,   2,   3, 1, 1,    60",
+       "signal beyond the line end"},
+      {train, 24, Edit::replace,
+       "stazione,    38000,  22, 4000,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   7, 24, 30,  BRENTA "
+       "BASSA",
+       "station zone 4000 m"},
+      {train, 40, Edit::replace, "segnale,    18100,   2,   2, 1, 0,   0,   1,   2, 1, 0,     0",
+       "signal inside a station zone"},
+      {train, 29, Edit::replace, "rallentamento,    35000,    80,    0.6,   1,   0,   0",
+       "slowdown length in km"},
+      {line, 12, Edit::replace, "curvad4,    12800,    0.45", "curve length in km"},
+      {line, 21, Edit::replace, "pendenza,   18000,    1.8", "gradient in percent"},
+      {train, 6, Edit::replace, "orologio,   6:40:00", "clock with colons"},
+      {line, 29, Edit::replace,
+       "indicatori_vmax,    17500,    70,   75,   80,  1,    70,   75,   80",
+       "speed board missing a stripe value"},
+      {train, 24, Edit::replace,
+       "stazione,    38000,  22,  500,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   7, 24, 30,  BRENTA "
+       "BASSA, SCALO",
+       "station name with an unquoted comma"},
+      {train, 22, Edit::replace,
+       "stazione,    28500,  26,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   7,  4,  0,  P.M. PASSO "
+       "DEL CERVO",
+       "times going backwards (typo 7:04 after 7:09)"},
+      {train, 6, Edit::replace, "orologio,   6  50  0", "clock set after the first departure"},
+      {train, 36, Edit::replace, "segnale,    11,500,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0",
+       "decimal comma in a signal position"},
+      {train, 13, Edit::replace, "velocita,    18000,    9", "speed limit 9 for 90"},
+      {line, 35, Edit::insert, "cartello_indicatore,    48000,   (FINE LINEA)",
+       "sign board beyond the line end"},
+      {train, 28, Edit::replace, "rallentamento,    50,    21000,    800,   1,   1,   0",
+       "slowdown speed and start swapped"},
+      {line, 25, Edit::replace, "montagna,   26000,   18000,   2",
+       "mountain start and end swapped"},
+      {train, 1, Edit::replace, "\xEF\xBB\xBF- Regionale 52 Sorvana - Brenta Alta",
+       "train description with a UTF-8 BOM"},
+  };
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.what);
+    TempFolder folder;
+    std::string texts[2];
+    for (int f = 0; f < 2; ++f) texts[f] = read_file((fixture / names[f]).string());
+    std::vector<std::string> lines = lines_of(texts[m.file]);
+    const auto at = lines.begin() + (m.line - 1);
+    switch (m.edit) {
+      case Edit::replace:
+        *at = m.text;
+        break;
+      case Edit::insert:
+        lines.insert(at, m.text);
+        break;
+      case Edit::remove:
+        lines.erase(at);
+        break;
+      case Edit::swap:
+        std::iter_swap(at, at + 1);
+        break;
+    }
+    texts[m.file] = joined(lines);
+    for (int f = 0; f < 2; ++f) write_plain_file((folder / names[f]), texts[f]);
+    auto outcome = tool_test::run_scenario({"check", "--json", "--strict", folder.path()});
+    const nlohmann::json report = nlohmann::json::parse(outcome.out);
+    bool told = false;
+    for (const auto& d : report["diagnostics"]) {
+      const std::string name = std::filesystem::path(d["file"].get<std::string>()).filename();
+      const int line = d.value("line", 0);
+      told = told || (name == names[m.file] && !d.contains("follows") &&
+                      (line == m.line || (m.edit == Edit::swap && line == m.line + 1)));
+    }
+    EXPECT_TRUE(told) << (m.file == line ? "line" : "train") << " description, line " << m.line
+                      << ": not told\n"
+                      << report.dump(1);
   }
 }
 

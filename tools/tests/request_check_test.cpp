@@ -46,6 +46,21 @@ TEST(RequestCheck, ServesOnlyThePageAndItsDataToTheLoopbackWithTheToken) {
       {"GET", "127.0.0.1:8123", t + "/data/", Answer::not_found},
       {"GET", "127.0.0.1:8123", t + "//data", Answer::not_found},
       {"GET", "127.0.0.1:8123", "http://127.0.0.1:8123" + t + "/data", Answer::not_found},
+      // The place to show is set by POST alone, with a description 0 or 1
+      // and a line from 1, and only with the token to this host.
+      {"POST", "127.0.0.1:8123", t + "/go?file=1&line=54", Answer::go},
+      {"POST", "127.0.0.1:8123", t + "/go?line=1&file=0", Answer::go},
+      {"GET", "127.0.0.1:8123", t + "/go?file=1&line=54", Answer::wrong_method},
+      {"HEAD", "127.0.0.1:8123", t + "/go?file=1&line=54", Answer::wrong_method},
+      {"POST", "127.0.0.1:8123", t + "/go", Answer::not_found},
+      {"POST", "127.0.0.1:8123", t + "/go?file=2&line=54", Answer::not_found},
+      {"POST", "127.0.0.1:8123", t + "/go?file=1&line=0", Answer::not_found},
+      {"POST", "127.0.0.1:8123", t + "/go?file=1&line=-3", Answer::not_found},
+      {"POST", "127.0.0.1:8123", t + "/go?file=1&line=5x", Answer::not_found},
+      {"POST", "127.0.0.1:8123", t + "/go?file=1&line=99999999999999999999", Answer::not_found},
+      {"POST", "127.0.0.1:8123", t + "/go/?file=1&line=5", Answer::wrong_method},
+      {"POST", "127.0.0.1:8123", "/go?file=1&line=5", Answer::wrong_token},
+      {"POST", "rebound.example:8123", t + "/go?file=1&line=5", Answer::wrong_host},
       {"POST", "127.0.0.1:8123", t + "/data", Answer::wrong_method},
       {"PUT", "127.0.0.1:8123", t + "/", Answer::wrong_method},
   };
@@ -61,6 +76,22 @@ TEST(RequestCheck, TakesTheVersionThePageWaitsOn) {
   EXPECT_EQ(decide("GET", "127.0.0.1:8123", wait + "?x=1&version=7", token, port).version, 7);
   EXPECT_EQ(decide("GET", "127.0.0.1:8123", wait, token, port).version, 0);
   EXPECT_EQ(decide("GET", "127.0.0.1:8123", wait + "?version=abc", token, port).version, 0);
+}
+
+TEST(RequestCheck, TakesThePlaceToShowAndTheMovesThePageHasSeen) {
+  const std::string t = "/" + std::string(token);
+  const Decision go = decide("POST", "127.0.0.1:8123", t + "/go?file=1&line=54", token, port);
+  EXPECT_EQ(go.file, 1);
+  EXPECT_EQ(go.line, 54);
+  const Decision wait =
+      decide("GET", "127.0.0.1:8123", t + "/wait?version=3&moves=12", token, port);
+  EXPECT_EQ(wait.version, 3);
+  EXPECT_EQ(wait.moves, 12);
+  EXPECT_EQ(decide("GET", "127.0.0.1:8123", t + "/wait?version=3", token, port).moves, 0);
+  // A parameter is found by its whole name.
+  EXPECT_EQ(decide("GET", "127.0.0.1:8123", t + "/wait?xversion=9&version=2", token, port).version,
+            2);
+  EXPECT_EQ(status_of(Answer::go), 200);
 }
 
 TEST(RequestCheck, RefusalsHaveTheirStatus) {

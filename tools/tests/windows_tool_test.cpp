@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "app/contenitore.h"
@@ -113,6 +114,97 @@ TEST(WindowsTool, AnAccentedRouteIsCheckedPackedAndRunAsOnLinux) {
     ASSERT_NE(found, left.end()) << "the package did not write " << name;
     EXPECT_EQ(found->second, bytes) << name << " differs from the tools' compile";
   }
+}
+
+// The process of scenario.exe under wine whose command line names what; 0
+// when there is none.
+pid_t windows_tool_process(const std::string& what) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string words;
+    try {
+      words = read_file(entry.path().string() + "/cmdline");
+    } catch (const std::exception&) {
+      continue;  // ended meanwhile
+    }
+    if (words.find("scenario.exe") != std::string::npos && words.find(what) != std::string::npos) {
+      return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return 0;
+}
+
+// scenario.exe names a folder in UTF-8 and a package in the system's code
+// page, yet both hold an accented folder by one name: check --fix, stopped
+// while it holds the folder (it has written a mend and checks the long line
+// again), keeps a package started then waiting; once the check goes on and
+// ends, the package compiles the whole scenario and deletes its descriptions,
+// as alone, and no mend is left behind.
+TEST(WindowsTool, AToolAndAPackageInOneAccentedFolderTakeOneHold) {
+  if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
+  const char* probe = std::getenv("PACCHETTO_PROBE");
+  if (probe == nullptr || *probe == '\0') GTEST_SKIP() << "PACCHETTO_PROBE is not set";
+  const GeneratedDescriptions long_line = generate_long_line(1000);
+  std::string slipped_train = long_line.train;
+  slipped_train.replace(slipped_train.find("segnale,"), 8, "segnlae,");
+  TempFolder author, root, alone;
+  tool_test::write_scenario(author.path(), long_line.line, long_line.train);
+  // Letters that the package's code page holds too.
+  const std::string folder = root / "Linea \xC3\xA8 gi\xC3\xB9";
+  fs::create_directory(folder);
+  const std::string package = "Valle_R1.exe";
+  ASSERT_EQ(tool_test::run(SCENARIO_PATH,
+                           {"pack", "--target", "windows", "--stub", PACCHETTO_WINDOWS_IN_TREE,
+                            "-o", folder + "/" + package, author.path()})
+                .status,
+            0);
+  const auto run_package = [&](const std::string& in) {
+    return tool_test::run(
+        "/usr/bin/env",
+        {"LC_ALL=C.UTF-8", "WINEDEBUG=-all", wine(), probe, "run", in + "/" + package}, in);
+  };
+  fs::copy_file(folder + "/" + package, alone / package);
+  tool_test::write_scenario(alone.path(), long_line.line, slipped_train);
+  ASSERT_EQ(run_package(alone.path()).status, 0);
+  const auto expected = folder_files(alone.path());
+  int caught = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != package) fs::remove(entry.path());
+    }
+    tool_test::write_scenario(folder, long_line.line, slipped_train);
+    auto check = std::async(std::launch::async, [&] {
+      return tool_test::run_windows_tool({"check", "--fix", folder}, "");
+    });
+    // The check holds the folder when its mend's temporary file is there.
+    pid_t held = 0;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (held == 0 && check.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < give_up) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().find(".~") == std::string::npos) continue;
+        held = windows_tool_process(folder);
+        if (held != 0 && kill(held, SIGSTOP) != 0) held = 0;
+        break;
+      }
+    }
+    auto ran = std::async(std::launch::async, [&] { return run_package(folder); });
+    if (held != 0) {
+      ++caught;
+      EXPECT_EQ(ran.wait_for(std::chrono::seconds(2)), std::future_status::timeout)
+          << "the package ended while the check held the folder";
+      kill(held, SIGCONT);
+    }
+    const tool_test::Outcome checked = check.get();
+    const tool_test::Outcome package_end = ran.get();
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_EQ(package_end.status, 0) << package_end.out << package_end.err;
+    ASSERT_TRUE(folder_files(folder) == expected)
+        << "the folder holds files torn, stray or missing";
+  }
+  EXPECT_GT(caught, 0) << "no check was caught holding the folder";
 }
 
 // A console hands a pattern to the program as it is: scenario.exe expands it
@@ -441,6 +533,7 @@ class StartedTool {
   void press_a_key() { ASSERT_EQ(write(key_, "\n", 1), 1); }
   void interrupt() const { kill(pid_, SIGINT); }
   int status() const { return status_; }
+  bool ended() const { return ended_; }
   std::string out() const { return read_file(outputs_ / "out"); }
   std::string err() const { return read_file(outputs_ / "err"); }
 
@@ -455,6 +548,21 @@ class StartedTool {
 constexpr auto long_enough = std::chrono::seconds(3);  // wine starts within it
 constexpr auto at_most = std::chrono::seconds(60);
 constexpr const char* the_question = "Press a key to close this window.";
+
+// Started as from Explorer and given long_enough to show what it shows.
+// Under load wine now and then ends a program that it never started, with
+// status 1 and not a word on either stream (the comparison's runs meet it
+// too); such a start is tried once more.
+std::unique_ptr<StartedTool> started_from_explorer(const std::vector<std::string>& args) {
+  auto started = std::make_unique<StartedTool>(args, true);
+  if (started->ends_within(long_enough) && started->status() == 1 && started->out().empty() &&
+      started->err().empty()) {
+    std::fprintf(stderr, "warning: wine ended scenario.exe without a word; it is started again\n");
+    started = std::make_unique<StartedTool>(args, true);
+    started->ends_within(long_enough);
+  }
+  return started;
+}
 
 TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   if (tool_test::windows_tool().empty()) GTEST_SKIP() << no_windows_tool;
@@ -480,25 +588,25 @@ TEST(WindowsTool, StartedFromExplorerItReportsWhatWasDroppedAndWaitsForAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "nothing dropped" : c.args[0]);
-    StartedTool started(c.args, true);
-    ASSERT_FALSE(started.ends_within(long_enough)) << "it ended without a key: " << started.out();
-    const std::string waiting = started.out();
+    const auto started = started_from_explorer(c.args);
+    ASSERT_FALSE(started->ended()) << "it ended without a key: " << started->out();
+    const std::string waiting = started->out();
     const size_t shown = waiting.find(c.shown);
-    EXPECT_NE(shown, std::string::npos) << waiting << started.err();
+    EXPECT_NE(shown, std::string::npos) << waiting << started->err();
     EXPECT_GT(waiting.find(the_question), shown) << waiting;
-    started.press_a_key();
-    ASSERT_TRUE(started.ends_within(at_most)) << "a key did not end it";
-    EXPECT_EQ(started.status(), c.status) << started.out() << started.err();
+    started->press_a_key();
+    ASSERT_TRUE(started->ends_within(at_most)) << "a key did not end it";
+    EXPECT_EQ(started->status(), c.status) << started->out() << started->err();
   }
   // A folder with a fault: the fault shown, the status kept.
   write_plain_file(folder + "/Citt\xC3\xA0_S\xC3\xB9_linea.txt",
                    "[generale]\r\nlunghezza percorso, x\r\n");
-  StartedTool faulty({folder}, true);
-  ASSERT_FALSE(faulty.ends_within(long_enough));
-  faulty.press_a_key();
-  ASSERT_TRUE(faulty.ends_within(at_most));
-  EXPECT_EQ(faulty.status(), 1);
-  EXPECT_NE(faulty.out().find("error"), std::string::npos) << faulty.out();
+  const auto faulty = started_from_explorer({folder});
+  ASSERT_FALSE(faulty->ended());
+  faulty->press_a_key();
+  ASSERT_TRUE(faulty->ends_within(at_most));
+  EXPECT_EQ(faulty->status(), 1);
+  EXPECT_NE(faulty->out().find("error"), std::string::npos) << faulty->out();
 }
 
 TEST(WindowsTool, FromAConsoleItNeverWaits) {

@@ -57,6 +57,8 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "length-written-as-end",
                                         "position-in-km",
                                         "line-far-longer",
+                                        "line-far-shorter",
+                                        "approach-codes-overwritten",
                                         "before-the-start",
                                         "stored-otherwise",
                                         "text-after-quote",
@@ -179,6 +181,20 @@ std::vector<Mistake> mistakes() {
       // A station zone of 4,000 m.
       {"value-out-of-range", "",
        T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
+      // The length in km: what stands on the line lies past it.
+      {"line-far-shorter", "curvas3, 8000, 300\r\ncurvad3, 9000, 300\r\n", T, false, 2, 24},
+      // A gradient's position in km, in the cell of the one at 0.
+      {"profile-out-of-order", "pendenza, 0, 2\r\npendenza, 10, 6\r\n", T, false, 5, 11},
+      // The clock after the first station's time.
+      {"times-backwards", "",
+       "[generale]\r\norologio, 9 20 0\r\nvelocita,  0,  120\r\naderenza,  0,  100\r\n" +
+           station(500, "9,10,0, ", "A"),
+       true, 2, 11},
+      // A signal inside a station's zone, its approach code in the cell of the station's.
+      {"approach-codes-overwritten", "",
+       T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
+           "segnale, 3050, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 6, 10},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <random>
+#include <system_error>
 
 namespace {
 
@@ -16,14 +17,23 @@ bool same_token(std::string_view a, std::string_view b) {
   return differ == 0;
 }
 
-int64_t version_asked(std::string_view query) {
-  constexpr std::string_view key = "version=";
-  size_t at = query.find(key);
-  if (at == std::string_view::npos) return 0;
-  std::string_view digits = query.substr(at + key.size());
-  int64_t version = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), version);
-  return version;
+// The number after "name=" among the query's parameters; fallback when it
+// is missing or not a number.
+int64_t number_asked(std::string_view query, std::string_view name, int64_t fallback = 0) {
+  for (size_t start = 0; start <= query.size();) {
+    size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    std::string_view parameter = query.substr(start, end - start);
+    if (parameter.size() > name.size() && parameter.starts_with(name) &&
+        parameter[name.size()] == '=') {
+      std::string_view digits = parameter.substr(name.size() + 1);
+      int64_t value = 0;
+      auto [past, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+      return error == std::errc() && past == digits.data() + digits.size() ? value : fallback;
+    }
+    start = end + 1;
+  }
+  return fallback;
 }
 
 // "127.0.0.1:PORT" or "localhost:PORT", exactly.
@@ -47,12 +57,24 @@ Decision decide(std::string_view method, std::string_view host, std::string_view
   size_t slash = path.find('/', 1);
   std::string_view given = path.substr(1, slash == std::string_view::npos ? path.npos : slash - 1);
   if (!same_token(given, token)) return {Answer::wrong_token};
-  if (method != "GET" && method != "HEAD") return {Answer::wrong_method};
   std::string_view resource =
       slash == std::string_view::npos ? std::string_view{"\x01"} : path.substr(slash + 1);
+  const bool post = method == "POST";
+  if (resource == "go") {
+    if (!post) return {Answer::wrong_method};
+    const int64_t file = number_asked(query, "file", -1);
+    const int64_t line = number_asked(query, "line", -1);
+    if ((file != 0 && file != 1) || line < 1) return {Answer::not_found};
+    return {.answer = Answer::go, .file = file, .line = line};
+  }
+  if (method != "GET" && method != "HEAD") return {Answer::wrong_method};
   if (resource.empty()) return {Answer::page};
   if (resource == "data") return {Answer::data};
-  if (resource == "wait") return {Answer::wait, version_asked(query)};
+  if (resource == "wait") {
+    return {.answer = Answer::wait,
+            .version = number_asked(query, "version"),
+            .moves = number_asked(query, "moves")};
+  }
   return {Answer::not_found};
 }
 

@@ -77,6 +77,11 @@ struct ViewServer::State {
   asio::steady_timer accept_timer{context};
   std::vector<std::weak_ptr<Session>> waiting;
   size_t cap = connection_cap();
+  // The place an editor last asked to be shown (a description's line), and
+  // how many it has asked for, which the pages' waits count.
+  int64_t moves = 0;
+  int64_t place_file = 0;
+  int64_t place_line = 0;
 
   explicit State(LiveScenario& l) : live(l) {}
 
@@ -86,6 +91,8 @@ struct ViewServer::State {
   void look();
   // Closes the oldest connection that waits for a request: false when none does.
   bool close_oldest_idle();
+  // Tells every waiting page the version and the place.
+  void wake_all();
 };
 
 namespace {
@@ -161,7 +168,15 @@ class Session : public std::enable_shared_from_this<Session> {
     Decision d = decide(std::string_view(request.method_string()),
                         std::string_view(host.data(), host.size()),
                         std::string_view(request.target()), state_.token, state_.port());
-    if (d.answer == Answer::wait && state_.live.version() <= d.version) {
+    if (d.answer == Answer::go) {
+      state_.place_file = d.file;
+      state_.place_line = d.line;
+      ++state_.moves;
+      send(version_reply());
+      state_.wake_all();
+      return;
+    }
+    if (d.answer == Answer::wait && state_.live.version() <= d.version && state_.moves <= d.moves) {
       waiting_ = true;
       state_.waiting.push_back(weak_from_this());
       timer_.expires_after(longest_wait);
@@ -181,6 +196,7 @@ class Session : public std::enable_shared_from_this<Session> {
       case Answer::data:
         return {status, "application/json", state_.live.data()};
       case Answer::wait:
+      case Answer::go:
         return version_reply();
       case Answer::wrong_host:
         return {status, "text/plain; charset=utf-8",
@@ -188,7 +204,7 @@ class Session : public std::enable_shared_from_this<Session> {
       case Answer::wrong_token:
         return {status, "text/plain; charset=utf-8", "refused: wrong token\n"};
       case Answer::wrong_method:
-        return {status, "text/plain; charset=utf-8", "only GET\n"};
+        return {status, "text/plain; charset=utf-8", "only GET, and POST of the place\n"};
       case Answer::not_found:
         break;
     }
@@ -196,7 +212,10 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   Reply version_reply() const {
-    return {200, "application/json", "{\"version\":" + std::to_string(state_.live.version()) + "}"};
+    return {200, "application/json",
+            "{\"version\":" + std::to_string(state_.live.version()) +
+                ",\"moves\":" + std::to_string(state_.moves) + ",\"place\":[" +
+                std::to_string(state_.place_file) + "," + std::to_string(state_.place_line) + "]}"};
   }
 
   void tell_version() {
@@ -283,15 +302,17 @@ void ViewServer::State::look() {
   look_timer.async_wait([this](boost::beast::error_code ec) {
     if (ec) return;
     reap_browser_starter();
-    if (live.refresh()) {
-      auto sessions = std::move(waiting);
-      waiting.clear();
-      for (auto& weak : sessions) {
-        if (auto session = weak.lock()) session->wake();
-      }
-    }
+    if (live.refresh()) wake_all();
     look();
   });
+}
+
+void ViewServer::State::wake_all() {
+  auto sessions = std::move(waiting);
+  waiting.clear();
+  for (auto& weak : sessions) {
+    if (auto session = weak.lock()) session->wake();
+  }
 }
 
 ViewServer::ViewServer(LiveScenario& live) : state_(std::make_unique<State>(live)) {

@@ -16,6 +16,8 @@
 #include "tools/compiled/cell_decoding.h"
 #include "tools/compiled/kinds.h"
 #include "tools/compiled/line_summary.h"
+#include "tools/compiled/running_time.h"
+#include "tools/compiled/running_time_json.h"
 #include "tools/compiled/table_roles.h"
 #include "tools/system/source_text.h"
 #include "tools/view/plan_thinning.h"
@@ -58,6 +60,35 @@ json runs(const std::vector<tratto>& cells, size_t count, Value value) {
     }
   }
   return list;
+}
+
+// The run of each leg is drawn from the points of its profile (one every
+// 50 m) that a straight segment between their neighbours cannot replace
+// within this, in seconds (or metres where the train is slow): a hold at one
+// speed costs two points, a run up or a braking a few.
+constexpr double run_tolerance = 0.25;
+
+// The timetable's legs as check reckons them (the same calculation and
+// settings), each with its run thinned for drawing.
+json legs_json(const std::vector<tratto>& cells, const StationTable& stations) {
+  const RunningTimeSettings settings;
+  Timetable timetable = running_times(cells, stations, settings, true);
+  std::vector<double> at, time;
+  for (Leg& leg : timetable.legs) {
+    if (leg.profile.size() <= 2) continue;
+    at.clear();
+    time.clear();
+    for (const RunPoint& p : leg.profile) {
+      at.push_back(static_cast<double>(p.position_m));
+      time.push_back(p.time_s);
+    }
+    std::vector<RunPoint> kept;
+    for (int64_t k : thin_plan(at, time, run_tolerance)) {
+      kept.push_back(leg.profile[static_cast<size_t>(k)]);
+    }
+    leg.profile = std::move(kept);
+  }
+  return running_time_json(timetable, settings.rank);
 }
 
 LineRole role_of_kind(uint8_t kind) {
@@ -123,6 +154,7 @@ class DataBuilder {
     data["mountain"] = runs(cells, count, [](const tratto& c) { return int{c.tipo_montagna}; });
     data["objects"] = objects(count);
     data["stations"] = stations();
+    data["legs"] = legs_json(cells, form_.tabella_stazioni);
     data["chainages"] = chainages();
     data["setters"] = setters();
     data["diagnostics"] = diagnostics();

@@ -6,10 +6,13 @@
 // anything on it. A new keyword gets these rules by its row.
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
@@ -45,7 +48,7 @@ constexpr std::string_view laid_in_order =
 // before the one above it, or in the same cell, leaves a stretch (or all) of
 // the one above without effect.
 void profile_order(WarningContext& context, const CheckedDescription& where,
-                   const KeywordEntry& entry) {
+                   const KeywordEntry& entry, bool told_out_of_order) {
   const KeywordLine* above = nullptr;
   for (const KeywordLine* line : lines_of(where, entry.keyword, 2)) {
     const ValueField& p = line->values[0];
@@ -53,7 +56,8 @@ void profile_order(WarningContext& context, const CheckedDescription& where,
       const int64_t before = above->values[0].number;
       const std::string thing = std::string(entry.thing_name());
       const auto cell = [](int64_t m) { return (m + 25) / 50; };
-      if (p.number < before || cell(p.number) == cell(before)) {
+      const bool out_of_order = p.number < before && !told_out_of_order;
+      if (out_of_order || (p.number >= before && cell(p.number) == cell(before))) {
         const std::string first = p.number < before
                                       ? "comes after the one at " + metres(before)
                                       : "stands in the cell of the one at " + metres(before);
@@ -243,6 +247,128 @@ void line_far_longer(WarningContext& context) {
                    " with nothing on them; write the length where the line ends");
 }
 
+// A line length far short of what is placed on it: the length in km, or a
+// digit lost. Everything past its track cells is refused (error 15), and the
+// faults cascade from this one line, which then stands first.
+void line_far_shorter(WarningContext& context) {
+  const CheckedDescription& where = context.line;
+  const KeywordLine* length = nullptr;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword == Keyword::lunghezza && !line.values.empty()) length = &line;
+  }
+  if (length == nullptr) return;
+  Farthest farthest;
+  farthest_of(context.line, farthest);
+  farthest_of(context.train, farthest);
+  const int64_t l = length->values[0].number;
+  // Most of what is placed lies past the end: the things are where the
+  // author meant them, the length is not. One stray position is its own
+  // line's fault.
+  size_t placed = 0;
+  size_t beyond = 0;
+  for (const CheckedDescription* description : {&context.line, &context.train}) {
+    for (const KeywordLine& line : description->read.lines) {
+      const KeywordEntry& entry = *line.entry;
+      if ((entry.section != Section::body && entry.section != Section::train) ||
+          entry.positions == 0 || line.values.empty()) {
+        continue;
+      }
+      ++placed;
+      beyond += line.values[0].number > l;
+    }
+  }
+  if (farthest.line == nullptr || l < 0 || beyond < 2 || 2 * beyond <= placed) return;
+  const bool in_train =
+      std::any_of(context.train.read.lines.begin(), context.train.read.lines.end(),
+                  [&](const KeywordLine& line) { return &line == farthest.line; });
+  const bool km = l > 0 && l * 1000 >= farthest.metre && l * 1000 <= 2 * farthest.metre + 10000;
+  context.warn(where, length->values[0].where, Warning::line_far_shorter,
+               "the line is " + metres(l) + " long, but the farthest thing on it ends at " +
+                   metres(farthest.metre) + " (the " + keyword_thing(farthest.line->keyword) +
+                   " on " + on_line(*farthest.line) +
+                   (in_train ? " of the train description" : "") + ")" +
+                   (km ? ": a length in km? Lengths are metres: write " + std::to_string(l * 1000)
+                       : ": a digit lost? Write the length where the line ends"));
+}
+
+// The cells that a station's mark and a signal's approach codes are written
+// into, in the order the train description is read: a later line writes
+// over an earlier one without a word, so the driver gets the later one's
+// code, or, where a station's mark falls on a signal's cell, no signal.
+void approach_codes(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  struct Writer {
+    const KeywordLine* line;
+    bool station;
+  };
+  std::map<int64_t, Writer> codes;    // a cell's approach code, by who wrote it
+  std::map<int64_t, Writer> signals;  // a signal's own cell
+  auto name_of = [](const Writer& w) {
+    return w.station ? "the station " + in_quotes(w.line->values.back().written)
+                     : "the signal at " + metres(w.line->values[0].number);
+  };
+  auto cell_at = [](int64_t cell) {
+    return "cell " + std::to_string(cell) + " (at " + metres(50 * cell) + ")";
+  };
+  // The train starts at the first station's stopping point: what lies
+  // before it is never run over.
+  const int64_t start = form.tabella_stazioni[1].fine_zona / 50 - 1;
+  size_t record = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
+      ++record;
+      if (record >= std::size(form.tabella_stazioni)) break;
+      const stazione& s = form.tabella_stazioni[record];
+      if (s.posizione != line.values[0].number || s.tipo >= 25) continue;
+      const int64_t mark = s.fine_zona / 50 - 1;
+      const Writer self{&line, true};
+      if (const auto signal = signals.find(mark); signal != signals.end()) {
+        context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                     "the stopping point of this station falls on " + cell_at(mark) +
+                         ", which holds " + name_of(signal->second) + " (" +
+                         on_line(*signal->second.line) +
+                         "): the mark takes the cell and the signal is lost; move the signal "
+                         "or the station");
+      }
+      if (s.tipo == 5 || s.tipo == 6) continue;
+      for (int64_t q = 1; q <= 4; ++q) {
+        const int64_t cell = mark - q;
+        if (cell <= std::max<int64_t>(start, 1)) continue;
+        if (const auto before = codes.find(cell);
+            before != codes.end() && before->second.line != &line) {
+          context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                       "the approach code of this station's stopping point goes into " +
+                           cell_at(cell) + ", where " + name_of(before->second) + " (" +
+                           on_line(*before->second.line) +
+                           ") put its own: the later line's code replaces it; keep the "
+                           "signal's 400 m before it clear of the station's last 200 m");
+          break;
+        }
+      }
+      for (int64_t q = 1; q <= 4; ++q) codes[mark - q] = self;
+    } else if (line.keyword == Keyword::segnale && !line.values.empty()) {
+      const int64_t cell = cella_di(line.values[0].number);
+      const Writer self{&line, false};
+      for (int64_t q = 1; q <= 4; ++q) {
+        const int64_t code = cell - 2 * q;
+        if (code <= start) continue;
+        if (const auto before = codes.find(code); before != codes.end()) {
+          context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                       "the approach code of this signal goes into " + cell_at(code) + ", where " +
+                           name_of(before->second) + " (" + on_line(*before->second.line) +
+                           ") put its own: the later line's code replaces it; keep the 400 m "
+                           "before a signal clear of another signal's and of a station's last "
+                           "200 m");
+          break;
+        }
+      }
+      for (int64_t q = 1; q <= 4; ++q) codes[cell - 2 * q] = self;
+      signals.emplace(cell, self);
+    }
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -251,9 +377,10 @@ void warn_relations(WarningContext& context) {
     if (!where->text) continue;
     for (const KeywordEntry& entry : keyword_table()) {
       if ((entry.description == Description::line) != where->line) continue;
-      // The gradient reader tells of its lines out of order itself.
-      if (entry.profile && entry.keyword != Keyword::pendenza) {
-        profile_order(context, *where, entry);
+      // The gradient reader tells of its lines out of order itself, but not
+      // of two in one cell.
+      if (entry.profile) {
+        profile_order(context, *where, entry, entry.keyword == Keyword::pendenza);
       }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
@@ -263,5 +390,9 @@ void warn_relations(WarningContext& context) {
     }
   }
   line_far_longer(context);
-  if (context.train.text) before_the_start(context);
+  line_far_shorter(context);
+  if (context.train.text) {
+    before_the_start(context);
+    approach_codes(context);
+  }
 }

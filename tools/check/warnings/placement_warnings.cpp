@@ -74,6 +74,35 @@ std::string clock(int64_t seconds) {
   return text;
 }
 
+// The clock that the run begins at, after the first timed station's time:
+// the train is late before it moves. Its line is the one out of step with
+// the timetable; a fall of more than 12 hours is a run past midnight.
+void clock_after_first_time(WarningContext& context, const CheckedDescription& where) {
+  const KeywordLine* clock_line = nullptr;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword == Keyword::orologio && line.values.size() >= 3) clock_line = &line;
+  }
+  if (clock_line == nullptr) return;
+  const auto& c = clock_line->values;
+  const int64_t start = (c[0].number * 60 + c[1].number) * 60 + c[2].number;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    const int64_t time =
+        (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
+    if (time == 0) continue;
+    if (time < start && start - time <= int64_t{12} * 3600) {
+      context.warn(where, c[0].where, Warning::times_backwards,
+                   "the clock starts the run at " + clock(start) + ", after the time " +
+                       clock(time) + " at " + in_quotes(line.values[16].written) + " on line " +
+                       std::to_string(line.where.riga) +
+                       ", the first time of the timetable: the train is late before it moves; "
+                       "set the clock to " +
+                       clock(time) + " or earlier");
+    }
+    return;
+  }
+}
+
 // A time of 0:00:00 is taken as no time given; a fall of more than 12 hours
 // as a run past midnight.
 void times_backwards(WarningContext& context, const CheckedDescription& where) {
@@ -95,6 +124,7 @@ void times_backwards(WarningContext& context, const CheckedDescription& where) {
     previous = &line;
     previous_time = time;
   }
+  clock_after_first_time(context, where);
 }
 
 }  // namespace

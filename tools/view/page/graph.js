@@ -1,4 +1,5 @@
 // The time-distance graph: the timetable beside the fastest run.
+  let graphTitleOf = null;  // the model whose late legs the graph's title tells
   function drawGraph() {
     const { g, w, h } = size(graphCanvas);
     g.clearRect(0, 0, w, h);
@@ -18,7 +19,7 @@
     for (const r of rows) {
       if (r.station.p < view.d0 || r.station.p > view.d1) continue;
       t0 = Math.min(t0, r.t); t1 = Math.max(t1, r.t);
-      if (r.least != null) t1 = Math.max(t1, rows[rows.indexOf(r) - 1].t + r.least);
+      if (r.leg) t1 = Math.max(t1, r.leg.earliest);
     }
     if (t1 - t0 < 120) { t0 -= 60; t1 += 60; }
     graphSpan = [t0, t1];
@@ -49,21 +50,24 @@
       if (names.take(lx - 3, bottom + 5, tw + 6, 12)) { g.fillStyle = r.late ? colour.error : colour.station; g.fillText(r.station.name, lx, bottom + 15); }
     }
     g.save(); g.beginPath(); g.rect(left, top, w - left - right, bottom - top); g.clip();
-    // The fastest run from each station at its time to the next.
-    for (let i = 1; i < rows.length; ++i) {
-      const a = rows[i - 1].station, b = rows[i].station, ta = rows[i - 1].t;
-      if (b.p < view.d0 || a.p > view.d1) continue;
-      g.strokeStyle = rows[i].late ? colour.error : "#2a9d4a"; g.setLineDash([5, 3]); g.lineWidth = 1.5;
-      g.beginPath(); g.moveTo(xOf(a.p, w), yOf(ta));
-      let t = ta;
-      const sp = model.speed;
-      let steps = 0;
-      for (let k = sp.index(a.p); k < sp.starts.length && sp.starts[k] < b.p && steps < 400; ++k, ++steps) {
-        const to = Math.min(b.p, sp.stop(k)), from = Math.max(a.p, sp.starts[k]);
-        t += (to - from) / (Math.max(sp.values[k], 5) / 3.6);
-        g.lineTo(xOf(to, w), yOf(t));
+    // The fastest run of each leg from its departure at its time, as the
+    // running-time calculation worked it out: thinned to where it bends.
+    for (const l of model.legs) {
+      if (l.to_m < view.d0 || l.from_m > view.d1 || !l.run.length) continue;
+      g.strokeStyle = l.can_be_met ? "#2a9d4a" : colour.error; g.setLineDash([5, 3]); g.lineWidth = 1.5;
+      g.beginPath();
+      const first = Math.max(lastAtOrBefore(l.run, view.d0, (q) => q[0]), 0);
+      // Of the points within a pixel of the last one drawn, only the leg's
+      // last: zoomed out, a run up or a braking is a few metres wide.
+      let lastX = -Infinity;
+      for (let k = first; k < l.run.length; ++k) {
+        const [p, , t] = l.run[k], x = xOf(p, w);
+        if (k === first) g.moveTo(x, yOf(t));
+        else if (x - lastX >= 1 || k === l.run.length - 1 || p > view.d1) g.lineTo(x, yOf(t));
+        else continue;
+        lastX = x;
+        if (p > view.d1) break;
       }
-      g.lineTo(xOf(b.p, w), yOf(ta + rows[i].least));
       g.stroke(); g.setLineDash([]);
     }
     // The timetable.
@@ -86,11 +90,13 @@
         graphFlags.push(r.station.name);
         // The mark, and its words where they find room.
         if (space.take(x - 3, y - 19, 6, 12)) g.fillText("!", x - 2, y - 8);
-        placeLabel(g, space, r.station.name + " cannot be met", x, y, 8, { w: w - right, h: bottom });
+        placeLabel(g, space, r.station.name + ": earliest " + clock(r.leg.earliest % 86400), x, y, 8, { x: left, y: top, w: w - right, h: bottom });
       }
     }
     g.restore();
     g.fillStyle = "#333"; g.font = "11px system-ui, sans-serif";
     g.fillText("time", 8, top + 10);
-    $("graph-note").textContent = "\u2014 timetable   \u2504 fastest run: every speed limit held exactly, no acceleration, braking or stop (a lower bound)";
+    $("graph-note").textContent = "\u2014 timetable   \u2504 fastest run, as check reckons it: the limits, acceleration and braking";
+    // Hovered, the graph says what holds each late leg back.
+    if (graphTitleOf !== model) { graphTitleOf = model; graphCanvas.title = rows.filter((r) => r.late).map(lateText).join("\n"); }
   }

@@ -32,13 +32,14 @@
     return w;
   }
 
-  // A label at one of four places around (x, y), the first that is free.
+  // A label at one of four places around (x, y), the first that is free and
+  // inside bounds ({x, y, w, h}: its left, top, right and bottom edges).
   function placeLabel(g, space, text, x, y, gap, bounds) {
     const w = textWidth(g, text), h = 12;
     const places = [[gap, -gap - h], [gap, gap], [-gap - w, -gap - h], [-gap - w, gap]];
     for (const [dx, dy] of places) {
       const lx = x + dx, ly = y + dy;
-      if (bounds && (lx < 0 || ly < 0 || lx + w > bounds.w || ly + h > bounds.h)) continue;
+      if (bounds && (lx < (bounds.x || 0) || ly < (bounds.y || 0) || lx + w > bounds.w || ly + h > bounds.h)) continue;
       if (space.take(lx - 1, ly - 1, w + 2, h + 2)) { g.fillText(text, lx, ly + h - 2); return true; }
     }
     return false;

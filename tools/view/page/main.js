@@ -1,5 +1,14 @@
 // The lists, the loading of the data (inlined, or from the server and again
 // at each new version), and what the tests look at.
+  // What a late leg's station says: both times and what holds the leg back,
+  // in the words of check's warning.
+  function lateText(r) {
+    const l = r.leg, from = model.stations.find((s) => s.record === l.from_record);
+    const held = l.limiting.source === "none" ? "it accelerates from the stop and brakes for the next without reaching a limit" : "what holds it back most is " + l.limiting.words;
+    return r.station.name + " at " + clock(r.t % 86400) + " cannot be met: the fastest run from " + (from ? from.name : "the station before") + " takes " + duration(l.running_s) +
+      ", so the train gets there at " + clock(l.earliest % 86400) + " at the earliest; " + held;
+  }
+
   function fillLists() {
     const body = $("stations").tBodies[0];
     body.innerHTML = "";
@@ -7,10 +16,10 @@
       const s = r.station, tr = document.createElement("tr");
       tr.className = r.late ? "late" : "";
       tr.dataset.position = s.p;
-      const fastest = r.least == null ? "" : duration(r.least) + (r.late ? " \u2014 cannot be met" : "");
+      const fastest = r.fastest == null ? "" : duration(r.fastest) + (r.late ? " \u2014 cannot be met" : "");
       tr.innerHTML = "<td>" + escapeHtml(s.name) + "</td><td>" + s.kind + "</td><td>" + metres(s.p) + "</td><td>km " + kmPlusM(chainageAt(s.p)) +
         "</td><td>" + (r.untimed ? "none" : clock(s.time)) + "</td><td>" + fastest + "</td>";
-      tr.title = r.untimed ? "no time: left out of the timetable and its graph" : r.late ? "the time cannot be met: the fastest run from the previous station takes " + duration(r.least) : srcText(source(s.src));
+      tr.title = r.untimed ? "no time: left out of the timetable and its graph" : r.late ? lateText(r) : srcText(source(s.src));
       tr.addEventListener("click", () => { jumpTo(s.p); select({ station: s }); showTab("stations"); });
       body.appendChild(tr);
     }
@@ -77,11 +86,34 @@
   }
 
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  // The position of what a line of a description (0 the line's, 1 the
+  // train's) put along the line: a thing, a station or a curve; null for a
+  // line that put none.
+  function placeOf(file, line) {
+    const at = (src) => src && src[0] === file && src[1] === line;
+    const object = model.objects.find((o) => at(o.src));
+    if (object) return { p: object.p, item: { object } };
+    const station = model.stations.find((s) => at(s.src));
+    if (station) return { p: station.p, item: { station } };
+    const curve = model.curves.find((c) => at(c.src));
+    return curve ? { p: curve.a, item: null } : null;
+  }
+
   async function live() {
-    let version = 0;
+    let version = 0, moves = 0;
     for (;;) {
       try {
-        const answer = await (await fetch("wait?version=" + version, { cache: "no-store" })).json();
+        const answer = await (await fetch("wait?version=" + version + "&moves=" + moves, { cache: "no-store" })).json();
+        // An editor's cursor stands on another line: show what it put there.
+        if (answer.moves > moves && answer.version <= version) {
+          moves = answer.moves;
+          const place = placeOf(answer.place[0], answer.place[1]);
+          if (place) {
+            jumpTo(place.p, view.d1 - view.d0);
+            if (place.item) select(place.item);
+            window.scenarioView.moves += 1;
+          }
+        }
         if (answer.version > version) {
           const d = await (await fetch("data", { cache: "no-store" })).json();
           version = answer.version;
@@ -101,6 +133,7 @@
   // What the tests of the page look at.
   window.scenarioView = {
     loads: 0,
+    moves: 0,  // the places an editor asked for that the page went to
     range: () => [view.d0, view.d1],
     setRange: (a, b) => setRange(a, b),
     planPointsDrawn: () => view.planPointsDrawn,
@@ -111,8 +144,14 @@
     signalAspects: () => model.objects.filter((o) => o.kind === kind.signal).map((o) => [o.p, aspectText(o)]),
     graphFlags: () => graphFlags.slice(),
     graphSpan: () => graphSpan.slice(),
-    // The timetable's legs: [station, its time from the first day's midnight, the least time from the one before].
-    legs: () => model.timed.map((r) => [r.station.name, r.t, r.least]),
+    // The timetable's legs: [station, its time from the first day's midnight, the fastest run's time from the timed point before].
+    legs: () => model.timed.map((r) => [r.station.name, r.t, r.fastest]),
+    // Each leg as drawn on the graph: the records it joins, whether it can
+    // be met, its earliest arrival (seconds of the first day, more past
+    // midnight), what holds it back, and the run's first and last points.
+    drawnLegs: () => model.legs.map((l) => ({ from: l.from_record, to: l.to_record, can_be_met: l.can_be_met, earliest: l.earliest, limiting: l.limiting.words, run: [l.run[0], l.run[l.run.length - 1]], points: l.run.length })),
+    // How many points the fastest run is drawn from, over all the legs.
+    runPoints: () => model.legs.reduce((n, l) => n + l.run.length, 0),
     // The curves drawn, [a, b, radius] with the written line's text.
     curves: () => model.curves.map((c) => [c.a, c.b, c.radius, (source(c.src) || { text: "" }).text]),
     // Every placed thing as drawn: cell, kind, position shown, written, line.

@@ -1,6 +1,6 @@
 // The model worked out once from the data document: the plan turned to run
 // left to right, the values along the track as steps, the timetable with the
-// least times between its stations.
+// fastest run of each leg as the running-time calculation gives it.
   function buildModel(d) {
     const m = { length: Math.max(d.length || 0, 50) };
     const px = d.plan ? d.plan.x : [], py = d.plan ? d.plan.y : [];
@@ -70,7 +70,8 @@
     m.diagnostics = d.diagnostics || [];
     // The lines check left out, with the stretch each would have placed.
     m.leftOut = (d.left_out || []).map(([file, line, from, to]) => ({ file, line, from, to }));
-    m.timetable = timetable(m);
+    m.legs = d.legs || [];
+    m.timetable = timetable(m, m.legs);
     m.timed = m.timetable.filter((r) => !r.untimed);
     return m;
   }
@@ -97,37 +98,28 @@
     return c.falling ? c.chainage - (p - c.start) : c.chainage + (p - c.start);
   }
 
-  // The least time from a to b with the speed limit held exactly over every
-  // cell: no acceleration, no braking, no stop.
-  function leastTime(m, a, b) {
-    let t = 0;
-    for (let i = m.speed.index(a); i < m.speed.starts.length && m.speed.starts[i] < b; ++i) {
-      const from = Math.max(a, m.speed.starts[i]), to = Math.min(b, m.speed.stop(i));
-      t += (to - from) / (Math.max(m.speed.values[i], 5) / 3.6);
+  // The timetable's stations in order, each timed one with the leg that
+  // arrives there as the running-time calculation reckons it (the one check
+  // warns from): its fastest run, its earliest arrival and what holds it
+  // back. A station without a time (0:00:00) is no part of the timetable: the
+  // legs run from timed station to timed station. t is the time counted from
+  // the first day's midnight, so that a run past midnight goes on across it.
+  function timetable(m, legs) {
+    const byRecord = new Map(legs.map((l) => [l.to_record, l]));
+    const t = new Map();
+    for (const l of legs) {
+      if (!t.has(l.from_record)) t.set(l.from_record, l.departure_s);
+      t.set(l.to_record, t.get(l.from_record) + l.scheduled_s);
+      // The run as drawn: [position, km/h, seconds from the first day's midnight].
+      const start = t.get(l.from_record);
+      l.run = l.profile.map(([p, v, s]) => [p, v, start + s]);
+      l.earliest = start + l.running_s;
     }
-    return t;
-  }
-
-  // The timetable's stations in order with the least times between them; a
-  // station whose time comes before the previous one's plus the least time
-  // cannot be met. A station without a time (0:00:00) is no part of the
-  // timetable: the legs run from timed station to timed station. A time more
-  // than 12 hours before the previous one is on the next day, so a run past
-  // midnight goes on across it: t is the time counted from the first day's
-  // midnight.
-  function timetable(m) {
     const rows = [];
-    let previous = null, day = 0;
     for (const s of m.stations) {
-      if (!s.time) { rows.push({ station: s, untimed: true, least: null, late: false }); continue; }
-      if (previous && s.time + day < previous.t - 43200) day += 86400;
-      const r = { station: s, t: s.time + day, least: null, late: false };
-      if (previous) {
-        r.least = leastTime(m, previous.station.p, s.p);
-        r.late = r.t - previous.t < r.least - 0.5;
-      }
-      rows.push(r);
-      previous = r;
+      if (!s.time) { rows.push({ station: s, untimed: true, fastest: null, late: false }); continue; }
+      const leg = byRecord.get(s.record) || null;
+      rows.push({ station: s, t: t.has(s.record) ? t.get(s.record) : s.time, leg, fastest: leg ? leg.running_s : null, late: !!leg && !leg.can_be_met });
     }
     return rows;
   }
