@@ -66,6 +66,24 @@ std::string report_text(const ImportedLine& line) {
   out << "sign boards: " << line.signs.size() << "\n";
   out << "signals: " << line.signals_note << "\n";
   out << "chainage: " << line.chainage_note << "\n";
+  if (!line.milestones.empty()) {
+    out << "  " << line.chainage_pieces.size() << " chainage definition"
+        << (line.chainage_pieces.size() == 1 ? "" : "s")
+        << " fitted to the milestones; the largest difference from a milestone's km is "
+        << fixed(line.chainage_difference, 1) << " m\n";
+  }
+  for (const ChainagePiece& p : line.chainage_pieces) {
+    out << "  " << p.from << "-" << p.to << " m: from km " << fixed(p.value / 1000.0, 3)
+        << (p.falling ? " falling" : " rising") << ", " << p.milestones << " milestone"
+        << (p.milestones == 1 ? "" : "s") << ", at most " << fixed(p.largest_difference, 1)
+        << " m off";
+    if (p.stretch > 0) {
+      out << "; the plan runs " << fixed(p.stretch, 4) << " m per metre of km ("
+          << fixed(std::abs(1 - p.stretch) * 100, 2) << " % " << (p.stretch < 1 ? "short" : "long")
+          << ")";
+    }
+    out << "\n";
+  }
   for (const Milestone& m : line.milestones) {
     out << "  milestone km " << fixed(m.km, 3) << " at " << fixed(m.plan_position, 0)
         << " m: the chainage shows km " << fixed(m.shown_km, 3) << "\n";
@@ -148,9 +166,22 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
   for (const Milestone& m : line.milestones) {
     milestones.push_back({{"km", m.km},
                           {"position_m", rounded(m.plan_position, 1)},
-                          {"shown_km", rounded(m.shown_km, 3)}});
+                          {"shown_km", rounded(m.shown_km, 4)}});
   }
   report["milestones"] = milestones;
+  json pieces = json::array();
+  for (const ChainagePiece& p : line.chainage_pieces) {
+    pieces.push_back({{"from_m", p.from},
+                      {"to_m", p.to},
+                      {"chainage_m", p.value},
+                      {"falling", p.falling},
+                      {"milestones", p.milestones},
+                      {"largest_difference_m", rounded(p.largest_difference, 1)},
+                      {"stretch", p.stretch > 0 ? json(rounded(p.stretch, 5)) : json(nullptr)}});
+  }
+  report["chainage_definitions"] = pieces;
+  report["chainage_difference_m"] =
+      line.milestones.empty() ? json(nullptr) : json(rounded(line.chainage_difference, 1));
   report["elevations"] = line.have_elevations ? json(line.elevation_source) : json(nullptr);
   json gradients = json::array();
   for (const GradientSection& g : line.gradients) {

@@ -37,6 +37,17 @@ struct Chainage {
   bool falling = false;
 };
 
+// A stretch of the line under one chainage definition, as fitted to the
+// milestones in it.
+struct ChainagePiece {
+  int32_t from = 0, to = 0;  // plan positions
+  int32_t value = 0;         // the chainage at from, metres
+  bool falling = false;
+  int milestones = 0;
+  double largest_difference = 0;  // metres, at a milestone in it
+  double stretch = 0;  // plan metres per metre of the milestones' km, 0 for fewer than two
+};
+
 struct Milestone {
   double km = 0;
   double track_s = 0;
@@ -59,6 +70,8 @@ struct ImportedLine {
   std::string signals_note;
   std::vector<Chainage> chainages;
   std::vector<Milestone> milestones;
+  std::vector<ChainagePiece> chainage_pieces;
+  double chainage_difference = 0;  // metres, the largest at a milestone
   std::string chainage_note;
   int train_speed = 0;
   bool timetable_from_run = false;  // else the constant-speed estimate

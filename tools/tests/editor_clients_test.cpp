@@ -19,6 +19,7 @@
 #include "tests/support/files.h"
 #include "tools/system/temp_folder.h"
 #include "tools/tests/tool_run.h"
+#include "tools/tests/windows1252_sample.h"
 
 namespace {
 
@@ -59,23 +60,6 @@ std::string doc_block(const std::string& intro) {
   return block;
 }
 
-// The sample in a folder of its own, the sign board at 71,000 m of the line
-// description named "SANT’ELMO À €" in Windows-1252.
-struct Windows1252Scenario {
-  TempFolder folder;
-  std::string line_path = folder / line_name;
-  std::string bytes;
-  Windows1252Scenario() {
-    write_plain_file(folder / train_name, read_file(sample + "/" + train_name));
-    bytes = read_file(sample + "/" + line_name);
-    const std::string name = "(LINEA DI FERRASCO)";
-    bytes.replace(bytes.find(name), name.size(),
-                  "(SANT\x92"
-                  "ELMO \xC0 \x80)");
-    write_plain_file(line_path, bytes);
-  }
-};
-
 // "cartello_indicatore,    71000,   (SANT...": the hover on its position.
 constexpr int hover_line = 93;
 constexpr int hover_character = 25;
@@ -83,7 +67,7 @@ const std::string shown_name = "SANT\u2019ELMO \u00C0 \u20AC";
 
 // Runs the editor's command with the environment of the drivers, and gives
 // what the driver wrote.
-json drive(const Windows1252Scenario& scenario, std::vector<std::string> command,
+json drive(const tool_test::Windows1252Sample& scenario, std::vector<std::string> command,
            const std::string& typed) {
   const std::string result = scenario.folder / "result.json";
   const std::string tools =
@@ -113,7 +97,7 @@ json codes(const json& diagnostics) {
 TEST(EditorClients, NeovimWithTheGuidesSettingsKeepsWindows1252) {
   const std::string nvim = on_path("nvim");
   if (nvim.empty()) GTEST_SKIP() << "nvim is not installed (the Debian package neovim)";
-  Windows1252Scenario scenario;
+  tool_test::Windows1252Sample scenario;
   const std::string init = scenario.folder / "init.lua";
   write_plain_file(init, doc_block("In `init.lua`:"));
   json seen = drive(scenario,
@@ -130,7 +114,7 @@ TEST(EditorClients, NeovimWithTheGuidesSettingsKeepsWindows1252) {
 TEST(EditorClients, NeovimWithItsDefaultsReadsLatin1AndIsToldOnceAndSavesTheSameBytes) {
   const std::string nvim = on_path("nvim");
   if (nvim.empty()) GTEST_SKIP() << "nvim is not installed (the Debian package neovim)";
-  Windows1252Scenario scenario;
+  tool_test::Windows1252Sample scenario;
   json seen = drive(scenario,
                     {nvim, "--headless", "--clean", "-c",
                      "luafile " + std::string(EDITOR_DRIVERS_PATH) + "/drive.lua"},
@@ -147,7 +131,7 @@ TEST(EditorClients, EmacsEglotWithTheGuidesSettingsKeepsWindows1252) {
   if (tool_test::run(emacs, {"--batch", "-q", "--eval", "(require 'eglot)"}).status != 0) {
     GTEST_SKIP() << "Emacs has no eglot (the Debian package elpa-eglot, or Emacs 29)";
   }
-  Windows1252Scenario scenario;
+  tool_test::Windows1252Sample scenario;
   const std::string init = scenario.folder / "init.el";
   write_plain_file(init, doc_block("In `init.el`:"));
   json seen = drive(

@@ -4,6 +4,7 @@
 // check".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "tests/support/files.h"
 #include "tools/system/file_io.h"
 #include "tools/system/temp_folder.h"
+#include "tools/tests/synthetic_alignment.h"
 #include "tools/tests/tool_run.h"
 
 namespace {
@@ -357,6 +359,168 @@ TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
     EXPECT_EQ(run.status, 1) << c.args[1];
     for (const std::string& s : c.said) EXPECT_NE(run.err.find(s), std::string::npos) << run.err;
     EXPECT_FALSE(file_exists(out + "/Prova_linea.txt")) << "nothing written for " << c.args[1];
+  }
+}
+
+// The chainage that the written definitions show at a position, by the
+// description's rule: the definition with the greatest start at or before
+// it, rising or falling from its value there.
+double shown_by_definitions(const std::string& description, double position) {
+  std::istringstream in(description);
+  std::string text;
+  double best_start = -1, shown = 0;
+  while (std::getline(in, text)) {
+    int start = 0, value = 0, falling = 0;
+    char name[8];
+    if (std::sscanf(text.c_str(), "progressiva chilometrica %7[a-z], %d, %d, %d", name, &start,
+                    &value, &falling) != 4)
+      continue;
+    if (start == 0 && value == 0 && falling == 0) continue;
+    if (start > position || start <= best_start) continue;
+    best_start = start;
+    shown = falling ? value - (position - start) : value + (position - start);
+  }
+  return shown;
+}
+
+// Milestones along synthetic lines laid out as OpenStreetMap has them (ways
+// with vertices about 55 m apart, 0.5 m of noise): a kilometre count that
+// jumps between two pieces and falls in the second, one that falls
+// throughout, and a jump on the curves of a real line. The definitions
+// written show each milestone's km as the report says, a definition starts
+// at each jump, each runs as the milestones do; between two milestones under
+// one definition the chainage runs within 5 m or 0.2 % of the milestones'
+// own beyond the plan's stretch over them.
+TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
+  struct Case {
+    const char* name;
+    double jump_at;  // metres along; 0 for none
+    double km_at_start, km_after_jump;
+    bool falls_after_jump;
+    bool real_profile;  // the curvature of St. Gallen - Wil, else the textbook line
+  };
+  const Case cases[] = {
+      {"rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false},
+      {"falling throughout", 0, 90.4, 0, false, false},
+      {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const synthetic::Alignment truth =
+        synthetic::lay(c.real_profile ? synthetic::from_profile(data + "/CH_StGallen_Wil.json")
+                                      : synthetic::textbook());
+    // On the ground near 44 N, 8 E.
+    auto geo = [](const PlanePoint& p) {
+      return GeoPoint{44.0 + p.y / 111132.0, 8.0 + p.x / 80118.0};
+    };
+    std::vector<GeoPoint> dense;
+    std::vector<double> along = {0};
+    for (const PlanePoint& p : truth.points) {
+      if (!dense.empty()) along.push_back(along.back() + geodesic_length(dense.back(), geo(p)));
+      dense.push_back(geo(p));
+    }
+    const std::vector<PlanePoint> vertices = synthetic::sample(truth, 55, 0.5, 36);
+    auto km_of = [&](double s) {
+      if (c.jump_at == 0) return c.km_at_start - s / 1000;
+      if (s < c.jump_at) return c.km_at_start + s / 1000;
+      return c.km_after_jump + (c.falls_after_jump ? -1 : 1) * (s - c.jump_at) / 1000;
+    };
+    json features = json::array();
+    json coordinates = json::array();
+    for (const PlanePoint& v : vertices) coordinates.push_back({geo(v).lon, geo(v).lat});
+    features.push_back({{"type", "Feature"},
+                        {"id", "way/1"},
+                        {"properties", {{"railway", "rail"}, {"maxspeed", "120"}}},
+                        {"geometry", {{"type", "LineString"}, {"coordinates", coordinates}}}});
+    auto point = [&](const GeoPoint& g, json properties) {
+      features.push_back({{"type", "Feature"},
+                          {"properties", properties},
+                          {"geometry", {{"type", "Point"}, {"coordinates", {g.lon, g.lat}}}}});
+    };
+    point(dense[300], {{"railway", "stop"}, {"name", "Alfa"}});
+    point(dense[dense.size() - 300], {{"railway", "stop"}, {"name", "Beta"}});
+    std::vector<double> milestone_s;
+    for (size_t i = 0; i < dense.size(); ++i) {
+      if (i < 500 || i + 500 > dense.size() || (i - 500) % 1000 != 0) continue;
+      char km[32];
+      const double k = km_of(along[i]);
+      // Both ways of writing a position: "12.345" and "12+345".
+      if (c.jump_at == 0) {
+        const long metres = std::lround(k * 1000);
+        std::snprintf(km, sizeof km, "%ld+%03ld", metres / 1000, metres % 1000);
+      } else {
+        std::snprintf(km, sizeof km, "%.3f", k);
+      }
+      point(dense[i], {{"railway", "milestone"}, {"railway:position", km}});
+      milestone_s.push_back(along[i]);
+    }
+    TempFolder root;
+    const std::string osm = root / "line.geojson", out = root / "Prova";
+    write_plain_file(osm, json{{"type", "FeatureCollection"}, {"features", features}}.dump());
+    const auto run = run_scenario({"import", "--osm", osm, "--from", "Alfa", "--to", "Beta",
+                                   "--route", "Prova", "--train", "T1", "--json", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json report = json::parse(run.out);
+    const json& ms = report["milestones"];
+    ASSERT_EQ(ms.size(), milestone_s.size());
+    const json& definitions = report["chainage_definitions"];
+    ASSERT_GE(definitions.size(), c.jump_at > 0 ? 2u : 1u);
+    ASSERT_LE(definitions.size(), 3u);
+    const std::string description = read_file(out + "/Prova_linea.txt");
+    double largest = 0, worst_beyond = 0;
+    for (size_t i = 0; i < ms.size(); ++i) {
+      const double position = ms[i]["position_m"];
+      const double shown = ms[i]["shown_km"];
+      EXPECT_NEAR(shown_by_definitions(description, position) / 1000, shown, 0.0002) << position;
+      largest = std::max(largest, std::abs(shown - ms[i]["km"].get<double>()) * 1000);
+      // The definition each milestone falls under, and its direction.
+      size_t under = 0;
+      for (size_t d = 0; d < definitions.size(); ++d) {
+        if (definitions[d]["from_m"].get<double>() <= position) under = d;
+      }
+      const bool falls = c.jump_at == 0 || (milestone_s[i] > c.jump_at && c.falls_after_jump);
+      EXPECT_EQ(definitions[under]["falling"].get<bool>(), falls) << position;
+      if (i == 0) continue;
+      const bool across_jump = milestone_s[i - 1] < c.jump_at && milestone_s[i] > c.jump_at;
+      size_t before = 0;
+      for (size_t d = 0; d < definitions.size(); ++d) {
+        if (definitions[d]["from_m"].get<double>() <= ms[i - 1]["position_m"].get<double>())
+          before = d;
+      }
+      if (across_jump) {
+        // The jump lies between the two: a definition starts there.
+        EXPECT_NE(before, under);
+        continue;
+      }
+      const double km_run =
+          std::abs(ms[i]["km"].get<double>() - ms[i - 1]["km"].get<double>()) * 1000;
+      const double shown_run = std::abs(shown - ms[i - 1]["shown_km"].get<double>()) * 1000;
+      const double plan_run = position - ms[i - 1]["position_m"].get<double>();
+      if (before == under) {
+        worst_beyond =
+            std::max(worst_beyond, std::abs(shown_run - km_run) - std::abs(plan_run - km_run));
+      } else {
+        // A definition that starts between them sets the chainage back on
+        // the milestones: by no more than the two differences there.
+        EXPECT_LE(std::abs(shown_run - km_run),
+                  definitions[before]["largest_difference_m"].get<double>() +
+                      definitions[under]["largest_difference_m"].get<double>() + 0.2);
+      }
+    }
+    EXPECT_LE(worst_beyond, std::max(5.0, 0.002 * 1000));
+    EXPECT_NEAR(report["chainage_difference_m"].get<double>(), largest, 0.2);
+    // The stretch of each definition with two milestones or more: the plan
+    // runs short of the track on the curves.
+    for (const json& d : definitions) {
+      if (d["milestones"].get<int>() < 2) continue;
+      EXPECT_GT(d["stretch"].get<double>(), 0.95);
+      EXPECT_LT(d["stretch"].get<double>(), 1.001);
+    }
+    std::printf(
+        "%s: %zu definitions, the largest difference at a milestone %.1f m, at most %.1f m "
+        "beyond the plan's stretch between two milestones\n",
+        c.name, definitions.size(), largest, worst_beyond);
+    const auto check = run_scenario({"check", "--strict", out});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
   }
 }
 

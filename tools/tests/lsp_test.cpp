@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tools/system/temp_folder.h"
 #include "tools/tests/lsp_session.h"
+#include "tools/tests/windows1252_sample.h"
 #include "tools/tests/windows_comparison.h"
 
 namespace {
@@ -367,31 +368,13 @@ std::string as_latin_1(const std::string& bytes) {
   return utf8;
 }
 
-// The sample with a sign board named "SANT'ELMO A €" in Windows-1252 (a
-// typographic apostrophe 0x92, an A with a grave accent 0xC0, the euro sign
-// 0x80), in a folder of its own.
-struct Windows1252Sample {
-  TempFolder folder;
-  std::string line_path = folder / line_name;
-  std::string bytes;
-  Windows1252Sample() {
-    write_plain_file(folder / train_name, read_file(sample + "/" + train_name));
-    bytes = read_file(sample + "/" + line_name);
-    const std::string name = "(LINEA DI FERRASCO)";
-    bytes.replace(bytes.find(name), name.size(),
-                  "(SANT\x92"
-                  "ELMO \xC0 \x80)");
-    write_plain_file(line_path, bytes);
-  }
-};
-
 // An editor that reads the descriptions as Latin-1 shows 0x92 and 0x80 as
 // U+0092 and U+0080: they are taken as the Windows-1252 bytes they are, the
 // first told once as a hint to set the encoding, and a character that such
 // an editor cannot save is a fault. An editor that read the file as UTF-8
 // has U+FFFD for each of those bytes: told once, on the first.
 TEST(Lsp, AFileReadAsLatin1IsTakenAsWindows1252AndOneReadAsUtf8IsToldToBeReopened) {
-  Windows1252Sample scenario;
+  tool_test::Windows1252Sample scenario;
   const std::string uri = uri_of(scenario.line_path);
   LspSession server;
   initialise(server);

@@ -11,20 +11,7 @@ add_custom_command(
 tool_library(view FOLDERS view LINKS tools_check)
 target_sources(tools_view PRIVATE ${VIEW_PAGE_CPP})
 
-# The Boost headers: where the compiler finds them, or, for a cross-build
-# whose compiler looks only in its own root, the build machine's, which are
-# the same for every target.
-find_path(VIEW_BOOST_INCLUDE boost/beast.hpp)
-if(NOT VIEW_BOOST_INCLUDE AND EXISTS /usr/include/boost/beast.hpp)
-  set(view_boost ${CMAKE_CURRENT_BINARY_DIR}/boost_headers)
-  file(MAKE_DIRECTORY ${view_boost})
-  file(CREATE_LINK /usr/include/boost ${view_boost}/boost SYMBOLIC)
-  set(VIEW_BOOST_INCLUDE ${view_boost})
-endif()
-if(NOT VIEW_BOOST_INCLUDE)
-  message(FATAL_ERROR "scenario view needs the Boost headers (libboost-dev): scripts/install-deps")
-endif()
-target_include_directories(tools_view SYSTEM PRIVATE ${VIEW_BOOST_INCLUDE})
+use_boost_headers(tools_view boost/beast.hpp)
 target_compile_definitions(tools_view PRIVATE BOOST_ASIO_NO_DEPRECATED)
 if(WIN32)
   target_compile_definitions(tools_view PRIVATE _WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
