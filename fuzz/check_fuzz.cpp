@@ -82,7 +82,7 @@ std::string check_fixes(const std::vector<Diagnostic>& diagnostics, const std::s
     if (d.fix && d.file == file) fixes.push_back(&d);
   }
   std::vector<AppliedFix> applied;
-  const std::string fixed = with_fixes(text, fixes, file, applied);
+  std::string fixed = with_fixes(text, fixes, file, applied);
   const SourceText before(text);
   const SourceText after(fixed);
   if (before.line_count() != after.line_count()) {

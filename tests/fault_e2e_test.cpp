@@ -67,6 +67,7 @@ TEST(FaultE2e, TwoTrainsOfOneRouteStartedTogetherEachCompileTheirOwn) {
   ASSERT_EQ(expected.size(), 7u) << names(expected);
   SharedFolder folder;
   std::vector<std::string> paths;
+  paths.reserve(packages.size());
   for (const TestPackage& p : packages) paths.push_back(folder.place(p, package_program()));
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));

@@ -104,6 +104,7 @@ std::vector<ProcessEnd> run_all(const std::vector<Launch>& launches,
   int gate[2];
   if (pipe(gate) != 0) throw std::runtime_error("pipe failed");
   std::vector<pid_t> pids;
+  pids.reserve(launches.size());
   for (const Launch& launch : launches) pids.push_back(start(launch, gate));
   close(gate[0]);
   close(gate[1]);  // every child goes now
@@ -138,7 +139,7 @@ SharedFolder::SharedFolder(const std::string& inside) : path_(root_.path()) {
 }
 
 std::string SharedFolder::place(const TestPackage& package, std::string_view program) {
-  const std::string path = path_ + "/" + package.file_name;
+  std::string path = path_ + "/" + package.file_name;
   write_plain_file(path, build_package(package, program));
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);

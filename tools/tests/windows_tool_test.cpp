@@ -249,7 +249,8 @@ TEST(WindowsTool, APatternOfFilesIsExpandedInTheShellsOrder) {
       // "*.txt" matches "beta.TXT" too, as a Windows folder takes it.
       if (std::string(pattern) == "*.txt" && name == "senza") continue;
       expected.push_back(name);
-      linux_args.push_back(folder + "/" + name);
+      linux_args.push_back(folder + "/");
+      linux_args.back() += name;
     }
     EXPECT_EQ(carried, expected);
     // The Linux tool given the shell's list packs the same bytes.
