@@ -221,18 +221,30 @@ void farthest_of(const CheckedDescription& where, Farthest& farthest) {
   }
 }
 
-// A line length far beyond everything placed on it: a digit too many, or
-// the length in another unit.
-void line_far_longer(WarningContext& context) {
-  const CheckedDescription& where = context.line;
+// The line's length line, the last one that the reader took (none without).
+const KeywordLine* length_line(const CheckedDescription& where) {
   const KeywordLine* length = nullptr;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword == Keyword::lunghezza && !line.values.empty()) length = &line;
   }
-  if (length == nullptr) return;
+  return length;
+}
+
+// The farthest thing placed in either description.
+Farthest farthest_in(WarningContext& context) {
   Farthest farthest;
   farthest_of(context.line, farthest);
   farthest_of(context.train, farthest);
+  return farthest;
+}
+
+// A line length far beyond everything placed on it: a digit too many, or
+// the length in another unit.
+void line_far_longer(WarningContext& context) {
+  const CheckedDescription& where = context.line;
+  const KeywordLine* length = length_line(where);
+  if (length == nullptr) return;
+  const Farthest farthest = farthest_in(context);
   const int64_t l = length->values[0].number;
   if (farthest.line == nullptr || farthest.metre <= 0 || l <= 2 * farthest.metre + 10000) return;
   const bool in_train =
@@ -252,14 +264,9 @@ void line_far_longer(WarningContext& context) {
 // faults cascade from this one line, which then stands first.
 void line_far_shorter(WarningContext& context) {
   const CheckedDescription& where = context.line;
-  const KeywordLine* length = nullptr;
-  for (const KeywordLine& line : where.read.lines) {
-    if (line.keyword == Keyword::lunghezza && !line.values.empty()) length = &line;
-  }
+  const KeywordLine* length = length_line(where);
   if (length == nullptr) return;
-  Farthest farthest;
-  farthest_of(context.line, farthest);
-  farthest_of(context.train, farthest);
+  const Farthest farthest = farthest_in(context);
   const int64_t l = length->values[0].number;
   // Most of what is placed lies past the end: the things are where the
   // author meant them, the length is not. One stray position is its own
