@@ -96,7 +96,7 @@ class Checker {
       if (about_the_stop(d)) report.diagnostics.push_back(d);
     }
     in_report_order(report.diagnostics, shown_.shown_path(shown_.line_name));
-    cause_first(report.diagnostics);
+    if (!encoding_first(report.diagnostics)) cause_first(report.diagnostics);
     report.checked = what_was_checked(*last_->run->form);
     if (left_out_) {
       report.recovered = std::move(last_->run);
@@ -146,10 +146,39 @@ class Checker {
       length_slip = cause != diagnostics.end();
     }
     if (cause == diagnostics.end()) return;
+    const std::string cause_file = cause->file;
     auto follows = [&](const Diagnostic& d) {
       return d.severity == Severity::error &&
-             (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == cause->file);
+             (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == cause_file);
     };
+    group_under(diagnostics, cause, follows);
+  }
+
+  // A description saved as UTF-16, UTF-32 or with a UTF-8 mark is read as
+  // no keywords: every other diagnostic of that file (error 102, a profile
+  // missing) follows from it. False when no description is so saved.
+  static bool encoding_first(std::vector<Diagnostic>& diagnostics) {
+    std::vector<std::string> files;
+    for (const Diagnostic& d : diagnostics) {
+      if (d.warning == Warning::not_windows_1252) files.push_back(d.file);
+    }
+    for (const std::string& file : files) {
+      const auto cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const auto& d) {
+        return d.warning == Warning::not_windows_1252 && d.file == file;
+      });
+      group_under(diagnostics, cause, [&](const Diagnostic& d) {
+        return d.file == file && d.warning != Warning::not_windows_1252;
+      });
+    }
+    return !files.empty();
+  }
+
+  // Puts the cause first, then the diagnostics that follow from it, each
+  // naming the cause's line, then the others in their order; the cause says
+  // how many follow. Leaves the list as it is when none follows.
+  template <class Follows>
+  static void group_under(std::vector<Diagnostic>& diagnostics,
+                          std::vector<Diagnostic>::iterator cause, const Follows& follows) {
     if (std::none_of(diagnostics.begin(), diagnostics.end(), follows)) return;
     Diagnostic first = *cause;
     diagnostics.erase(cause);
@@ -157,17 +186,23 @@ class Checker {
     std::vector<Diagnostic> followers;
     std::vector<Diagnostic> others;
     for (Diagnostic& d : diagnostics) {
-      if (d.severity == Severity::error &&
-          (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == first.file)) {
+      if (follows(d)) {
         d.follows = at;
         followers.push_back(std::move(d));
       } else {
         others.push_back(std::move(d));
       }
     }
-    first.message += followers.size() == 1 ? "; the next error follows from it"
-                                           : "; the next " + std::to_string(followers.size()) +
-                                                 " errors follow from it";
+    const bool all_errors = std::all_of(followers.begin(), followers.end(), [](const auto& d) {
+      return d.severity == Severity::error;
+    });
+    const std::string what = all_errors ? "error" : followers.size() == 1 ? "warning" : "";
+    if (followers.size() == 1) {
+      first.message += "; the next " + what + " follows from it";
+    } else {
+      first.message += "; the next " + std::to_string(followers.size()) +
+                       (all_errors ? " errors" : " diagnostics") + " follow from it";
+    }
     diagnostics.clear();
     diagnostics.push_back(std::move(first));
     for (Diagnostic& d : followers) diagnostics.push_back(std::move(d));

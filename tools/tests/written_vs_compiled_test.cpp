@@ -394,6 +394,24 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
       EXPECT_NE(d["message"].get<std::string>().find("save it as Windows-1252"), std::string::npos);
     }
     EXPECT_EQ(found, 1) << report.dump(1);
+    // One cause for the author: what the file's other diagnostics say (no
+    // speed-limit line) follows from it, grouped under it.
+    int followers = 0;
+    bool cause_seen = false;
+    for (const auto& d : report["diagnostics"]) {
+      if (!d["file"].get<std::string>().ends_with("Valle_R1-.txt")) continue;
+      if (d["kind"] == "not-windows-1252") {
+        cause_seen = true;
+        continue;
+      }
+      ++followers;
+      EXPECT_TRUE(cause_seen) << "after its cause: " << d;
+      EXPECT_EQ(d.value("follows", ""), d["file"].get<std::string>() + ":1") << d;
+    }
+    // A UTF-8 mark leaves the keywords after the first line readable.
+    if (!c.says.starts_with("UTF-8")) {
+      EXPECT_GE(followers, 1) << report.dump(1);
+    }
     TempFolder out;
     const std::string package = out / "p";
     auto refused =
@@ -476,7 +494,7 @@ TEST(WrittenVsCompiled, TheLastValueOfAFileWithoutItsLineEndIsRead) {
 }
 
 // A line description saved as UTF-16 without its mark stops the compile at
-// once (no "[generale]" is found): the warning still tells why.
+// once (no "[generale]" is found): the encoding error still tells why, first.
 TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompiles) {
   TempFolder folder;
   tool_test::write_scenario(folder.path(), utf16(base_line + end, false), base_train + end);
@@ -484,9 +502,13 @@ TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompile
   std::vector<std::string> kinds_found;
   for (const auto& d : report["diagnostics"]) {
     std::string file = d["file"];
-    if (file.ends_with("Valle_linea.txt")) kinds_found.push_back(d["kind"]);
+    if (file.ends_with("Valle_linea.txt")) {
+      kinds_found.push_back(d["kind"].get<std::string>() +
+                            (d.contains("follows") ? " follows" : ""));
+    }
   }
-  EXPECT_EQ(kinds_found, (std::vector<std::string>{"error-102", "not-windows-1252"}))
+  // The cause first, the error it gives grouped under it.
+  EXPECT_EQ(kinds_found, (std::vector<std::string>{"not-windows-1252", "error-102 follows"}))
       << report.dump(1);
 }
 
