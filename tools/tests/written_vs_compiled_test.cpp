@@ -512,6 +512,51 @@ TEST(WrittenVsCompiled, ALineDescriptionSavedAsUtf16IsToldAlsoWhenNothingCompile
       << report.dump(1);
 }
 
+// Two things of one kind in one track cell, 10 m apart: the second never
+// replaces the first in silence. The readers refuse it with their cell-taken
+// errors, and curves warn of their overlap, each at the second line.
+TEST(WrittenVsCompiled, TwoThingsOfOneKindInOneCellAreToldAtTheSecond) {
+  const struct {
+    std::string what;
+    std::string line;   // body lines of the line description
+    std::string train;  // lines after the train's profiles
+    std::string kind;
+  } cases[] = {
+      {"speed boards",
+       "indicatori_vmax, 1100, 60, 60, 60, 0, 60, 60, 60, 0\r\n"
+       "indicatori_vmax, 1110, 80, 80, 80, 0, 80, 80, 80, 0\r\n",
+       "", "error-21"},
+      {"sign boards", "cartello_indicatore, 3000, (A)\r\ncartello_indicatore, 3010, (B)\r\n", "",
+       "error-6"},
+      {"curves", "curvad2, 2000, 300\r\ncurvas3, 2010, 300\r\n", "", "curve-overlap"},
+      {"slowdowns", "",
+       "rallentamento, 3000, 60, 500, 1, 1, 0\r\nrallentamento, 3010, 60, 500, 1, 1, 0\r\n",
+       "error-17"},
+      {"abatement points", "", "abbattimento, 3000, 90\r\nabbattimento, 3010, 90\r\n", "error-7"},
+      {"signals", "",
+       "segnale, 800, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\nsegnale, 810, 2, 2, 1, 0, 0, 1, 2, 1, 0, "
+       "0\r\n",
+       "error-16"},
+      {"stations", "", station(3000, "9,10,0, ", "A") + station(3010, "9,20,0, ", "B"), "error-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), base_line + c.line + end, base_train + c.train + end);
+    const nlohmann::json report = check(folder.path());
+    const bool in_train = c.line.empty();
+    int at_second = 0;
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != c.kind) continue;
+      EXPECT_TRUE(
+          d["file"].get<std::string>().ends_with(in_train ? "Valle_R1-.txt" : "Valle_linea.txt"));
+      EXPECT_EQ(d.value("line", 0), 5) << d;
+      ++at_second;
+    }
+    EXPECT_EQ(at_second, 1) << report.dump(1);
+  }
+}
+
 // Lines that look like slips but compile as written.
 TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
   TempFolder folder;
