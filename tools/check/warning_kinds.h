@@ -51,6 +51,7 @@ enum class Warning : uint8_t {
   near_file_name,
   profile_out_of_order,
   stretch_overlap,
+  closer_than_railways,
   length_written_as_end,
   position_in_km,
   line_far_longer,
@@ -170,6 +171,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "the one above, which then holds for one cell or none"},
     {Warning::stretch_overlap, "stretch-overlap",
      "two mountain stretches that share cells: the later line's type takes them"},
+    {Warning::closer_than_railways, "closer-than-railways",
+     "two signals closer than 200 m, two speed boards closer than 100 m or two stations closer "
+     "than 300 m: the rules take them, no railway has them"},
     {Warning::length_written_as_end, "length-written-as-end",
      "a curve's or slowdown's length longer than its position, that runs it over the next one: "
      "its end written for its length"},

@@ -630,7 +630,8 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .on_track_cells = true,
      .role = LineRole::speed_board,
-     .outline_symbol = 7},
+     .outline_symbol = 7,
+     .fewest_metres_apart = 100},
     {.keyword = Keyword::cartello,
      .description = Description::line,
      .section = Section::body,
@@ -722,7 +723,8 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .on_track_cells = true,
      .role = LineRole::signal,
-     .outline_symbol = 24},
+     .outline_symbol = 24,
+     .fewest_metres_apart = 200},
     {.keyword = Keyword::rallentamento,
      .description = Description::train,
      .section = Section::train,
@@ -764,7 +766,8 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .length_value = 2,
      .role = LineRole::station,
-     .outline_symbol = 2},
+     .outline_symbol = 2,
+     .fewest_metres_apart = 300},
 };
 
 constexpr bool each_at_its_number() {

@@ -110,6 +110,9 @@ struct KeywordEntry {
   // The kind of symbol an editor's outline shows its lines as (the language
   // server protocol's SymbolKind); 0: the outline leaves them out.
   int outline_symbol = 0;
+  // The fewest metres that a railway leaves between two things of it, one
+  // after the other; 0: no such spacing is known.
+  int fewest_metres_apart = 0;
 
   std::string_view canonical() const { return spellings.front(); }
   // What a line of it places ("speed board", "percentuale massa frenata").

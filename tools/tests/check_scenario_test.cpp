@@ -428,7 +428,11 @@ TEST(CheckScenario, ReportsEveryFaultOfTheTrackCellChecks) {
           "0\r\n[fine]\r\n");
   auto report = check_json(folder);
   std::vector<std::pair<int, int>> faults;  // number, line
-  for (const auto& d : report["diagnostics"]) faults.emplace_back(d.value("number", 0), d["line"]);
+  // The boards 50 m apart are warned about as no railway's spacing: the
+  // errors are what this is about.
+  for (const auto& d : report["diagnostics"]) {
+    if (d["severity"] == "error") faults.emplace_back(d.value("number", 0), d["line"]);
+  }
   EXPECT_EQ(faults, (std::vector<std::pair<int, int>>{{12, 4}, {12, 5}})) << report.dump(1);
 }
 

@@ -54,6 +54,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "not-windows-1252",
                                         "profile-out-of-order",
                                         "stretch-overlap",
+                                        "closer-than-railways",
                                         "length-written-as-end",
                                         "position-in-km",
                                         "line-far-longer",
@@ -156,6 +157,12 @@ std::vector<Mistake> mistakes() {
        true, 5, 11},
       {"stretch-overlap", "montagna, 1000, 3000, 1\r\nmontagna, 2000, 4000, 2\r\n", T, false, 5,
        11},
+      // Two signals 100 m apart: a slip in one position.
+      {"closer-than-railways", "",
+       T + "segnale, 1000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\nsegnale, 1100, 2, 2, 1, 0, 0, 1, 2, 1, "
+           "0, "
+           "0\r\n",
+       true, 5, 10},
       // A curve's end written for its length.
       {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
       // Inside the first station's zone, before its stopping point at 650 m.

@@ -98,6 +98,30 @@ void stretch_overlap(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// Two things of one kind, one after the other, closer than any railway
+// places them: the rules take them, but no driver has seen such a line.
+void too_close(WarningContext& context, const CheckedDescription& where,
+               const KeywordEntry& entry) {
+  std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
+  std::erase_if(lines, [](const KeywordLine* l) { return l->values[0].number < 0; });
+  std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
+    return a->values[0].number < b->values[0].number;
+  });
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const int64_t before = lines[i - 1]->values[0].number;
+    const ValueField& p = lines[i]->values[0];
+    // One cell: the readers refuse it with their cell-taken errors.
+    if (p.number - before < 50 || p.number - before >= entry.fewest_metres_apart) continue;
+    const std::string thing = std::string(entry.thing_name());
+    context.warn(
+        where, p.where, Warning::closer_than_railways,
+        joined({"this ", thing, " at ", metres(p.number), " stands ", metres(p.number - before),
+                " after the ", thing, " at ", metres(before), " on ", on_line(*lines[i - 1]),
+                ": no railway places two ", thing, "s closer than ",
+                metres(entry.fewest_metres_apart), "; is one of the positions mistyped?"}));
+  }
+}
+
 // A length that looks like the thing's end written in its place: longer than
 // the position, and running the thing over the next one of its kind, where
 // the end alone would not.
@@ -390,6 +414,7 @@ void warn_relations(WarningContext& context) {
         profile_order(context, *where, entry, entry.keyword == Keyword::pendenza);
       }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
+      if (entry.fewest_metres_apart > 0) too_close(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
