@@ -163,6 +163,9 @@ std::vector<Mistake> mistakes() {
            "0, "
            "0\r\n",
        true, 5, 10},
+      // Gradient steps 10 m apart, in two cells: the first holds for one.
+      {"closer-than-railways", "pendenza, 0, 2\r\npendenza, 1020, 4\r\npendenza, 1030, 6\r\n", T,
+       false, 6, 11},
       // A curve's end written for its length.
       {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
       // Inside the first station's zone, before its stopping point at 650 m.

@@ -110,8 +110,9 @@ void too_close(WarningContext& context, const CheckedDescription& where,
   for (size_t i = 1; i < lines.size(); ++i) {
     const int64_t before = lines[i - 1]->values[0].number;
     const ValueField& p = lines[i]->values[0];
-    // One cell: the readers refuse it with their cell-taken errors.
-    if (p.number - before < 50 || p.number - before >= entry.fewest_metres_apart) continue;
+    // One cell: the readers' cell-taken errors, or the profile's order, say it.
+    const auto cell = [](int64_t m) { return (m + 25) / 50; };
+    if (cell(p.number) == cell(before) || p.number - before >= entry.fewest_metres_apart) continue;
     const std::string thing = std::string(entry.thing_name());
     context.warn(
         where, p.where, Warning::closer_than_railways,
