@@ -56,6 +56,12 @@ struct Subcommand {
   int (*run)(Options& o);
 };
 
+// --route and --train of a command that finds them from a folder's files.
+void add_route_and_train(CLI::App& c, std::string& route, std::string& train) {
+  c.add_option("--route", route, "The route (found from the files if one)");
+  c.add_option("--train", train, "The train (found from the files if one)");
+}
+
 // Every subcommand, in the order the help lists them.
 constexpr Subcommand subcommands[] = {
     {"new", "Write a small clean scenario to start from",
@@ -96,8 +102,7 @@ constexpr Subcommand subcommands[] = {
      [](Options& o) { return run_extract(o.package, o.folder); }},
     {"compile", "Compile a scenario folder as the package program would, into a folder",
      [](CLI::App& c, Options& o) {
-       c.add_option("--route", o.compile.route, "The route (found from the files if one)");
-       c.add_option("--train", o.compile.train, "The train (found from the files if one)");
+       add_route_and_train(c, o.compile.route, o.compile.train);
        c.add_option("-o,--output", o.compile.output, "Where to write (default: the folder)");
        c.add_flag("--no-plan,--no-profile", o.no_plan, "Do not build or write the ground plan");
        c.add_option("folder", o.compile.folder, "The scenario folder")->required();
@@ -108,8 +113,7 @@ constexpr Subcommand subcommands[] = {
      }},
     {"check", "Compile without writing anything and report every fault and the warnings",
      [](CLI::App& c, Options& o) {
-       c.add_option("--route", o.check.route, "The route (found from the files if one)");
-       c.add_option("--train", o.check.train, "The train (found from the files if one)");
+       add_route_and_train(c, o.check.route, o.check.train);
        c.add_flag("--json", o.check.json, "Report as one JSON document");
        c.add_flag("--strict", o.check.strict, "Exit with status 1 on warnings too");
        c.add_option("--allow", o.check.allow, "Leave out one kind of warning (repeatable)")
@@ -141,9 +145,10 @@ constexpr Subcommand subcommands[] = {
      }},
     {"plot", "Draw the line as an SVG picture",
      [](CLI::App& c, Options& o) {
-       c.add_option("-o,--output", o.plot.output, "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
-       c.add_option("--route", o.plot.route, "The route (found from the files if one)");
-       c.add_option("--train", o.plot.train, "The train (found from the files if one)");
+       c.add_option(
+           "-o,--output", o.plot.output,
+           "The SVG file (default: standard output; ROUTE.svg here when that is a terminal)");
+       add_route_and_train(c, o.plot.route, o.plot.train);
        c.add_option("--allow", o.plot.allow, "Leave out one kind of warning (repeatable)")
            ->expected(1)
            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -154,8 +159,7 @@ constexpr Subcommand subcommands[] = {
      [](CLI::App& c, Options& o) {
        c.add_option("--html", o.view.html, "Write the page as one self-contained HTML file");
        c.add_flag("--no-open", o.no_open, "Print the address without opening the browser");
-       c.add_option("--route", o.view.route, "The route (found from the files if one)");
-       c.add_option("--train", o.view.train, "The train (found from the files if one)");
+       add_route_and_train(c, o.view.route, o.view.train);
        c.add_option("input", o.view.input, "A scenario folder or a package")->required();
      },
      [](Options& o) {
