@@ -172,9 +172,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stretch_overlap, "stretch-overlap",
      "two mountain stretches that share cells: the later line's type takes them"},
     {Warning::closer_than_railways, "closer-than-railways",
-     "two signals closer than 200 m, two speed boards closer than 100 m, two stations closer "
-     "than 300 m or two gradient steps closer than 50 m: the rules take them, no railway has "
-     "them"},
+     "two things of one kind closer than a railway places them (signals 200 m, stations 300 m, "
+     "speed boards 100 m...), or a slowdown shorter than 100 m: the rules take them, no railway "
+     "has them"},
     {Warning::length_written_as_end, "length-written-as-end",
      "a curve's or slowdown's length longer than its position, that runs it over the next one: "
      "its end written for its length"},

@@ -518,7 +518,9 @@ constexpr KeywordEntry entries[] = {
      .letter_case = LetterCase::exact,
      .meaning = "The third chainage definition.",
      .values = chainage_values,
-     .positions = 1},
+     .positions = 1,
+     .spacing_reason = "a chainage definition starts a kilometre count, which a line may "
+                       "change anywhere; there are three at most"},
     {.keyword = Keyword::progressiva_due,
      .description = Description::line,
      .section = Section::general,
@@ -527,7 +529,9 @@ constexpr KeywordEntry entries[] = {
      .letter_case = LetterCase::exact,
      .meaning = "The second chainage definition.",
      .values = chainage_values,
-     .positions = 1},
+     .positions = 1,
+     .spacing_reason = "a chainage definition starts a kilometre count, which a line may "
+                       "change anywhere; there are three at most"},
     {.keyword = Keyword::progressiva_uno,
      .description = Description::line,
      .section = Section::general,
@@ -537,7 +541,9 @@ constexpr KeywordEntry entries[] = {
      .meaning = "A chainage definition: from position a along the line the chainage is b, falling "
                 "as the train advances when c is 1, rising when it is 0.",
      .values = chainage_values,
-     .positions = 1},
+     .positions = 1,
+     .spacing_reason = "a chainage definition starts a kilometre count, which a line may "
+                       "change anywhere; there are three at most"},
     {.keyword = Keyword::sfondo_uno,
      .description = Description::line,
      .section = Section::general,
@@ -572,7 +578,8 @@ constexpr KeywordEntry entries[] = {
          "The stretch with repetition of signals in the cab. The keyword field must hold the digit "
          "4 or 9, the number of codes (error 5 otherwise; 4 wins when both are there).",
      .values = repetition_values,
-     .positions = 2},
+     .positions = 2,
+     .spacing_reason = "one stretch for the whole line"},
     // The body, in the order the reader tests its keywords.
     {.keyword = Keyword::pendenza,
      .description = Description::line,
@@ -589,7 +596,9 @@ constexpr KeywordEntry entries[] = {
      .profile = true,
      .takes_index_cell = true,
      .role = LineRole::gradient,
-     .fewest_metres_apart = 50},
+     .fewest_metres_apart = 50,
+     .spacing_reason = "a railway changes its grade through a vertical curve, never twice within "
+                       "50 m"},
     {.keyword = Keyword::curva,
      .description = Description::line,
      .section = Section::body,
@@ -604,7 +613,11 @@ constexpr KeywordEntry entries[] = {
      .length_value = 1,
      .on_track_cells = true,
      .role = LineRole::curve,
-     .outline_symbol = 12},
+     .outline_symbol = 12,
+     .spacing_reason =
+         "the curves draw the ground plan, and a bend of the track may be drawn as several "
+         "short curves one after another (the import writes some a few metres long); "
+         "`curve-overlap` tells two that overlap"},
     {.keyword = Keyword::montagna,
      .description = Description::line,
      .section = Section::body,
@@ -617,7 +630,9 @@ constexpr KeywordEntry entries[] = {
      .thing = "mountain stretch",
      .positions = 2,
      .on_track_cells = true,
-     .role = LineRole::mountain},
+     .role = LineRole::mountain,
+     .spacing_reason = "a mountain stretch is the scenery beside the track, which may change "
+                       "anywhere; `stretch-overlap` tells two that overlap"},
     {.keyword = Keyword::indicatori_v_max,
      .description = Description::line,
      .section = Section::body,
@@ -632,7 +647,9 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .role = LineRole::speed_board,
      .outline_symbol = 7,
-     .fewest_metres_apart = 100},
+     .fewest_metres_apart = 100,
+     .spacing_reason = "a driver reads one board and acts on it before the next: no railway sets "
+                       "two closer than 100 m"},
     {.keyword = Keyword::cartello,
      .description = Description::line,
      .section = Section::body,
@@ -646,7 +663,9 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .on_track_cells = true,
      .role = LineRole::sign_board,
-     .outline_symbol = 15},
+     .outline_symbol = 15,
+     .spacing_reason = "boards of different meanings stand side by side (a station's name beside a "
+                       "kilometre board); one a cell is all the compile asks (error 6)"},
     // The train description, in the order the reader tests its keywords.
     {.keyword = Keyword::massa_frenata,
      .description = Description::train,
@@ -678,7 +697,10 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .profile = true,
      .takes_index_cell = true,
-     .role = LineRole::speed_limit},
+     .role = LineRole::speed_limit,
+     .fewest_metres_apart = 100,
+     .spacing_reason = "the train's limit changes where the line's does, at speed boards, which "
+                       "stand 100 m apart at the least"},
     {.keyword = Keyword::aderenza,
      .description = Description::train,
      .section = Section::train,
@@ -693,7 +715,10 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .profile = true,
      .takes_index_cell = true,
-     .role = LineRole::adhesion},
+     .role = LineRole::adhesion,
+     .fewest_metres_apart = 50,
+     .spacing_reason = "the rail's grip changes over stretches of track (a tunnel, a wet cutting), "
+                       "none shorter than 50 m, and the cells keep one value for each 50 m"},
     {.keyword = Keyword::orologio,
      .description = Description::train,
      .section = Section::train,
@@ -725,7 +750,9 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .role = LineRole::signal,
      .outline_symbol = 24,
-     .fewest_metres_apart = 200},
+     .fewest_metres_apart = 200,
+     .spacing_reason = "each signal protects the block after it, and no railway makes a block "
+                       "shorter than 200 m"},
     {.keyword = Keyword::rallentamento,
      .description = Description::train,
      .section = Section::train,
@@ -740,7 +767,13 @@ constexpr KeywordEntry entries[] = {
      .length_value = 2,
      .on_track_cells = true,
      .role = LineRole::slowdown,
-     .outline_symbol = 14},
+     .outline_symbol = 14,
+     .fewest_metres_apart = 200,
+     .fewest_metres_long = 100,
+     .spacing_reason =
+         "a slowdown begins at a board as binding as a signal: two that begin closer than 200 m "
+         "are one slowdown at the lower speed; and no railway restricts less than 100 m of track, "
+         "which a train passes in a few seconds, in less than its own length"},
     {.keyword = Keyword::abbattimento,
      .description = Description::train,
      .section = Section::train,
@@ -753,7 +786,10 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .on_track_cells = true,
      .takes_index_cell = true,
-     .role = LineRole::abatement},
+     .role = LineRole::abatement,
+     .fewest_metres_apart = 100,
+     .spacing_reason = "an abatement point lowers the speed as a speed board does, and stands as "
+                       "far from the next: 100 m at the least"},
     {.keyword = Keyword::stazione,
      .description = Description::train,
      .section = Section::train,
@@ -768,7 +804,9 @@ constexpr KeywordEntry entries[] = {
      .length_value = 2,
      .role = LineRole::station,
      .outline_symbol = 2,
-     .fewest_metres_apart = 300},
+     .fewest_metres_apart = 300,
+     .spacing_reason = "no railway sets two stations, or a station and a junction, closer than "
+                       "300 m: each needs its platform or its points"},
 };
 
 constexpr bool each_at_its_number() {

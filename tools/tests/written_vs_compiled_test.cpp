@@ -166,6 +166,18 @@ std::vector<Mistake> mistakes() {
       // Gradient steps 10 m apart, in two cells: the first holds for one.
       {"closer-than-railways", "pendenza, 0, 2\r\npendenza, 1020, 4\r\npendenza, 1030, 6\r\n", T,
        false, 6, 11},
+      // Two speed-limit steps 60 m apart, in two cells; two abatement points
+      // 60 m apart; two slowdowns that begin 150 m apart; a slowdown of 70 m.
+      {"closer-than-railways", "",
+       "[generale]\r\nvelocita, 0, 120\r\nvelocita, 1000, 80\r\nvelocita, 1060, 60\r\n"
+       "aderenza, 0, 100\r\n",
+       true, 4, 11},
+      {"closer-than-railways", "", T + "abbattimento, 3000, 60\r\nabbattimento, 3060, 40\r\n", true,
+       5, 15},
+      {"closer-than-railways", "",
+       T + "rallentamento, 3000, 60, 100, 1, 0, 0\r\nrallentamento, 3150, 60, 500, 1, 0, 0\r\n",
+       true, 5, 16},
+      {"closer-than-railways", "", T + "rallentamento, 3000, 60, 70, 1, 0, 0\r\n", true, 4, 26},
       // A curve's end written for its length.
       {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
       // Inside the first station's zone, before its stopping point at 650 m.

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,20 +100,27 @@ void stretch_overlap(WarningContext& context, const CheckedDescription& where,
 }
 
 // Two things of one kind, one after the other, closer than any railway
-// places them: the rules take them, but no driver has seen such a line.
+// places them: the rules take them, but no driver has seen such a line. A
+// profile's lines are taken in the order written, as it lays them: one
+// before the line above is profile-out-of-order's.
 void too_close(WarningContext& context, const CheckedDescription& where,
                const KeywordEntry& entry) {
   std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
   std::erase_if(lines, [](const KeywordLine* l) { return l->values[0].number < 0; });
-  std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
-    return a->values[0].number < b->values[0].number;
-  });
+  if (!entry.profile) {
+    std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
+      return a->values[0].number < b->values[0].number;
+    });
+  }
   for (size_t i = 1; i < lines.size(); ++i) {
     const int64_t before = lines[i - 1]->values[0].number;
     const ValueField& p = lines[i]->values[0];
     // One cell: the readers' cell-taken errors, or the profile's order, say it.
     const auto cell = [](int64_t m) { return (m + 25) / 50; };
-    if (cell(p.number) == cell(before) || p.number - before >= entry.fewest_metres_apart) continue;
+    if (p.number < before || cell(p.number) == cell(before) ||
+        p.number - before >= entry.fewest_metres_apart) {
+      continue;
+    }
     const std::string thing = std::string(entry.thing_name());
     context.warn(
         where, p.where, Warning::closer_than_railways,
@@ -120,6 +128,37 @@ void too_close(WarningContext& context, const CheckedDescription& where,
                 " after the ", thing, " at ", metres(before), " on ", on_line(*lines[i - 1]),
                 ": no railway places two ", thing, "s closer than ",
                 metres(entry.fewest_metres_apart), "; is one of the positions mistyped?"}));
+  }
+}
+
+// Whether every value of a line lies in its range: a value outside has its
+// own warning, which tells the slip (a speed and a length swapped) better.
+bool all_in_range(const KeywordLine& line) {
+  const std::span<const KeywordValue> values = line.entry->values;
+  for (size_t i = 0; i < values.size() && i < line.values.size(); ++i) {
+    const int64_t n = line.values[i].number;
+    if ((values[i].min && n < *values[i].min) || (values[i].max && n > *values[i].max)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A thing shorter than any railway makes one of its kind: the driver is over
+// it before he has seen it.
+void too_short(WarningContext& context, const CheckedDescription& where,
+               const KeywordEntry& entry) {
+  const size_t l = entry.length_value;
+  for (const KeywordLine* line : lines_of(where, entry.keyword, l + 1)) {
+    const ValueField& length = line->values[l];
+    if (length.number >= entry.fewest_metres_long || !all_in_range(*line)) continue;
+    const int64_t p = line->values[0].number;
+    const std::string thing = std::string(entry.thing_name());
+    context.warn(where, length.where, Warning::closer_than_railways,
+                 joined({"this ", thing, " runs ", metres(length.number), ", from ", metres(p),
+                         " to ", metres(p + length.number), ": no railway makes a ", thing,
+                         " shorter than ", metres(entry.fewest_metres_long),
+                         ", which a train passes in a few seconds; is the length mistyped?"}));
   }
 }
 
@@ -416,6 +455,7 @@ void warn_relations(WarningContext& context) {
       }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.fewest_metres_apart > 0) too_close(context, *where, entry);
+      if (entry.fewest_metres_long > 0) too_short(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
