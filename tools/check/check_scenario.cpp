@@ -65,7 +65,8 @@ CheckedScenario what_was_checked(const Form1& form) {
 
 class Checker {
  public:
-  explicit Checker(const ScenarioFolder& scenario) : shown_(scenario), read_(scenario) {}
+  Checker(const ScenarioFolder& scenario, const RunningTimeSettings& running)
+      : shown_(scenario), read_(scenario), running_(running) {}
 
   CheckReport run() {
     // The line description's faults first, read with no train; then both.
@@ -239,7 +240,7 @@ class Checker {
     if (line_alone) input.train_text = empty_train;
     Compiled compiled;
     compiled.run = compile_scenario(input, true);
-    compiled.report = diagnose_run(shown_, input, *compiled.run);
+    compiled.report = diagnose_run(shown_, input, *compiled.run, running_);
     return compiled;
   }
 
@@ -301,6 +302,7 @@ class Checker {
 
   const ScenarioFolder& shown_;
   ScenarioFolder read_;
+  const RunningTimeSettings running_;
   std::vector<Diagnostic> errors_;
   std::set<std::tuple<int, std::string, int, int>> seen_;
   std::vector<Diagnostic> warnings_;
@@ -313,18 +315,19 @@ class Checker {
 
 }  // namespace
 
-CheckReport check_scenario_report(const ScenarioFolder& scenario) {
-  return Checker(scenario).run();
+CheckReport check_scenario_report(const ScenarioFolder& scenario,
+                                  const RunningTimeSettings& running) {
+  return Checker(scenario, running).run();
 }
 
-CheckReport check_and_compile(const ScenarioFolder& scenario) {
-  CheckReport report = check_scenario_report(scenario);
+CheckReport check_and_compile(const ScenarioFolder& scenario, const RunningTimeSettings& running) {
+  CheckReport report = check_scenario_report(scenario, running);
   if (!report.run) report.run = compile_scenario(scenario, true);
   return report;
 }
 
-CheckReport check_and_recover(const ScenarioFolder& scenario) {
-  CheckReport report = check_scenario_report(scenario);
+CheckReport check_and_recover(const ScenarioFolder& scenario, const RunningTimeSettings& running) {
+  CheckReport report = check_scenario_report(scenario, running);
   if (!report.run) report.run = std::move(report.recovered);
   return report;
 }

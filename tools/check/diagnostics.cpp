@@ -14,8 +14,8 @@ std::string Diagnostic::kind() const {
 }
 
 RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
-                          const CompileRun& run) {
-  WarningContext context(shown, read, run);
+                          const CompileRun& run, const RunningTimeSettings& running) {
+  WarningContext context(shown, read, run, running);
   FaultReport faults = locate_faults(context.line, context.train, run);
   warn_reader_events(context);
   warn_unread_lines(context, faults);

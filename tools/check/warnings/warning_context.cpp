@@ -3,9 +3,10 @@
 #include <algorithm>
 
 WarningContext::WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read,
-                               const CompileRun& run_)
+                               const CompileRun& run_, const RunningTimeSettings& running_)
     : scenario(read),
       run(run_),
+      running(running_),
       line(checked_description(shown, read, true)),
       train(checked_description(shown, read, false)) {}
 

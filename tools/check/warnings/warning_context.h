@@ -12,6 +12,7 @@
 #include "tools/check/diagnostics.h"
 #include "tools/check/fault_location.h"
 #include "tools/check/warning_kinds.h"
+#include "tools/compiled/running_time.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 #include "tools/system/message_text.h"
@@ -20,7 +21,9 @@ class WarningContext {
  public:
   // shown holds the descriptions as the author wrote them, read the ones
   // that were compiled, with the same lines, some of them emptied.
-  WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read, const CompileRun& run);
+  // running: the train that the running-time calculation runs.
+  WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read, const CompileRun& run,
+                 const RunningTimeSettings& running);
   WarningContext(const WarningContext&) = delete;
   WarningContext& operator=(const WarningContext&) = delete;
 
@@ -37,6 +40,7 @@ class WarningContext {
 
   const ScenarioFolder& scenario;  // as compiled
   const CompileRun& run;
+  const RunningTimeSettings running;
   CheckedDescription line;
   CheckedDescription train;
   std::vector<Diagnostic> warnings;
