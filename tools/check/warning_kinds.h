@@ -58,6 +58,7 @@ enum class Warning : uint8_t {
   line_far_shorter,
   before_the_start,
   approach_codes_overwritten,
+  stopping_point_misplaced,
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
@@ -193,6 +194,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
      "stopping point or another signal put theirs, or a station's stopping point on a signal: "
      "the later line writes over the earlier without a word"},
+    {Warning::stopping_point_misplaced, "stopping-point-misplaced",
+     "a station whose kind and zone put its stopping point (the cell before the zone's end) "
+     "past the line's end, past a signal after the station, or, with a zone of 0 m, before the "
+     "station: the warning says where the driver stops"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},

@@ -87,8 +87,8 @@ TEST(NewAuthor, EachMistakeIsToldAtItsLine) {
 // with 10 stations, 18 signals, two slowdowns and a climb through two
 // mountain stretches, clean under --strict; and 33 mistakes made in copies
 // of it, one at a time, each told at its line. A last station given the
-// first station's kind 8 is not told: the kinds are values for the
-// simulator, which the guide leaves to the author.
+// first station's kind 8 is not told: its stopping point moves 200 m on, to
+// 45,850 m, still on the line and before no signal.
 enum class Edit { replace, insert, remove, swap };
 
 struct Mistake {

@@ -60,6 +60,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "line-far-longer",
                                         "line-far-shorter",
                                         "approach-codes-overwritten",
+                                        "stopping-point-misplaced",
                                         "before-the-start",
                                         "stored-otherwise",
                                         "text-after-quote",
@@ -217,6 +218,24 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
            "segnale, 3050, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
        true, 6, 10},
+      // The last station of kind 8 at 4,800 m on a 5,000 m line: its zone
+      // runs 400 m on both sides, and the train stops at 5,150 m.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 4800, 8, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n",
+       true, 5, 17},
+      // A zone of 800 m centred on 3,000 m stops the train at 3,350 m, past
+      // the signal at 3,100 m.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 3000, 12, 800, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n"
+           "segnale, 3100, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 5, 17},
+      // A zone of 0 m: the stopping point in the cell before, at 2,950 m.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 3000, 12, 0, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n",
+       true, 5, 21},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},

@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,19 +130,6 @@ void too_close(WarningContext& context, const CheckedDescription& where,
   }
 }
 
-// Whether every value of a line lies in its range: a value outside has its
-// own warning, which tells the slip (a speed and a length swapped) better.
-bool all_in_range(const KeywordLine& line) {
-  const std::span<const KeywordValue> values = line.entry->values;
-  for (size_t i = 0; i < values.size() && i < line.values.size(); ++i) {
-    const int64_t n = line.values[i].number;
-    if ((values[i].min && n < *values[i].min) || (values[i].max && n > *values[i].max)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A thing shorter than any railway makes one of its kind: the driver is over
 // it before he has seen it.
 void too_short(WarningContext& context, const CheckedDescription& where,
@@ -151,7 +137,7 @@ void too_short(WarningContext& context, const CheckedDescription& where,
   const size_t l = entry.length_value;
   for (const KeywordLine* line : lines_of(where, entry.keyword, l + 1)) {
     const ValueField& length = line->values[l];
-    if (length.number >= entry.fewest_metres_long || !all_in_range(*line)) continue;
+    if (length.number >= entry.fewest_metres_long || !values_in_range(*line)) continue;
     const int64_t p = line->values[0].number;
     const std::string thing = std::string(entry.thing_name());
     context.warn(where, length.where, Warning::closer_than_railways,

@@ -49,6 +49,11 @@ class WarningContext {
   std::map<std::string, int> unread_from_;  // file -> its first unread line
 };
 
+// Whether every value of a line lies in its range: a value outside has its
+// own warning, which tells the slip (a speed and a length swapped, a zone
+// ten times the others) better than what follows from it.
+bool values_in_range(const KeywordLine& line);
+
 // Each concern's warnings, in the order they are given.
 void warn_reader_events(WarningContext& context);  // reader_events.cpp
 void warn_unread_lines(WarningContext& context,    // unread_lines.cpp
@@ -64,3 +69,4 @@ void warn_repetition_codes(WarningContext& context);      // repetition_keyword.
 void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
 void warn_relations(WarningContext& context);             // object_relations.cpp
+void warn_stopping_points(WarningContext& context);       // stopping_points.cpp
