@@ -132,8 +132,8 @@ std::vector<Mistake> mistakes() {
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
       {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
-      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n", T,
-       false, 4, 9},
+      // A line commented out with a comma after the hyphen: the curve is laid.
+      {"comment-with-comma", "- tolta, curvad3, 1000, 300\r\n", T, false, 4, 8},
       {"text-after-quote", "cartello_indicatore, 2500, \"(BIVIO)\" NORD\r\n", T, false, 4, 38},
       // A value too many, at the first field that the reader skips.
       {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
@@ -292,8 +292,8 @@ TEST(WrittenVsCompiled, EveryMendOfferedClearsItsWarningAndAddsNone) {
     }
   }
   cases.push_back({"unknown-keyword", "pendenze, 1000, 5\r\n", base_train, false, 4, 1});
-  cases.push_back(
-      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\n", base_train, false, 4, 9});
+  // A comment whose keyword's values cannot be read: the error at the comment.
+  cases.push_back({"error-25", "- salita, pendenza del 8 per mille\r\n", base_train, false, 4, 11});
   int mends = 0;
   std::set<std::string> kinds_mended;
   for (const auto& mistake : cases) {
@@ -465,36 +465,63 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
   }
 }
 
-// A comment with a comma before a keyword's words: its errors on the lines
-// after it come after it, each saying where it follows from, and the comment
-// says how many follow.
-TEST(WrittenVsCompiled, TheCauseOfACascadeComesFirstWithItsFollowersUnderIt) {
-  TempFolder folder;
-  tool_test::write_scenario(folder.path(),
-                            "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n"
-                            "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n" +
-                                end,
-                            base_train + end);
-  const nlohmann::json report = check(folder.path());
-  const auto& list = report["diagnostics"];
-  ASSERT_GE(list.size(), 2U) << report.dump(1);
-  EXPECT_EQ(list[0]["kind"], "comment-with-comma") << report.dump(1);
-  EXPECT_EQ(list[0]["line"], 4);
-  const int errors = report["errors"];
-  EXPECT_GE(errors, 1);
-  EXPECT_NE(list[0]["message"].get<std::string>().find(
-                "the next " + (errors == 1 ? std::string("error follows")
-                                           : std::to_string(errors) + " errors follow")),
-            std::string::npos)
-      << list[0]["message"];
-  for (int i = 1; i <= errors; ++i) {
-    EXPECT_EQ(list[i]["severity"], "error");
-    EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:4")) << list[i];
+// A comment with a comma before a keyword's words: the reader takes the
+// field after the comma for that keyword and reads its values from the
+// fields after it, across line ends, through blank and comment lines. The
+// fault is told once, at the comment, however far down the reader trips,
+// with the field it took; mended as it offers, the file reads clean.
+TEST(WrittenVsCompiled, ACommentReadAsAKeywordLineIsToldAtTheCommentHoweverFarTheReaderGoes) {
+  struct Case {
+    std::string line;   // the line description
+    std::string train;  // the train description
+    bool in_train;
+    int comment;        // the comment's line
+    std::string taken;  // what the message says was read as the value
+  };
+  const std::string general = "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n";
+  const Case cases[] = {
+      {general + "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n" + end,
+       base_train + end, false, 4, "its position is the field on line 5, `pendenza`, not a number"},
+      // A blank line, then two comment lines: the blank line is one empty field.
+      {general +
+           "- curve, curvad3 e curvas2 nel bosco\r\n\r\n- nel bosco\r\n- e oltre\r\n"
+           "curvad3, 6000, 300\r\n" +
+           end,
+       base_train + end, false, 4, "its position is the field on line 5, an empty one"},
+      {general +
+           "- salita, pendenza del 8 per mille\r\n- verso il valico\r\npendenza, 1000, 8\r\n" + end,
+       base_train + end, false, 4,
+       "its position is the field on line 5, the comment `- verso il valico`, not a number"},
+      // In the general section, before the length it reads.
+      {"[generale]\r\n- dal fabbricato, lunghezza percorso in metri\r\nlunghezza percorso, "
+       "9000\r\n[curve]\r\n" +
+           end,
+       base_train + end, false, 2, "its line length is the field on line 3"},
+      {base_line + end,
+       "[generale]\r\nvelocita, 0, 120\r\n- nota, aderenza al 90\r\n\r\naderenza, 0, 100\r\n" + end,
+       true, 3, "its position is the field on line 4, an empty one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + c.train);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), c.line, c.train);
+    const nlohmann::json report = check(folder.path());
+    const auto& list = report["diagnostics"];
+    ASSERT_EQ(list.size(), 1U) << report.dump(1);
+    const auto& d = list[0];
+    EXPECT_EQ(d["kind"], "error-25");
+    EXPECT_TRUE(
+        d["file"].get<std::string>().ends_with(c.in_train ? "Valle_R1-.txt" : "Valle_linea.txt"));
+    EXPECT_EQ(d["line"], c.comment);
+    const std::string message = d["message"];
+    EXPECT_TRUE(message.starts_with("this comment holds a comma, so the field after it"))
+        << message;
+    EXPECT_NE(message.find(c.taken), std::string::npos) << message;
+    // Mended as the error offers, the line reads clean.
+    ASSERT_TRUE(d.contains("fix"));
+    tool_test::run_scenario({"check", "--fix", "--quiet", folder.path()});
+    EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U) << check(folder.path()).dump(1);
   }
-  // Mended as the warning offers, the line reads clean.
-  ASSERT_TRUE(list[0].contains("fix"));
-  tool_test::run_scenario({"check", "--fix", "--quiet", folder.path()});
-  EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U);
 }
 
 // A thousands comma in the line's length makes a line of 52 m: the
@@ -515,6 +542,47 @@ TEST(WrittenVsCompiled, ASlipInTheLinesLengthComesBeforeThePositionsItPutsBeyond
     EXPECT_EQ(list[i]["kind"], "error-15");
     EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:2"));
   }
+}
+
+// A digit lost from the length: what stands past the short line, however far
+// down either description, follows from the length line, the positions past
+// its track cells (error 15) and the things past its end alike, each told
+// once; and what the first compile left unread (the speed limit, after the
+// first error 15 of the train) is not told as missing.
+TEST(WrittenVsCompiled, EverythingPastAShortLineFollowsFromItsLength) {
+  TempFolder folder;
+  std::string line = "[generale]\r\nlunghezza percorso, 4600\r\n[curve]\r\npendenza, 0, 2\r\n";
+  for (int p = 2000; p <= 40000; p += 2000) {
+    line += "curvad3, " + std::to_string(p) + ", 300\r\n";
+  }
+  tool_test::write_scenario(
+      folder.path(), line + end,
+      "[generale]\r\naderenza, 0, 100\r\naderenza, 30000, 90\r\nvelocita, 0, 120\r\n" +
+          station(500, "9,10,0, ", "A") + station(9000, "9,20,0, ", "B") +
+          station(30000, "9,40,0, ", "C") + "segnale, 6000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n" +
+          end);
+  const nlohmann::json report = check(folder.path());
+  const auto& list = report["diagnostics"];
+  ASSERT_GE(list.size(), 2U) << report.dump(1);
+  EXPECT_EQ(list[0]["kind"], "line-far-shorter") << report.dump(1);
+  std::set<std::pair<std::string, int>> places;
+  for (size_t i = 1; i < list.size(); ++i) {
+    const auto& d = list[i];
+    EXPECT_TRUE(d.value("follows", "").ends_with("Valle_linea.txt:2")) << d;
+    EXPECT_TRUE(places.insert({d["file"], d.value("line", 0)}).second) << "told twice: " << d;
+    EXPECT_NE(d["kind"], "profile-missing") << d;
+  }
+  // The curves from 6,000 m to 10,000 m and the station at 9,000 m lie past
+  // the end but within the cells; the signal at 6,000 m too.
+  std::set<std::string> kinds;
+  for (const auto& d : list) kinds.insert(d["kind"]);
+  EXPECT_TRUE(kinds.contains("beyond-line-end") && kinds.contains("station-beyond-line") &&
+              kinds.contains("error-15"))
+      << report.dump(1);
+  EXPECT_NE(list[0]["message"].get<std::string>().find(
+                "the next " + std::to_string(list.size() - 1) + " diagnostics follow from it"),
+            std::string::npos)
+      << list[0]["message"];
 }
 
 // As the guide says: a keyword ending the file is never read, but the last
