@@ -201,6 +201,8 @@ std::vector<Mistake> mistakes() {
        "indicatori_vmax, 1000, 70, 75, 80, 0, 70, 75, 80, 0\r\n"
        "indicatori_vmax, 2000, 700, 750, 800, 0, 700, 750, 800, 0\r\n",
        T, false, 5, 42},
+      // Signal types 3 and 1: code 10 spills into the ratio, read as 1.
+      {"stored-otherwise", "", T + "segnale, 1000, 3, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n", true, 4, 31},
       // A station zone of 4,000 m.
       {"value-out-of-range", "",
        T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
