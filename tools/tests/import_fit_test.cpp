@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "tools/import/chainage_fit.h"
 #include "tools/import/curve_fit.h"
 #include "tools/import/gradient_fit.h"
 #include "tools/tests/synthetic_alignment.h"
@@ -27,7 +28,12 @@ struct Measures {
   double excess_median = 0, excess_p90 = 0;  // radius error above the nearest class's, points
   double nearest_class = 0;                  // share written in the nearest class
   double lines_per_curve = 0;
-  double chainage_error = 0;  // metres, the worst over a kilometre between milestones
+  // Between two milestones, the km shown against the true distance beyond
+  // the plan's own stretch: metres at the worst of the milestones a
+  // kilometre apart, and for milestones 4.7 km apart the worst as a share
+  // of the goal's bound (5 m or 0.2 %, the larger).
+  double chainage_error = 0;
+  double chainage_sparse = 0;
 };
 
 double distance_to_polyline(const std::vector<PlanePoint>& line, const PlanePoint& p,
@@ -105,14 +111,49 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
                        plan[k].y + f * (plan[k + 1].y - plan[k].y)};
     m.station_deviation = std::max(m.station_deviation, std::hypot(q.x - r.x, q.y - r.y));
   }
-  for (double s = 1000; s + 1000 < length - 200; s += 1000) {
-    const double a = position_at(s), b = position_at(s + 1000);
-    // The plan's own length over the stretch: its steps between a and b.
-    double own = 0;
-    for (auto k = static_cast<size_t>(a); k < static_cast<size_t>(b); ++k)
-      own += std::hypot(plan[k + 1].x - plan[k].x, plan[k + 1].y - plan[k].y);
-    m.chainage_error = std::max(m.chainage_error, std::abs(own - 1000));
-  }
+  // Milestones every kilometre and sparse ones, each placed as the import
+  // places it (at the foot of its perpendicular on the track, then where
+  // the plan passes that), the chainage definitions fitted to them; between
+  // two of them the km shown against the true distance, the plan's own
+  // stretch over them allowed for.
+  auto place = [&](const PlanePoint& r) {
+    size_t near = 0;
+    double best = 1e18;
+    for (size_t i = 0; i < fit.track.size(); ++i) {
+      const double d = std::hypot(fit.track[i].x - r.x, fit.track[i].y - r.y);
+      if (d < best) best = d, near = i;
+    }
+    double at = static_cast<double>(near), closest = 1e18;
+    for (size_t j : {near > 0 ? near - 1 : near, near}) {
+      if (j + 1 >= fit.track.size()) continue;
+      const PlanePoint &a = fit.track[j], &b = fit.track[j + 1];
+      const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
+      const double f =
+          l2 > 0 ? std::clamp(((r.x - a.x) * vx + (r.y - a.y) * vy) / l2, 0.0, 1.0) : 0;
+      const double d = std::hypot(r.x - a.x - f * vx, r.y - a.y - f * vy);
+      if (d < closest) closest = d, at = static_cast<double>(j) + f;
+    }
+    return position_at(at * fit.track_step);
+  };
+  auto beyond_stretch = [&](double first, double every) {
+    ImportedLine line;
+    line.length = fit.end_position;
+    for (double s = first; s < length - 200; s += every)
+      line.milestones.push_back({12.3 + s / 1000, s, place(t[static_cast<size_t>(s)]), 0});
+    fit_chainage(1, false, line);
+    double worst = 0;  // as a share of the goal's bound
+    for (size_t i = 1; i < line.milestones.size(); ++i) {
+      const Milestone &a = line.milestones[i - 1], &b = line.milestones[i];
+      const double run = b.plan_position - a.plan_position;
+      const double stretch = synthetic::plan_length(plan, a.plan_position, b.plan_position) / run;
+      const double km_run = (b.km - a.km) * 1000;
+      const double beyond = std::abs((b.shown_km - a.shown_km) * 1000 * stretch - km_run);
+      worst = std::max(worst, beyond / std::max(5.0, 0.002 * km_run));
+    }
+    return worst;
+  };
+  m.chainage_error = beyond_stretch(500, 1000) * 5;  // the bound is 5 m over a kilometre
+  m.chainage_sparse = beyond_stretch(2300, 4700);
   // Curves found, radii and classes.
   int big = 0, found = 0, nearest = 0, judged = 0;
   std::vector<double> excess;
@@ -174,15 +215,15 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
   const synthetic::Alignment textbook = synthetic::lay(synthetic::textbook());
   const synthetic::Alignment real =
       synthetic::lay(synthetic::from_profile(IMPORT_DATA_PATH "/CH_StGallen_Wil.json"));
-  std::printf("%-40s %8s %8s %6s %7s %7s %7s %6s %8s\n", "case", "dev m", "stat m", "found",
-              "exc med", "exc p90", "class", "lines", "chain m");
+  std::printf("%-40s %8s %8s %6s %7s %7s %7s %6s %8s %7s\n", "case", "dev m", "stat m", "found",
+              "exc med", "exc p90", "class", "lines", "chain m", "sparse");
   for (const Case& c : cases) {
     const synthetic::Alignment& truth = c.real_profile ? real : textbook;
     const PlanFit fit = fit_plan(synthetic::sample(truth, c.spacing, c.sigma, 7));
     const Measures m = measure(truth, fit);
-    std::printf("%-40s %8.1f %8.1f %6.2f %7.1f %7.1f %7.2f %6.2f %8.1f\n", c.name, m.max_deviation,
-                m.station_deviation, m.found, m.excess_median, m.excess_p90, m.nearest_class,
-                m.lines_per_curve, m.chainage_error);
+    std::printf("%-40s %8.1f %8.1f %6.2f %7.1f %7.1f %7.2f %6.2f %8.1f %7.2f\n", c.name,
+                m.max_deviation, m.station_deviation, m.found, m.excess_median, m.excess_p90,
+                m.nearest_class, m.lines_per_curve, m.chainage_error, m.chainage_sparse);
     // The goals, for noise up to 1 m; beyond, the figures are held.
     SCOPED_TRACE(c.name);
     const bool goal = c.sigma <= 1;
@@ -195,13 +236,46 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
     // transitions, and curves that merge into one bend, see the report).
     EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 75 : 120) : (goal ? 10 : 210));
     EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.5) : (goal ? 1 : 0.5));
-    EXPECT_LE(m.chainage_error, c.real_profile ? 15 : (goal ? 5 : 15));
+    // The goal (5 m over a kilometre) is met on the textbook line; on the
+    // real profile's curves the plan's own length over a kilometre is off
+    // by up to 5.7 m (its arcs are of the classes' radii), held here.
+    EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 6.5 : 5) : 15);
+    EXPECT_LE(m.chainage_sparse, goal ? 1 : 1.5);
   }
 }
 
 }  // namespace
 
 namespace {
+
+// A count that is 0 where the line begins: a definition of 0 at position 0
+// is all zeros, which the description reads as no definition (and three of
+// them as no chainage at all). It is written from 50 m, as is the chainage
+// from 0 of a line without milestones; the other definitions continue it.
+TEST(ImportFit, AChainageFromKmZeroAtTheStartIsWrittenFrom50m) {
+  struct Case {
+    const char* name;
+    std::vector<double> at;  // milestones: plan positions, km = position / 1000
+  };
+  const Case cases[] = {{"milestones every kilometre", {1000, 2000, 3000, 4000}},
+                        {"one milestone", {2500}},
+                        {"no milestones", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportedLine line;
+    line.length = 5000;
+    for (double p : c.at) line.milestones.push_back({p / 1000, p, p, 0});
+    fit_chainage(1, c.at.empty(), line);
+    ASSERT_EQ(line.chainages.size(), 3u);
+    const std::vector<Chainage> expected = {{50, 50, false}, {100, 100, false}, {0, 0, false}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(line.chainages[i].start, expected[i].start) << i;
+      EXPECT_EQ(line.chainages[i].value, expected[i].value) << i;
+      EXPECT_EQ(line.chainages[i].falling, expected[i].falling) << i;
+    }
+    for (const Milestone& m : line.milestones) EXPECT_DOUBLE_EQ(m.shown_km, m.km);
+  }
+}
 
 // The gradient profile of a real line (position, per mille), as elevations
 // every 50 m, with normal errors of sigma metres; the gradients fitted

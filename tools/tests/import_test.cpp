@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tools/import/curve_fit.h"
 #include "tools/system/file_io.h"
 #include "tools/system/temp_folder.h"
 #include "tools/tests/synthetic_alignment.h"
@@ -383,14 +384,29 @@ double shown_by_definitions(const std::string& description, double position) {
   return shown;
 }
 
+// The plan the written curves lay, a point per metre of position.
+std::vector<PlanePoint> plan_of(const std::string& description, int32_t last) {
+  std::istringstream in(description);
+  std::vector<CurveLine> curves;
+  for (std::string text; std::getline(in, text);) {
+    char side = 0;
+    int cls = 0, position = 0, length = 0;
+    if (std::sscanf(text.c_str(), "curva%c%d, %d, %d", &side, &cls, &position, &length) == 4)
+      curves.push_back({position, length, cls, side == 's'});
+  }
+  return rebuild_plan(curves, last);
+}
+
 // Milestones along synthetic lines laid out as OpenStreetMap has them (ways
-// with vertices about 55 m apart, 0.5 m of noise): a kilometre count that
-// jumps between two pieces and falls in the second, one that falls
-// throughout, and a jump on the curves of a real line. The definitions
-// written show each milestone's km as the report says, a definition starts
-// at each jump, each runs as the milestones do; between two milestones under
-// one definition the chainage runs within 5 m or 0.2 % of the milestones'
-// own beyond the plan's stretch over them.
+// with vertices about 55 m apart, 0.5 m of noise), every kilometre and
+// sparse: a kilometre count that jumps between two pieces and falls in the
+// second, one that falls throughout, one that rises from km 0 at the start,
+// and a jump on the curves of a real line. The definitions written show
+// each milestone's km as the report says, a definition starts at each jump
+// and nowhere else, each runs as its milestones do; between two milestones
+// under one definition the km shown, the plan's own stretch over them
+// allowed for (its ground metres per metre of position, from the curves
+// written), are within 5 m or 0.2 % of the milestones' own.
 TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
   struct Case {
     const char* name;
@@ -398,11 +414,17 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     double km_at_start, km_after_jump;
     bool falls_after_jump;
     bool real_profile;  // the curvature of St. Gallen - Wil, else the textbook line
+    double every;       // metres between milestones
   };
   const Case cases[] = {
-      {"rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false},
-      {"falling throughout", 0, 90.4, 0, false, false},
-      {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true}};
+      {"rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 1000},
+      {"falling throughout", 0, 90.4, 0, false, false, 1000},
+      // The line begins at the stop Alfa, 300 m along the way: km 0 there.
+      {"rising from km 0 at the start", -1, -0.3, 0, false, false, 1000},
+      {"sparse, rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 4700},
+      {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true,
+       1000},
+      {"St. Gallen - Wil, sparse, falling", 0, 40.0, 0, false, true, 3700}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const synthetic::Alignment truth =
@@ -420,6 +442,7 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     }
     const std::vector<PlanePoint> vertices = synthetic::sample(truth, 55, 0.5, 36);
     auto km_of = [&](double s) {
+      if (c.jump_at < 0) return c.km_at_start + s / 1000;
       if (c.jump_at == 0) return c.km_at_start - s / 1000;
       if (s < c.jump_at) return c.km_at_start + s / 1000;
       return c.km_after_jump + (c.falls_after_jump ? -1 : 1) * (s - c.jump_at) / 1000;
@@ -439,8 +462,8 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     point(dense[300], {{"railway", "stop"}, {"name", "Alfa"}});
     point(dense[dense.size() - 300], {{"railway", "stop"}, {"name", "Beta"}});
     std::vector<double> milestone_s;
-    for (size_t i = 0; i < dense.size(); ++i) {
-      if (i < 500 || i + 500 > dense.size() || (i - 500) % 1000 != 0) continue;
+    const auto every = static_cast<size_t>(c.every);
+    for (size_t i = 500; i + 500 <= dense.size(); i += every) {
       char km[32];
       const double k = km_of(along[i]);
       // Both ways of writing a position: "12.345" and "12+345".
@@ -463,9 +486,10 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     const json& ms = report["milestones"];
     ASSERT_EQ(ms.size(), milestone_s.size());
     const json& definitions = report["chainage_definitions"];
-    ASSERT_GE(definitions.size(), c.jump_at > 0 ? 2u : 1u);
-    ASSERT_LE(definitions.size(), 3u);
+    ASSERT_EQ(definitions.size(), c.jump_at > 0 ? 2u : 1u);
     const std::string description = read_file(out + "/Prova_linea.txt");
+    const std::vector<PlanePoint> plan =
+        plan_of(description, report["line_length_m"].get<int32_t>());
     double largest = 0, worst_beyond = 0;
     for (size_t i = 0; i < ms.size(); ++i) {
       const double position = ms[i]["position_m"];
@@ -486,27 +510,22 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
         if (definitions[d]["from_m"].get<double>() <= ms[i - 1]["position_m"].get<double>())
           before = d;
       }
-      if (across_jump) {
-        // The jump lies between the two: a definition starts there.
-        EXPECT_NE(before, under);
-        continue;
-      }
+      // A definition starts between two milestones where the count jumps,
+      // and nowhere else.
+      EXPECT_EQ(before != under, across_jump) << position;
+      if (across_jump) continue;
+      const double from = ms[i - 1]["position_m"];
       const double km_run =
           std::abs(ms[i]["km"].get<double>() - ms[i - 1]["km"].get<double>()) * 1000;
       const double shown_run = std::abs(shown - ms[i - 1]["shown_km"].get<double>()) * 1000;
-      const double plan_run = position - ms[i - 1]["position_m"].get<double>();
-      if (before == under) {
-        worst_beyond =
-            std::max(worst_beyond, std::abs(shown_run - km_run) - std::abs(plan_run - km_run));
-      } else {
-        // A definition that starts between them sets the chainage back on
-        // the milestones: by no more than the two differences there.
-        EXPECT_LE(std::abs(shown_run - km_run),
-                  definitions[before]["largest_difference_m"].get<double>() +
-                      definitions[under]["largest_difference_m"].get<double>() + 0.2);
-      }
+      const double stretch = synthetic::plan_length(plan, from, position) / (position - from);
+      worst_beyond = std::max(
+          worst_beyond, std::abs(shown_run * stretch - km_run) / std::max(5.0, 0.002 * km_run));
     }
-    EXPECT_LE(worst_beyond, std::max(5.0, 0.002 * 1000));
+    // The goal; on the curves of the real line the plan's own length over a
+    // kilometre is off by up to 6.3 m (its arcs are of the classes' radii),
+    // held there.
+    EXPECT_LE(worst_beyond, c.real_profile && c.every < 2000 ? 1.4 : 1);
     EXPECT_NEAR(report["chainage_difference_m"].get<double>(), largest, 0.2);
     // The stretch of each definition with two milestones or more: the plan
     // runs short of the track on the curves.
@@ -516,8 +535,8 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
       EXPECT_LT(d["stretch"].get<double>(), 1.001);
     }
     std::printf(
-        "%s: %zu definitions, the largest difference at a milestone %.1f m, at most %.1f m "
-        "beyond the plan's stretch between two milestones\n",
+        "%s: %zu definitions, the largest difference at a milestone %.1f m, between two "
+        "milestones at most %.2f of the bound (5 m or 0.2 %%) beyond the plan's stretch\n",
         c.name, definitions.size(), largest, worst_beyond);
     const auto check = run_scenario({"check", "--strict", out});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
