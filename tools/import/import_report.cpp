@@ -92,7 +92,8 @@ std::string report_text(const ImportedLine& line) {
     out << "gradients: no elevations for the track (give --dem or a --gpx with elevations): none "
            "written\n";
   } else {
-    out << "gradients from " << line.elevation_source << ":\n";
+    out << "gradients from " << line.elevation_source << " (their error taken as "
+        << fixed(line.elevation_error, 1) << " m, " << line.elevation_error_note << "):\n";
     for (const GradientSection& g : line.gradients) {
       out << "  " << g.from << "-" << g.to << " m: ";
       if (!g.known) {
@@ -183,6 +184,8 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
   report["chainage_difference_m"] =
       line.milestones.empty() ? json(nullptr) : json(rounded(line.chainage_difference, 1));
   report["elevations"] = line.have_elevations ? json(line.elevation_source) : json(nullptr);
+  report["elevation_error_m"] =
+      line.have_elevations ? json(rounded(line.elevation_error, 2)) : json(nullptr);
   json gradients = json::array();
   for (const GradientSection& g : line.gradients) {
     gradients.push_back({{"from_m", g.from},

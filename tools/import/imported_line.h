@@ -62,6 +62,8 @@ struct ImportedLine {
   std::vector<GradientSection> gradients;
   bool have_elevations = false;
   std::string elevation_source;
+  double elevation_error = 0;        // metres, as the gradients were fitted
+  std::string elevation_error_note;  // where that error comes from
   std::vector<SpeedBoard> boards;
   int speed_changes = 0;  // maxspeed changes of 150 m or more, the start counted
   std::vector<SignBoard> signs;

@@ -147,16 +147,28 @@ void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
                      const std::vector<ElevationGrid>& grids,
                      const std::vector<TrackPoint>& gpx_heights, const std::vector<double>& gpx_s,
                      const ImportOptions& options, ImportedLine& line) {
-  const int32_t cells = line.length / 50 + 1;
-  std::vector<ElevationSample> samples(static_cast<size_t>(cells));
+  GradientOptions gradient;
+  // A track's own elevations every 10 m, so that none of its points (some
+  // 20 m apart) is passed over; a raster's every 50 m (its errors hang
+  // together over hundreds of metres: samples closer gain nothing).
+  if (!gpx_s.empty()) {
+    std::vector<double> gaps;
+    for (size_t k = 1; k < gpx_s.size(); ++k) gaps.push_back(gpx_s[k] - gpx_s[k - 1]);
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+    gradient.sample_spacing = 10;
+    gradient.source_spacing = gaps.empty() ? 10 : gaps[gaps.size() / 2];
+  }
+  const double spacing = gradient.sample_spacing;
+  const auto count = static_cast<int32_t>(std::lround(line.length / spacing)) + 1;
+  std::vector<ElevationSample> samples(static_cast<size_t>(count));
   bool any = false;
-  for (int32_t i = 0; i < cells; ++i) {
-    const double s = track.along(i * 50.0);
+  for (int32_t i = 0; i < count; ++i) {
+    const double s = track.along(i * spacing);
     ElevationSample& sample = samples[static_cast<size_t>(i)];
     for (const CoveredRun& run : covered) {
       if (s >= run.from_s && s <= run.to_s) sample.covered = true;
     }
-    if (s >= track.s.back() && i * 50.0 > track.position(track.s.back()) + 50) continue;
+    if (s >= track.s.back() && i * spacing > track.position(track.s.back()) + 50) continue;
     if (!gpx_s.empty()) {
       auto it = std::lower_bound(gpx_s.begin(), gpx_s.end(), s);
       if (it == gpx_s.begin() && s >= gpx_s.front() - 1 && gpx_s.size() > 1) ++it;
@@ -181,8 +193,21 @@ void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
   }
   line.have_elevations = any;
   if (!any) return;
-  GradientOptions gradient;
-  gradient.sample_error = options.elevation_error;
+  // The elevations' error: as given; else a track's from the scatter of its
+  // own points (errors of their own, point by point), a raster's a few
+  // metres as SRTM's are (its errors hang together, and scatter less than
+  // their size).
+  if (options.elevation_error > 0) {
+    gradient.sample_error = options.elevation_error;
+    line.elevation_error_note = "as given";
+  } else if (!gpx_s.empty()) {
+    gradient.sample_error = std::max(0.05, elevation_scatter(samples, gradient));
+    line.elevation_error_note = "from the scatter of the track's elevations";
+  } else {
+    gradient.sample_error = 3;
+    line.elevation_error_note = "a raster's (SRTM-like; --elevation-error sets it)";
+  }
+  line.elevation_error = gradient.sample_error;
   // A raster's errors hang together over hundreds of metres: a section
   // shorter than about 500 m is as much its error as the track's slope. A
   // track's own elevations resolve shorter ones.

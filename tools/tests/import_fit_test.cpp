@@ -310,12 +310,12 @@ const Profile& fribourg_bern() {
   return profile;
 }
 
-// The elevations at the 50 m cells as the import takes them: from a source
-// sampled every `spacing` metres (a GPX track's points, a raster's grid),
-// each with a normal error of sigma metres (correlated over `correlation`
-// metres, 0: each its own), interpolated at the cells.
+// The elevations as the import takes them, every `every` metres of the
+// plan: from a source sampled every `spacing` metres (a GPX track's points,
+// a raster's grid), each with a normal error of sigma metres (correlated
+// over `correlation` metres, 0: each its own), interpolated.
 std::vector<ElevationSample> cell_elevations(const Profile& p, double sigma, double correlation,
-                                             double spacing, unsigned seed) {
+                                             double spacing, unsigned seed, double every = 50) {
   const auto length = static_cast<double>(p.height.size() - 1);
   std::mt19937 random(seed);
   std::normal_distribution<double> noise(0, sigma);
@@ -327,7 +327,7 @@ std::vector<ElevationSample> cell_elevations(const Profile& p, double sigma, dou
     error = rho * error + std::sqrt(1 - rho * rho) * noise(random);
   }
   std::vector<ElevationSample> samples;
-  for (double s = 0; s <= length; s += 50) {
+  for (double s = 0; s <= length; s += every) {
     const auto i = static_cast<size_t>(s / spacing);
     const double f = s / spacing - static_cast<double>(i);
     samples.push_back({source[i] + f * (source[i + 1] - source[i]), false});
@@ -380,13 +380,15 @@ GradientMeasures measure_gradients(const std::vector<ElevationSample>& samples, 
 // on its nearest cell): the profile fitted as one joined line bending only
 // there, least squares on the heights at the change points, solved here on
 // its own (a tridiagonal system).
-GradientMeasures at_the_true_change_points(const std::vector<ElevationSample>& samples) {
+GradientMeasures at_the_true_change_points(const std::vector<ElevationSample>& samples,
+                                           double every) {
   const Profile& p = fribourg_bern();
   const size_t last = samples.size() - 1;
+  const auto per_cell = static_cast<size_t>(50 / every);
   std::vector<size_t> ends = {0};
   for (double c : p.changes) {
-    const auto cell = static_cast<size_t>(std::lround(c / 50));
-    if (cell > ends.back() && cell < last) ends.push_back(cell);
+    const size_t at = static_cast<size_t>(std::lround(c / 50)) * per_cell;
+    if (at > ends.back() && at < last) ends.push_back(at);
   }
   ends.push_back(last);
   const size_t m = ends.size();
@@ -409,9 +411,11 @@ GradientMeasures at_the_true_change_points(const std::vector<ElevationSample>& s
   for (size_t i = m - 1; i-- > 0;) h[i] = (rhs[i] - off[i] * h[i + 1]) / diag[i];
   std::vector<double> fitted(p.truth.size(), 0);
   for (size_t c = 0; c + 1 < m; ++c) {
-    const double g = (h[c + 1] - h[c]) / (50.0 * static_cast<double>(ends[c + 1] - ends[c])) * 1000;
-    for (size_t s = ends[c] * 50; s <= std::min(p.truth.size() - 1, ends[c + 1] * 50); ++s)
-      fitted[s] = g;
+    const double g =
+        (h[c + 1] - h[c]) / (every * static_cast<double>(ends[c + 1] - ends[c])) * 1000;
+    const auto from = static_cast<size_t>(std::lround(static_cast<double>(ends[c]) * every));
+    const auto to = static_cast<size_t>(std::lround(static_cast<double>(ends[c + 1]) * every));
+    for (size_t s = from; s <= std::min(p.truth.size() - 1, to); ++s) fitted[s] = g;
   }
   return score(p, fitted);
 }
@@ -465,30 +469,33 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
   struct Source {
     const char* name;
     double sigma, correlation, spacing;
+    double every;  // metres between the samples the import takes
     int32_t min_section;
     double rms, worst_km, km_rms;  // held: the largest over the draws
   };
   const Source sources[] = {
-      {"errors of 1 cm every 50 m", 0.01, 0, 50, 150, 1.5, 1.0, 0.5},
-      {"errors of 1 m every 50 m", 1, 0, 50, 300, 3.7, 3.5, 1.2},
-      {"errors of 1 m every 50 m correlated over 300 m", 1, 300, 50, 500, 4.3, 5.0, 2.0},
-      {"a GPX track every 20 m, errors of 1 m", 1, 0, 20, 300, 3.5, 3.5, 1.2},
-      {"an SRTM 1\" raster every 30 m, errors of 1 m correlated over 300 m", 1, 300, 30, 500, 4.3,
-       5.0, 2.0},
+      {"errors of 1 cm every 50 m", 0.01, 0, 50, 50, 150, 1.5, 1.0, 0.5},
+      {"errors of 1 m every 50 m", 1, 0, 50, 50, 300, 3.7, 3.5, 1.2},
+      {"errors of 1 m every 50 m correlated over 300 m", 1, 300, 50, 50, 500, 4.3, 5.0, 2.0},
+      {"a GPX track every 20 m, errors of 1 m", 1, 0, 20, 10, 300, 3.5, 3.5, 1.2},
+      {"an SRTM 1\" raster every 30 m, errors of 1 m correlated over 300 m", 1, 300, 30, 25, 500,
+       4.3, 5.0, 2.0},
   };
   for (const Source& source : sources) {
     SCOPED_TRACE(source.name);
     double rms = 0, km_rms = 0, worst_km = 0, oracle = 0, most_rms = 0, most_km_rms = 0;
     for (unsigned seed = 1; seed <= draws; ++seed) {
       const std::vector<ElevationSample> samples =
-          cell_elevations(p, source.sigma, source.correlation, source.spacing, seed);
+          cell_elevations(p, source.sigma, source.correlation, source.spacing, seed, source.every);
       GradientOptions options;
       options.min_section = source.min_section;
+      options.sample_spacing = source.every;
+      options.source_spacing = source.spacing;
       const GradientMeasures m = measure_gradients(samples, source.sigma, options);
       rms += m.rms * m.rms, km_rms += m.km_rms * m.km_rms;
       worst_km = std::max(worst_km, m.worst_km);
       most_rms = std::max(most_rms, m.rms), most_km_rms = std::max(most_km_rms, m.km_rms);
-      oracle += std::pow(at_the_true_change_points(samples).rms, 2);
+      oracle += std::pow(at_the_true_change_points(samples, source.every).rms, 2);
     }
     std::printf(
         "Fribourg - Bern, %s: %.2f per mille RMS metre by metre (%.2f at the true change "

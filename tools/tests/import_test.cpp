@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -311,6 +312,67 @@ TEST(Import, AGpxTrackAloneIsALineWithItsGradients) {
       run_scenario({"import", "--gpx", w.flat_gpx, "--route", "Traccia", "--train", "T1", flat});
   ASSERT_EQ(no_heights.status, 0) << no_heights.err;
   EXPECT_NE(no_heights.out.find("gradients: no elevations"), std::string::npos) << no_heights.out;
+}
+
+// The gradient profile of Fribourg - Bern as a GPX track: a straight line
+// with a point every 20 m, its elevations with normal errors of 1 m. The
+// import takes the track's elevations every 10 m, their error from their
+// own scatter, and writes gradients that follow the real ones as the fit's
+// own tests measure (tools/tests/import_fit_test.cpp).
+TEST(Import, TheGradientsOfARealProfileFromAGpxTrackWithErrorsOfOneMetre) {
+  const json doc = json::parse(read_file(data + "/CH_Fribourg_Bern.json"));
+  std::vector<std::pair<double, double>> sections;
+  for (const json& v : doc["gradients"]["values"])
+    sections.push_back({v[0].get<double>(), v[1].get<double>()});
+  const auto length = static_cast<size_t>(doc["stops"]["values"].back().get<double>());
+  std::vector<double> truth(length + 1), height(length + 1, 0);
+  for (size_t s = 0, k = 0; s <= length; ++s) {
+    while (k + 1 < sections.size() && sections[k + 1].first <= static_cast<double>(s)) ++k;
+    truth[s] = sections[k].second;
+    if (s > 0) height[s] = height[s - 1] + truth[s] / 1000;
+  }
+  std::mt19937 random(5);
+  std::normal_distribution<double> error(0, 1);
+  std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
+  for (size_t s = 0; s <= length; s += 20) {
+    char point[128];
+    std::snprintf(point, sizeof point, "<trkpt lat=\"%.7f\" lon=\"7.1\"><ele>%.2f</ele></trkpt>\n",
+                  46.8 + static_cast<double>(s) / 111195.0, 500 + height[s] + error(random));
+    gpx += point;
+  }
+  gpx += "</trkseg></trk></gpx>\n";
+  TempFolder root;
+  write_plain_file(root / "profile.gpx", gpx);
+  const std::string out = root / "Profilo";
+  const auto run = run_scenario({"import", "--gpx", root / "profile.gpx", "--route", "Profilo",
+                                 "--train", "T1", "--json", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  // The scatter of points 20 m apart, each with its own error of 1 m,
+  // taken at every 10 m between them.
+  EXPECT_GT(report["elevation_error_m"].get<double>(), 0.4);
+  EXPECT_LT(report["elevation_error_m"].get<double>(), 1.2);
+  std::vector<double> written(length + 1, 0);
+  std::istringstream in(read_file(out + "/Profilo_linea.txt"));
+  for (std::string text; std::getline(in, text);) {
+    int position = 0, per_mille = 0;
+    if (std::sscanf(text.c_str(), "pendenza, %d, %d", &position, &per_mille) != 2) continue;
+    EXPECT_EQ(position % 50, 0) << text;
+    for (size_t s = static_cast<size_t>(position); s <= length; ++s) written[s] = per_mille;
+  }
+  double squares = 0, worst_km = 0;
+  for (size_t s = 0; s <= length; ++s) squares += std::pow(written[s] - truth[s], 2);
+  for (size_t s = 0; s + 1000 <= length; s += 50) {
+    double a = 0, b = 0;
+    for (size_t i = s; i < s + 1000; ++i) a += written[i], b += truth[i];
+    worst_km = std::max(worst_km, std::abs(a - b) / 1000);
+  }
+  const double rms = std::sqrt(squares / static_cast<double>(length + 1));
+  std::printf("Fribourg - Bern from a GPX track: %.2f per mille RMS, %.2f at worst over a km\n",
+              rms, worst_km);
+  EXPECT_LE(rms, 3.5);
+  EXPECT_LE(worst_km, 3.5);
+  EXPECT_EQ(run_scenario({"check", "--strict", out}).status, 0);
 }
 
 TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
