@@ -70,7 +70,38 @@ Piece fit_piece(const Sums& sums, size_t first, size_t last, int32_t start, int 
   return best;
 }
 
+// The plan's ground length between two positions, fractions of a step
+// counted.
+double plan_length(const std::vector<PlanePoint>& plan, double from, double to) {
+  double length = 0;
+  for (auto k = static_cast<size_t>(std::max(0.0, std::floor(from)));
+       k + 1 < plan.size() && static_cast<double>(k) < to; ++k) {
+    const double lo = std::max(from, static_cast<double>(k));
+    const double hi = std::min(to, static_cast<double>(k + 1));
+    length += (hi - lo) * std::hypot(plan[k + 1].x - plan[k].x, plan[k + 1].y - plan[k].y);
+  }
+  return length;
+}
+
 }  // namespace
+
+void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& line) {
+  size_t first = 0;
+  for (ChainagePiece& piece : line.chainage_pieces) {
+    piece.beyond_stretch = 0;
+    const size_t last = first + static_cast<size_t>(piece.milestones);
+    for (size_t i = first + 1; i < last && i < line.milestones.size(); ++i) {
+      const Milestone &a = line.milestones[i - 1], &b = line.milestones[i];
+      const double run = b.plan_position - a.plan_position;
+      if (run <= 0) continue;
+      const double stretch = plan_length(plan, a.plan_position, b.plan_position) / run;
+      const double shown = std::abs(b.shown_km - a.shown_km) * 1000;
+      const double own = std::abs(b.km - a.km) * 1000;
+      piece.beyond_stretch = std::max(piece.beyond_stretch, std::abs(shown * stretch - own));
+    }
+    first = last;
+  }
+}
 
 std::vector<Chainage> written_definitions(std::vector<ChainagePiece>& pieces) {
   if (!pieces.empty() && pieces[0].from == 0 && pieces[0].value == 0 && !pieces[0].falling &&

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/import/geodesy.h"
 #include "tools/import/imported_line.h"
 
 // REQUIRES: line.milestones in order along the track, each with its plan
@@ -25,6 +26,12 @@
 // written), line.chainage_difference and each milestone's shown_km. With no
 // milestones the chainage runs from 0 at the start.
 void fit_chainage(int direction, bool forced, ImportedLine& line);
+
+// Between two milestones in a row under one definition: the km shown, times
+// the plan's own stretch over them (its ground metres per metre of position
+// there), against the milestones' own run. Sets each piece's
+// beyond_stretch, the worst, metres. plan: a point per metre of position.
+void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& line);
 
 // The definitions to write for the pieces: three, no two with one start. A
 // definition of 0 at position 0 would be all zeros, which the description

@@ -80,7 +80,8 @@ std::string report_text(const ImportedLine& line) {
     if (p.stretch > 0) {
       out << "; the plan runs " << fixed(p.stretch, 4) << " m per metre of km ("
           << fixed(std::abs(1 - p.stretch) * 100, 2) << " % " << (p.stretch < 1 ? "short" : "long")
-          << ")";
+          << "); between two milestones the km shown run within " << fixed(p.beyond_stretch, 1)
+          << " m of theirs beyond the plan's own stretch";
     }
     out << "\n";
   }
@@ -178,7 +179,8 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
                       {"falling", p.falling},
                       {"milestones", p.milestones},
                       {"largest_difference_m", rounded(p.largest_difference, 1)},
-                      {"stretch", p.stretch > 0 ? json(rounded(p.stretch, 5)) : json(nullptr)}});
+                      {"stretch", p.stretch > 0 ? json(rounded(p.stretch, 5)) : json(nullptr)},
+                      {"beyond_stretch_m", rounded(p.beyond_stretch, 1)}});
   }
   report["chainage_definitions"] = pieces;
   report["chainage_difference_m"] =

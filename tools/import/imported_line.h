@@ -46,6 +46,9 @@ struct ChainagePiece {
   int milestones = 0;
   double largest_difference = 0;  // metres, at a milestone in it
   double stretch = 0;  // plan metres per metre of the milestones' km, 0 for fewer than two
+  // Metres, the worst between two milestones in a row of the km shown (the
+  // plan's own stretch over them allowed for) against the milestones' run.
+  double beyond_stretch = 0;
 };
 
 struct Milestone {

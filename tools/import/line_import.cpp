@@ -339,6 +339,7 @@ ImportedLine import_line(const ImportOptions& options) {
   place_boards(
       speeds, covered, [&](double s) { return track.position(s); }, line);
   place_chainage(data, track, options, line);
+  measure_beyond_stretch(rebuild_plan(track.plan.curves, line.length), line);
   // Signals: where the data has railway=signal facing the direction of travel.
   int signals_seen = 0;
   for (const OsmNode& node : data.tagged) {

@@ -553,6 +553,7 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     const std::vector<PlanePoint> plan =
         plan_of(description, report["line_length_m"].get<int32_t>());
     double largest = 0, worst_beyond = 0;
+    std::vector<double> worst_metres(definitions.size(), 0);  // under each definition
     for (size_t i = 0; i < ms.size(); ++i) {
       const double position = ms[i]["position_m"];
       const double shown = ms[i]["shown_km"];
@@ -581,14 +582,18 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
           std::abs(ms[i]["km"].get<double>() - ms[i - 1]["km"].get<double>()) * 1000;
       const double shown_run = std::abs(shown - ms[i - 1]["shown_km"].get<double>()) * 1000;
       const double stretch = synthetic::plan_length(plan, from, position) / (position - from);
-      worst_beyond = std::max(
-          worst_beyond, std::abs(shown_run * stretch - km_run) / std::max(5.0, 0.002 * km_run));
+      const double beyond = std::abs(shown_run * stretch - km_run);
+      worst_beyond = std::max(worst_beyond, beyond / std::max(5.0, 0.002 * km_run));
+      worst_metres[under] = std::max(worst_metres[under], beyond);
     }
     // The goal; on the curves of the real line the plan's own length over a
     // kilometre is off by up to 6.3 m (its arcs are of the classes' radii),
     // held there.
     EXPECT_LE(worst_beyond, c.real_profile && c.every < 2000 ? 1.4 : 1);
     EXPECT_NEAR(report["chainage_difference_m"].get<double>(), largest, 0.2);
+    // The report tells the same of each definition.
+    for (size_t d = 0; d < definitions.size(); ++d)
+      EXPECT_NEAR(definitions[d]["beyond_stretch_m"].get<double>(), worst_metres[d], 0.2) << d;
     // The stretch of each definition with two milestones or more: the plan
     // runs short of the track on the curves.
     for (const json& d : definitions) {
