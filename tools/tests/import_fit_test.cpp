@@ -471,15 +471,17 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
     double sigma, correlation, spacing;
     double every;  // metres between the samples the import takes
     int32_t min_section;
+    bool from_scatter;             // the error taken from the elevations' scatter, else sigma given
     double rms, worst_km, km_rms;  // held: the largest over the draws
   };
   const Source sources[] = {
-      {"errors of 1 cm every 50 m", 0.01, 0, 50, 50, 150, 1.5, 1.0, 0.5},
-      {"errors of 1 m every 50 m", 1, 0, 50, 50, 300, 3.7, 3.5, 1.2},
-      {"errors of 1 m every 50 m correlated over 300 m", 1, 300, 50, 50, 500, 4.3, 5.0, 2.0},
-      {"a GPX track every 20 m, errors of 1 m", 1, 0, 20, 10, 300, 3.5, 3.5, 1.2},
-      {"an SRTM 1\" raster every 30 m, errors of 1 m correlated over 300 m", 1, 300, 30, 25, 500,
-       4.3, 5.0, 2.0},
+      {"errors of 1 cm every 50 m", 0.01, 0, 50, 50, 150, false, 1.5, 1.0, 0.5},
+      {"errors of 1 m every 50 m", 1, 0, 50, 50, 300, false, 3.7, 3.5, 1.2},
+      {"errors of 1 m every 50 m correlated over 300 m", 1, 300, 50, 50, 500, false, 4.3, 5.0, 2.0},
+      // The error taken from the track's own scatter, as the import does.
+      {"a GPX track every 20 m, errors of 1 m", 1, 0, 20, 10, 300, true, 3.5, 3.0, 1.0},
+      {"an SRTM 1\" raster every 30 m, errors of 1 m correlated over 300 m", 1, 300, 30, 50, 500,
+       false, 4.3, 5.0, 2.0},
   };
   for (const Source& source : sources) {
     SCOPED_TRACE(source.name);
@@ -491,7 +493,8 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
       options.min_section = source.min_section;
       options.sample_spacing = source.every;
       options.source_spacing = source.spacing;
-      const GradientMeasures m = measure_gradients(samples, source.sigma, options);
+      const GradientMeasures m =
+          measure_gradients(samples, source.from_scatter ? 0 : source.sigma, options);
       rms += m.rms * m.rms, km_rms += m.km_rms * m.km_rms;
       worst_km = std::max(worst_km, m.worst_km);
       most_rms = std::max(most_rms, m.rms), most_km_rms = std::max(most_km_rms, m.km_rms);
