@@ -11,12 +11,13 @@ namespace {
 constexpr double step = 50;
 constexpr double highest = 2000000;
 
-// A pair of milestones whose km differ from the plan's run between them by
-// more than this is a jump of the count: the plan's stretch is 2 to 3 % on
-// a curvy line and its deviations a few metres more, and a smaller jump
-// could only be set right in steps of 50 m anyway.
-constexpr double jump_metres = 50;
-constexpr double jump_share = 0.05;
+// A pair of milestones whose km differ from the plan's own length between
+// them (its ground metres: its stretch allowed for) by more than this is a
+// jump of the count: the plan's length strays from the track's by a few
+// metres a kilometre (its arcs are of the classes' radii), and a jump of
+// less than half a step of 50 m is set right by none.
+constexpr double jump_metres = 30;
+constexpr double jump_share = 0.01;
 
 // A second or third definition is taken where it lowers the sum of squared
 // differences at the milestones by more than a milestone 25 m off (half a
@@ -83,9 +84,8 @@ double plan_length(const std::vector<PlanePoint>& plan, double from, double to) 
   return length;
 }
 
-}  // namespace
-
 void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& line) {
+  if (plan.empty()) return;
   size_t first = 0;
   for (ChainagePiece& piece : line.chainage_pieces) {
     piece.beyond_stretch = 0;
@@ -102,6 +102,8 @@ void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& l
     first = last;
   }
 }
+
+}  // namespace
 
 std::vector<Chainage> written_definitions(std::vector<ChainagePiece>& pieces) {
   if (!pieces.empty() && pieces[0].from == 0 && pieces[0].value == 0 && !pieces[0].falling &&
@@ -136,7 +138,8 @@ std::vector<Chainage> written_definitions(std::vector<ChainagePiece>& pieces) {
   return out;
 }
 
-void fit_chainage(int direction, bool forced, ImportedLine& line) {
+void fit_chainage(int direction, bool forced, const std::vector<PlanePoint>& plan,
+                  ImportedLine& line) {
   std::vector<Milestone>& ms = line.milestones;
   line.chainage_difference = 0;
   line.chainage_pieces.clear();
@@ -156,11 +159,12 @@ void fit_chainage(int direction, bool forced, ImportedLine& line) {
   for (size_t i = 1; i < n; ++i) {
     const double a = ms[i - 1].plan_position, b = ms[i].plan_position;
     const double run = b - a;
+    const double own = plan.empty() ? run : plan_length(plan, a, b);
     const double km_run = (ms[i].km - ms[i - 1].km) * 1000;
     bool runs_on = false;
     for (int d : {1, -1}) {
       if (forced && d != direction) continue;
-      if (std::abs(run - d * km_run) <= std::max(jump_metres, jump_share * run)) runs_on = true;
+      if (std::abs(own - d * km_run) <= std::max(jump_metres, jump_share * run)) runs_on = true;
     }
     if (runs_on) continue;
     auto s = static_cast<int32_t>(std::lround((a + b) / 2 / step) * step);
@@ -237,4 +241,5 @@ void fit_chainage(int direction, bool forced, ImportedLine& line) {
     line.chainage_pieces.push_back(piece);
   }
   line.chainages = written_definitions(line.chainage_pieces);
+  measure_beyond_stretch(plan, line);
 }

@@ -20,18 +20,18 @@
 #include "tools/import/imported_line.h"
 
 // REQUIRES: line.milestones in order along the track, each with its plan
-// position; line.length set. direction: 1 rising, -1 falling, the count's
-// direction where the milestones cannot tell; forced: every definition in
-// that direction. Sets line.chainage_pieces, line.chainages (three, as
-// written), line.chainage_difference and each milestone's shown_km. With no
-// milestones the chainage runs from 0 at the start.
-void fit_chainage(int direction, bool forced, ImportedLine& line);
-
-// Between two milestones in a row under one definition: the km shown, times
-// the plan's own stretch over them (its ground metres per metre of position
-// there), against the milestones' own run. Sets each piece's
-// beyond_stretch, the worst, metres. plan: a point per metre of position.
-void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& line);
+// position; line.length set; plan: the plan's points, one a metre of
+// position (empty: its stretch taken as 1). direction: 1 rising, -1
+// falling, the count's direction where the milestones cannot tell; forced:
+// every definition in that direction. Sets line.chainage_pieces,
+// line.chainages (three, as written), line.chainage_difference and each
+// milestone's shown_km; and each piece's beyond_stretch: between two of its
+// milestones in a row, the worst of the km shown times the plan's own
+// stretch over them (its ground metres per metre of position there)
+// against the milestones' own run. With no milestones the chainage runs
+// from 0 at the start.
+void fit_chainage(int direction, bool forced, const std::vector<PlanePoint>& plan,
+                  ImportedLine& line);
 
 // The definitions to write for the pieces: three, no two with one start. A
 // definition of 0 at position 0 would be all zeros, which the description

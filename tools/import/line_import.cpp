@@ -108,7 +108,8 @@ std::pair<double, double> nearest_on(const Track& track, const GeoPoint& p) {
   return {s, best};
 }
 
-void place_chainage(const OsmData& data, const Track& track, const ImportOptions& options,
+void place_chainage(const OsmData& data, const Track& track,
+                    const std::vector<PlanePoint>& plan_points, const ImportOptions& options,
                     ImportedLine& line) {
   for (const OsmNode& node : data.tagged) {
     if (tag_of(node.tags, "railway") != "milestone") continue;
@@ -121,7 +122,7 @@ void place_chainage(const OsmData& data, const Track& track, const ImportOptions
   std::sort(line.milestones.begin(), line.milestones.end(),
             [](const Milestone& a, const Milestone& b) { return a.track_s < b.track_s; });
   if (line.milestones.empty()) {
-    fit_chainage(1, true, line);
+    fit_chainage(1, true, plan_points, line);
     line.chainage_note = "no milestones on the track: the chainage runs from 0 at the start";
     return;
   }
@@ -140,7 +141,7 @@ void place_chainage(const OsmData& data, const Track& track, const ImportOptions
           "(--chainage falling turns it)";
     }
   }
-  fit_chainage(direction, options.chainage_direction != 0, line);
+  fit_chainage(direction, options.chainage_direction != 0, plan_points, line);
 }
 
 void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
@@ -317,17 +318,15 @@ ImportedLine import_line(const ImportOptions& options) {
   if (!line.stations.empty()) length = std::max(length, line.stations.back().position + 300);
   line.length = (length + 49) / 50 * 50;
 
-  // The deviation of the plan at each station.
-  {
-    const std::vector<PlanePoint> points = rebuild_plan(track.plan.curves, line.length);
-    for (ImportedStation& station : line.stations) {
-      const auto k = static_cast<size_t>(std::clamp(station.position, 0, line.length));
-      const size_t i =
-          std::min(track.plan.track.size() - 1,
-                   static_cast<size_t>(std::lround(station.track_s / track.plan.track_step)));
-      station.deviation =
-          std::hypot(points[k].x - track.plan.track[i].x, points[k].y - track.plan.track[i].y);
-    }
+  // The plan as the compile lays it, and its deviation at each station.
+  const std::vector<PlanePoint> points = rebuild_plan(track.plan.curves, line.length);
+  for (ImportedStation& station : line.stations) {
+    const auto k = static_cast<size_t>(std::clamp(station.position, 0, line.length));
+    const size_t i =
+        std::min(track.plan.track.size() - 1,
+                 static_cast<size_t>(std::lround(station.track_s / track.plan.track_step)));
+    station.deviation =
+        std::hypot(points[k].x - track.plan.track[i].x, points[k].y - track.plan.track[i].y);
   }
 
   for (const CoveredRun& run : covered) {
@@ -338,8 +337,7 @@ ImportedLine import_line(const ImportOptions& options) {
   }
   place_boards(
       speeds, covered, [&](double s) { return track.position(s); }, line);
-  place_chainage(data, track, options, line);
-  measure_beyond_stretch(rebuild_plan(track.plan.curves, line.length), line);
+  place_chainage(data, track, points, options, line);
   // Signals: where the data has railway=signal facing the direction of travel.
   int signals_seen = 0;
   for (const OsmNode& node : data.tagged) {

@@ -140,7 +140,7 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
     line.length = fit.end_position;
     for (double s = first; s < length - 200; s += every)
       line.milestones.push_back({12.3 + s / 1000, s, place(t[static_cast<size_t>(s)]), 0});
-    fit_chainage(1, false, line);
+    fit_chainage(1, false, plan, line);
     double worst = 0;  // as a share of the goal's bound
     for (size_t i = 1; i < line.milestones.size(); ++i) {
       const Milestone &a = line.milestones[i - 1], &b = line.milestones[i];
@@ -265,7 +265,7 @@ TEST(ImportFit, AChainageFromKmZeroAtTheStartIsWrittenFrom50m) {
     ImportedLine line;
     line.length = 5000;
     for (double p : c.at) line.milestones.push_back({p / 1000, p, p, 0});
-    fit_chainage(1, c.at.empty(), line);
+    fit_chainage(1, c.at.empty(), {}, line);
     ASSERT_EQ(line.chainages.size(), 3u);
     const std::vector<Chainage> expected = {{50, 50, false}, {100, 100, false}, {0, 0, false}};
     for (size_t i = 0; i < 3; ++i) {

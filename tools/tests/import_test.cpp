@@ -463,7 +463,7 @@ std::vector<PlanePoint> plan_of(const std::string& description, int32_t last) {
 // with vertices about 55 m apart, 0.5 m of noise), every kilometre and
 // sparse: a kilometre count that jumps between two pieces and falls in the
 // second, one that falls throughout, one that rises from km 0 at the start,
-// and a jump on the curves of a real line. The definitions written show
+// a jump on the curves of a real line, and small jumps. The definitions written show
 // each milestone's km as the report says, a definition starts at each jump
 // and nowhere else, each runs as its milestones do; between two milestones
 // under one definition the km shown, the plan's own stretch over them
@@ -486,7 +486,12 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
       {"sparse, rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 4700},
       {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true,
        1000},
-      {"St. Gallen - Wil, sparse, falling", 0, 40.0, 0, false, true, 3700}};
+      {"St. Gallen - Wil, sparse, falling", 0, 40.0, 0, false, true, 3700},
+      // Small jumps, as where a line was rebuilt shorter or longer: 150 m
+      // between milestones 4.7 km apart (3 % of their run, less than a
+      // curvy line's stretch), 60 m between milestones a kilometre apart.
+      {"sparse, rising, a jump of 150 m", 14500, 3.2, 17.85, false, false, 4700},
+      {"St. Gallen - Wil, rising, a jump of 60 m", 8200, 65.3, 73.56, false, true, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const synthetic::Alignment truth =
