@@ -112,6 +112,7 @@ std::vector<Chainage> written_definitions(std::vector<ChainagePiece>& pieces) {
     pieces[0].value = 50;
   }
   std::vector<Chainage> out;
+  out.reserve(3);
   for (const ChainagePiece& p : pieces) out.push_back({p.from, p.value, p.falling});
   if (out.size() == 1 && out[0].start == 0 && out[0].value > 0) {
     // One definition from 0 and two cleared, as the description's own
