@@ -84,6 +84,7 @@ double plan_length(const std::vector<PlanePoint>& plan, double from, double to) 
   return length;
 }
 
+// Each piece's beyond_stretch, as fit_chainage tells.
 void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& line) {
   if (plan.empty()) return;
   size_t first = 0;
