@@ -3,6 +3,7 @@
 // backwards.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/check/warnings/warning_context.h"
 
@@ -104,25 +105,51 @@ void clock_after_first_time(WarningContext& context, const CheckedDescription& w
 }
 
 // A time of 0:00:00 is taken as no time given; a fall of more than 12 hours
-// as a run past midnight.
+// as a run past midnight. A fall is told at the time out of step: the later
+// one, when the times around it keep their order without it (7:45, 8:49,
+// 7:55, 8:01: the 8:49 is mistyped), else the earlier one.
 void times_backwards(WarningContext& context, const CheckedDescription& where) {
-  const KeywordLine* previous = nullptr;
-  int64_t previous_time = 0;
+  struct Timed {
+    const KeywordLine* line;
+    int64_t time;
+  };
+  std::vector<Timed> timed;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
-    if (time == 0) continue;
-    if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
-      context.warn(where, line.values[13].where, Warning::times_backwards,
-                   "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
-                       " is earlier than " + clock(previous_time) + " at " +
-                       in_quotes(previous->values[16].written) + " on line " +
-                       std::to_string(previous->where.riga) +
-                       ": the timetable goes backwards; check the hours and minutes");
+    if (time != 0) timed.push_back({&line, time});
+  }
+  const auto before = [](const Timed& a, const Timed& b) {
+    return b.time < a.time && a.time - b.time <= int64_t{12} * 3600;
+  };
+  const auto name = [](const Timed& t) { return in_quotes(t.line->values[16].written); };
+  const auto row = [](const Timed& t) { return std::to_string(t.line->where.riga); };
+  for (size_t i = 1; i < timed.size(); ++i) {
+    const Timed& previous = timed[i - 1];
+    const Timed& current = timed[i];
+    if (!before(previous, current)) continue;
+    // Without this time the timetable would still fall; without the one
+    // above it, it would not: the one above is out of step.
+    const bool next_falls_too = i + 1 < timed.size() && before(previous, timed[i + 1]);
+    const bool previous_out = next_falls_too && (i < 2 || !before(timed[i - 2], current));
+    if (previous_out) {
+      const auto at = [&](const Timed& t) {
+        return clock(t.time) + " at " + name(t) + " (line " + row(t) + ")";
+      };
+      context.warn(where, previous.line->values[13].where, Warning::times_backwards,
+                   "the time " + clock(previous.time) + " at " + name(previous) +
+                       " is later than the times after it, " + at(current) + " and " +
+                       at(timed[i + 1]) +
+                       (i >= 2 ? ", which follow on from " + at(timed[i - 2]) + " before it" : "") +
+                       ": the timetable goes backwards after this time; check its hours and "
+                       "minutes");
+      continue;
     }
-    previous = &line;
-    previous_time = time;
+    context.warn(where, current.line->values[13].where, Warning::times_backwards,
+                 "the time " + clock(current.time) + " at " + name(current) + " is earlier than " +
+                     clock(previous.time) + " at " + name(previous) + " on line " + row(previous) +
+                     ": the timetable goes backwards; check the hours and minutes");
   }
   clock_after_first_time(context, where);
 }
