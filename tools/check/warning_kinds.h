@@ -61,6 +61,7 @@ enum class Warning : uint8_t {
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
+  category_speeds,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -201,6 +202,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
+    {Warning::category_speeds, "category-speeds",
+     "a speed board whose speeds fall from category a to c, or rise by more than 50 km/h from "
+     "one category to the next: written in the reverse order, or a digit mistyped"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -57,7 +57,17 @@ struct KeywordValue {
   // The values an editor offers for it, for one whose values each mean a
   // different thing; empty for a quantity.
   std::span<const ValueChoice> choices{};
+  // For a speed of one category of trains, the index among the line's values
+  // of the same board's speed of the category below it: the categories'
+  // speeds rise from a (the slowest trains) to c, by at most
+  // widest_category_step from one to the next.
+  std::optional<size_t> category_below{};
 };
+
+// The most that a board's speed for one category of trains stands above the
+// one for the category below it, in km/h: a railway's boards step by some
+// tens at most (the sample's by 10).
+inline constexpr int64_t widest_category_step = 50;
 
 // What a keyword's lines put along the line, as the viewer draws it.
 enum class LineRole {

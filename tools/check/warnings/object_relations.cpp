@@ -190,6 +190,49 @@ void position_in_km(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// A board's speeds for the categories of trains, each against the one of
+// the category below it on the same board (the keyword table's
+// category_below): they rise from a to c, by some tens of km/h at most. A
+// speed below the one before, or far above it, is a digit mistyped, or the
+// speeds written in the reverse order. A speed of 0 sets nothing and is
+// passed over; one out of its range has its own warning.
+void category_speeds(WarningContext& context, const CheckedDescription& where,
+                     const KeywordEntry& entry) {
+  for (const KeywordLine* line : lines_of(where, entry.keyword, entry.values.size())) {
+    // One warning for a side's run of speeds is enough to mend it.
+    std::vector<bool> told(entry.values.size(), false);
+    for (size_t i = 0; i < entry.values.size(); ++i) {
+      const KeywordValue& value = entry.values[i];
+      if (!value.category_below) continue;
+      if (told[*value.category_below]) {
+        told[i] = true;
+        continue;
+      }
+      const KeywordValue& lower = entry.values[*value.category_below];
+      const ValueField& v = line->values[i];
+      const ValueField& below = line->values[*value.category_below];
+      const auto usable = [](const ValueField& f, const KeywordValue& k) {
+        return f.number > 0 && f.number <= *k.max;
+      };
+      if (!usable(v, value) || !usable(below, lower)) continue;
+      const bool falls = v.number < below.number;
+      if (!falls && v.number - below.number <= widest_category_step) continue;
+      const std::string speed = std::to_string(v.number) + " km/h";
+      const std::string lower_speed = std::to_string(below.number) + " km/h";
+      context.warn(
+          where, v.where, Warning::category_speeds,
+          joined({"the ", value.name, ", ", speed, ", is ",
+                  falls ? "below" : std::to_string(v.number - below.number) + " km/h above",
+                  " the ", lower.name, ", ", lower_speed,
+                  ", on this board: the categories' speeds rise from a, the slowest trains, to c",
+                  falls ? "; written in the reverse order? Write each side's speeds from a to c"
+                        : ", by " + std::to_string(widest_category_step) +
+                              " km/h at most from one to the next; a digit mistyped?"}));
+      told[i] = true;
+    }
+  }
+}
+
 // The train's own things to pass (its signals, slowdowns and abatement
 // points; the line's boards serve every train of the line) placed before the
 // point where it starts, the first station's stopping point (the cell
@@ -419,6 +462,10 @@ void warn_relations(WarningContext& context) {
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
+      }
+      if (std::any_of(entry.values.begin(), entry.values.end(),
+                      [](const KeywordValue& v) { return v.category_below.has_value(); })) {
+        category_speeds(context, *where, entry);
       }
     }
   }
