@@ -214,7 +214,13 @@ constexpr KeywordValue sign_board_values[] = {
 // ---- The train description ----
 constexpr W braked_mass_spelling[] = {"percentuale massa frenata"};
 constexpr KeywordValue braked_mass_values[] = {
-    {.symbol = "m", .name = "braked mass", .unit = "%", .form = whole_number, .min = 0, .max = 250},
+    // Below 30 % no train is let run: a digit lost.
+    {.symbol = "m",
+     .name = "braked mass",
+     .unit = "%",
+     .form = whole_number,
+     .min = 30,
+     .max = 250},
 };
 
 constexpr W cars_spelling[] = {"numero vetture"};
