@@ -129,10 +129,15 @@ void times_backwards(WarningContext& context, const CheckedDescription& where) {
     const Timed& previous = timed[i - 1];
     const Timed& current = timed[i];
     if (!before(previous, current)) continue;
-    // Without this time the timetable would still fall; without the one
-    // above it, it would not: the one above is out of step.
-    const bool next_falls_too = i + 1 < timed.size() && before(previous, timed[i + 1]);
-    const bool previous_out = next_falls_too && (i < 2 || !before(timed[i - 2], current));
+    // The time above is out of step when the times around it keep their
+    // order without it, and it stands beyond the next two by more than the
+    // whole stretch of time they and the one before it span: an hour or a
+    // ten of minutes mistyped (7:45, 8:49, 7:55, 8:01). A small fall (8:30,
+    // 8:28, 8:29) may be either time's slip: it is told at the later line.
+    const bool previous_out =
+        i + 1 < timed.size() && !before(current, timed[i + 1]) &&
+        (i < 2 || !before(timed[i - 2], current)) &&
+        previous.time - timed[i + 1].time > timed[i + 1].time - timed[i < 2 ? i : i - 2].time;
     if (previous_out) {
       const auto at = [&](const Timed& t) {
         return clock(t.time) + " at " + name(t) + " (line " + row(t) + ")";
