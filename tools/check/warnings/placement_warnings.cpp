@@ -28,6 +28,23 @@ void negative_positions(WarningContext& context, const CheckedDescription& where
 void beyond_line_end(WarningContext& context, const CheckedDescription& where) {
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : where.read.lines) {
+    // The general section's positions (a chainage's start, the signal
+    // repetition's start and end) lie on no track cell, but on the line.
+    if (line.entry->section == Section::general) {
+      for (int i = 0; i < line.entry->positions && static_cast<size_t>(i) < line.values.size();
+           ++i) {
+        const ValueField& p = line.values[static_cast<size_t>(i)];
+        const bool no_repetition = line.keyword == Keyword::ripetizione && i == 1 && p.number == 0;
+        if (p.number <= length || no_repetition) continue;
+        context.warn(where, p.where, Warning::beyond_line_end,
+                     "the " + std::string(line.entry->values[static_cast<size_t>(i)].name) +
+                         " of `" + line.field + "`, " + metres(p.number) +
+                         ", lies past the end of the line (" + metres(length) +
+                         "): the train never gets so far; check the position (a digit too many?) "
+                         "or the line's length");
+      }
+      continue;
+    }
     // Things placed in the 7,000 m of track cells that run on past the far end.
     if (!line.entry->on_track_cells || line.values.empty()) continue;
     const ValueField& p = line.values.front();
