@@ -62,6 +62,7 @@ enum class Warning : uint8_t {
   text_after_quote,
   comment_with_comma,
   category_speeds,
+  signal_in_station_zone,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -206,6 +207,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::category_speeds, "category-speeds",
      "a speed board whose speeds fall from category a to c, or rise by more than 50 km/h from "
      "one category to the next: written in the reverse order, or a digit mistyped"},
+    {Warning::signal_in_station_zone, "signal-in-station-zone",
+     "a signal inside a station's zone before its stopping point, where a stopping train meets "
+     "it on the platform: entry signals stand before the zone, exit signals after the stopping "
+     "point"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -444,6 +444,53 @@ void approach_codes(WarningContext& context) {
   }
 }
 
+// A signal inside a station's zone, between the zone's start and the
+// stopping point: a train that stops there meets it on the platform, while
+// a railway puts a station's entry signal before its zone and its exit
+// signal after the stopping point. The first station, where the train
+// starts, has its own warning (before-the-start); kinds 25 and above mark
+// no stopping point; a zone length out of its range has its own warning.
+void signal_in_station_zone(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  struct Zone {
+    const KeywordLine* line;
+    const stazione* record;
+  };
+  std::vector<Zone> zones;
+  size_t record = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    ++record;
+    if (record >= std::size(form.tabella_stazioni)) break;
+    const stazione& s = form.tabella_stazioni[record];
+    if (record == 1 || s.posizione != line.values[0].number || s.tipo >= 25) continue;
+    // A zone length out of its range is that line's slip, told at it.
+    const KeywordValue& zone = line.entry->values[line.entry->length_value];
+    const int64_t length = line.values[line.entry->length_value].number;
+    if (length < *zone.min || length > *zone.max) continue;
+    zones.push_back({&line, &s});
+  }
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::segnale || line.values.empty()) continue;
+    const ValueField& p = line.values[0];
+    for (const Zone& zone : zones) {
+      const int64_t stop = 50 * (zone.record->fine_zona / 50 - 1);
+      if (p.number <= zone.record->inizio_zona || p.number >= stop) continue;
+      context.warn(
+          train, p.where, Warning::signal_in_station_zone,
+          joined({"this signal at ", metres(p.number), " stands inside the zone of the station ",
+                  in_quotes(zone.line->values.back().written), " (", on_line(*zone.line), ", ",
+                  metres(zone.record->inizio_zona), " to ", metres(zone.record->fine_zona), "), ",
+                  metres(stop - p.number), " before its stopping point at ", metres(stop),
+                  ": a train that stops there meets it on the platform; a station's entry signal "
+                  "stands before its zone, its exit signal after the stopping point: is the "
+                  "position mistyped?"}));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -474,5 +521,6 @@ void warn_relations(WarningContext& context) {
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
+    signal_in_station_zone(context);
   }
 }
