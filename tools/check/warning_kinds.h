@@ -63,6 +63,7 @@ enum class Warning : uint8_t {
   comment_with_comma,
   category_speeds,
   signal_in_station_zone,
+  sign_board_chainage,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -211,6 +212,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal inside a station's zone before its stopping point, where a stopping train meets "
      "it on the platform: entry signals stand before the zone, exit signals after the stopping "
      "point"},
+    {Warning::sign_board_chainage, "sign-board-chainage",
+     "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
+     "chainage at its position; when every board of a chainage definition is that far off and "
+     "the definition's other direction fits them, it is told at the definition's direction"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},
