@@ -890,6 +890,13 @@ CurveName curve_name(std::string_view field) {
   return name;
 }
 
+MistakenUnit mistaken_unit(const KeywordValue& value) {
+  if (value.unit == "m") return {"written in kilometres?", " km", 1000};
+  if (value.unit == "%") return {"a fraction for a percentage?", "", 100};
+  if (value.unit == "per mille") return {"written in percent?", " %", 10};
+  return {};
+}
+
 int repetition_codes(std::string_view field) {
   if (contiene_esatto(field, "4")) return 4;
   if (contiene_esatto(field, "9")) return 9;

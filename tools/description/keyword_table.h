@@ -64,6 +64,17 @@ struct KeywordValue {
   std::optional<size_t> category_below{};
 };
 
+// The unit that an author may write a value of a unit in by mistake, with
+// how many of the value's unit one of it makes: kilometres for metres, a
+// fraction for a percentage, percent for per mille. Empty where none is
+// likely.
+struct MistakenUnit {
+  std::string_view question;  // "written in kilometres?"
+  std::string_view unit;      // the mistaken unit after a number: " km"
+  int64_t factor = 0;
+};
+MistakenUnit mistaken_unit(const KeywordValue& value);
+
 // The most that a board's speed for one category of trains stands above the
 // one for the category below it, in km/h: a railway's boards step by some
 // tens at most (the sample's by 10).
