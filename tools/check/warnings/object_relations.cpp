@@ -450,6 +450,10 @@ void approach_codes(WarningContext& context) {
 // signal after the stopping point. The first station, where the train
 // starts, has its own warning (before-the-start); kinds 25 and above mark
 // no stopping point; a zone length out of its range has its own warning.
+constexpr std::string_view on_the_platform =
+    ": a train that stops there meets it on the platform; a station's entry signal stands before "
+    "its zone, its exit signal after the stopping point: is the position mistyped?";
+
 void signal_in_station_zone(WarningContext& context) {
   const CheckedDescription& train = context.train;
   const Form1& form = *context.run.form;
@@ -475,7 +479,7 @@ void signal_in_station_zone(WarningContext& context) {
     if (line.keyword != Keyword::segnale || line.values.empty()) continue;
     const ValueField& p = line.values[0];
     for (const Zone& zone : zones) {
-      const int64_t stop = 50 * (zone.record->fine_zona / 50 - 1);
+      const int64_t stop = int64_t{50} * (zone.record->fine_zona / 50 - 1);
       if (p.number <= zone.record->inizio_zona || p.number >= stop) continue;
       context.warn(
           train, p.where, Warning::signal_in_station_zone,
@@ -483,9 +487,7 @@ void signal_in_station_zone(WarningContext& context) {
                   in_quotes(zone.line->values.back().written), " (", on_line(*zone.line), ", ",
                   metres(zone.record->inizio_zona), " to ", metres(zone.record->fine_zona), "), ",
                   metres(stop - p.number), " before its stopping point at ", metres(stop),
-                  ": a train that stops there meets it on the platform; a station's entry signal "
-                  "stands before its zone, its exit signal after the stopping point: is the "
-                  "position mistyped?"}));
+                  on_the_platform}));
       break;
     }
   }
