@@ -137,7 +137,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::times_backwards, "times-backwards",
      "a station's timetable time earlier than the one before, or the clock set after the first "
      "time (a time of 0:00:00 counts as none; a fall of more than 12 hours as a run past "
-     "midnight)"},
+     "midnight); a time later than the next two by more than they and the one before it span is "
+     "told at its own line"},
     {Warning::timetable_cannot_be_met, "timetable-cannot-be-met",
      "a station's timetable time earlier than the fastest run from the timed point before allows, "
      "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "
