@@ -10,13 +10,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tools/compiled/chainage.h"
+#include "tools/description/compile_run.h"
+#include "tools/description/scenario_folder.h"
 #include "tools/import/curve_fit.h"
 #include "tools/system/file_io.h"
 #include "tools/system/temp_folder.h"
@@ -425,27 +430,6 @@ TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
   }
 }
 
-// The chainage that the written definitions show at a position, by the
-// description's rule: the definition with the greatest start at or before
-// it, rising or falling from its value there.
-double shown_by_definitions(const std::string& description, double position) {
-  std::istringstream in(description);
-  std::string text;
-  double best_start = -1, shown = 0;
-  while (std::getline(in, text)) {
-    int start = 0, value = 0, falling = 0;
-    char name[8];
-    if (std::sscanf(text.c_str(), "progressiva chilometrica %7[a-z], %d, %d, %d", name, &start,
-                    &value, &falling) != 4)
-      continue;
-    if (start == 0 && value == 0 && falling == 0) continue;
-    if (start > position || start <= best_start) continue;
-    best_start = start;
-    shown = falling ? value - (position - start) : value + (position - start);
-  }
-  return shown;
-}
-
 // The plan the written curves lay, a point per metre of position.
 std::vector<PlanePoint> plan_of(const std::string& description, int32_t last) {
   std::istringstream in(description);
@@ -481,8 +465,11 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
   const Case cases[] = {
       {"rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 1000},
       {"falling throughout", 0, 90.4, 0, false, false, 1000},
-      // The line begins at the stop Alfa, 300 m along the way: km 0 there.
-      {"rising from km 0 at the start", -1, -0.3, 0, false, false, 1000},
+      // The line begins at the stop Alfa, 300 m along the way, and the count
+      // is 0 some 30 m after it: the plan, short of the track by about that
+      // over the milestones, is fitted with km 0 at the start (a definition
+      // of 0 at 0, which would read as none).
+      {"rising from km 0 at the start", -1, -0.33, 0, false, false, 1000},
       {"sparse, rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 4700},
       {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true,
        1000},
@@ -555,6 +542,8 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     const json& definitions = report["chainage_definitions"];
     ASSERT_EQ(definitions.size(), c.jump_at > 0 ? 2u : 1u);
     const std::string description = read_file(out + "/Prova_linea.txt");
+    const std::unique_ptr<CompileRun> compiled_run =
+        compile_scenario(locate_scenario(out, "Prova", "T1"), false);
     const std::vector<PlanePoint> plan =
         plan_of(description, report["line_length_m"].get<int32_t>());
     double largest = 0, worst_beyond = 0;
@@ -562,7 +551,12 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     for (size_t i = 0; i < ms.size(); ++i) {
       const double position = ms[i]["position_m"];
       const double shown = ms[i]["shown_km"];
-      EXPECT_NEAR(shown_by_definitions(description, position) / 1000, shown, 0.0002) << position;
+      // What the compiled line shows there, the definitions as the package
+      // program orders them, at the metre.
+      const std::optional<int64_t> compiled =
+          chainage_at(*compiled_run->form, std::lround(position));
+      ASSERT_TRUE(compiled.has_value()) << "no chainage at " << position;
+      EXPECT_NEAR(static_cast<double>(*compiled), shown * 1000, 0.6) << position;
       largest = std::max(largest, std::abs(shown - ms[i]["km"].get<double>()) * 1000);
       // The definition each milestone falls under, and its direction.
       size_t under = 0;
