@@ -81,17 +81,19 @@ class Checker {
     if (capped_) report.diagnostics.push_back(cap_note());
     // One fault, one diagnostic: a warning about a value of a line that an
     // error refused ("the compile takes it as it is"), or about what that
-    // line would have written over, says the opposite of the error; one
-    // about a comment read as a keyword line, where the error stands that
-    // its values could not be read, or about a position past the line's
-    // end, where it is past the track cells too (error 15), says the same.
+    // line would have written over or where it would have stood, says the
+    // opposite of the error; one about a comment read as a keyword line,
+    // where the error stands that its values could not be read, or about a
+    // position past the line's end, where it is past the track cells too
+    // (error 15), says the same.
     std::erase_if(warnings_, [&](const Diagnostic& w) {
       const bool about_the_value =
           w.warning == Warning::value_out_of_range || w.warning == Warning::value_cut ||
           w.warning == Warning::stored_otherwise ||
           w.warning == Warning::approach_codes_overwritten ||
-          w.warning == Warning::comment_with_comma || w.warning == Warning::beyond_line_end ||
-          w.warning == Warning::station_beyond_line;
+          w.warning == Warning::signal_in_station_zone ||
+          w.warning == Warning::sign_board_chainage || w.warning == Warning::comment_with_comma ||
+          w.warning == Warning::beyond_line_end || w.warning == Warning::station_beyond_line;
       return about_the_value && w.line > 0 &&
              std::any_of(errors_.begin(), errors_.end(),
                          [&](const Diagnostic& e) { return e.file == w.file && e.line == w.line; });

@@ -35,6 +35,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_stored_values(context);
     warn_timetable(context);
     warn_relations(context);
+    warn_sign_board_chainages(context);
     if (context.train.text) warn_stopping_points(context);
   }
   context.leave_out_unread(slips);

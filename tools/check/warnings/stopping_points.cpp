@@ -77,18 +77,29 @@ void warn_stopping_points(WarningContext& context) {
                        "(2, 12, 22 to 24, as the sample's last station is 2) or a shorter zone");
       continue;
     }
-    // The first signal after the station's position protects the block
-    // after the station: a train that stops beyond it has passed it.
+    // A kind that puts the stopping point farther on than a centred zone
+    // would, past a signal after the station: the signal protects the block
+    // beyond the station, and the train stops past it. The signal is not
+    // where the slip is (signal-in-station-zone, which would say so, goes).
+    if (stop <= p + zone / 2) continue;
+    const int64_t centred = 50 * ((p + zone / 2) / 50 - 1);
     for (const KeywordLine* signal : signals) {
       const int64_t at = signal->values[0].number;
       if (at <= p || cella_di(at) >= cell) continue;
+      const int row = signal->where.riga;
+      std::erase_if(context.warnings, [&](const Diagnostic& d) {
+        return d.warning == Warning::signal_in_station_zone && d.line == row;
+      });
       context.warn(train, kind_field, Warning::stopping_point_misplaced,
                    zone_words(s, zone) + ", and " + here + ": " + grouped_metres(stop - at) +
                        " past the signal at " + grouped_metres(at) + " (line " +
-                       std::to_string(signal->where.riga) +
+                       std::to_string(row) +
                        "), which protects the block after the station, so the driver stops "
-                       "beyond it; move the signal past the stopping point, or give the "
-                       "station a kind or zone that stops it before the signal");
+                       "beyond it; " +
+                       (centred < at && centred > s.inizio_zona
+                            ? "a kind that centres the zone (2, 12, 22 to 24) stops it at " +
+                                  grouped_metres(centred) + ", before the signal"
+                            : "move the signal past the stopping point"));
       break;
     }
   }
