@@ -184,6 +184,12 @@ std::vector<Mistake> mistakes() {
       {"closer-than-railways", "", T + "rallentamento, 3000, 60, 70, 1, 0, 0\r\n", true, 4, 26},
       // A curve's end written for its length.
       {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
+      // A first station of kind 8, as the sample's, stops its zone's 400 m
+      // on, at 350 m: the signal at 200 m is never passed.
+      {"before-the-start", "",
+       T + "stazione, 0, 8, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n" +
+           "segnale, 200, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 5, 10},
       // Inside the first station's zone, before its stopping point at 650 m.
       {"before-the-start", "",
        T + station(500, "9,10,0, ", "A") + "segnale, 48, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 5,

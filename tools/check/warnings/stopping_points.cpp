@@ -81,7 +81,9 @@ void warn_stopping_points(WarningContext& context) {
     // would, past a signal after the station: the signal protects the block
     // beyond the station, and the train stops past it. The signal is not
     // where the slip is (signal-in-station-zone, which would say so, goes).
-    if (stop <= p + zone / 2) continue;
+    // The train starts at the first station's stopping point: a signal
+    // before it is never passed (before-the-start).
+    if (record == 1 || stop <= p + zone / 2) continue;
     const int64_t centred = 50 * ((p + zone / 2) / 50 - 1);
     for (const KeywordLine* signal : signals) {
       const int64_t at = signal->values[0].number;
