@@ -307,6 +307,37 @@ std::multiset<std::string> reported(const nlohmann::json& report) {
   return found;
 }
 
+// A zone out of its range says where the station's kind puts the stopping
+// point with it: half the zone on for a centred kind, all of it for 7 and
+// 8, and nothing of it for 5 and 6, whose zone ends 150 m on whatever its
+// length.
+TEST(WrittenVsCompiled, AZoneOutOfRangeSaysWhereItsKindPutsTheStoppingPoint) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"12", "puts the stopping point at 10,950 m, 1,950 m past the station"},
+      {"8", "puts the stopping point at 12,950 m, 3,950 m past the station"},
+      {"5", ""},
+  };
+  for (const auto& [kind, says] : cases) {
+    SCOPED_TRACE("kind " + kind);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(),
+                              "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n" + end,
+                              base_train + station(500, "9,10,0, ", "A") + "stazione, 9000, " +
+                                  kind + ", 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n" + end);
+    const nlohmann::json report = check(folder.path());
+    std::string message;
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "value-out-of-range" && d["line"] == 5) message = d["message"];
+    }
+    ASSERT_FALSE(message.empty()) << report.dump(1);
+    if (says.empty()) {
+      EXPECT_EQ(message.find("stopping point"), std::string::npos) << message;
+    } else {
+      EXPECT_NE(message.find(says), std::string::npos) << message;
+    }
+  }
+}
+
 // Every mend that a warning offers, applied to its line, clears that warning
 // and adds no other diagnostic: the mistakes above, and the readers' slips
 // that offer one.

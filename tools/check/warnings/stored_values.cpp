@@ -118,13 +118,21 @@ std::string likely_slip(const CheckedDescription& where, const KeywordLine& line
   return "";
 }
 
-// A station's zone is centred on its position, and the train stops at the
-// cell before the zone's end.
+// The train stops at the cell before a station's zone's end, which its kind
+// puts: the zone's length past the position for kinds 7 and 8, half of it
+// for the others (50 m more with value 6), but 150 m for 5 and 6.
 std::string stopping_point(const KeywordLine& line, size_t index) {
-  if (line.keyword != Keyword::stazione || index != line.entry->length_value) return "";
+  if (line.keyword != Keyword::stazione || index != line.entry->length_value ||
+      line.values.size() < 6) {
+    return "";
+  }
   const int64_t zone = line.values[index].number;
   if (zone <= 0) return "";
-  const int64_t past = zone / 2 - 50;
+  const int64_t kind = line.values[1].number;
+  // Kinds 5 and 6 stop 100 m past the position whatever the zone.
+  if (kind == 5 || kind == 6) return "";
+  const int64_t past =
+      kind == 7 || kind == 8 ? zone - 50 : zone / 2 - 50 + (line.values[5].number != 0 ? 50 : 0);
   return "; a zone of " + grouped(zone) + " m puts the stopping point at " +
          grouped(line.values[0].number + past) + " m, " + grouped(past) + " m past the station";
 }
