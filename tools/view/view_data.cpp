@@ -286,7 +286,7 @@ class DataBuilder {
                 {"p", shown},
                 {"kind", cell.tipo},
                 {"name", kind_name(cell.tipo)},
-                {"words", placed_words(cell, &table)},
+                {"words", placed_words(form_.tratti, c, &table)},
                 {"values", placed_json(cell, &table)},
                 {"src", source_json(line)}};
       if (written && *written != shown) o["written"] = *written;
