@@ -1,4 +1,4 @@
-#include "tools/lsp/chainage.h"
+#include "tools/compiled/chainage.h"
 
 #include <cstdio>
 
