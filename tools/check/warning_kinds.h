@@ -61,6 +61,7 @@ enum class Warning : uint8_t {
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
+  position_out_of_order,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -201,6 +202,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
+    {Warning::position_out_of_order, "position-out-of-order",
+     "a line whose position breaks the order of position that the other lines of its keyword "
+     "keep: a digit slipped, or a chainage written where the position goes"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -3,17 +3,21 @@
 // profile's lines in order of position and one at each; stretches that do
 // not overlap; a thing's length that is its end written in its place; a
 // position in kilometres among positions in metres; a line far longer than
-// anything on it. A new keyword gets these rules by its row.
+// anything on it; one line out of the order that the others of its keyword
+// keep. A new keyword gets these rules by its row.
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
+#include "tools/compiled/chainage.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
 
@@ -401,6 +405,81 @@ void approach_codes(WarningContext& context) {
   }
 }
 
+// The position whose chainage the line's definitions make the one given:
+// where a chainage written for a position was meant to stand. None when no
+// definition gives it.
+std::optional<int64_t> position_of_chainage(const Form1& form, int64_t chainage) {
+  for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
+    const stazione& definition = form.tabella_stazioni[static_cast<size_t>(r)];
+    if (azzerato(definition)) continue;
+    const int64_t along = definition.posizione == 1 ? definition.fine_zona - 100 - chainage
+                                                    : chainage - definition.fine_zona;
+    const int64_t position = definition.inizio_zona + along;
+    if (along >= 0 && chainage_at(form, position) == chainage) return position;
+  }
+  return std::nullopt;
+}
+
+// An author writes the lines of a keyword in order along the line (the
+// guide's sections do), whatever order the readers take. When all of them
+// but one keep that order, the one is most often a position mistyped: a
+// digit slipped or two swapped, or the chainage of the place, as the
+// driver's documents give it, written where its position goes. Lists in an
+// order of their own (two lines or more out of it) are left alone.
+void position_out_of_order(WarningContext& context, const CheckedDescription& where,
+                           const KeywordEntry& entry) {
+  const std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
+  const size_t n = lines.size();
+  if (n < 3) return;
+  const auto at = [&](size_t i) { return lines[i]->values[0].number; };
+  size_t descent = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (at(i) >= at(i - 1)) continue;
+    if (descent != 0) return;
+    descent = i;
+  }
+  if (descent == 0) return;
+  // The line above the fall written too far on, or the line at it too
+  // early: the one whose leaving out puts the others in order. Both do
+  // when the two are the only ones between their neighbours; the later is
+  // told, naming the other.
+  const size_t i = descent;
+  const bool above_fits = i < 2 || at(i - 2) <= at(i);
+  const bool this_fits = i + 1 >= n || at(i - 1) <= at(i + 1);
+  if (!above_fits && !this_fits) return;
+  const size_t k = this_fits ? i : i - 1;
+  const KeywordLine* before = k > 0 ? lines[k - 1] : nullptr;
+  const KeywordLine* after = k + 1 < n ? lines[k + 1] : nullptr;
+  const ValueField& p = lines[k]->values[0];
+  const int64_t low = before ? before->values[0].number : 0;
+  const int64_t high = after ? after->values[0].number : std::numeric_limits<int64_t>::max();
+  // A position in km among metres has its own warning.
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  if (p.number > 0 && p.number * 1000 >= low && p.number * 1000 <= std::min(high, length)) return;
+  const std::string thing = std::string(entry.thing_name());
+  const auto neighbour = [&](const KeywordLine* line) {
+    return "the " + thing + " at " + metres(line->values[0].number) + " (" + on_line(*line) + ")";
+  };
+  std::string between = before && after
+                            ? "between " + neighbour(before) + " and " + neighbour(after)
+                        : before ? "after " + neighbour(before)
+                                 : "before " + neighbour(after);
+  std::string why = "is it mistyped (a digit slipped or two swapped)?";
+  const std::optional<int64_t> meant = position_of_chainage(*context.run.form, p.number);
+  if (meant && *meant >= low && *meant <= high && *meant != p.number) {
+    why = "a chainage written for a position? " + metres(p.number) + " is the chainage " +
+          chainage_words(p.number) + ", which the line reaches at " + metres(*meant) +
+          ", where this line would stand in order: positions are metres from the start of the "
+          "line; write " +
+          std::to_string(*meant);
+  }
+  const bool two = above_fits && this_fits;
+  context.warn(where, p.where, Warning::position_out_of_order,
+               joined({"this ", thing, " at ", metres(p.number), " is written ", between,
+                       ", but the other ", thing, " lines stand in order of position",
+                       two ? " (or the one above it is out of place)" : "", ": ", why}));
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -419,6 +498,9 @@ void warn_relations(WarningContext& context) {
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
+      }
+      if (entry.positions > 0 && entry.section != Section::general) {
+        position_out_of_order(context, *where, entry);
       }
     }
   }
