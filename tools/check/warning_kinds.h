@@ -62,6 +62,7 @@ enum class Warning : uint8_t {
   text_after_quote,
   comment_with_comma,
   position_out_of_order,
+  rank_speeds_falling,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -205,6 +206,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::position_out_of_order, "position-out-of-order",
      "a line whose position breaks the order of position that the other lines of its keyword "
      "keep: a digit slipped, or a chainage written where the position goes"},
+    {Warning::rank_speeds_falling, "rank-speeds-falling",
+     "a speed board whose speeds fall from category a to category c on one side: a is the "
+     "slowest rank and c the fastest, so a board shows each at least the speed of the one "
+     "before"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -57,6 +57,10 @@ struct KeywordValue {
   // The values an editor offers for it, for one whose values each mean a
   // different thing; empty for a quantity.
   std::span<const ValueChoice> choices{};
+  // The value of the line, by its index, that a railway never sets above this
+  // one (a board's speed of category a never exceeds its speed of category
+  // b); none when no other value bounds it.
+  std::optional<size_t> not_below{};
 };
 
 // What a keyword's lines put along the line, as the viewer draws it.
