@@ -63,6 +63,8 @@ enum class Warning : uint8_t {
   comment_with_comma,
   position_out_of_order,
   rank_speeds_falling,
+  clock_far_before,
+  time_at_midnight,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -210,6 +212,12 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a speed board whose speeds fall from category a to category c on one side: a is the "
      "slowest rank and c the fastest, so a board shows each at least the speed of the one "
      "before"},
+    {Warning::clock_far_before, "clock-far-before",
+     "the clock set more than an hour before the first time of the timetable, so the train "
+     "stands that long before it leaves: most often the clock in 12-hour form"},
+    {Warning::time_at_midnight, "time-at-midnight",
+     "a station written 0:00:00 where the run passes midnight between the times around it: "
+     "0:00:00 means no time, and the station drops out of the timetable"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},
