@@ -25,6 +25,7 @@ enum class Warning : uint8_t {
   curve_overlap,
   profile_not_from_zero,
   profile_missing,
+  general_section_missing,
   station_beyond_line,
   quote_spans_lines,
   error_cap,
@@ -103,6 +104,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::profile_not_from_zero, "profile-not-from-zero",
      "a speed-limit or adhesion profile that does not start at 0"},
     {Warning::profile_missing, "profile-missing", "no speed-limit or no adhesion line at all"},
+    {Warning::general_section_missing, "general-section-missing",
+     "a train description without `[generale]`: its reader begins after that header, so nothing "
+     "of it is read (told at its first keyword line)"},
     {Warning::station_beyond_line, "station-beyond-line", "a station beyond the end of the line"},
     {Warning::quote_spans_lines, "quote-spans-lines",
      "a quoted field not closed on its line: it runs on to the line of the next `\"`, or to the "

@@ -144,6 +144,9 @@ class ReaderEvents {
         break;
       }
       case Avviso::profilo_treno_assente: {
+        // Without its "[generale]" nothing of the train is read: that is
+        // told once, at the first line that holds a keyword.
+        if (!where.text || general_section_missing(where)) break;
         bool speed = holds_keyword(event.text, Keyword::velocita);
         context_.warn(where, {}, Warning::profile_missing,
                       std::string("the train description has no ") +
@@ -156,6 +159,36 @@ class ReaderEvents {
         quote_across_lines(where, event.where);
         break;
     }
+  }
+
+  // A train description with no field holding "[generale]": its reader
+  // begins after that field, so it reads nothing, and every line of it is
+  // lost. Told at the first line whose first field is a train keyword, where
+  // the header was left out. True when it is so.
+  bool general_section_missing(const CheckedDescription& where) {
+    const SourceText& text = *where.text;
+    for (int n = 1; n <= text.line_count(); ++n) {
+      if (in_minuscolo(std::string(text.line(n))).find("[generale]") != std::string::npos) {
+        return false;
+      }
+    }
+    if (told_general_missing_) return true;
+    told_general_missing_ = true;
+    for (int n = 1; n <= text.line_count(); ++n) {
+      const std::string first(text.first_text(n));
+      if (first.empty() || find_keywords(Section::train, first).empty()) continue;
+      context_.warn(where, {n, text.first_column(n)}, Warning::general_section_missing,
+                    "the train description holds no \"[generale]\", and its reader begins after "
+                    "that header: this line and every line after it are never read, so the "
+                    "train has no stations, signals, speed limit or clock; write \"[generale]\" "
+                    "on a line of its own above this one");
+      return true;
+    }
+    context_.warn(where, {}, Warning::general_section_missing,
+                  "the train description holds no \"[generale]\", and its reader begins after "
+                  "that header: nothing of it is read; write \"[generale]\" above its first "
+                  "keyword line");
+    return true;
   }
 
   // A quoted field runs to the next double quote, line ends and all.
@@ -205,6 +238,7 @@ class ReaderEvents {
   }
 
   WarningContext& context_;
+  bool told_general_missing_ = false;
 };
 
 }  // namespace
