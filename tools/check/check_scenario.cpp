@@ -85,7 +85,8 @@ class Checker {
       const bool about_the_value = w.warning == Warning::value_out_of_range ||
                                    w.warning == Warning::value_cut ||
                                    w.warning == Warning::stored_otherwise ||
-                                   w.warning == Warning::approach_codes_overwritten;
+                                   w.warning == Warning::approach_codes_overwritten ||
+                                   w.warning == Warning::chainage_against_boards;
       return about_the_value && w.line > 0 &&
              std::any_of(errors_.begin(), errors_.end(),
                          [&](const Diagnostic& e) { return e.file == w.file && e.line == w.line; });

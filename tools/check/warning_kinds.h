@@ -66,6 +66,7 @@ enum class Warning : uint8_t {
   rank_speeds_falling,
   clock_far_before,
   time_at_midnight,
+  chainage_against_boards,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -222,6 +223,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::time_at_midnight, "time-at-midnight",
      "a station written 0:00:00 where the run passes midnight between the times around it: "
      "0:00:00 means no time, and the station drops out of the timetable"},
+    {Warning::chainage_against_boards, "chainage-against-boards",
+     "a sign board whose km-post (`KM 26 + 250`) lies more than 500 m from the line's chainage "
+     "at its position; or a chainage definition whose direction every such board contradicts"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -6,6 +6,7 @@
 // anything on it; one line out of the order that the others of its keyword
 // keep. A new keyword gets these rules by its row.
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -480,6 +481,136 @@ void position_out_of_order(WarningContext& context, const CheckedDescription& wh
                        two ? " (or the one above it is out of place)" : "", ": ", why}));
 }
 
+// The km-post that a sign board's text names, "(KM 26 + 250)" or "KM 45",
+// in metres; none when it names none.
+std::optional<int64_t> km_post(std::string_view text) {
+  for (size_t at = 0; at + 2 <= text.size(); ++at) {
+    if ((text[at] != 'K' && text[at] != 'k') || (text[at + 1] != 'M' && text[at + 1] != 'm')) {
+      continue;
+    }
+    size_t i = at + 2;
+    const auto blanks = [&] {
+      while (i < text.size() && text[i] == ' ') ++i;
+    };
+    const auto digits = [&](int64_t& n) {
+      const size_t from = i;
+      while (i < text.size() && i - from < 4 && text[i] >= '0' && text[i] <= '9') {
+        n = n * 10 + (text[i++] - '0');
+      }
+      return i > from;
+    };
+    blanks();
+    int64_t km = 0;
+    if (!digits(km)) continue;
+    blanks();
+    int64_t m = 0;
+    if (i < text.size() && text[i] == '+') {
+      ++i;
+      blanks();
+      if (!digits(m) || m >= 1000) continue;
+    }
+    return km * 1000 + m;
+  }
+  return std::nullopt;
+}
+
+// The chainage definition that gives the chainage at a position, as
+// chainage_at takes them; its record, 0 for none.
+int definition_at(const Form1& form, int64_t position) {
+  for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
+    const stazione& definition = form.tabella_stazioni[static_cast<size_t>(r)];
+    if (!azzerato(definition) && definition.inizio_zona <= position) return r;
+  }
+  return 0;
+}
+
+// The line of the chainage definition held in a record, by its values.
+const KeywordLine* definition_line(const CheckedDescription& where, const stazione& definition) {
+  const KeywordLine* found = nullptr;
+  for (const KeywordLine& line : where.read.lines) {
+    if ((line.keyword != Keyword::progressiva_uno && line.keyword != Keyword::progressiva_due &&
+         line.keyword != Keyword::progressiva_tre) ||
+        line.values.size() < 3) {
+      continue;
+    }
+    const auto& v = line.values;
+    if (v[0].number == definition.inizio_zona && v[2].number == definition.posizione &&
+        v[1].number + (v[2].number == 1 ? 100 : 0) == definition.fine_zona) {
+      found = &line;
+    }
+  }
+  return found;
+}
+
+// The sign boards name the km-posts of the places they stand at, which the
+// chainage definitions give the driver too: when every board disagrees with
+// the chainage, and would agree were it to run the other way, the
+// definition's direction is the slip; otherwise each board that disagrees is
+// told. A board stands within some hundred metres of the place it names.
+void chainage_against_boards(WarningContext& context) {
+  constexpr int64_t near_enough = 500;
+  const CheckedDescription& where = context.line;
+  const Form1& form = *context.run.form;
+  struct Board {
+    const KeywordLine* line;
+    int64_t post;
+    int64_t chainage;
+    int64_t reversed;  // the chainage were its definition to run the other way
+    int record;
+  };
+  std::vector<Board> boards;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword != Keyword::cartello || line.values.size() < 2) continue;
+    const int64_t p = line.values[0].number;
+    const std::optional<int64_t> post = km_post(line.values[1].written);
+    const std::optional<int64_t> chainage = chainage_at(form, p);
+    const int record = definition_at(form, p);
+    if (!post || !chainage || record == 0) continue;
+    const stazione& d = form.tabella_stazioni[static_cast<size_t>(record)];
+    const int64_t along = p - d.inizio_zona;
+    const int64_t reversed = d.posizione == 1 ? d.fine_zona - 100 + along : d.fine_zona - along;
+    boards.push_back({&line, *post, *chainage, reversed, record});
+  }
+  const auto agrees = [](int64_t a, int64_t b) { return std::abs(a - b) <= near_enough; };
+  const bool all_disagree =
+      boards.size() >= 2 && std::all_of(boards.begin(), boards.end(), [&](const Board& b) {
+        return !agrees(b.post, b.chainage) && agrees(b.post, b.reversed) &&
+               b.record == boards.front().record;
+      });
+  if (all_disagree) {
+    const stazione& d = form.tabella_stazioni[static_cast<size_t>(boards.front().record)];
+    const KeywordLine* definition = definition_line(where, d);
+    if (definition != nullptr) {
+      std::string named;
+      for (size_t i = 0; i < boards.size() && i < 3; ++i) {
+        named += std::string(i == 0 ? "" : ", ") + chainage_words(boards[i].post) + " at " +
+                 metres(boards[i].line->values[0].number) + " (" + on_line(*boards[i].line) + ")";
+      }
+      const bool falling = d.posizione == 1;
+      context.warn(where, definition->values[2].where, Warning::chainage_against_boards,
+                   "every sign board that names a km-post has the chainage " +
+                       std::string(falling ? "rise" : "fall") + " along the line (" + named +
+                       (boards.size() > 3 ? ", ..." : "") + "), but this definition's " +
+                       definition->values[2].written + " makes it " + (falling ? "fall" : "rise") +
+                       ": the driver reads " + chainage_words(boards.front().chainage) +
+                       " where the board says " + chainage_words(boards.front().post) +
+                       "; the direction is 1 for a " +
+                       "chainage that falls as the train advances, 0 for one that rises: write " +
+                       (falling ? "0" : "1"));
+      return;
+    }
+  }
+  for (const Board& b : boards) {
+    if (agrees(b.post, b.chainage)) continue;
+    context.warn(where, b.line->values[1].where, Warning::chainage_against_boards,
+                 "this sign board at " + metres(b.line->values[0].number) + " names " +
+                     chainage_words(b.post) + ", but the line's chainage there is " +
+                     chainage_words(b.chainage) + ", " + metres(std::abs(b.post - b.chainage)) +
+                     " away: is the board's position or its km-post mistyped, or a chainage "
+                     "definition?");
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -506,6 +637,7 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
+  if (context.line.text) chainage_against_boards(context);
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
