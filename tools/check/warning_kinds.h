@@ -67,6 +67,7 @@ enum class Warning : uint8_t {
   clock_far_before,
   time_at_midnight,
   chainage_against_boards,
+  stripes_on_restriction,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -226,6 +227,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::chainage_against_boards, "chainage-against-boards",
      "a sign board whose km-post (`KM 26 + 250`) lies more than 500 m from the line's chainage "
      "at its position; or a chainage definition whose direction every such board contradicts"},
+    {Warning::stripes_on_restriction, "stripes-on-restriction",
+     "a speed board side with stripes, which announces the next board and sets no speed, "
+     "showing less than that board within 3,000 m: the stripes given to the board that sets the "
+     "speed"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -611,6 +611,43 @@ void chainage_against_boards(WarningContext& context) {
   }
 }
 
+// A side of a speed board with stripes announces the next board and sets no
+// speed: it shows the speed it announces (the sample's habit) or the one in
+// force, never less than the board it announces. A side that shows less,
+// within the reach of an announcement, is most often the restricting board
+// itself given the stripes of the boards before it.
+void stripes_on_restriction(WarningContext& context, const CheckedDescription& where) {
+  constexpr int64_t announced_within = 3000;
+  std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
+  std::stable_sort(boards.begin(), boards.end(), [](const KeywordLine* a, const KeywordLine* b) {
+    return a->values[0].number < b->values[0].number;
+  });
+  static constexpr char categories[] = {'a', 'b', 'c'};
+  for (size_t i = 0; i + 1 < boards.size(); ++i) {
+    const auto& v = boards[i]->values;
+    const auto& next = boards[i + 1]->values;
+    if (next[0].number - v[0].number > announced_within) continue;
+    for (const size_t side : {size_t{1}, size_t{5}}) {
+      const ValueField& stripes = v[side + 3];
+      if (stripes.number <= 0) continue;
+      size_t k = 0;
+      while (k < 3 && v[side + k].number >= next[side + k].number) ++k;
+      if (k == 3) continue;
+      const std::string hand = side == 1 ? "left-hand" : "right-hand";
+      context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                   "this board's " + hand + " side has " + stripes.written + " stripe" +
+                       (stripes.number == 1 ? "" : "s") + ", so it announces the speed board at " +
+                       metres(next[0].number) + " (" + on_line(*boards[i + 1]) +
+                       ") and sets no speed; but it shows " + std::to_string(v[side + k].number) +
+                       " km/h for category " + categories[k] + ", below the " +
+                       std::to_string(next[side + k].number) +
+                       " km/h that board sets: is this the board that sets the speed? Then "
+                       "write 0 stripes");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -637,7 +674,10 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
-  if (context.line.text) chainage_against_boards(context);
+  if (context.line.text) {
+    chainage_against_boards(context);
+    stripes_on_restriction(context, context.line);
+  }
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
