@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "model/caratteri.h"
 #include "model/utf8.h"
@@ -51,6 +52,7 @@ class ReaderEvents {
   // or one slip from a keyword of its own, with that keyword as the fix.
   void unknown_keyword(const CheckedDescription& where, const ReaderEvent& event,
                        const std::string& shown, bool train) {
+    if (!train && body_keyword_in_general(where, event, shown)) return;
     const auto own = train ? ::Description::train : ::Description::line;
     const auto other = train ? ::Description::line : ::Description::train;
     std::string message = shown + " matches no keyword of the " + (train ? "train" : "line") +
@@ -161,6 +163,53 @@ class ReaderEvents {
     }
   }
 
+  // The lines of the line's general section: from the line of "[generale]"
+  // up to the line of the next section header; 0 and 0 without one.
+  static std::pair<int, int> general_lines(const SourceText& text) {
+    int from = 0;
+    for (int n = 1; n <= text.line_count(); ++n) {
+      const std::string first(text.first_text(n));
+      if (from == 0) {
+        if (in_minuscolo(first).find("[generale]") != std::string::npos) from = n;
+      } else if (e_intestazione(first) && !first.starts_with("-")) {
+        return {from, n};
+      }
+    }
+    return {from, text.line_count() + 1};
+  }
+
+  // A keyword of the line's body read inside the general section, which
+  // knows only its own: the section was not closed by a header before it.
+  // The first such line tells it whole, the ones after it refer to it.
+  bool body_keyword_in_general(const CheckedDescription& where, const ReaderEvent& event,
+                               const std::string& shown) {
+    if (!where.text || find_keywords(Section::body, event.text).empty()) return false;
+    const auto [from, to] = general_lines(*where.text);
+    if (from == 0 || event.where.riga <= from || event.where.riga >= to) return false;
+    if (first_body_in_general_ == 0) {
+      first_body_in_general_ = event.where.riga;
+      const std::string end = to <= where.text->line_count()
+                                  ? "runs on to the header on line " + std::to_string(to) + ", " +
+                                        in_quotes(std::string(where.text->first_text(to)))
+                                  : "runs on to the end of the file";
+      context_.warn(where, event.where, Warning::unknown_keyword,
+                    shown +
+                        " is a keyword of the line's body, but it stands in the general "
+                        "section, which begins with \"[generale]\" on line " +
+                        std::to_string(from) + " and " + end +
+                        ": the general section knows only its own keywords, so this line and "
+                        "the body's lines after it up to there are ignored; end the section with "
+                        "a header such as \"[curve]\" on a line of its own above this one");
+      return true;
+    }
+    context_.warn(where, event.where, Warning::unknown_keyword,
+                  shown +
+                      " is a keyword of the line's body inside the general section, which "
+                      "no header closes before line " +
+                      std::to_string(first_body_in_general_) + ": the line is ignored");
+    return true;
+  }
+
   // A train description with no field holding "[generale]": its reader
   // begins after that field, so it reads nothing, and every line of it is
   // lost. Told at the first line whose first field is a train keyword, where
@@ -239,6 +288,7 @@ class ReaderEvents {
 
   WarningContext& context_;
   bool told_general_missing_ = false;
+  int first_body_in_general_ = 0;  // the line of the first body keyword in the general section
 };
 
 }  // namespace
