@@ -164,7 +164,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a number with a fraction, stored rounded to a whole number"},
     {Warning::thousands_point, "thousands-point",
      "metres written with a point before their thousands, as in Italian: the point marks "
-     "decimals, so 128.000 is stored as 128"},
+     "decimals, so 128.000 is stored as 128; or with a blank there, which ends the number, so "
+     "44 000 is read as 44"},
     {Warning::semicolon_or_tab_separated, "semicolon-or-tab-separated",
      "a keyword line whose fields are parted by semicolons or tabs, as a spreadsheet saves them, "
      "and that holds a hyphen: the reader takes it for one comment field, and the line is lost"},
