@@ -68,6 +68,7 @@ enum class Warning : uint8_t {
   time_at_midnight,
   chainage_against_boards,
   stripes_on_restriction,
+  station_name_repeated,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -232,6 +233,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a speed board side with stripes, which announces the next board and sets no speed, "
      "showing less than that board within 3,000 m: the stripes given to the board that sets the "
      "speed"},
+    {Warning::station_name_repeated, "station-name-repeated",
+     "a station with the name of a station before it: a line copied for the next station, its "
+     "name left"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -648,6 +648,25 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
   }
 }
 
+// Two stations of one name: a line copied for the next station, its
+// position changed and its name left. A train meets a station once.
+void station_name_repeated(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  std::map<std::string, const KeywordLine*> named;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    const ValueField& name = line.values[16];
+    const auto [first, fresh] = named.emplace(name.written, &line);
+    if (fresh || name.written.empty()) continue;
+    context.warn(train, name.where, Warning::station_name_repeated,
+                 "this station at " + metres(line.values[0].number) +
+                     " has the name of the one at " + metres(first->second->values[0].number) +
+                     " (" + on_line(*first->second) +
+                     "), and the driver meets a station once: a line copied, with its name (and "
+                     "its time) left? Give it its own name");
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -681,5 +700,6 @@ void warn_relations(WarningContext& context) {
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
+    station_name_repeated(context);
   }
 }
