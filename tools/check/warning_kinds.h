@@ -62,11 +62,12 @@ enum class Warning : uint8_t {
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
+  category_speeds,
+  signal_in_station_zone,
+  sign_board_chainage,
   position_out_of_order,
-  rank_speeds_falling,
   clock_far_before,
   time_at_midnight,
-  chainage_against_boards,
   stripes_on_restriction,
   station_name_repeated,
   description_case,
@@ -137,14 +138,16 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::negative_position, "negative-position", "a position below 0"},
     {Warning::beyond_line_end, "beyond-line-end",
      "a thing placed past the end of the line (but within the track cells, which run on for 7,000 "
-     "m): the train never gets there"},
+     "m), or a chainage's start or the signal repetition's start or end past it: the train never "
+     "gets there"},
     {Warning::start_after_end, "start-after-end",
      "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
      "station zone of negative length"},
     {Warning::times_backwards, "times-backwards",
      "a station's timetable time earlier than the one before, or the clock set after the first "
      "time (a time of 0:00:00 counts as none; a fall of more than 12 hours as a run past "
-     "midnight)"},
+     "midnight); a time later than the next two by more than they and the one before it span is "
+     "told at its own line"},
     {Warning::timetable_cannot_be_met, "timetable-cannot-be-met",
      "a station's timetable time earlier than the fastest run from the timed point before allows, "
      "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "
@@ -213,22 +216,26 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
+    {Warning::category_speeds, "category-speeds",
+     "a speed board whose speeds fall from category a to c, or rise by more than 50 km/h from "
+     "one category to the next: written in the reverse order, or a digit mistyped"},
+    {Warning::signal_in_station_zone, "signal-in-station-zone",
+     "a signal inside a station's zone before its stopping point, where a stopping train meets "
+     "it on the platform: entry signals stand before the zone, exit signals after the stopping "
+     "point"},
+    {Warning::sign_board_chainage, "sign-board-chainage",
+     "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
+     "chainage at its position; when every board of a chainage definition is that far off and "
+     "the definition's other direction fits them, it is told at the definition's direction"},
     {Warning::position_out_of_order, "position-out-of-order",
      "a line whose position breaks the order of position that the other lines of its keyword "
      "keep: a digit slipped, or a chainage written where the position goes"},
-    {Warning::rank_speeds_falling, "rank-speeds-falling",
-     "a speed board whose speeds fall from category a to category c on one side: a is the "
-     "slowest rank and c the fastest, so a board shows each at least the speed of the one "
-     "before"},
     {Warning::clock_far_before, "clock-far-before",
      "the clock set more than an hour before the first time of the timetable, so the train "
      "stands that long before it leaves: most often the clock in 12-hour form"},
     {Warning::time_at_midnight, "time-at-midnight",
      "a station written 0:00:00 where the run passes midnight between the times around it: "
      "0:00:00 means no time, and the station drops out of the timetable"},
-    {Warning::chainage_against_boards, "chainage-against-boards",
-     "a sign board whose km-post (`KM 26 + 250`) lies more than 500 m from the line's chainage "
-     "at its position; or a chainage definition whose direction every such board contradicts"},
     {Warning::stripes_on_restriction, "stripes-on-restriction",
      "a speed board side with stripes, which announces the next board and sets no speed, "
      "showing less than that board within 3,000 m: the stripes given to the board that sets the "

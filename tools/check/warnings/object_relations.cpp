@@ -195,6 +195,49 @@ void position_in_km(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// A board's speeds for the categories of trains, each against the one of
+// the category below it on the same board (the keyword table's
+// category_below): they rise from a to c, by some tens of km/h at most. A
+// speed below the one before, or far above it, is a digit mistyped, or the
+// speeds written in the reverse order. A speed of 0 sets nothing and is
+// passed over; one out of its range has its own warning.
+void category_speeds(WarningContext& context, const CheckedDescription& where,
+                     const KeywordEntry& entry) {
+  for (const KeywordLine* line : lines_of(where, entry.keyword, entry.values.size())) {
+    // One warning for a side's run of speeds is enough to mend it.
+    std::vector<bool> told(entry.values.size(), false);
+    for (size_t i = 0; i < entry.values.size(); ++i) {
+      const KeywordValue& value = entry.values[i];
+      if (!value.category_below) continue;
+      if (told[*value.category_below]) {
+        told[i] = true;
+        continue;
+      }
+      const KeywordValue& lower = entry.values[*value.category_below];
+      const ValueField& v = line->values[i];
+      const ValueField& below = line->values[*value.category_below];
+      const auto usable = [](const ValueField& f, const KeywordValue& k) {
+        return f.number > 0 && f.number <= *k.max;
+      };
+      if (!usable(v, value) || !usable(below, lower)) continue;
+      const bool falls = v.number < below.number;
+      if (!falls && v.number - below.number <= widest_category_step) continue;
+      const std::string speed = std::to_string(v.number) + " km/h";
+      const std::string lower_speed = std::to_string(below.number) + " km/h";
+      context.warn(
+          where, v.where, Warning::category_speeds,
+          joined({"the ", value.name, ", ", speed, ", is ",
+                  falls ? "below" : std::to_string(v.number - below.number) + " km/h above",
+                  " the ", lower.name, ", ", lower_speed,
+                  ", on this board: the categories' speeds rise from a, the slowest trains, to c",
+                  falls ? "; written in the reverse order? Write each side's speeds from a to c"
+                        : ", by " + std::to_string(widest_category_step) +
+                              " km/h at most from one to the next; a digit mistyped?"}));
+      told[i] = true;
+    }
+  }
+}
+
 // The train's own things to pass (its signals, slowdowns and abatement
 // points; the line's boards serve every train of the line) placed before the
 // point where it starts, the first station's stopping point (the cell
@@ -481,136 +524,6 @@ void position_out_of_order(WarningContext& context, const CheckedDescription& wh
                        two ? " (or the one above it is out of place)" : "", ": ", why}));
 }
 
-// The km-post that a sign board's text names, "(KM 26 + 250)" or "KM 45",
-// in metres; none when it names none.
-std::optional<int64_t> km_post(std::string_view text) {
-  for (size_t at = 0; at + 2 <= text.size(); ++at) {
-    if ((text[at] != 'K' && text[at] != 'k') || (text[at + 1] != 'M' && text[at + 1] != 'm')) {
-      continue;
-    }
-    size_t i = at + 2;
-    const auto blanks = [&] {
-      while (i < text.size() && text[i] == ' ') ++i;
-    };
-    const auto digits = [&](int64_t& n) {
-      const size_t from = i;
-      while (i < text.size() && i - from < 4 && text[i] >= '0' && text[i] <= '9') {
-        n = n * 10 + (text[i++] - '0');
-      }
-      return i > from;
-    };
-    blanks();
-    int64_t km = 0;
-    if (!digits(km)) continue;
-    blanks();
-    int64_t m = 0;
-    if (i < text.size() && text[i] == '+') {
-      ++i;
-      blanks();
-      if (!digits(m) || m >= 1000) continue;
-    }
-    return km * 1000 + m;
-  }
-  return std::nullopt;
-}
-
-// The chainage definition that gives the chainage at a position, as
-// chainage_at takes them; its record, 0 for none.
-int definition_at(const Form1& form, int64_t position) {
-  for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
-    const stazione& definition = form.tabella_stazioni[static_cast<size_t>(r)];
-    if (!azzerato(definition) && definition.inizio_zona <= position) return r;
-  }
-  return 0;
-}
-
-// The line of the chainage definition held in a record, by its values.
-const KeywordLine* definition_line(const CheckedDescription& where, const stazione& definition) {
-  const KeywordLine* found = nullptr;
-  for (const KeywordLine& line : where.read.lines) {
-    if ((line.keyword != Keyword::progressiva_uno && line.keyword != Keyword::progressiva_due &&
-         line.keyword != Keyword::progressiva_tre) ||
-        line.values.size() < 3) {
-      continue;
-    }
-    const auto& v = line.values;
-    if (v[0].number == definition.inizio_zona && v[2].number == definition.posizione &&
-        v[1].number + (v[2].number == 1 ? 100 : 0) == definition.fine_zona) {
-      found = &line;
-    }
-  }
-  return found;
-}
-
-// The sign boards name the km-posts of the places they stand at, which the
-// chainage definitions give the driver too: when every board disagrees with
-// the chainage, and would agree were it to run the other way, the
-// definition's direction is the slip; otherwise each board that disagrees is
-// told. A board stands within some hundred metres of the place it names.
-void chainage_against_boards(WarningContext& context) {
-  constexpr int64_t near_enough = 500;
-  const CheckedDescription& where = context.line;
-  const Form1& form = *context.run.form;
-  struct Board {
-    const KeywordLine* line;
-    int64_t post;
-    int64_t chainage;
-    int64_t reversed;  // the chainage were its definition to run the other way
-    int record;
-  };
-  std::vector<Board> boards;
-  for (const KeywordLine& line : where.read.lines) {
-    if (line.keyword != Keyword::cartello || line.values.size() < 2) continue;
-    const int64_t p = line.values[0].number;
-    const std::optional<int64_t> post = km_post(line.values[1].written);
-    const std::optional<int64_t> chainage = chainage_at(form, p);
-    const int record = definition_at(form, p);
-    if (!post || !chainage || record == 0) continue;
-    const stazione& d = form.tabella_stazioni[static_cast<size_t>(record)];
-    const int64_t along = p - d.inizio_zona;
-    const int64_t reversed = d.posizione == 1 ? d.fine_zona - 100 + along : d.fine_zona - along;
-    boards.push_back({&line, *post, *chainage, reversed, record});
-  }
-  const auto agrees = [](int64_t a, int64_t b) { return std::abs(a - b) <= near_enough; };
-  const bool all_disagree =
-      boards.size() >= 2 && std::all_of(boards.begin(), boards.end(), [&](const Board& b) {
-        return !agrees(b.post, b.chainage) && agrees(b.post, b.reversed) &&
-               b.record == boards.front().record;
-      });
-  if (all_disagree) {
-    const stazione& d = form.tabella_stazioni[static_cast<size_t>(boards.front().record)];
-    const KeywordLine* definition = definition_line(where, d);
-    if (definition != nullptr) {
-      std::string named;
-      for (size_t i = 0; i < boards.size() && i < 3; ++i) {
-        named += std::string(i == 0 ? "" : ", ") + chainage_words(boards[i].post) + " at " +
-                 metres(boards[i].line->values[0].number) + " (" + on_line(*boards[i].line) + ")";
-      }
-      const bool falling = d.posizione == 1;
-      context.warn(where, definition->values[2].where, Warning::chainage_against_boards,
-                   "every sign board that names a km-post has the chainage " +
-                       std::string(falling ? "rise" : "fall") + " along the line (" + named +
-                       (boards.size() > 3 ? ", ..." : "") + "), but this definition's " +
-                       definition->values[2].written + " makes it " + (falling ? "fall" : "rise") +
-                       ": the driver reads " + chainage_words(boards.front().chainage) +
-                       " where the board says " + chainage_words(boards.front().post) +
-                       "; the direction is 1 for a " +
-                       "chainage that falls as the train advances, 0 for one that rises: write " +
-                       (falling ? "0" : "1"));
-      return;
-    }
-  }
-  for (const Board& b : boards) {
-    if (agrees(b.post, b.chainage)) continue;
-    context.warn(where, b.line->values[1].where, Warning::chainage_against_boards,
-                 "this sign board at " + metres(b.line->values[0].number) + " names " +
-                     chainage_words(b.post) + ", but the line's chainage there is " +
-                     chainage_words(b.chainage) + ", " + metres(std::abs(b.post - b.chainage)) +
-                     " away: is the board's position or its km-post mistyped, or a chainage "
-                     "definition?");
-  }
-}
-
 // A side of a speed board with stripes announces the next board and sets no
 // speed: it shows the speed it announces (the sample's habit) or the one in
 // force, never less than the board it announces. A side that shows less,
@@ -643,6 +556,55 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
                        std::to_string(next[side + k].number) +
                        " km/h that board sets: is this the board that sets the speed? Then "
                        "write 0 stripes");
+      break;
+    }
+  }
+}
+
+// A signal inside a station's zone, between the zone's start and the
+// stopping point: a train that stops there meets it on the platform, while
+// a railway puts a station's entry signal before its zone and its exit
+// signal after the stopping point. The first station, where the train
+// starts, has its own warning (before-the-start); kinds 25 and above mark
+// no stopping point; a zone length out of its range has its own warning.
+constexpr std::string_view on_the_platform =
+    ": a train that stops there meets it on the platform; a station's entry signal stands before "
+    "its zone, its exit signal after the stopping point: is the position mistyped?";
+
+void signal_in_station_zone(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  struct Zone {
+    const KeywordLine* line;
+    const stazione* record;
+  };
+  std::vector<Zone> zones;
+  size_t record = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    ++record;
+    if (record >= std::size(form.tabella_stazioni)) break;
+    const stazione& s = form.tabella_stazioni[record];
+    if (record == 1 || s.posizione != line.values[0].number || s.tipo >= 25) continue;
+    // A zone length out of its range is that line's slip, told at it.
+    const KeywordValue& zone = line.entry->values[line.entry->length_value];
+    const int64_t length = line.values[line.entry->length_value].number;
+    if (length < *zone.min || length > *zone.max) continue;
+    zones.push_back({&line, &s});
+  }
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::segnale || line.values.empty()) continue;
+    const ValueField& p = line.values[0];
+    for (const Zone& zone : zones) {
+      const int64_t stop = int64_t{50} * (zone.record->fine_zona / 50 - 1);
+      if (p.number <= zone.record->inizio_zona || p.number >= stop) continue;
+      context.warn(
+          train, p.where, Warning::signal_in_station_zone,
+          joined({"this signal at ", metres(p.number), " stands inside the zone of the station ",
+                  in_quotes(zone.line->values.back().written), " (", on_line(*zone.line), ", ",
+                  metres(zone.record->inizio_zona), " to ", metres(zone.record->fine_zona), "), ",
+                  metres(stop - p.number), " before its stopping point at ", metres(stop),
+                  on_the_platform}));
       break;
     }
   }
@@ -689,17 +651,19 @@ void warn_relations(WarningContext& context) {
       if (entry.positions > 0 && entry.section != Section::general) {
         position_out_of_order(context, *where, entry);
       }
+      if (std::any_of(entry.values.begin(), entry.values.end(),
+                      [](const KeywordValue& v) { return v.category_below.has_value(); })) {
+        category_speeds(context, *where, entry);
+      }
     }
   }
   line_far_longer(context);
   line_far_shorter(context);
-  if (context.line.text) {
-    chainage_against_boards(context);
-    stripes_on_restriction(context, context.line);
-  }
+  if (context.line.text) stripes_on_restriction(context, context.line);
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
     station_name_repeated(context);
+    signal_in_station_zone(context);
   }
 }

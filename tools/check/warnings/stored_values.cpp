@@ -3,6 +3,7 @@
 // notes: speeds kept in steps of 5 km/h, values cut to a byte, fractions
 // rounded to whole numbers, aspects and types out of their range.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -176,12 +177,28 @@ std::string thousands_grouped(std::string_view written) {
   return point && group == 3 ? digits : std::string();
 }
 
-void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v) {
+// A fraction where whole numbers are written is often the value in another
+// unit (km for m, 0.85 for 85 %, 0.2 % for 2 per mille): said, with the
+// number it would be, when that lies within the value's range.
+void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v,
+              const KeywordValue& value) {
   if (!rounded(v)) return;
+  std::string unit;
+  const MistakenUnit mistaken = mistaken_unit(value);
+  if (mistaken.factor > 0) {
+    const double as_written = std::strtod(v.written.c_str(), nullptr);
+    const auto meant = static_cast<int64_t>(al_intero_vicino(as_written * mistaken.factor));
+    if (within(meant, value) && meant != 0) {
+      unit = "; " + std::string(mistaken.question) + " " + v.written + std::string(mistaken.unit) +
+             " is " + with_unit(meant, value) + ": write " + std::to_string(meant) +
+             ", or a whole number";
+    }
+  }
   context.warn(where, v.where, Warning::fraction_rounded,
                "the number " + v.written + " is stored as the whole number " +
                    std::to_string(v.number) +
-                   " (rounded to the nearest, a half to the even neighbour); write a whole number");
+                   " (rounded to the nearest, a half to the even neighbour)" +
+                   (unit.empty() ? "; write a whole number" : unit));
 }
 
 // Metres written as Italian writes thousands: "128.000" is 128 m to the
@@ -292,56 +309,6 @@ std::vector<size_t> board_pairs(WarningContext& context, const CheckedDescriptio
   return told;
 }
 
-// A value that a railway never sets below another of its line (the keyword
-// table's column): a board's speeds rise from category a, the slowest rank,
-// to c. Told once a line, at the first that falls, with the side's speeds.
-bool falling(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
-             size_t index) {
-  const auto& values = line.entry->values;
-  const std::optional<size_t> bound = values[index].not_below;
-  if (!bound || *bound >= line.values.size()) return false;
-  const ValueField& v = line.values[index];
-  const ValueField& above = line.values[*bound];
-  if (v.number >= above.number) return false;
-  // The speeds of the side, from the lowest category to this one.
-  size_t first = *bound;
-  while (values[first].not_below) first = *values[first].not_below;
-  size_t last = index;
-  while (last + 1 < values.size() && last + 1 < line.values.size() &&
-         values[last + 1].not_below == last) {
-    ++last;
-  }
-  std::string written;
-  std::vector<int64_t> sorted;
-  for (size_t k = first; k <= last; ++k) {
-    written += (k == first ? "" : ", ") + std::to_string(line.values[k].number);
-    sorted.push_back(line.values[k].number);
-  }
-  std::sort(sorted.begin(), sorted.end());
-  std::string mend;
-  if (v.number == 0) {
-    mend =
-        "a 0 shows the driver of that rank a board of 0 km/h; give every category its "
-        "speed, " +
-        std::to_string(above.number) + " where it is the same as " +
-        value_words(line, values[*bound]).substr(4);
-  } else {
-    mend = "write them from the slowest, ";
-    for (size_t k = 0; k < sorted.size(); ++k) {
-      mend += (k == 0 ? "" : ", ") + std::to_string(sorted[k]);
-    }
-  }
-  context.warn(where, v.where, Warning::rank_speeds_falling,
-               "this value, " + value_words(line, values[index]) + ", is " +
-                   with_unit(v.number, values[index]) + ", below " +
-                   value_words(line, values[*bound]) + ", " +
-                   with_unit(above.number, values[*bound]) + " (the side's speeds are " + written +
-                   "): category a is the slowest rank and c the fastest, so each shows at least "
-                   "the speed of the one before; " +
-                   mend);
-  return true;
-}
-
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
@@ -350,14 +317,12 @@ void warn_stored_values(WarningContext& context) {
     for (const KeywordLine& line : where->read.lines) {
       const std::vector<size_t> told = board_pairs(context, *where, line);
       const auto& values = line.entry->values;
-      bool fell = false;
       for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
-        if (!fell) fell = falling(context, *where, line, i);
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
         if (!thousands(context, *where, v, value) && !thousands_blank(context, *where, v, value)) {
-          fraction(context, *where, v);
+          fraction(context, *where, v, value);
         }
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
