@@ -191,8 +191,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "than 300 m or two gradient steps closer than 50 m: the rules take them, no railway has "
      "them"},
     {Warning::length_written_as_end, "length-written-as-end",
-     "a curve's or slowdown's length longer than its position, that runs it over the next one: "
-     "its end written for its length"},
+     "a curve's or slowdown's length longer than its position, that runs it over the next one "
+     "or lies within a tenth of the position past it: its end written for its length"},
     {Warning::position_in_km, "position-in-km",
      "a position a thousand times smaller than the positions of the lines of its keyword around "
      "it: kilometres written for metres"},

@@ -135,24 +135,31 @@ void length_as_end(WarningContext& context, const CheckedDescription& where,
                    const KeywordEntry& entry) {
   const size_t l = entry.length_value;
   std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, l + 1);
-  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     const int64_t p = lines[i]->values[0].number;
     const ValueField& length = lines[i]->values[l];
-    const int64_t next = lines[i + 1]->values[0].number;
-    if (p <= 0 || length.number <= p || next <= p || p + length.number <= next ||
-        length.number > next) {
-      continue;
-    }
+    const KeywordLine* next_line = i + 1 < lines.size() ? lines[i + 1] : nullptr;
+    const int64_t next = next_line ? next_line->values[0].number : 0;
+    const bool over_next = next_line && p > 0 && length.number > p && next > p &&
+                           p + length.number > next && length.number <= next;
+    // A length a little above the position, which no length is as a rule:
+    // the end just past the start, written in the length's place.
+    const int64_t end_past = length.number - p;
+    const bool near_position = !over_next && p > 0 && end_past >= 50 && end_past <= p / 10;
+    if (!over_next && !near_position) continue;
     const std::string thing = std::string(entry.thing_name());
-    context.warn(
-        where, length.where, Warning::length_written_as_end,
-        joined({"the length ", metres(length.number), " runs this ", thing, " from ", metres(p),
-                " to ", metres(p + length.number), ", over the next ", thing, " at ", metres(next),
-                " on ", on_line(*lines[i + 1]), "; if ", metres(length.number),
-                " is where it ends, write its length, ", std::to_string(length.number - p)}));
+    context.warn(where, length.where, Warning::length_written_as_end,
+                 joined({"the length ", metres(length.number), " runs this ", thing, " from ",
+                         metres(p), " to ", metres(p + length.number),
+                         over_next ? ", over the next " + thing + " at " + metres(next) + " on " +
+                                         on_line(*next_line)
+                                   : ", a length so near its position that it reads as its end",
+                         "; if ", metres(length.number), " is where it ends, write its length, ",
+                         std::to_string(length.number - p)}));
+    if (!over_next) continue;
     // The next line's warning that it starts inside this one tells the same
     // fault at another place.
-    const int next_row = lines[i + 1]->where.riga;
+    const int next_row = next_line->where.riga;
     std::erase_if(context.warnings, [&](const Diagnostic& d) {
       return d.warning == Warning::curve_overlap && d.file == where.file && d.line == next_row;
     });
