@@ -238,8 +238,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "0:00:00 means no time, and the station drops out of the timetable"},
     {Warning::stripes_on_restriction, "stripes-on-restriction",
      "a speed board side with stripes, which announces the next board and sets no speed, "
-     "showing less than that board within 3,000 m: the stripes given to the board that sets the "
-     "speed"},
+     "showing less than that board (within 3,000 m) and than the speed in force: the stripes "
+     "given to the board that sets the speed"},
     {Warning::station_name_repeated, "station-name-repeated",
      "a station with the name of a station before it: a line copied for the next station, its "
      "name left"},

@@ -533,8 +533,8 @@ void position_out_of_order(WarningContext& context, const CheckedDescription& wh
 
 // A side of a speed board with stripes announces the next board and sets no
 // speed: it shows the speed it announces (the sample's habit) or the one in
-// force, never less than the board it announces. A side that shows less,
-// within the reach of an announcement, is most often the restricting board
+// force. A side that shows less than both, the board it announces standing
+// within an announcement's reach, is most often the restricting board
 // itself given the stripes of the boards before it.
 void stripes_on_restriction(WarningContext& context, const CheckedDescription& where) {
   constexpr int64_t announced_within = 3000;
@@ -543,26 +543,37 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
     return a->values[0].number < b->values[0].number;
   });
   static constexpr char categories[] = {'a', 'b', 'c'};
+  // For each side, the last board before that sets its speeds: no stripes.
+  const KeywordLine* in_force[2] = {nullptr, nullptr};
   for (size_t i = 0; i + 1 < boards.size(); ++i) {
     const auto& v = boards[i]->values;
     const auto& next = boards[i + 1]->values;
-    if (next[0].number - v[0].number > announced_within) continue;
-    for (const size_t side : {size_t{1}, size_t{5}}) {
+    for (int s = 0; s < 2; ++s) {
+      const size_t side = s == 0 ? 1 : 5;
       const ValueField& stripes = v[side + 3];
-      if (stripes.number <= 0) continue;
+      if (stripes.number <= 0) {
+        in_force[s] = boards[i];
+        continue;
+      }
+      if (in_force[s] == nullptr || next[0].number - v[0].number > announced_within) continue;
+      const auto& force = in_force[s]->values;
       size_t k = 0;
-      while (k < 3 && v[side + k].number >= next[side + k].number) ++k;
+      while (k < 3 && (v[side + k].number >= next[side + k].number ||
+                       v[side + k].number >= force[side + k].number)) {
+        ++k;
+      }
       if (k == 3) continue;
-      const std::string hand = side == 1 ? "left-hand" : "right-hand";
+      const std::string hand = s == 0 ? "left-hand" : "right-hand";
       context.warn(where, stripes.where, Warning::stripes_on_restriction,
                    "this board's " + hand + " side has " + stripes.written + " stripe" +
                        (stripes.number == 1 ? "" : "s") + ", so it announces the speed board at " +
                        metres(next[0].number) + " (" + on_line(*boards[i + 1]) +
                        ") and sets no speed; but it shows " + std::to_string(v[side + k].number) +
-                       " km/h for category " + categories[k] + ", below the " +
-                       std::to_string(next[side + k].number) +
-                       " km/h that board sets: is this the board that sets the speed? Then "
-                       "write 0 stripes");
+                       " km/h for category " + categories[k] + ", below both the " +
+                       std::to_string(next[side + k].number) + " km/h that board sets and the " +
+                       std::to_string(force[side + k].number) + " km/h in force from " +
+                       metres(force[0].number) + " (" + on_line(*in_force[s]) +
+                       "): is this the board that sets the speed? Then write 0 stripes");
       break;
     }
   }
