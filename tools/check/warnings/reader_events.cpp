@@ -2,6 +2,7 @@
 // wrong case or out of its section, a field that names no keyword, the
 // file's last field, lines out of order, a profile that does not start at 0,
 // a quoted field that runs across lines.
+#include <cctype>
 #include <set>
 #include <string>
 #include <tuple>
@@ -63,6 +64,7 @@ class ReaderEvents {
                         " description: move the line there");
       return;
     }
+    if (number_as_digit(where, event, message, own)) return;
     const auto near = near_keywords(own, event.text);
     if (near.empty()) {
       context_.warn(where, event.where, Warning::unknown_keyword, message);
@@ -161,6 +163,42 @@ class ReaderEvents {
         quote_across_lines(where, event.where);
         break;
     }
+  }
+
+  // A keyword whose number is a word ("sfondo uno", "progressiva ... due")
+  // written with its digit: the reader looks for the word. The keyword with
+  // the word in its place is the sure mend.
+  bool number_as_digit(const CheckedDescription& where, const ReaderEvent& event,
+                       const std::string& message, ::Description own) {
+    static constexpr std::string_view words[] = {"uno", "due", "tre"};
+    std::string spelled;
+    bool replaced = false;
+    const std::string& text = event.text;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const bool lone =
+          text[i] >= '1' && text[i] <= '3' &&
+          (i == 0 || std::isalnum(static_cast<unsigned char>(text[i - 1])) == 0) &&
+          (i + 1 == text.size() || std::isalnum(static_cast<unsigned char>(text[i + 1])) == 0);
+      if (lone) {
+        spelled += words[text[i] - '1'];
+        replaced = true;
+      } else {
+        spelled += text[i];
+      }
+    }
+    if (!replaced) return false;
+    const auto found = find_keywords_any_case(own, spelled);
+    if (found.size() != 1 || found.front()->spellings.size() != 1) return false;
+    const std::string meant(found.front()->canonical());
+    context_.warn(where, event.where, Warning::unknown_keyword,
+                  message + "; the keyword writes its number as a word, " + in_quotes(meant) +
+                      ", and a digit matches nothing: did you mean " + in_quotes(meant) + "?");
+    if (where.text && event.where.riga > 0) {
+      auto fix = field_rewrite(where.text->line(event.where.riga), event.where.colonna, text,
+                               "Write \"" + meant + "\"", meant);
+      if (fix) context_.warnings.back().fix = std::move(*fix);
+    }
+    return true;
   }
 
   // The lines of the line's general section: from the line of "[generale]"
