@@ -59,6 +59,7 @@ enum class Warning : uint8_t {
   line_far_shorter,
   before_the_start,
   approach_codes_overwritten,
+  stopping_point_misplaced,
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
@@ -187,9 +188,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stretch_overlap, "stretch-overlap",
      "two mountain stretches that share cells: the later line's type takes them"},
     {Warning::closer_than_railways, "closer-than-railways",
-     "two signals closer than 200 m, two speed boards closer than 100 m, two stations closer "
-     "than 300 m or two gradient steps closer than 50 m: the rules take them, no railway has "
-     "them"},
+     "two things of one kind closer than a railway places them (signals 200 m, stations 300 m, "
+     "speed boards 100 m...), or a slowdown shorter than 100 m: the rules take them, no railway "
+     "has them"},
     {Warning::length_written_as_end, "length-written-as-end",
      "a curve's or slowdown's length longer than its position, that runs it over the next one "
      "or lies within a tenth of the position past it: its end written for its length"},
@@ -208,6 +209,11 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
      "stopping point or another signal put theirs, or a station's stopping point on a signal: "
      "the later line writes over the earlier without a word"},
+    {Warning::stopping_point_misplaced, "stopping-point-misplaced",
+     "a station whose kind and zone put its stopping point (the cell before the zone's end) "
+     "past the line's end, or farther on than a centred zone would and past a signal after the "
+     "station, or, with a zone of 0 m, before the station: the warning says where the driver "
+     "stops"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},
