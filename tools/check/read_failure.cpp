@@ -279,12 +279,13 @@ class Explainer {
           field.substr(0, mark).find_first_not_of("0123456789") != std::string_view::npos) {
         continue;
       }
-      const std::string hours(field.substr(0, mark));
-      const std::string minutes(field.substr(mark + 1));
-      return "; " + quoted(field) + " is a time as a timetable prints it, hours and minutes in " +
-             "one field: the reader takes it for the hours, and the fields after it for the "
-             "minutes and seconds; write the three as values of their own: " +
-             hours + ", " + minutes + ", 0";
+      std::string hint = "; " + quoted(field);
+      hint +=
+          " is a time as a timetable prints it, hours and minutes in one field: the reader takes "
+          "it for the hours, and the fields after it for the minutes and seconds; write the "
+          "three as values of their own: ";
+      hint.append(field.substr(0, mark)).append(", ").append(field.substr(mark + 1)).append(", 0");
+      return hint;
     }
   }
 
