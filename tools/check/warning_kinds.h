@@ -200,8 +200,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::line_far_longer, "line-far-longer",
      "a line length more than twice as far as the farthest thing on the line"},
     {Warning::line_far_shorter, "line-far-shorter",
-     "a line length short of the farthest thing on the line by more than its track cells' "
-     "7,000 m or by more than the length itself: the length in km, or a digit lost"},
+     "a line length that most of what is placed on the line lies beyond (at least two things, "
+     "and more than half of all the positions in both descriptions): the length in km, or a "
+     "digit lost; one stray position past the end is its own line's fault (error 15)"},
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
