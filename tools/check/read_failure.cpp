@@ -93,6 +93,7 @@ class Explainer {
         out.fix = QuickFix{"Write \"" + std::string(number) + "\"", std::string(number),
                            failed.colonna, failed.colonna + static_cast<int>(field.size())};
       }
+      message += printed_time(owner, failed, value);
       // A line one or more values short takes a later field, often its text,
       // in place of a number.
       const int given = text_.value_count(owner);
@@ -256,6 +257,36 @@ class Explainer {
     out.fix = separator_fix(line);
     return "; the fields of " + line_words(row) + " are parted by " + separator_words(separator) +
            ", and the descriptions part them by commas: " + separator_mend(separator);
+  }
+
+  // A time written as a timetable prints it, "23.23" or "7:10" for hours
+  // and minutes in one field, before a time's minutes or seconds that are
+  // not a number: the reader took it for the hours (rounded), and the fields
+  // after it slid into the places of the minutes and seconds.
+  std::string printed_time(int owner, PosizioneCampo failed, const KeywordValue* value) const {
+    if (value == nullptr || (value->name.find("minutes") == std::string_view::npos &&
+                             value->name.find("seconds") == std::string_view::npos)) {
+      return {};
+    }
+    const int start = text_.first_column(owner);
+    for (int k = 1;; ++k) {
+      const int column = text_.value_column(owner, start, k);
+      if (column == start || column >= failed.colonna) return {};
+      const std::string_view field = field_at(text_, owner, column);
+      const size_t mark = field.find_first_of(".:");
+      if (mark == 0 || mark == std::string_view::npos || mark > 2 || field.size() != mark + 3 ||
+          field.find_first_not_of("0123456789", mark + 1) != std::string_view::npos ||
+          field.substr(0, mark).find_first_not_of("0123456789") != std::string_view::npos) {
+        continue;
+      }
+      std::string hint = "; " + quoted(field);
+      hint +=
+          " is a time as a timetable prints it, hours and minutes in one field: the reader takes "
+          "it for the hours, and the fields after it for the minutes and seconds; write the "
+          "three as values of their own: ";
+      hint.append(field.substr(0, mark)).append(", ").append(field.substr(mark + 1)).append(", 0");
+      return hint;
+    }
   }
 
   static std::string what_is_wrong(std::string_view field) {

@@ -25,6 +25,7 @@ enum class Warning : uint8_t {
   curve_overlap,
   profile_not_from_zero,
   profile_missing,
+  general_section_missing,
   station_beyond_line,
   quote_spans_lines,
   error_cap,
@@ -65,6 +66,11 @@ enum class Warning : uint8_t {
   category_speeds,
   signal_in_station_zone,
   sign_board_chainage,
+  position_out_of_order,
+  clock_far_before,
+  time_at_midnight,
+  stripes_on_restriction,
+  station_name_repeated,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -103,6 +109,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::profile_not_from_zero, "profile-not-from-zero",
      "a speed-limit or adhesion profile that does not start at 0"},
     {Warning::profile_missing, "profile-missing", "no speed-limit or no adhesion line at all"},
+    {Warning::general_section_missing, "general-section-missing",
+     "a train description without `[generale]`: its reader begins after that header, so nothing "
+     "of it is read (told at its first keyword line)"},
     {Warning::station_beyond_line, "station-beyond-line", "a station beyond the end of the line"},
     {Warning::quote_spans_lines, "quote-spans-lines",
      "a quoted field not closed on its line: it runs on to the line of the next `\"`, or to the "
@@ -160,7 +169,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a number with a fraction, stored rounded to a whole number"},
     {Warning::thousands_point, "thousands-point",
      "metres written with a point before their thousands, as in Italian: the point marks "
-     "decimals, so 128.000 is stored as 128"},
+     "decimals, so 128.000 is stored as 128; or with a blank there, which ends the number, so "
+     "44 000 is read as 44"},
     {Warning::semicolon_or_tab_separated, "semicolon-or-tab-separated",
      "a keyword line whose fields are parted by semicolons or tabs, as a spreadsheet saves them, "
      "and that holds a hyphen: the reader takes it for one comment field, and the line is lost"},
@@ -182,8 +192,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "speed boards 100 m...), or a slowdown shorter than 100 m: the rules take them, no railway "
      "has them"},
     {Warning::length_written_as_end, "length-written-as-end",
-     "a curve's or slowdown's length longer than its position, that runs it over the next one: "
-     "its end written for its length"},
+     "a curve's or slowdown's length longer than its position, that runs it over the next one "
+     "or lies within a tenth of the position past it: its end written for its length"},
     {Warning::position_in_km, "position-in-km",
      "a position a thousand times smaller than the positions of the lines of its keyword around "
      "it: kilometres written for metres"},
@@ -224,6 +234,22 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
      "chainage at its position; when every board of a chainage definition is that far off and "
      "the definition's other direction fits them, it is told at the definition's direction"},
+    {Warning::position_out_of_order, "position-out-of-order",
+     "a line whose position breaks the order of position that the other lines of its keyword "
+     "keep: a digit slipped, or a chainage written where the position goes"},
+    {Warning::clock_far_before, "clock-far-before",
+     "the clock set more than an hour before the first time of the timetable, so the train "
+     "stands that long before it leaves: most often the clock in 12-hour form"},
+    {Warning::time_at_midnight, "time-at-midnight",
+     "a station written 0:00:00 where the run passes midnight between the times around it: "
+     "0:00:00 means no time, and the station drops out of the timetable"},
+    {Warning::stripes_on_restriction, "stripes-on-restriction",
+     "a speed board side with stripes, which announces the next board and sets no speed, "
+     "showing less than that board (within 3,000 m) and than the speed in force: the stripes "
+     "given to the board that sets the speed"},
+    {Warning::station_name_repeated, "station-name-repeated",
+     "a station with the name of a station before it: a line copied for the next station, its "
+     "name left"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -328,4 +328,94 @@ TEST(NewAuthor, AThirdScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   expect_clean_and_each_told(fixture, names, mistakes);
 }
 
+// A fifth new author's scenario, a retired driver's: a 44 km suburban and
+// regional line whose chainage falls along the run (km 52 + 400 to
+// km 8 + 400), halts 2 km apart, 23 signals, three slowdowns with abatement
+// points, speed boards of three categories with their announcing stripes,
+// and a late-evening train that runs past midnight; clean under --strict.
+// Its mistakes lean to railway habits carried into the wrong field: km-posts
+// for positions, the platform's length for the zone, the printed timetable,
+// the 12-hour clock. Two of the trial's are not told: the first gradient
+// line left out (the cells before the next one get 0 per mille, as the line
+// meant) and a board for category a alone with 0 for b and c (a 0 sets
+// nothing, which such a board may mean).
+TEST(NewAuthor, AFifthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::filesystem::path fixture = FIFTH_AUTHOR_PATH;
+  const std::string names[] = {"Caselle_Montalto_linea.txt", "Caselle_Montalto_R2371-.txt"};
+  const Mistake mistakes[] = {
+      {line, 6, Edit::replace, "progressiva chilometrica uno,        0,   52.4,   1",
+       "chainage written in km (52.4 for 52400)"},
+      {line, 6, Edit::replace, "progressiva chilometrica uno,        0,   52400,   0",
+       "falling chainage written with flag 0"},
+      {line, 13, Edit::remove, "",
+       "[curve] left out: the general section not closed before the curves"},
+      {line, 36, Edit::replace, "pendenza,    22500,    1.8",
+       "gradient in percent (1.8 for 18 per mille)"},
+      {line, 39, Edit::replace, "pendenza,    18400,   -15",
+       "gradient at its chainage (km 18+400) for its position 34000"},
+      {line, 17, Edit::replace, "curvad1000,     7100,    350",
+       "curve named by its radius, not its class"},
+      {line, 48, Edit::replace,
+       "indicatori_vmax,      500,    90,   80,   70,   0,    90,   80,   70,   0",
+       "board ranks reversed: a taken as the fastest rank"},
+      {line, 54, Edit::replace,
+       "indicatori_vmax,    16300,    60,   60,   60,   1,    60,   60,   60,   1",
+       "stripes on the restricting board itself"},
+      {line, 56, Edit::replace, "indicatori_vmax,    26900,    95,  105,  115,   0",
+       "board written for one side only (single track)"},
+      {line, 64, Edit::replace,
+       "cartello_indicatore,   26150,   \"(PIEVE D'ARSA)(KM 26 + 250, PASSAGGIO A LIVELLO)",
+       "closing quote forgotten"},
+      {line, 5, Edit::replace, "lunghezza percorso,   44 000",
+       "length with a space before its thousands"},
+      {line, 29, Edit::insert, "lunghezza percorso,   46000",
+       "second length line left in the body (measured again)"},
+      {line, 9, Edit::replace, "sfondo 1,   3", "background keyword with a digit for its word"},
+      {train, 8, Edit::replace, "orologio,   11  16  0", "clock in 12-hour form for 23:16"},
+      {train, 21, Edit::replace,
+       "stazione,     2200,   5,  300,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,  23.23,  CASELLE SAN VITO",
+       "time in the printed form hh.mm"},
+      {train, 31, Edit::replace,
+       "stazione,    44000,   2,  600,  3, 1, 0,  1, 0, 0,  3, 1, 0,  1,  24, 10,  0,  MONTALTO",
+       "after midnight written as 24:10"},
+      {train, 30, Edit::replace,
+       "stazione,    33500,  12,  400,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  ROCCABRUNA",
+       "a stop timed at midnight 0:00:00"},
+      {train, 21, Edit::replace,
+       "stazione,     2200,   5,  220,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,  23, 23, 30,  CASELLE SAN "
+       "VITO",
+       "the halt's platform length (220 m) for its zone"},
+      {train, 23, Edit::replace,
+       "stazione,     6100,  400,  12,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,  23, 28, 30,  LE FORNACI",
+       "kind and zone swapped"},
+      {train, 27, Edit::insert,
+       "stazione,    14000,   5,  300,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,  23, 37, 30,  BOSCO ALTO",
+       "new halt copied from the line above, name and time left"},
+      {train, 36, Edit::replace, "rallentamento,    23500,   800,    60,   1,   1,   0",
+       "slowdown speed and length swapped"},
+      {train, 38, Edit::replace, "rallentamento,    21900,    80,   1200,   1,   0,   0",
+       "slowdown at its chainage (km 21+900) for its position 30500"},
+      {train, 38, Edit::replace, "rallentamento,    30500,    80,   1.2,   1,   0,   0",
+       "slowdown length in km"},
+      {train, 40, Edit::replace, "abbattimento,    60,   15900",
+       "abatement point: speed and position swapped"},
+      {train, 12, Edit::replace, "aderenza,    22500,    0,8",
+       "adhesion as a fraction with a decimal comma"},
+      {train, 64, Edit::replace, "segnale,    30700,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0",
+       "signal position with digits transposed (37000 -> 30700)"},
+      {train, 56, Edit::replace, "segnale,    33400,   2,   3, 1, 1,   1,   2,   3, 1, 1,    60",
+       "signal at its chainage (km 33+400) for its position 19000"},
+      {train, 3, Edit::remove, "", "[generale] of the train description left out"},
+      {train, 41, Edit::replace, "abbattimento,    42.6,     0", "abatement position in km"},
+      {train, 16, Edit::remove, "", "speed-limit line at 0 left out"},
+      {line, 12, Edit::replace, "ripetizione segnali,   500,   43500",
+       "repetition without its number of codes"},
+      {train, 34, Edit::replace, "rallentamento,     9000,    30,   9300,   1,   1,   0",
+       "slowdown end written for its length"},
+      {line, 62, Edit::replace, "cartello_indicatore,   16.45,   (BIVIO CERRETO)(KM 35 + 950 )",
+       "sign board position in km"},
+  };
+  expect_clean_and_each_told(fixture, names, mistakes);
+}
+
 }  // namespace

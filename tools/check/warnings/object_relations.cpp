@@ -3,17 +3,22 @@
 // profile's lines in order of position and one at each; stretches that do
 // not overlap; a thing's length that is its end written in its place; a
 // position in kilometres among positions in metres; a line far longer than
-// anything on it. A new keyword gets these rules by its row.
+// anything on it; one line out of the order that the others of its keyword
+// keep. A new keyword gets these rules by its row.
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
+#include "tools/compiled/chainage.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
 
@@ -155,24 +160,31 @@ void length_as_end(WarningContext& context, const CheckedDescription& where,
                    const KeywordEntry& entry) {
   const size_t l = entry.length_value;
   std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, l + 1);
-  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     const int64_t p = lines[i]->values[0].number;
     const ValueField& length = lines[i]->values[l];
-    const int64_t next = lines[i + 1]->values[0].number;
-    if (p <= 0 || length.number <= p || next <= p || p + length.number <= next ||
-        length.number > next) {
-      continue;
-    }
+    const KeywordLine* next_line = i + 1 < lines.size() ? lines[i + 1] : nullptr;
+    const int64_t next = next_line ? next_line->values[0].number : 0;
+    const bool over_next = next_line && p > 0 && length.number > p && next > p &&
+                           p + length.number > next && length.number <= next;
+    // A length a little above the position, which no length is as a rule:
+    // the end just past the start, written in the length's place.
+    const int64_t end_past = length.number - p;
+    const bool near_position = !over_next && p > 0 && end_past >= 50 && end_past <= p / 10;
+    if (!over_next && !near_position) continue;
     const std::string thing = std::string(entry.thing_name());
-    context.warn(
-        where, length.where, Warning::length_written_as_end,
-        joined({"the length ", metres(length.number), " runs this ", thing, " from ", metres(p),
-                " to ", metres(p + length.number), ", over the next ", thing, " at ", metres(next),
-                " on ", on_line(*lines[i + 1]), "; if ", metres(length.number),
-                " is where it ends, write its length, ", std::to_string(length.number - p)}));
+    context.warn(where, length.where, Warning::length_written_as_end,
+                 joined({"the length ", metres(length.number), " runs this ", thing, " from ",
+                         metres(p), " to ", metres(p + length.number),
+                         over_next ? ", over the next " + thing + " at " + metres(next) + " on " +
+                                         on_line(*next_line)
+                                   : ", a length so near its position that it reads as its end",
+                         "; if ", metres(length.number), " is where it ends, write its length, ",
+                         std::to_string(length.number - p)}));
+    if (!over_next) continue;
     // The next line's warning that it starts inside this one tells the same
     // fault at another place.
-    const int next_row = lines[i + 1]->where.riga;
+    const int next_row = next_line->where.riga;
     std::erase_if(context.warnings, [&](const Diagnostic& d) {
       return d.warning == Warning::curve_overlap && d.file == where.file && d.line == next_row;
     });
@@ -474,6 +486,129 @@ void approach_codes(WarningContext& context) {
   }
 }
 
+// The position whose chainage the line's definitions make the one given:
+// where a chainage written for a position was meant to stand. None when no
+// definition gives it.
+std::optional<int64_t> position_of_chainage(const Form1& form, int64_t chainage) {
+  for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
+    const stazione& definition = form.tabella_stazioni[static_cast<size_t>(r)];
+    if (azzerato(definition)) continue;
+    const int64_t along = definition.posizione == 1 ? definition.fine_zona - 100 - chainage
+                                                    : chainage - definition.fine_zona;
+    const int64_t position = definition.inizio_zona + along;
+    if (along >= 0 && chainage_at(form, position) == chainage) return position;
+  }
+  return std::nullopt;
+}
+
+// An author writes the lines of a keyword in order along the line (the
+// guide's sections do), whatever order the readers take. When all of them
+// but one keep that order, the one is most often a position mistyped: a
+// digit slipped or two swapped, or the chainage of the place, as the
+// driver's documents give it, written where its position goes. Lists in an
+// order of their own (two lines or more out of it) are left alone.
+void position_out_of_order(WarningContext& context, const CheckedDescription& where,
+                           const KeywordEntry& entry) {
+  const std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
+  const size_t n = lines.size();
+  if (n < 3) return;
+  const auto at = [&](size_t i) { return lines[i]->values[0].number; };
+  size_t descent = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (at(i) >= at(i - 1)) continue;
+    if (descent != 0) return;
+    descent = i;
+  }
+  if (descent == 0) return;
+  // The line above the fall written too far on, or the line at it too
+  // early: the one whose leaving out puts the others in order. Both do
+  // when the two are the only ones between their neighbours; the later is
+  // told, naming the other.
+  const size_t i = descent;
+  const bool above_fits = i < 2 || at(i - 2) <= at(i);
+  const bool this_fits = i + 1 >= n || at(i - 1) <= at(i + 1);
+  if (!above_fits && !this_fits) return;
+  const size_t k = this_fits ? i : i - 1;
+  const KeywordLine* before = k > 0 ? lines[k - 1] : nullptr;
+  const KeywordLine* after = k + 1 < n ? lines[k + 1] : nullptr;
+  const ValueField& p = lines[k]->values[0];
+  const int64_t low = before ? before->values[0].number : 0;
+  const int64_t high = after ? after->values[0].number : std::numeric_limits<int64_t>::max();
+  // A position in km among metres has its own warning.
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  if (p.number > 0 && p.number * 1000 >= low && p.number * 1000 <= std::min(high, length)) return;
+  const std::string thing = std::string(entry.thing_name());
+  const auto neighbour = [&](const KeywordLine* line) {
+    return "the " + thing + " at " + metres(line->values[0].number) + " (" + on_line(*line) + ")";
+  };
+  std::string between = before && after
+                            ? "between " + neighbour(before) + " and " + neighbour(after)
+                        : before ? "after " + neighbour(before)
+                                 : "before " + neighbour(after);
+  std::string why = "is it mistyped (a digit slipped or two swapped)?";
+  const std::optional<int64_t> meant = position_of_chainage(*context.run.form, p.number);
+  if (meant && *meant >= low && *meant <= high && *meant != p.number) {
+    why = "a chainage written for a position? " + metres(p.number) + " is the chainage " +
+          chainage_words(p.number) + ", which the line reaches at " + metres(*meant) +
+          ", where this line would stand in order: positions are metres from the start of the "
+          "line; write " +
+          std::to_string(*meant);
+  }
+  const bool two = above_fits && this_fits;
+  context.warn(where, p.where, Warning::position_out_of_order,
+               joined({"this ", thing, " at ", metres(p.number), " is written ", between,
+                       ", but the other ", thing, " lines stand in order of position",
+                       two ? " (or the one above it is out of place)" : "", ": ", why}));
+}
+
+// A side of a speed board with stripes announces the next board and sets no
+// speed: it shows the speed it announces (the sample's habit) or the one in
+// force. A side that shows less than both, the board it announces standing
+// within an announcement's reach, is most often the restricting board
+// itself given the stripes of the boards before it.
+void stripes_on_restriction(WarningContext& context, const CheckedDescription& where) {
+  constexpr int64_t announced_within = 3000;
+  std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
+  std::stable_sort(boards.begin(), boards.end(), [](const KeywordLine* a, const KeywordLine* b) {
+    return a->values[0].number < b->values[0].number;
+  });
+  static constexpr char categories[] = {'a', 'b', 'c'};
+  // For each side, the last board before that sets its speeds: no stripes.
+  const KeywordLine* in_force[2] = {nullptr, nullptr};
+  for (size_t i = 0; i + 1 < boards.size(); ++i) {
+    const auto& v = boards[i]->values;
+    const auto& next = boards[i + 1]->values;
+    for (int s = 0; s < 2; ++s) {
+      const size_t side = s == 0 ? 1 : 5;
+      const ValueField& stripes = v[side + 3];
+      if (stripes.number <= 0) {
+        in_force[s] = boards[i];
+        continue;
+      }
+      if (in_force[s] == nullptr || next[0].number - v[0].number > announced_within) continue;
+      const auto& force = in_force[s]->values;
+      size_t k = 0;
+      while (k < 3 && (v[side + k].number >= next[side + k].number ||
+                       v[side + k].number >= force[side + k].number)) {
+        ++k;
+      }
+      if (k == 3) continue;
+      const std::string hand = s == 0 ? "left-hand" : "right-hand";
+      context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                   "this board's " + hand + " side has " + stripes.written + " stripe" +
+                       (stripes.number == 1 ? "" : "s") + ", so it announces the speed board at " +
+                       metres(next[0].number) + " (" + on_line(*boards[i + 1]) +
+                       ") and sets no speed; but it shows " + std::to_string(v[side + k].number) +
+                       " km/h for category " + categories[k] + ", below both the " +
+                       std::to_string(next[side + k].number) + " km/h that board sets and the " +
+                       std::to_string(force[side + k].number) + " km/h in force from " +
+                       metres(force[0].number) + " (" + on_line(*in_force[s]) +
+                       "): is this the board that sets the speed? Then write 0 stripes");
+      break;
+    }
+  }
+}
+
 // A signal inside a station's zone, between the zone's start and the
 // stopping point: a train that stops there meets it on the platform, while
 // a railway puts a station's entry signal before its zone and its exit
@@ -523,6 +658,25 @@ void signal_in_station_zone(WarningContext& context) {
   }
 }
 
+// Two stations of one name: a line copied for the next station, its
+// position changed and its name left. A train meets a station once.
+void station_name_repeated(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  std::map<std::string, const KeywordLine*> named;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    const ValueField& name = line.values[16];
+    const auto [first, fresh] = named.emplace(name.written, &line);
+    if (fresh || name.written.empty()) continue;
+    context.warn(train, name.where, Warning::station_name_repeated,
+                 "this station at " + metres(line.values[0].number) +
+                     " has the name of the one at " + metres(first->second->values[0].number) +
+                     " (" + on_line(*first->second) +
+                     "), and the driver meets a station once: a line copied, with its name (and "
+                     "its time) left? Give it its own name");
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -543,6 +697,9 @@ void warn_relations(WarningContext& context) {
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
       }
+      if (entry.positions > 0 && entry.section != Section::general) {
+        position_out_of_order(context, *where, entry);
+      }
       if (std::any_of(entry.values.begin(), entry.values.end(),
                       [](const KeywordValue& v) { return v.category_below.has_value(); })) {
         category_speeds(context, *where, entry);
@@ -551,9 +708,11 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
+  if (context.line.text) stripes_on_restriction(context, context.line);
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
+    station_name_repeated(context);
     signal_in_station_zone(context);
   }
 }

@@ -2,9 +2,11 @@
 // wrong case or out of its section, a field that names no keyword, the
 // file's last field, lines out of order, a profile that does not start at 0,
 // a quoted field that runs across lines.
+#include <cctype>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "model/caratteri.h"
 #include "model/utf8.h"
@@ -51,6 +53,7 @@ class ReaderEvents {
   // or one slip from a keyword of its own, with that keyword as the fix.
   void unknown_keyword(const CheckedDescription& where, const ReaderEvent& event,
                        const std::string& shown, bool train) {
+    if (!train && body_keyword_in_general(where, event, shown)) return;
     const auto own = train ? ::Description::train : ::Description::line;
     const auto other = train ? ::Description::line : ::Description::train;
     std::string message = shown + " matches no keyword of the " + (train ? "train" : "line") +
@@ -61,6 +64,7 @@ class ReaderEvents {
                         " description: move the line there");
       return;
     }
+    if (number_as_digit(where, event, message, own)) return;
     const auto near = near_keywords(own, event.text);
     if (near.empty()) {
       context_.warn(where, event.where, Warning::unknown_keyword, message);
@@ -144,6 +148,9 @@ class ReaderEvents {
         break;
       }
       case Avviso::profilo_treno_assente: {
+        // Without its "[generale]" nothing of the train is read: that is
+        // told once, at the first line that holds a keyword.
+        if (!where.text || general_section_missing(where)) break;
         bool speed = holds_keyword(event.text, Keyword::velocita);
         context_.warn(where, {}, Warning::profile_missing,
                       std::string("the train description has no ") +
@@ -156,6 +163,119 @@ class ReaderEvents {
         quote_across_lines(where, event.where);
         break;
     }
+  }
+
+  // A keyword whose number is a word ("sfondo uno", "progressiva ... due")
+  // written with its digit: the reader looks for the word. The keyword with
+  // the word in its place is the sure mend.
+  bool number_as_digit(const CheckedDescription& where, const ReaderEvent& event,
+                       const std::string& message, ::Description own) {
+    static constexpr std::string_view words[] = {"uno", "due", "tre"};
+    std::string spelled;
+    bool replaced = false;
+    const std::string& text = event.text;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const bool lone =
+          text[i] >= '1' && text[i] <= '3' &&
+          (i == 0 || std::isalnum(static_cast<unsigned char>(text[i - 1])) == 0) &&
+          (i + 1 == text.size() || std::isalnum(static_cast<unsigned char>(text[i + 1])) == 0);
+      if (lone) {
+        spelled += words[text[i] - '1'];
+        replaced = true;
+      } else {
+        spelled += text[i];
+      }
+    }
+    if (!replaced) return false;
+    const auto found = find_keywords_any_case(own, spelled);
+    if (found.size() != 1 || found.front()->spellings.size() != 1) return false;
+    const std::string meant(found.front()->canonical());
+    context_.warn(where, event.where, Warning::unknown_keyword,
+                  message + "; the keyword writes its number as a word, " + in_quotes(meant) +
+                      ", and a digit matches nothing: did you mean " + in_quotes(meant) + "?");
+    if (where.text && event.where.riga > 0) {
+      auto fix = field_rewrite(where.text->line(event.where.riga), event.where.colonna, text,
+                               "Write \"" + meant + "\"", meant);
+      if (fix) context_.warnings.back().fix = std::move(*fix);
+    }
+    return true;
+  }
+
+  // The lines of the line's general section: from the line of "[generale]"
+  // up to the line of the next section header; 0 and 0 without one.
+  static std::pair<int, int> general_lines(const SourceText& text) {
+    int from = 0;
+    for (int n = 1; n <= text.line_count(); ++n) {
+      const std::string first(text.first_text(n));
+      if (from == 0) {
+        if (in_minuscolo(first).find("[generale]") != std::string::npos) from = n;
+      } else if (e_intestazione(first) && !first.starts_with("-")) {
+        return {from, n};
+      }
+    }
+    return {from, text.line_count() + 1};
+  }
+
+  // A keyword of the line's body read inside the general section, which
+  // knows only its own: the section was not closed by a header before it.
+  // The first such line tells it whole, the ones after it refer to it.
+  bool body_keyword_in_general(const CheckedDescription& where, const ReaderEvent& event,
+                               const std::string& shown) {
+    if (!where.text || find_keywords(Section::body, event.text).empty()) return false;
+    const auto [from, to] = general_lines(*where.text);
+    if (from == 0 || event.where.riga <= from || event.where.riga >= to) return false;
+    if (first_body_in_general_ == 0) {
+      first_body_in_general_ = event.where.riga;
+      const std::string end = to <= where.text->line_count()
+                                  ? "runs on to the header on line " + std::to_string(to) + ", " +
+                                        in_quotes(std::string(where.text->first_text(to)))
+                                  : "runs on to the end of the file";
+      context_.warn(where, event.where, Warning::unknown_keyword,
+                    shown +
+                        " is a keyword of the line's body, but it stands in the general "
+                        "section, which begins with \"[generale]\" on line " +
+                        std::to_string(from) + " and " + end +
+                        ": the general section knows only its own keywords, so this line and "
+                        "the body's lines after it up to there are ignored; end the section with "
+                        "a header such as \"[curve]\" on a line of its own above this one");
+      return true;
+    }
+    context_.warn(where, event.where, Warning::unknown_keyword,
+                  shown +
+                      " is a keyword of the line's body inside the general section, which "
+                      "no header closes before line " +
+                      std::to_string(first_body_in_general_) + ": the line is ignored");
+    return true;
+  }
+
+  // A train description with no field holding "[generale]": its reader
+  // begins after that field, so it reads nothing, and every line of it is
+  // lost. Told at the first line whose first field is a train keyword, where
+  // the header was left out. True when it is so.
+  bool general_section_missing(const CheckedDescription& where) {
+    const SourceText& text = *where.text;
+    for (int n = 1; n <= text.line_count(); ++n) {
+      if (in_minuscolo(std::string(text.line(n))).find("[generale]") != std::string::npos) {
+        return false;
+      }
+    }
+    if (told_general_missing_) return true;
+    told_general_missing_ = true;
+    for (int n = 1; n <= text.line_count(); ++n) {
+      const std::string first(text.first_text(n));
+      if (first.empty() || find_keywords(Section::train, first).empty()) continue;
+      context_.warn(where, {n, text.first_column(n)}, Warning::general_section_missing,
+                    "the train description holds no \"[generale]\", and its reader begins after "
+                    "that header: this line and every line after it are never read, so the "
+                    "train has no stations, signals, speed limit or clock; write \"[generale]\" "
+                    "on a line of its own above this one");
+      return true;
+    }
+    context_.warn(where, {}, Warning::general_section_missing,
+                  "the train description holds no \"[generale]\", and its reader begins after "
+                  "that header: nothing of it is read; write \"[generale]\" above its first "
+                  "keyword line");
+    return true;
   }
 
   // A quoted field runs to the next double quote, line ends and all.
@@ -205,6 +325,8 @@ class ReaderEvents {
   }
 
   WarningContext& context_;
+  bool told_general_missing_ = false;
+  int first_body_in_general_ = 0;  // the line of the first body keyword in the general section
 };
 
 }  // namespace

@@ -227,6 +227,47 @@ bool thousands(WarningContext& context, const CheckedDescription& where, const V
   return true;
 }
 
+// Metres written with a blank before their thousands ("44 000"): a number
+// ends at a blank, so the reader takes 44 and reads "000" as the next
+// field, the next value or a field that names no keyword.
+bool thousands_blank(WarningContext& context, const CheckedDescription& where, const ValueField& v,
+                     const KeywordValue& value) {
+  if (value.unit != "m" || v.written.empty() || v.written.size() > 3 ||
+      v.written.find_first_not_of("0123456789") != std::string::npos || v.written[0] == '0') {
+    return false;
+  }
+  const std::string_view text = where.text->line(v.where.riga);
+  size_t i = static_cast<size_t>(v.where.colonna - 1) + v.written.size();
+  std::string whole = v.written;
+  size_t end = i;
+  while (i < text.size() && text[i] == ' ') {
+    size_t j = i;
+    while (j < text.size() && text[j] == ' ') ++j;
+    size_t k = j;
+    while (k < text.size() && k - j < 4 && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k - j != 3 || (k < text.size() && text[k] != ' ' && text[k] != ',' && text[k] != '\t')) {
+      break;
+    }
+    whole += text.substr(j, 3);
+    end = k;
+    i = k;
+  }
+  if (whole.size() == v.written.size()) return false;
+  const size_t rest = text.find_first_not_of(" \t", end);
+  if (rest != std::string_view::npos && text[rest] != ',') return false;
+  const std::string grouped_text(text.substr(static_cast<size_t>(v.where.colonna - 1),
+                                             end - static_cast<size_t>(v.where.colonna - 1)));
+  context.warn(where, v.where, Warning::thousands_point,
+               "the number " + in_quotes(grouped_text) + " is read as " + v.written +
+                   " m: a blank ends a number, and the digits after it are read as the next "
+                   "field; if it means " +
+                   whole + " m, write \"" + whole + "\"");
+  const int from = v.where.colonna;
+  context.warnings.back().fix =
+      QuickFix{"Write \"" + whole + "\"", whole, from, static_cast<int>(end) + 1};
+  return true;
+}
+
 // A signal keeps its time only when its left-hand type is 2.
 bool unused(const KeywordLine& line, const KeywordValue& value) {
   return line.keyword == Keyword::segnale && value.symbol == "tempo" && line.values.size() > 1 &&
@@ -319,7 +360,9 @@ void warn_stored_values(WarningContext& context) {
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
-        if (!thousands(context, *where, v, value)) fraction(context, *where, v, value);
+        if (!thousands(context, *where, v, value) && !thousands_blank(context, *where, v, value)) {
+          fraction(context, *where, v, value);
+        }
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
       }
