@@ -131,9 +131,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
      "station zone of negative length"},
     {Warning::times_backwards, "times-backwards",
-     "a station's timetable time earlier than the one before, or the clock set after the first "
-     "time (a time of 0:00:00 counts as none; a fall of more than 12 hours as a run past "
-     "midnight)"},
+     "a station's timetable time earlier than the one before, or later than the times after it "
+     "by more than they lie apart (an hour too many), or the clock set after the first time (a "
+     "time of 0:00:00 counts as none; a fall of more than 12 hours as a run past midnight)"},
     {Warning::timetable_cannot_be_met, "timetable-cannot-be-met",
      "a station's timetable time earlier than the fastest run from the timed point before allows, "
      "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "

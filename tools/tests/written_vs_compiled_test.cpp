@@ -200,6 +200,16 @@ std::vector<Mistake> mistakes() {
        "[generale]\r\norologio, 9 20 0\r\nvelocita,  0,  120\r\naderenza,  0,  100\r\n" +
            station(500, "9,10,0, ", "A"),
        true, 2, 11},
+      // An hour too many at one station: the time before the fall is the one out of step.
+      {"times-backwards", "",
+       T + station(500, "9,10,0, ", "A") + station(1500, "10,13,0, ", "B") +
+           station(2500, "9,16,0, ", "C") + station(3500, "9,19,0, ", "D"),
+       true, 5, 49},
+      // Minutes transposed after the fall (9:12 for 9:21): the time after it is out of step.
+      {"times-backwards", "",
+       T + station(500, "9,10,0, ", "A") + station(1500, "9,18,0, ", "B") +
+           station(2500, "9,12,0, ", "C") + station(3500, "9,24,0, ", "D"),
+       true, 6, 49},
       // A signal inside a station's zone, its approach code in the cell of the station's.
       {"approach-codes-overwritten", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +

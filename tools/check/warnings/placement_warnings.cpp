@@ -3,6 +3,7 @@
 // backwards.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/check/warnings/warning_context.h"
 
@@ -104,25 +105,51 @@ void clock_after_first_time(WarningContext& context, const CheckedDescription& w
 }
 
 // A time of 0:00:00 is taken as no time given; a fall of more than 12 hours
-// as a run past midnight.
+// as a run past midnight. Where the timetable falls, the time out of step
+// is the one that its neighbours disown: a time too late (8:29 for 7:29)
+// stands before the fall, and is told there when the time before it fits
+// with the one after the fall and it does not fit with the next; otherwise
+// the time after the fall is told (7:12 for 7:21).
 void times_backwards(WarningContext& context, const CheckedDescription& where) {
-  const KeywordLine* previous = nullptr;
-  int64_t previous_time = 0;
+  struct Timed {
+    const KeywordLine* line;
+    int64_t time;
+  };
+  std::vector<Timed> timed;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
-    if (time == 0) continue;
-    if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
-      context.warn(where, line.values[13].where, Warning::times_backwards,
-                   "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
-                       " is earlier than " + clock(previous_time) + " at " +
-                       in_quotes(previous->values[16].written) + " on line " +
-                       std::to_string(previous->where.riga) +
-                       ": the timetable goes backwards; check the hours and minutes");
+    if (time != 0) timed.push_back({&line, time});
+  }
+  const int64_t half_day = int64_t{12} * 3600;
+  auto in_order = [&](int64_t a, int64_t b) { return b >= a || a - b > half_day; };
+  auto named = [](const Timed& t) {
+    return clock(t.time) + " at " + in_quotes(t.line->values[16].written) + " on line " +
+           std::to_string(t.line->where.riga);
+  };
+  for (size_t i = 1; i < timed.size(); ++i) {
+    const Timed& before = timed[i - 1];
+    const Timed& now = timed[i];
+    if (in_order(before.time, now.time)) continue;
+    const bool before_too_late =
+        (i < 2 || in_order(timed[i - 2].time, now.time)) && i + 1 < timed.size() &&
+        !in_order(before.time, timed[i + 1].time) &&
+        before.time - now.time > timed[i + 1].time - timed[i < 2 ? i : i - 2].time;
+    if (before_too_late) {
+      context.warn(where, before.line->values[13].where, Warning::times_backwards,
+                   "the time " + clock(before.time) + " at " +
+                       in_quotes(before.line->values[16].written) + " is later than " + named(now) +
+                       " and " + named(timed[i + 1]) + " after it" +
+                       (i >= 2 ? ", which follow " + named(timed[i - 2]) : std::string()) +
+                       ": this time is out of step with the timetable; check its hours and "
+                       "minutes");
+      continue;
     }
-    previous = &line;
-    previous_time = time;
+    context.warn(where, now.line->values[13].where, Warning::times_backwards,
+                 "the time " + clock(now.time) + " at " + in_quotes(now.line->values[16].written) +
+                     " is earlier than " + named(before) +
+                     ": the timetable goes backwards; check the hours and minutes");
   }
   clock_after_first_time(context, where);
 }
