@@ -191,7 +191,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "point, where the train starts: the driver never passes it"},
     {Warning::approach_codes_overwritten, "approach-codes-overwritten",
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
-     "stopping point or another signal put theirs, or a station's stopping point on a signal: "
+     "stopping point or another signal put theirs, or a station's stopping point on a signal, a "
+     "speed board or sign board (told at the board), an abatement point or a slowdown's point: "
      "the later line writes over the earlier without a word"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "

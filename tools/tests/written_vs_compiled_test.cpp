@@ -215,6 +215,14 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
            "segnale, 3050, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
        true, 6, 10},
+      // A speed board on the cell of a station's stopping point: told at the board, which is lost.
+      {"approach-codes-overwritten", "indicatori_vmax, 600, 100, 110, 120, 0, 100, 110, 120, 0\r\n",
+       T + station(500, "9,10,0, ", "A"), false, 4, 18},
+      // An abatement point above a station, on its stopping point's cell: told at the station.
+      {"approach-codes-overwritten", "",
+       T + station(500, "9,10,0, ", "A") + "abbattimento, 3150, 60\r\n" +
+           station(3000, "9,20,0, ", "B"),
+       true, 6, 11},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},

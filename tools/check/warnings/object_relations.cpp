@@ -323,10 +323,45 @@ void line_far_shorter(WarningContext& context) {
                        : ": a digit lost? Write the length where the line ends"));
 }
 
+// The cells that the things of a line put themselves into, as the readers
+// lay them: a board or sign board and a slowdown's start, end and warning
+// point one cell on from their position, an abatement point at it, a
+// slowdown's pre-warning marks in the four cells before its warning point.
+std::vector<int64_t> cells_taken_by(const KeywordLine& line) {
+  const auto& v = line.values;
+  switch (line.keyword) {
+    case Keyword::indicatori_v_max:
+    case Keyword::cartello:
+      if (!v.empty()) return {cella_di(v[0].number)};
+      break;
+    case Keyword::abbattimento:
+      if (!v.empty()) return {indice_di(v[0].number)};
+      break;
+    case Keyword::rallentamento: {
+      if (v.size() < 6) break;
+      const int64_t x = v[0].number;
+      std::vector<int64_t> cells = {cella_di(x), cella_di(x + v[2].number)};
+      if (x > 1500) {
+        cells.push_back(cella_di(x - 1200));
+        const int64_t first = indice_di(x - 1200);
+        if (v[4].number != 0) {
+          for (int64_t q = 0; q < 4; ++q) cells.push_back(first - q);
+        }
+      }
+      return cells;
+    }
+    default:
+      break;
+  }
+  return {};
+}
+
 // The cells that a station's mark and a signal's approach codes are written
 // into, in the order the train description is read: a later line writes
 // over an earlier one without a word, so the driver gets the later one's
-// code, or, where a station's mark falls on a signal's cell, no signal.
+// code, or, where a station's mark falls on a signal's cell, no signal. The
+// mark takes whatever else its cell holds too: a board or sign board of the
+// line, an abatement point or a slowdown's point written above the station.
 void approach_codes(WarningContext& context) {
   const CheckedDescription& train = context.train;
   const Form1& form = *context.run.form;
@@ -346,8 +381,15 @@ void approach_codes(WarningContext& context) {
   // The train starts at the first station's stopping point: what lies
   // before it is never run over.
   const int64_t start = form.tabella_stazioni[1].fine_zona / 50 - 1;
+  // What the line's boards and the train's lines above each station hold,
+  // by cell: the first line that took it.
+  std::map<int64_t, const KeywordLine*> held;
+  for (const KeywordLine& line : context.line.read.lines) {
+    for (int64_t cell : cells_taken_by(line)) held.emplace(cell, &line);
+  }
   size_t record = 0;
   for (const KeywordLine& line : train.read.lines) {
+    for (int64_t cell : cells_taken_by(line)) held.emplace(cell, &line);
     if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
       ++record;
       if (record >= std::size(form.tabella_stazioni)) break;
@@ -362,6 +404,28 @@ void approach_codes(WarningContext& context) {
                          on_line(*signal->second.line) +
                          "): the mark takes the cell and the signal is lost; move the signal "
                          "or the station");
+      } else if (const auto thing = held.find(mark); thing != held.end()) {
+        const KeywordLine& other = *thing->second;
+        const std::string what = keyword_thing(other.keyword);
+        const int64_t p = other.values[0].number;
+        if (other.keyword == Keyword::indicatori_v_max || other.keyword == Keyword::cartello) {
+          // A board serves every train of the line: it is told at its own
+          // line, which lost it.
+          context.warn(context.line, other.values[0].where, Warning::approach_codes_overwritten,
+                       "this " + what + " falls on " + cell_at(mark) +
+                           ", where the stopping point of the station " +
+                           in_quotes(line.values.back().written) + " (" + on_line(line) +
+                           " of the train description " + train.file +
+                           ") is written: the mark takes the cell and the " + what +
+                           " is lost; move it to " + metres(p - 50) + " or " + metres(p + 50) +
+                           ", or move the station");
+        } else {
+          context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
+                       "the stopping point of this station falls on " + cell_at(mark) +
+                           ", which holds the " + what + " at " + metres(p) + " (" +
+                           on_line(other) + "): the mark takes the cell and the " + what +
+                           " is lost; move the " + what + " or the station");
+        }
       }
       if (s.tipo == 5 || s.tipo == 6) continue;
       for (int64_t q = 1; q <= 4; ++q) {
