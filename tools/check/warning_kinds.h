@@ -61,6 +61,7 @@ enum class Warning : uint8_t {
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
+  station_name_repeated,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -202,6 +203,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
+    {Warning::station_name_repeated, "station-name-repeated",
+     "a station with the name of an earlier one, letter case aside: a line copied and its name "
+     "left"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -64,6 +64,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "stored-otherwise",
                                         "text-after-quote",
                                         "comment-with-comma",
+                                        "station-name-repeated",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes"};
@@ -223,6 +224,9 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") + "abbattimento, 3150, 60\r\n" +
            station(3000, "9,20,0, ", "B"),
        true, 6, 11},
+      // A station line copied and its name left.
+      {"station-name-repeated", "",
+       T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},

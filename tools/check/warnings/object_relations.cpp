@@ -16,6 +16,7 @@
 #include "tools/check/warnings/warning_context.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
+#include "tools/description/slips.h"
 
 namespace {
 
@@ -465,6 +466,35 @@ void approach_codes(WarningContext& context) {
   }
 }
 
+// A station named as an earlier one: a line copied from another and its
+// name left. The driver's timetable then shows one name twice and the other
+// never.
+void repeated_names(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  std::vector<const KeywordLine*> seen;
+  for (const KeywordLine* line : lines_of(train, Keyword::stazione, 17)) {
+    const ValueField& name = line->values.back();
+    const auto trimmed = [](std::string_view text) {
+      const size_t from = text.find_first_not_of(" \t");
+      return from == std::string_view::npos ? std::string_view() : text.substr(from);
+    };
+    const std::string_view own = trimmed(name.written);
+    const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const KeywordLine* other) {
+      return !own.empty() && same_letters(trimmed(other->values.back().written), own);
+    });
+    if (earlier == seen.end()) {
+      seen.push_back(line);
+      continue;
+    }
+    const KeywordLine& other = **earlier;
+    context.warn(train, name.where, Warning::station_name_repeated,
+                 "this station at " + metres(line->values[0].number) + " has the name " +
+                     in_quotes(name.written) + " of the station at " +
+                     metres(other.values[0].number) + " on " + on_line(other) +
+                     ": a line copied and its name left? Give each station its own name");
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -491,5 +521,6 @@ void warn_relations(WarningContext& context) {
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
+    repeated_names(context);
   }
 }
