@@ -21,6 +21,7 @@ enum class Warning : uint8_t {
   lines_unread,
   train_unread,
   train_stopped,
+  general_header_missing,
   gradient_out_of_order,
   curve_overlap,
   profile_not_from_zero,
@@ -93,6 +94,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::train_stopped, "train-stopped",
      "the train description stopped at its first signal or slowdown line because of a fault in "
      "the line description"},
+    {Warning::general_header_missing, "general-header-missing",
+     "a train description without `[generale]`, after which reading begins: none of its lines is "
+     "read (told at a header one slip from it, or at its first keyword line)"},
     {Warning::gradient_out_of_order, "gradient-out-of-order",
      "a gradient line before cells already filled"},
     {Warning::curve_overlap, "curve-overlap",

@@ -132,6 +132,11 @@ std::vector<FaultCase> fault_cases() {
       {27, L + repeat("montagna, @, 100, 1\r\n", 81, 0, 0), T, false, 84, 11},
       {102, "lunghezza percorso, 5000\r\n", T, false, 0, 0,
        "the line description holds no \"[generale]\""},
+      // A header one slip from it is where the author meant the section to begin.
+      {102, "- Valle\r\n[ generale ]\r\nlunghezza percorso, 5000\r\n", T, false, 2, 1,
+       "\"[ generale ]\" on line 2 is not it: write \"[generale]\""},
+      {102, "[generali]\r\nlunghezza percorso, 5000\r\n", T, false, 1, 1,
+       "\"[generali]\" on line 1 is not it"},
       {103, L + "curva, 1000, 100\r\n", T, false, 4, 1},
       {104, "[generale]\r\nsfondo uno, 1\r\n[curve]\r\n", T, false, 3, 1,
        "without a line length (\"lunghezza percorso\")"},

@@ -65,6 +65,7 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "text-after-quote",
                                         "comment-with-comma",
                                         "station-name-repeated",
+                                        "general-header-missing",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes"};
@@ -227,6 +228,12 @@ std::vector<Mistake> mistakes() {
       // A station line copied and its name left.
       {"station-name-repeated", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},
+      // A train description whose header is one slip from "[generale]", or left out: none of
+      // it is read, told at the header or at its first keyword line.
+      {"general-header-missing", "", "[ generale ]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n",
+       true, 1, 1},
+      {"general-header-missing", "", "- R1\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n", true, 2,
+       1},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
