@@ -81,7 +81,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::general_keyword_case, "general-keyword-case",
      "a general-section keyword not in lower case: ignored"},
     {Warning::general_keyword_after_section, "general-keyword-after-section",
-     "a general-section keyword after the section has ended: ignored"},
+     "a general-section keyword after the section has ended: ignored (told at a second "
+     "`[generale]` that ended the section above it)"},
     {Warning::unknown_keyword, "unknown-keyword",
      "the first field of a line that matches no keyword: the line is ignored (one slip from a "
      "keyword, or a keyword of the other description, it is told which)"},

@@ -239,7 +239,12 @@ std::vector<WarningCase> warning_cases() {
   return {
       {"general-keyword-case",
        "[generale]\r\nlunghezza percorso, 5000\r\nSfondo Uno, 1\r\n[curve]\r\n", T, false, 3},
-      {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4},
+      {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4,
+       "has already ended (at \"[curve]\" on line 3)"},
+      // A second "[generale]" that ends the section above its lines is told itself.
+      {"general-keyword-after-section",
+       "[generale]\r\nlunghezza percorso, 5000\r\n[generale]\r\nsfondo uno, 1\r\n[curve]\r\n", T,
+       false, 3, "\"[generale]\" ends the general section, so the general-section line after it"},
       {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4,
        "the line is ignored; did you mean \"pendenza\"?"},
       {"unknown-keyword", L, T + "limite di marcia, 0, 100\r\n", true, 4},

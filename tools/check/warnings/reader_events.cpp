@@ -2,9 +2,12 @@
 // wrong case or out of its section, a field that names no keyword, the
 // file's last field, lines out of order, a profile that does not start at 0,
 // a quoted field that runs across lines.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "model/caratteri.h"
 #include "model/utf8.h"
@@ -21,6 +24,7 @@ class ReaderEvents {
 
   void run() {
     for (const auto& event : context_.run.recorder.events) reader_event(event);
+    header_too_early();
     drop_repeats();
   }
 
@@ -106,10 +110,7 @@ class ReaderEvents {
                           "only in lower case, so the line is ignored");
         break;
       case Avviso::generale_fuori_sezione:
-        context_.warn(where, event.where, Warning::general_keyword_after_section,
-                      shown +
-                          " is a keyword of the general section, which has already ended: the line "
-                          "is ignored");
+        after_section(where, event, shown);
         break;
       case Avviso::campo_senza_parola_chiave:
         if (keyword_like(where, event)) unknown_keyword(where, event, shown, train);
@@ -158,6 +159,56 @@ class ReaderEvents {
     }
   }
 
+  // A general-section keyword after the header that ended the section. When
+  // that header is a second "[generale]" and no body line stands between
+  // them, the header is the slip, pasted or written again above the lines
+  // of the section: it is told there, once for all such lines.
+  void after_section(const CheckedDescription& where, const ReaderEvent& event,
+                     const std::string& shown) {
+    const ReadDescription& read = where.read;
+    const int header = read.general_end.riga;
+    const bool body_between =
+        std::any_of(read.lines.begin(), read.lines.end(), [&](const KeywordLine& line) {
+          return line.entry->section == Section::body && line.where.riga > header &&
+                 line.where.riga < event.where.riga;
+        });
+    const std::string ended = header > 0
+                                  ? " (at " + in_quotes(in_utf8(trimmed(read.general_end_field))) +
+                                        " on line " + std::to_string(header) + ")"
+                                  : "";
+    if (header > 0 && !body_between && contiene(read.general_end_field, "generale")) {
+      early_.push_back({event.where, shown + " on line " + std::to_string(event.where.riga)});
+      return;
+    }
+    context_.warn(where, event.where, Warning::general_keyword_after_section,
+                  shown + " is a keyword of the general section, which has already ended" + ended +
+                      ": the line is ignored; move it into the general section");
+  }
+
+  // The header that ended the general section before general lines that
+  // were meant to stand in it.
+  void header_too_early() {
+    if (early_.empty()) return;
+    const ReadDescription& read = context_.line.read;
+    std::string lines;
+    for (size_t i = 0; i < early_.size(); ++i) {
+      lines += (i == 0 ? "" : i + 1 == early_.size() ? " and " : ", ") + early_[i].second;
+    }
+    context_.warn(context_.line, read.general_end, Warning::general_keyword_after_section,
+                  in_quotes(in_utf8(trimmed(read.general_end_field))) +
+                      " ends the general section, so the general-section " +
+                      (early_.size() == 1 ? "line" : "lines") + " after it " +
+                      (early_.size() == 1 ? "is" : "are") + " ignored: " + lines +
+                      "; take this header out, or move " +
+                      (early_.size() == 1 ? "that line" : "those lines") + " above it");
+  }
+
+  static std::string_view trimmed(std::string_view text) {
+    const size_t from = text.find_first_not_of(" \t\r\n");
+    if (from == std::string_view::npos) return {};
+    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
+  }
+
   // A quoted field runs to the next double quote, line ends and all.
   void quote_across_lines(const CheckedDescription& where, PosizioneCampo field) {
     int closing = where.text ? where.text->next_quote_line(field.riga, field.colonna) : 0;
@@ -195,6 +246,7 @@ class ReaderEvents {
         general.emplace(g.file, g.line, g.column);
       }
     }
+    for (const auto& [at, shown] : early_) general.emplace(context_.line.file, at.riga, at.colonna);
     std::vector<Diagnostic> kept;
     for (auto& d : context_.warnings) {
       const bool repeat =
@@ -205,6 +257,9 @@ class ReaderEvents {
   }
 
   WarningContext& context_;
+  // The general-section lines after a header that came too early: where
+  // each stands, and how it is named.
+  std::vector<std::pair<PosizioneCampo, std::string>> early_;
 };
 
 }  // namespace
