@@ -125,6 +125,10 @@ std::vector<FaultCase> fault_cases() {
       {22, L, T + station(1000, 12, 400) + station(1400, 12, 400), true, 5, 11},
       {24, L, T + station(50, 12, 100), true, 4, 11},
       {25, L + "pendenza, abc, 0\r\n", T, false, 4, 11},
+      // A time in one field, as a printed timetable writes it.
+      {25, L, T + "orologio, 6:40:00\r\n", true, 4, 11, "write \"6, 40, 0\""},
+      {25, L, T + "stazione, 500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 9:10, 0, A\r\n", true, 4, 48,
+       "write \"9, 10\""},
       {26,
        "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n" +
            repeat("cartello_indicatore, @, (X)\r\n", 81, 100, 100),
