@@ -413,19 +413,19 @@ void approach_codes(WarningContext& context) {
           // A board serves every train of the line: it is told at its own
           // line, which lost it.
           context.warn(context.line, other.values[0].where, Warning::approach_codes_overwritten,
-                       "this " + what + " falls on " + cell_at(mark) +
-                           ", where the stopping point of the station " +
-                           in_quotes(line.values.back().written) + " (" + on_line(line) +
-                           " of the train description " + train.file +
-                           ") is written: the mark takes the cell and the " + what +
-                           " is lost; move it to " + metres(p - 50) + " or " + metres(p + 50) +
-                           ", or move the station");
+                       joined({"this ", what, " falls on ", cell_at(mark),
+                               ", where the stopping point of the station ",
+                               in_quotes(line.values.back().written), " (", on_line(line),
+                               " of the train description ", train.file,
+                               ") is written: the mark takes the cell and the ", what,
+                               " is lost; move it to ", metres(p - 50), " or ", metres(p + 50),
+                               ", or move the station"}));
         } else {
           context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
-                       "the stopping point of this station falls on " + cell_at(mark) +
-                           ", which holds the " + what + " at " + metres(p) + " (" +
-                           on_line(other) + "): the mark takes the cell and the " + what +
-                           " is lost; move the " + what + " or the station");
+                       joined({"the stopping point of this station falls on ", cell_at(mark),
+                               ", which holds the ", what, " at ", metres(p), " (", on_line(other),
+                               "): the mark takes the cell and the ", what, " is lost; move the ",
+                               what, " or the station"}));
         }
       }
       if (s.tipo == 5 || s.tipo == 6) continue;
