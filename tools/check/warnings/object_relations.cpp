@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/numeri.h"
@@ -371,25 +372,31 @@ void line_far_shorter(WarningContext& context) {
 // lay them: a board or sign board and a slowdown's start, end and warning
 // point one cell on from their position, an abatement point at it, a
 // slowdown's pre-warning marks in the four cells before its warning point.
-std::vector<int64_t> cells_taken_by(const KeywordLine& line) {
+// A cell that a line's thing takes, and what of the thing stands there.
+struct TakenCell {
+  int64_t cell;
+  std::string_view part;  // "" for the thing itself
+};
+
+std::vector<TakenCell> cells_taken_by(const KeywordLine& line) {
   const auto& v = line.values;
   switch (line.keyword) {
     case Keyword::indicatori_v_max:
     case Keyword::cartello:
-      if (!v.empty()) return {cella_di(v[0].number)};
+      if (!v.empty()) return {{cella_di(v[0].number), ""}};
       break;
     case Keyword::abbattimento:
-      if (!v.empty()) return {indice_di(v[0].number)};
+      if (!v.empty()) return {{indice_di(v[0].number), ""}};
       break;
     case Keyword::rallentamento: {
       if (v.size() < 6) break;
       const int64_t x = v[0].number;
-      std::vector<int64_t> cells = {cella_di(x), cella_di(x + v[2].number)};
+      std::vector<TakenCell> cells = {{cella_di(x), "start"}, {cella_di(x + v[2].number), "end"}};
       if (x > 1500) {
-        cells.push_back(cella_di(x - 1200));
+        cells.push_back({cella_di(x - 1200), "warning point"});
         const int64_t first = indice_di(x - 1200);
         if (v[4].number != 0) {
-          for (int64_t q = 0; q < 4; ++q) cells.push_back(first - q);
+          for (int64_t q = 0; q < 4; ++q) cells.push_back({first - q, "pre-warning mark"});
         }
       }
       return cells;
@@ -427,13 +434,15 @@ void approach_codes(WarningContext& context) {
   const int64_t start = form.tabella_stazioni[1].fine_zona / 50 - 1;
   // What the line's boards and the train's lines above each station hold,
   // by cell: the first line that took it.
-  std::map<int64_t, const KeywordLine*> held;
+  std::map<int64_t, std::pair<const KeywordLine*, std::string_view>> held;
   for (const KeywordLine& line : context.line.read.lines) {
-    for (int64_t cell : cells_taken_by(line)) held.emplace(cell, &line);
+    for (const auto& [cell, part] : cells_taken_by(line))
+      held.emplace(cell, std::pair{&line, part});
   }
   size_t record = 0;
   for (const KeywordLine& line : train.read.lines) {
-    for (int64_t cell : cells_taken_by(line)) held.emplace(cell, &line);
+    for (const auto& [cell, part] : cells_taken_by(line))
+      held.emplace(cell, std::pair{&line, part});
     if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
       ++record;
       if (record >= std::size(form.tabella_stazioni)) break;
@@ -449,8 +458,10 @@ void approach_codes(WarningContext& context) {
                          "): the mark takes the cell and the signal is lost; move the signal "
                          "or the station");
       } else if (const auto thing = held.find(mark); thing != held.end()) {
-        const KeywordLine& other = *thing->second;
+        const KeywordLine& other = *thing->second.first;
+        const std::string_view part = thing->second.second;
         const std::string what = keyword_thing(other.keyword);
+        const std::string lost = part.empty() ? what : std::string(part);
         const int64_t p = other.values[0].number;
         if (other.keyword == Keyword::indicatori_v_max || other.keyword == Keyword::cartello) {
           // A board serves every train of the line: it is told at its own
@@ -464,11 +475,13 @@ void approach_codes(WarningContext& context) {
                                " is lost; move it to ", metres(p - 50), " or ", metres(p + 50),
                                ", or move the station"}));
         } else {
-          context.warn(train, line.values[0].where, Warning::approach_codes_overwritten,
-                       joined({"the stopping point of this station falls on ", cell_at(mark),
-                               ", which holds the ", what, " at ", metres(p), " (", on_line(other),
-                               "): the mark takes the cell and the ", what, " is lost; move the ",
-                               what, " or the station"}));
+          context.warn(
+              train, line.values[0].where, Warning::approach_codes_overwritten,
+              joined({"the stopping point of this station falls on ", cell_at(mark),
+                      ", which holds the ", part, part.empty() ? "" : " of the ", what, " at ",
+                      metres(p), " (", on_line(other), "): the mark takes the cell and the ",
+                      part.empty() ? "" : std::string(what) + "'s ", lost, " is lost; move the ",
+                      what, " or the station"}));
         }
       }
       if (s.tipo == 5 || s.tipo == 6) continue;
