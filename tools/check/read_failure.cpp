@@ -45,6 +45,17 @@ class Explainer {
           keyword_line_above(std::min(failed.riga - (at_end ? 0 : 1), text_.line_count()));
       if (above > 0 && (at_end || value_index(above, failed) <= needed(above))) owner = above;
     }
+    // A comment with a comma whose next field names a keyword, with no
+    // keyword line between it and the failure but one whose keyword field
+    // the failure opens: the reader was reading that keyword's values, and
+    // the comment, however many lines up, is where to mend it.
+    for (int row = std::min(failed.riga, text_.line_count()); row >= 1; --row) {
+      if (!comment_keywords(row).empty()) {
+        if (in_comments_values(row, failed, at_end)) return explain_comment(row, failed, at_end);
+        break;
+      }
+      if (row < failed.riga && !keywords(row).empty()) break;
+    }
     out.line = owner;
     auto keyword = text_.first_text(owner);
     std::string message = comment_read_as_keyword(owner);
@@ -317,6 +328,100 @@ class Explainer {
              "track cell: keep gradient positions within the line";
     }
     return "a value of " + quoted(keyword) + " does not fit where it is stored";
+  }
+
+  // The column of the field after a comment line's first comma, where that
+  // field begins; 0 when the line holds no comma.
+  int after_comment_comma(int row) const {
+    const std::string_view line = text_.line(row);
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return 0;
+    const size_t start = line.find_first_not_of(" \t", comma + 1);
+    return start == std::string_view::npos ? 0 : static_cast<int>(start) + 1;
+  }
+
+  // The field after a comment line's first comma, without the blanks around.
+  std::string comment_next_field(int row) const {
+    const int column = after_comment_comma(row);
+    if (column == 0) return {};
+    std::string field(text_.line(row).substr(static_cast<size_t>(column - 1)));
+    field = field.substr(0, field.find(','));
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+    return field;
+  }
+
+  // The keywords that the field after a comment line's comma names: the
+  // reader skips the comment and takes that field for a keyword field.
+  std::vector<const KeywordEntry*> comment_keywords(int row) const {
+    if (!e_commento(text_.first_text(row)) || comment_taken(row)) return {};
+    const std::string field = comment_next_field(row);
+    if (field.empty()) return {};
+    return find_keywords(section_of(row), field);
+  }
+
+  // Which value of the comment's keyword (from 1) the field at failed is,
+  // counting the fields after the keyword field across line ends as the
+  // reader takes them: a blank line is one empty field.
+  int comment_value_index(int row, PosizioneCampo failed, bool at_end) const {
+    const int keyword = after_comment_comma(row);
+    auto index_in = [&](int n, int start, int column) {
+      for (int k = 1;; ++k) {
+        const int at = text_.value_column(n, start, k);
+        if (at == start || at >= column) return k;
+      }
+    };
+    if (failed.riga == row) return index_in(row, keyword, failed.colonna);
+    int index = index_in(row, keyword, static_cast<int>(text_.line(row).size()) + 2) - 1;
+    for (int n = row + 1; n < failed.riga && n <= text_.line_count(); ++n) {
+      index += text_.blank(n) ? 1 : text_.value_count(n) + 1;
+    }
+    if (at_end || text_.first_field(failed.riga, failed.colonna)) return index + 1;
+    return index + 1 + index_in(failed.riga, text_.first_column(failed.riga), failed.colonna);
+  }
+
+  bool in_comments_values(int row, PosizioneCampo failed, bool at_end) const {
+    int needed = 0;
+    for (const KeywordEntry* entry : comment_keywords(row)) {
+      needed += static_cast<int>(entry->values.size());
+    }
+    const int index = comment_value_index(row, failed, at_end);
+    return index >= 1 && index <= needed;
+  }
+
+  // The failure told at the comment whose keyword's values the reader was
+  // reading, with the mend that keeps the comment a comment.
+  ReadFailure explain_comment(int row, PosizioneCampo failed, bool at_end) const {
+    const auto entries = comment_keywords(row);
+    const KeywordEntry& entry = *entries.front();
+    const int index = comment_value_index(row, failed, at_end);
+    const KeywordValue* value = value_of(entries, index);
+    const std::string field =
+        at_end ? std::string() : std::string(field_at(text_, failed.riga, failed.colonna));
+    // A comment line below, taken where a number belongs.
+    const bool comment = !at_end && text_.first_field(failed.riga, failed.colonna) &&
+                         e_commento(text_.first_text(failed.riga));
+    const std::string thing(entry.thing_name());
+    const bool vowel = std::string_view("aeiou").find(thing.front()) != std::string_view::npos;
+    ReadFailure out;
+    out.line = row;
+    out.column = after_comment_comma(row);
+    out.message =
+        "this comment holds a comma, so the field after it, \"" + comment_next_field(row) +
+        "\", is read as " + (vowel ? "an " : "a ") + thing + " line, which needs " +
+        values_needed(entries) +
+        "; the reader takes them from the fields after it, across line ends, and " +
+        (value != nullptr ? "its " + std::string(value->name)
+                          : "its value " + std::to_string(index)) +
+        " is the field on " + line_words(failed.riga) + ", " +
+        (field.empty() ? std::string("an empty one")
+         : comment     ? "the comment " + quoted(text_.first_text(failed.riga)) + ", not a number"
+                       : what_is_wrong(field)) +
+        ": keep commas out of comments (a semicolon does no harm)";
+    std::string mended(text_.line(row).substr(static_cast<size_t>(text_.first_column(row) - 1)));
+    std::replace(mended.begin(), mended.end(), ',', ';');
+    out.fix = QuickFix{"Write the comment's commas as semicolons", mended, text_.first_column(row),
+                       static_cast<int>(text_.line(row).size()) + 1};
+    return out;
   }
 
  public:

@@ -59,6 +59,7 @@ enum class Warning : uint8_t {
   line_far_shorter,
   before_the_start,
   approach_codes_overwritten,
+  stopping_point_misplaced,
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
@@ -183,9 +184,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stretch_overlap, "stretch-overlap",
      "two mountain stretches that share cells: the later line's type takes them"},
     {Warning::closer_than_railways, "closer-than-railways",
-     "two signals closer than 200 m, two speed boards closer than 100 m, two stations closer "
-     "than 300 m or two gradient steps closer than 50 m: the rules take them, no railway has "
-     "them"},
+     "two things of one kind closer than a railway places them (signals 200 m, stations 300 m, "
+     "speed boards 100 m...), or a slowdown shorter than 100 m: the rules take them, no railway "
+     "has them"},
     {Warning::length_written_as_end, "length-written-as-end",
      "a curve's or slowdown's length longer than its position, that runs it over the next one: "
      "its end written for its length"},
@@ -195,8 +196,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::line_far_longer, "line-far-longer",
      "a line length more than twice as far as the farthest thing on the line"},
     {Warning::line_far_shorter, "line-far-shorter",
-     "a line length short of the farthest thing on the line by more than its track cells' "
-     "7,000 m or by more than the length itself: the length in km, or a digit lost"},
+     "a line length that most of what is placed on the line lies beyond (at least two things, "
+     "and more than half of all the positions in both descriptions): the length in km, or a "
+     "digit lost; one stray position past the end is its own line's fault (error 15)"},
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
@@ -205,6 +207,11 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "stopping point or another signal put theirs, or a station's stopping point on a signal, a "
      "speed board or sign board (told at the board), an abatement point or a slowdown's point: "
      "the later line writes over the earlier without a word"},
+    {Warning::stopping_point_misplaced, "stopping-point-misplaced",
+     "a station whose kind and zone put its stopping point (the cell before the zone's end) "
+     "past the line's end, or farther on than a centred zone would and past a signal after the "
+     "station, or, with a zone of 0 m, before the station: the warning says where the driver "
+     "stops"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},

@@ -166,8 +166,8 @@ void expect_clean_and_each_told(const std::filesystem::path& fixture, const std:
 // with 10 stations, 18 signals, two slowdowns and a climb through two
 // mountain stretches, clean under --strict; and 33 mistakes made in copies
 // of it, one at a time, each told at its line. A last station given the
-// first station's kind 8 is not told: the kinds are values for the
-// simulator, which the guide leaves to the author.
+// first station's kind 8 is not told: its stopping point moves 200 m on, to
+// 45,850 m, still on the line and before no signal.
 TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
   const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};

@@ -101,20 +101,27 @@ void stretch_overlap(WarningContext& context, const CheckedDescription& where,
 }
 
 // Two things of one kind, one after the other, closer than any railway
-// places them: the rules take them, but no driver has seen such a line.
+// places them: the rules take them, but no driver has seen such a line. A
+// profile's lines are taken in the order written, as it lays them: one
+// before the line above is profile-out-of-order's.
 void too_close(WarningContext& context, const CheckedDescription& where,
                const KeywordEntry& entry) {
   std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
   std::erase_if(lines, [](const KeywordLine* l) { return l->values[0].number < 0; });
-  std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
-    return a->values[0].number < b->values[0].number;
-  });
+  if (!entry.profile) {
+    std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
+      return a->values[0].number < b->values[0].number;
+    });
+  }
   for (size_t i = 1; i < lines.size(); ++i) {
     const int64_t before = lines[i - 1]->values[0].number;
     const ValueField& p = lines[i]->values[0];
     // One cell: the readers' cell-taken errors, or the profile's order, say it.
     const auto cell = [](int64_t m) { return (m + 25) / 50; };
-    if (cell(p.number) == cell(before) || p.number - before >= entry.fewest_metres_apart) continue;
+    if (p.number < before || cell(p.number) == cell(before) ||
+        p.number - before >= entry.fewest_metres_apart) {
+      continue;
+    }
     const std::string thing = std::string(entry.thing_name());
     context.warn(
         where, p.where, Warning::closer_than_railways,
@@ -122,6 +129,24 @@ void too_close(WarningContext& context, const CheckedDescription& where,
                 " after the ", thing, " at ", metres(before), " on ", on_line(*lines[i - 1]),
                 ": no railway places two ", thing, "s closer than ",
                 metres(entry.fewest_metres_apart), "; is one of the positions mistyped?"}));
+  }
+}
+
+// A thing shorter than any railway makes one of its kind: the driver is over
+// it before he has seen it.
+void too_short(WarningContext& context, const CheckedDescription& where,
+               const KeywordEntry& entry) {
+  const size_t l = entry.length_value;
+  for (const KeywordLine* line : lines_of(where, entry.keyword, l + 1)) {
+    const ValueField& length = line->values[l];
+    if (length.number >= entry.fewest_metres_long || !values_in_range(*line)) continue;
+    const int64_t p = line->values[0].number;
+    const std::string thing = std::string(entry.thing_name());
+    context.warn(where, length.where, Warning::closer_than_railways,
+                 joined({"this ", thing, " runs ", metres(length.number), ", from ", metres(p),
+                         " to ", metres(p + length.number), ": no railway makes a ", thing,
+                         " shorter than ", metres(entry.fewest_metres_long),
+                         ", which a train passes in a few seconds; is the length mistyped?"}));
   }
 }
 
@@ -246,7 +271,12 @@ void before_the_start(WarningContext& context) {
         return line.keyword == Keyword::stazione && line.values.size() > 2;
       });
   if (first == train.read.lines.end()) return;
-  const int64_t start = first->values[0].number + first->values[2].number / 2 - 50;
+  // The compiled stopping point, which the station's kind puts: kind 8, as
+  // the sample's first station, stops its zone's length on, not half.
+  const stazione& record = context.run.form->tabella_stazioni[1];
+  const int64_t start = record.posizione == first->values[0].number && record.tipo < 25
+                            ? 50 * (record.fine_zona / 50 - 1)
+                            : first->values[0].number + first->values[2].number / 2 - 50;
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : train.read.lines) {
     const auto role = line.entry->role;
@@ -615,6 +645,7 @@ void warn_relations(WarningContext& context) {
       }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.fewest_metres_apart > 0) too_close(context, *where, entry);
+      if (entry.fewest_metres_long > 0) too_short(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);

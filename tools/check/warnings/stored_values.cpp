@@ -118,13 +118,21 @@ std::string likely_slip(const CheckedDescription& where, const KeywordLine& line
   return "";
 }
 
-// A station's zone is centred on its position, and the train stops at the
-// cell before the zone's end.
+// The train stops at the cell before a station's zone's end, which its kind
+// puts: the zone's length past the position for kinds 7 and 8, half of it
+// for the others (50 m more with value 6), but 150 m for 5 and 6.
 std::string stopping_point(const KeywordLine& line, size_t index) {
-  if (line.keyword != Keyword::stazione || index != line.entry->length_value) return "";
+  if (line.keyword != Keyword::stazione || index != line.entry->length_value ||
+      line.values.size() < 6) {
+    return "";
+  }
   const int64_t zone = line.values[index].number;
   if (zone <= 0) return "";
-  const int64_t past = zone / 2 - 50;
+  const int64_t kind = line.values[1].number;
+  // Kinds 5 and 6 stop 100 m past the position whatever the zone.
+  if (kind == 5 || kind == 6) return "";
+  const int64_t past =
+      kind == 7 || kind == 8 ? zone - 50 : zone / 2 - 50 + (line.values[5].number != 0 ? 50 : 0);
   return "; a zone of " + grouped(zone) + " m puts the stopping point at " +
          grouped(line.values[0].number + past) + " m, " + grouped(past) + " m past the station";
 }
@@ -268,6 +276,36 @@ std::vector<size_t> board_pairs(WarningContext& context, const CheckedDescriptio
   return told;
 }
 
+// A signal keeps its two sides' types as one code, sx x 3 + dx, in the
+// units of its ratio's number, rapp x 10 + code: codes up to 9 are kept as
+// written (the sample's 1 and 3 give 6, as 2 and 0 do, on purpose: the
+// simulator reads the code, not the two types), but a code of 10 or more
+// spills into the ratio.
+void signal_code(WarningContext& context, const CheckedDescription& where,
+                 const KeywordLine& line) {
+  if (line.keyword != Keyword::segnale || line.values.size() < 7) return;
+  const ValueField& sx = line.values[1];
+  const ValueField& rapp = line.values[5];
+  const ValueField& dx = line.values[6];
+  if (sx.number < 0 || sx.number > 3 || dx.number < 0 || dx.number > 3 || rapp.number < 0 ||
+      rapp.number > 9) {
+    return;  // out of range: told as such
+  }
+  const int64_t code = sx.number * 3 + dx.number;
+  if (code <= 9) return;
+  const int64_t stored = rapp.number * 10 + code;
+  context.warn(where, dx.where, Warning::stored_otherwise,
+               "the signal's two types are stored as one code, sx x 3 + dx, in the units of the "
+               "ratio's number, rapp x 10 + code: sx " +
+                   std::to_string(sx.number) + " and dx " + std::to_string(dx.number) +
+                   " give code " + std::to_string(code) +
+                   ", which spills into the ratio, so the "
+                   "driver gets ratio " +
+                   std::to_string(stored / 10) + " (written " + std::to_string(rapp.number) +
+                   ") and code " + std::to_string(stored % 10) +
+                   "; keep sx x 3 + dx to 9 at most (with sx 3, dx 0)");
+}
+
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
@@ -275,6 +313,7 @@ void warn_stored_values(WarningContext& context) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {
       const std::vector<size_t> told = board_pairs(context, *where, line);
+      signal_code(context, *where, line);
       const auto& values = line.entry->values;
       for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
         const ValueField& v = line.values[i];
