@@ -335,11 +335,10 @@ TEST(NewAuthor, AThirdScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
 // Windows editor: 46 km, 10 stations, 20 signals, three slowdowns, 35 curves
 // of 333 to 1,000 m, gradients up to 35 per mille, nine mountain stretches;
 // CR LF, a tab after every comma, "-- ... --" comments and blank lines, the
-// timetable ported from a printed one. Clean under --strict, and 33 of the
-// author's 35 mistakes told each at its line. Of the other two, a comma lost
-// between a position and a text compiles as meant (a number ends at a
-// blank), and a last station given the first station's kind 8 is the
-// author's value for the simulator, as for the second author.
+// timetable ported from a printed one. Clean under --strict, and 34 of the
+// author's 35 mistakes told each at its line. The other, a comma lost
+// between a position and a text, compiles as meant: a number ends at a
+// blank.
 TEST(NewAuthor, AFourthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   const std::string names[] = {"Cimalta_Rovena_linea.txt", "Cimalta_Rovena_R5521-.txt"};
   const std::vector<Mistake> mistakes = {
@@ -394,6 +393,9 @@ TEST(NewAuthor, AFourthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
       {line, 30, Edit::insert, "CURVAD6,\t17300,\t260", "curve line pasted twice"},
       {line, 101, Edit::replace, "indicatori_vmax,\t46100,\t30,\t30,\t30,\t0,\t30,\t30,\t30,\t0",
        "terminus board on the last station's stopping point"},
+      {train, 32, Edit::replace,
+       "stazione,\t46000,\t8,\t400,\t3, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t7,\t53,\t0,\tCIMALTA",
+       "last station copied from the first: its kind 8 stops the train past the line's end"},
       {train, 38, Edit::replace, "rallentamento,\t26000,\t40,\t0.6,\t1,\t0,\t0",
        "slowdown length in km"},
       {train, 24, Edit::replace,
