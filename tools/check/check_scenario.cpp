@@ -175,20 +175,24 @@ class Checker {
   }
 
   // A description saved as UTF-16, UTF-32 or with a UTF-8 mark is read as
-  // no keywords: every other diagnostic of that file (error 102, a profile
-  // missing) follows from it. False when no description is so saved.
+  // no keywords, and a train description without "[generale]" is not read
+  // at all: every other diagnostic of that file (error 102, a profile
+  // missing) follows from it. False when no description is so.
+  static bool reads_nothing(const Diagnostic& d) {
+    return d.warning == Warning::not_windows_1252 || d.warning == Warning::general_header_missing;
+  }
+
   static bool encoding_first(std::vector<Diagnostic>& diagnostics) {
     std::vector<std::string> files;
     for (const Diagnostic& d : diagnostics) {
-      if (d.warning == Warning::not_windows_1252) files.push_back(d.file);
+      if (reads_nothing(d)) files.push_back(d.file);
     }
     for (const std::string& file : files) {
       const auto cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const auto& d) {
-        return d.warning == Warning::not_windows_1252 && d.file == file;
+        return reads_nothing(d) && d.file == file;
       });
-      group_under(diagnostics, cause, [&](const Diagnostic& d) {
-        return d.file == file && d.warning != Warning::not_windows_1252;
-      });
+      group_under(diagnostics, cause,
+                  [&](const Diagnostic& d) { return d.file == file && !reads_nothing(d); });
     }
     return !files.empty();
   }

@@ -1,6 +1,7 @@
 #include "tools/check/read_failure.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,10 +95,36 @@ class Explainer {
                            failed.colonna, failed.colonna + static_cast<int>(field.size())};
       }
       message += printed_time(owner, failed, value);
+      // A no-break space, which a web page or a spreadsheet pastes for a
+      // blank, looks like one but is no blank to the reader.
+      if (field.find('\xA0') != std::string_view::npos) {
+        std::string plain(text_.line(failed.riga));
+        std::replace(plain.begin(), plain.end(), '\xA0', ' ');
+        message +=
+            "; it holds a no-break space (character 160, pasted from a web page or a "
+            "spreadsheet), which looks like a blank but is not skipped as spaces and tabs are: "
+            "write a plain space";
+        out.fix = QuickFix{"Write plain spaces for the no-break spaces", plain, 1,
+                           static_cast<int>(plain.size()) + 1};
+      }
+      // A time written as the printed timetable writes it, in one field: its
+      // parts as values of their own, a seconds value of 0 added when the
+      // line is short of it too.
+      const int given = text_.value_count(owner);
+      std::vector<std::string> time = time_in_one_field(field);
+      const bool a_time =
+          value != nullptr && std::string_view(value->name).ends_with("hours") && !time.empty();
+      if (a_time) {
+        if (time.size() == 2 && needed(owner) - given >= 2) time.push_back("0");
+        std::string written;
+        for (const std::string& part : time) written += (written.empty() ? "" : ", ") + part;
+        message +=
+            "; a time is three values, its hours, minutes and seconds, each a number: write \"" +
+            written + "\"";
+      }
       // A line one or more values short takes a later field, often its text,
       // in place of a number.
-      const int given = text_.value_count(owner);
-      if (given < needed(owner) && !entries.empty()) {
+      if (given < needed(owner) && !entries.empty() && !a_time) {
         message += "; " + quoted(keyword) + " needs " + values_needed(entries) +
                    ", and the line gives " + std::to_string(given) +
                    ": is a value missing before it?";
@@ -235,15 +262,36 @@ class Explainer {
     return "the line ends after " + std::to_string(given) + (given == 1 ? " value" : " values");
   }
 
-  // The number of a field written with its unit, as "15300m" or "90km/h";
-  // empty for any other field.
+  // A time written with colons, as "6:52" or "6:40:00": its hours, minutes
+  // and seconds as numbers; empty for any other field.
+  static std::vector<std::string> time_in_one_field(std::string_view field) {
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+      const size_t colon = field.find(':', from);
+      const std::string_view part =
+          field.substr(from, colon == std::string_view::npos ? colon : colon - from);
+      if (part.empty() || part.size() > 2 ||
+          part.find_first_not_of("0123456789") != std::string_view::npos) {
+        return {};
+      }
+      parts.push_back(std::to_string(std::stoi(std::string(part))));
+      if (colon == std::string_view::npos) break;
+      from = colon + 1;
+    }
+    if (parts.size() < 2 || parts.size() > 3) return {};
+    return parts;
+  }
+
+  // The number of a field written with its unit, as "15300m", "90km/h" or
+  // "110%"; empty for any other field.
   static std::string_view number_before_unit(std::string_view field) {
     const size_t unit = field.find_first_not_of("+-.0123456789");
     if (unit == 0 || unit == std::string_view::npos) return {};
     if (field.find_first_of("0123456789") > unit) return {};
     auto rest = field.substr(unit);
     const bool letters = std::all_of(rest.begin(), rest.end(), [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/';
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '%' ||
+             c == '\x89';  // the per mille sign in Windows-1252
     });
     return letters ? field.substr(0, unit) : std::string_view();
   }

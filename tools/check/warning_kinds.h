@@ -21,11 +21,11 @@ enum class Warning : uint8_t {
   lines_unread,
   train_unread,
   train_stopped,
+  general_header_missing,
   gradient_out_of_order,
   curve_overlap,
   profile_not_from_zero,
   profile_missing,
-  general_section_missing,
   station_beyond_line,
   quote_spans_lines,
   error_cap,
@@ -89,7 +89,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::general_keyword_case, "general-keyword-case",
      "a general-section keyword not in lower case: ignored"},
     {Warning::general_keyword_after_section, "general-keyword-after-section",
-     "a general-section keyword after the section has ended: ignored"},
+     "a general-section keyword after the section has ended: ignored (told at a second "
+     "`[generale]` that ended the section above it)"},
     {Warning::unknown_keyword, "unknown-keyword",
      "the first field of a line that matches no keyword: the line is ignored (one slip from a "
      "keyword, or a keyword of the other description, it is told which)"},
@@ -102,6 +103,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::train_stopped, "train-stopped",
      "the train description stopped at its first signal or slowdown line because of a fault in "
      "the line description"},
+    {Warning::general_header_missing, "general-header-missing",
+     "a train description without `[generale]`, after which reading begins: none of its lines is "
+     "read (told at a header one slip from it, or at its first keyword line)"},
     {Warning::gradient_out_of_order, "gradient-out-of-order",
      "a gradient line before cells already filled"},
     {Warning::curve_overlap, "curve-overlap",
@@ -109,9 +113,6 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::profile_not_from_zero, "profile-not-from-zero",
      "a speed-limit or adhesion profile that does not start at 0"},
     {Warning::profile_missing, "profile-missing", "no speed-limit or no adhesion line at all"},
-    {Warning::general_section_missing, "general-section-missing",
-     "a train description without `[generale]`: its reader begins after that header, so nothing "
-     "of it is read (told at its first keyword line)"},
     {Warning::station_beyond_line, "station-beyond-line", "a station beyond the end of the line"},
     {Warning::quote_spans_lines, "quote-spans-lines",
      "a quoted field not closed on its line: it runs on to the line of the next `\"`, or to the "
@@ -208,7 +209,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "point, where the train starts: the driver never passes it"},
     {Warning::approach_codes_overwritten, "approach-codes-overwritten",
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
-     "stopping point or another signal put theirs, or a station's stopping point on a signal: "
+     "stopping point or another signal put theirs, or a station's stopping point on a signal, a "
+     "speed board or sign board (told at the board), an abatement point or a slowdown's point: "
      "the later line writes over the earlier without a word"},
     {Warning::stopping_point_misplaced, "stopping-point-misplaced",
      "a station whose kind and zone put its stopping point (the cell before the zone's end) "
@@ -248,8 +250,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "showing less than that board (within 3,000 m) and than the speed in force: the stripes "
      "given to the board that sets the speed"},
     {Warning::station_name_repeated, "station-name-repeated",
-     "a station with the name of a station before it: a line copied for the next station, its "
-     "name left"},
+     "a station with the name of an earlier one, letter case aside: a line copied and its name "
+     "left"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

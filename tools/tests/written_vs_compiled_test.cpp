@@ -65,6 +65,8 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "stored-otherwise",
                                         "text-after-quote",
                                         "comment-with-comma",
+                                        "station-name-repeated",
+                                        "general-header-missing",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes",
@@ -224,6 +226,11 @@ std::vector<Mistake> mistakes() {
        "[generale]\r\norologio, 9 20 0\r\nvelocita,  0,  120\r\naderenza,  0,  100\r\n" +
            station(500, "9,10,0, ", "A"),
        true, 2, 11},
+      // Minutes transposed after the fall (9:12 for 9:21): the time after it is out of step.
+      {"times-backwards", "",
+       T + station(500, "9,10,0, ", "A") + station(1500, "9,18,0, ", "B") +
+           station(2500, "9,12,0, ", "C") + station(3500, "9,24,0, ", "D"),
+       true, 6, 49},
       // A signal inside a station's zone, its approach code in the cell of the station's.
       {"approach-codes-overwritten", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
@@ -267,6 +274,23 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") +
            "stazione, 3000, 12, 0, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n",
        true, 5, 21},
+      // A speed board on the cell of a station's stopping point: told at the board, which is lost.
+      {"approach-codes-overwritten", "indicatori_vmax, 600, 100, 110, 120, 0, 100, 110, 120, 0\r\n",
+       T + station(500, "9,10,0, ", "A"), false, 4, 18},
+      // An abatement point above a station, on its stopping point's cell: told at the station.
+      {"approach-codes-overwritten", "",
+       T + station(500, "9,10,0, ", "A") + "abbattimento, 3150, 60\r\n" +
+           station(3000, "9,20,0, ", "B"),
+       true, 6, 11},
+      // A station line copied and its name left.
+      {"station-name-repeated", "",
+       T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},
+      // A train description whose header is one slip from "[generale]", or left out: none of
+      // it is read, told at the header or at its first keyword line.
+      {"general-header-missing", "", "[ generale ]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n",
+       true, 1, 1},
+      {"general-header-missing", "", "- R1\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n", true, 2,
+       1},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
@@ -497,8 +521,8 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
       EXPECT_NE(d["message"].get<std::string>().find("save it as Windows-1252"), std::string::npos);
     }
     EXPECT_EQ(found, 1) << report.dump(1);
-    // One cause for the author: what the file's other diagnostics say (no
-    // speed-limit line) follows from it, grouped under it.
+    // One cause for the author: whatever else the file gets follows from
+    // it, grouped under it.
     int followers = 0;
     bool cause_seen = false;
     for (const auto& d : report["diagnostics"]) {
@@ -511,9 +535,11 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
       EXPECT_TRUE(cause_seen) << "after its cause: " << d;
       EXPECT_EQ(d.value("follows", ""), d["file"].get<std::string>() + ":1") << d;
     }
-    // A UTF-8 mark leaves the keywords after the first line readable.
+    // Saved as UTF-16 or UTF-32, no keyword is found, not even "[generale]":
+    // the speed-limit and adhesion lines are there, unreadable, and nothing
+    // says they are missing.
     if (!c.says.starts_with("UTF-8")) {
-      EXPECT_GE(followers, 1) << report.dump(1);
+      EXPECT_EQ(followers, 0) << report.dump(1);
     }
     TempFolder out;
     const std::string package = out / "p";

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/numeri.h"
@@ -21,6 +22,8 @@
 #include "tools/compiled/chainage.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
+#include "tools/description/slips.h"
+#include "tools/system/source_text.h"
 
 namespace {
 
@@ -408,10 +411,51 @@ void line_far_shorter(WarningContext& context) {
                        : ": a digit lost? Write the length where the line ends"));
 }
 
+// The cells that the things of a line put themselves into, as the readers
+// lay them: a board or sign board and a slowdown's start, end and warning
+// point one cell on from their position, an abatement point at it, a
+// slowdown's pre-warning marks in the four cells before its warning point.
+// A cell that a line's thing takes, and what of the thing stands there.
+struct TakenCell {
+  int64_t cell;
+  std::string_view part;  // "" for the thing itself
+};
+
+std::vector<TakenCell> cells_taken_by(const KeywordLine& line) {
+  const auto& v = line.values;
+  switch (line.keyword) {
+    case Keyword::indicatori_v_max:
+    case Keyword::cartello:
+      if (!v.empty()) return {{cella_di(v[0].number), ""}};
+      break;
+    case Keyword::abbattimento:
+      if (!v.empty()) return {{indice_di(v[0].number), ""}};
+      break;
+    case Keyword::rallentamento: {
+      if (v.size() < 6) break;
+      const int64_t x = v[0].number;
+      std::vector<TakenCell> cells = {{cella_di(x), "start"}, {cella_di(x + v[2].number), "end"}};
+      if (x > 1500) {
+        cells.push_back({cella_di(x - 1200), "warning point"});
+        const int64_t first = indice_di(x - 1200);
+        if (v[4].number != 0) {
+          for (int64_t q = 0; q < 4; ++q) cells.push_back({first - q, "pre-warning mark"});
+        }
+      }
+      return cells;
+    }
+    default:
+      break;
+  }
+  return {};
+}
+
 // The cells that a station's mark and a signal's approach codes are written
 // into, in the order the train description is read: a later line writes
 // over an earlier one without a word, so the driver gets the later one's
-// code, or, where a station's mark falls on a signal's cell, no signal.
+// code, or, where a station's mark falls on a signal's cell, no signal. The
+// mark takes whatever else its cell holds too: a board or sign board of the
+// line, an abatement point or a slowdown's point written above the station.
 void approach_codes(WarningContext& context) {
   const CheckedDescription& train = context.train;
   const Form1& form = *context.run.form;
@@ -431,8 +475,17 @@ void approach_codes(WarningContext& context) {
   // The train starts at the first station's stopping point: what lies
   // before it is never run over.
   const int64_t start = form.tabella_stazioni[1].fine_zona / 50 - 1;
+  // What the line's boards and the train's lines above each station hold,
+  // by cell: the first line that took it.
+  std::map<int64_t, std::pair<const KeywordLine*, std::string_view>> held;
+  for (const KeywordLine& line : context.line.read.lines) {
+    for (const auto& [cell, part] : cells_taken_by(line))
+      held.emplace(cell, std::pair{&line, part});
+  }
   size_t record = 0;
   for (const KeywordLine& line : train.read.lines) {
+    for (const auto& [cell, part] : cells_taken_by(line))
+      held.emplace(cell, std::pair{&line, part});
     if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
       ++record;
       if (record >= std::size(form.tabella_stazioni)) break;
@@ -447,6 +500,32 @@ void approach_codes(WarningContext& context) {
                          on_line(*signal->second.line) +
                          "): the mark takes the cell and the signal is lost; move the signal "
                          "or the station");
+      } else if (const auto thing = held.find(mark); thing != held.end()) {
+        const KeywordLine& other = *thing->second.first;
+        const std::string_view part = thing->second.second;
+        const std::string what = keyword_thing(other.keyword);
+        const std::string lost = part.empty() ? what : std::string(part);
+        const int64_t p = other.values[0].number;
+        if (other.keyword == Keyword::indicatori_v_max || other.keyword == Keyword::cartello) {
+          // A board serves every train of the line: it is told at its own
+          // line, which lost it.
+          context.warn(context.line, other.values[0].where, Warning::approach_codes_overwritten,
+                       joined({"this ", what, " falls on ", cell_at(mark),
+                               ", where the stopping point of the station ",
+                               in_quotes(line.values.back().written), " (", on_line(line),
+                               " of the train description ", train.file,
+                               ") is written: the mark takes the cell and the ", what,
+                               " is lost; move it to ", metres(p - 50), " or ", metres(p + 50),
+                               ", or move the station"}));
+        } else {
+          context.warn(
+              train, line.values[0].where, Warning::approach_codes_overwritten,
+              joined({"the stopping point of this station falls on ", cell_at(mark),
+                      ", which holds the ", part, part.empty() ? "" : " of the ", what, " at ",
+                      metres(p), " (", on_line(other), "): the mark takes the cell and the ",
+                      part.empty() ? "" : std::string(what) + "'s ", lost, " is lost; move the ",
+                      what, " or the station"}));
+        }
       }
       if (s.tipo == 5 || s.tipo == 6) continue;
       for (int64_t q = 1; q <= 4; ++q) {
@@ -658,22 +737,29 @@ void signal_in_station_zone(WarningContext& context) {
   }
 }
 
-// Two stations of one name: a line copied for the next station, its
-// position changed and its name left. A train meets a station once.
+// A station named as an earlier one: a line copied from another and its
+// name left. The driver's timetable then shows one name twice and the other
+// never.
 void station_name_repeated(WarningContext& context) {
   const CheckedDescription& train = context.train;
-  std::map<std::string, const KeywordLine*> named;
-  for (const KeywordLine& line : train.read.lines) {
-    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
-    const ValueField& name = line.values[16];
-    const auto [first, fresh] = named.emplace(name.written, &line);
-    if (fresh || name.written.empty()) continue;
-    context.warn(train, name.where, Warning::station_name_repeated,
-                 "this station at " + metres(line.values[0].number) +
-                     " has the name of the one at " + metres(first->second->values[0].number) +
-                     " (" + on_line(*first->second) +
-                     "), and the driver meets a station once: a line copied, with its name (and "
-                     "its time) left? Give it its own name");
+  std::vector<const KeywordLine*> seen;
+  for (const KeywordLine* line : lines_of(train, Keyword::stazione, 17)) {
+    const ValueField& name = line->values.back();
+    const std::string_view own = trimmed(name.written);
+    const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const KeywordLine* other) {
+      return !own.empty() && same_letters(trimmed(other->values.back().written), own);
+    });
+    if (earlier == seen.end()) {
+      seen.push_back(line);
+      continue;
+    }
+    const KeywordLine& other = **earlier;
+    context.warn(
+        train, name.where, Warning::station_name_repeated,
+        "this station at " + metres(line->values[0].number) + " has the name " +
+            in_quotes(name.written) + " of the station at " + metres(other.values[0].number) +
+            " on " + on_line(other) +
+            ": a line copied, with its name (and its time) left? Give each station its own name");
   }
 }
 
@@ -712,7 +798,7 @@ void warn_relations(WarningContext& context) {
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
-    station_name_repeated(context);
     signal_in_station_zone(context);
+    station_name_repeated(context);
   }
 }

@@ -2,11 +2,13 @@
 // wrong case or out of its section, a field that names no keyword, the
 // file's last field, lines out of order, a profile that does not start at 0,
 // a quoted field that runs across lines.
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "model/caratteri.h"
 #include "model/utf8.h"
@@ -23,6 +25,7 @@ class ReaderEvents {
 
   void run() {
     for (const auto& event : context_.run.recorder.events) reader_event(event);
+    header_too_early();
     drop_repeats();
   }
 
@@ -110,10 +113,7 @@ class ReaderEvents {
                           "only in lower case, so the line is ignored");
         break;
       case Avviso::generale_fuori_sezione:
-        context_.warn(where, event.where, Warning::general_keyword_after_section,
-                      shown +
-                          " is a keyword of the general section, which has already ended: the line "
-                          "is ignored");
+        after_section(where, event, shown);
         break;
       case Avviso::campo_senza_parola_chiave:
         if (keyword_like(where, event)) unknown_keyword(where, event, shown, train);
@@ -149,8 +149,9 @@ class ReaderEvents {
       }
       case Avviso::profilo_treno_assente: {
         // Without its "[generale]" nothing of the train is read: that is
-        // told once, at the first line that holds a keyword.
-        if (!where.text || general_section_missing(where)) break;
+        // told once, as the cause, and this would say a line is missing
+        // that is there.
+        if (!where.text || general_header_absent(*where.text)) break;
         bool speed = holds_keyword(event.text, Keyword::velocita);
         context_.warn(where, {}, Warning::profile_missing,
                       std::string("the train description has no ") +
@@ -249,33 +250,65 @@ class ReaderEvents {
   }
 
   // A train description with no field holding "[generale]": its reader
-  // begins after that field, so it reads nothing, and every line of it is
-  // lost. Told at the first line whose first field is a train keyword, where
-  // the header was left out. True when it is so.
-  bool general_section_missing(const CheckedDescription& where) {
-    const SourceText& text = *where.text;
+  // begins after that header and reads nothing (told as
+  // general-header-missing, which the rest follows from).
+  static bool general_header_absent(const SourceText& text) {
     for (int n = 1; n <= text.line_count(); ++n) {
       if (in_minuscolo(std::string(text.line(n))).find("[generale]") != std::string::npos) {
         return false;
       }
     }
-    if (told_general_missing_) return true;
-    told_general_missing_ = true;
-    for (int n = 1; n <= text.line_count(); ++n) {
-      const std::string first(text.first_text(n));
-      if (first.empty() || find_keywords(Section::train, first).empty()) continue;
-      context_.warn(where, {n, text.first_column(n)}, Warning::general_section_missing,
-                    "the train description holds no \"[generale]\", and its reader begins after "
-                    "that header: this line and every line after it are never read, so the "
-                    "train has no stations, signals, speed limit or clock; write \"[generale]\" "
-                    "on a line of its own above this one");
-      return true;
-    }
-    context_.warn(where, {}, Warning::general_section_missing,
-                  "the train description holds no \"[generale]\", and its reader begins after "
-                  "that header: nothing of it is read; write \"[generale]\" above its first "
-                  "keyword line");
     return true;
+  }
+
+  // A general-section keyword after the header that ended the section. When
+  // that header is a second "[generale]" and no body line stands between
+  // them, the header is the slip, pasted or written again above the lines
+  // of the section: it is told there, once for all such lines.
+  void after_section(const CheckedDescription& where, const ReaderEvent& event,
+                     const std::string& shown) {
+    const ReadDescription& read = where.read;
+    const int header = read.general_end.riga;
+    const bool body_between =
+        std::any_of(read.lines.begin(), read.lines.end(), [&](const KeywordLine& line) {
+          return line.entry->section == Section::body && line.where.riga > header &&
+                 line.where.riga < event.where.riga;
+        });
+    const std::string ended = header > 0
+                                  ? " (at " + in_quotes(in_utf8(trimmed(read.general_end_field))) +
+                                        " on line " + std::to_string(header) + ")"
+                                  : "";
+    if (header > 0 && !body_between && contiene(read.general_end_field, "generale")) {
+      early_.push_back({event.where, shown + " on line " + std::to_string(event.where.riga)});
+      return;
+    }
+    context_.warn(where, event.where, Warning::general_keyword_after_section,
+                  shown + " is a keyword of the general section, which has already ended" + ended +
+                      ": the line is ignored; move it into the general section");
+  }
+
+  // The header that ended the general section before general lines that
+  // were meant to stand in it.
+  void header_too_early() {
+    if (early_.empty()) return;
+    const ReadDescription& read = context_.line.read;
+    std::string lines;
+    for (size_t i = 0; i < early_.size(); ++i) {
+      lines += (i == 0 ? "" : i + 1 == early_.size() ? " and " : ", ") + early_[i].second;
+    }
+    context_.warn(context_.line, read.general_end, Warning::general_keyword_after_section,
+                  in_quotes(in_utf8(trimmed(read.general_end_field))) +
+                      " ends the general section, so the general-section " +
+                      (early_.size() == 1 ? "line" : "lines") + " after it " +
+                      (early_.size() == 1 ? "is" : "are") + " ignored: " + lines +
+                      "; take this header out, or move " +
+                      (early_.size() == 1 ? "that line" : "those lines") + " above it");
+  }
+
+  static std::string_view trimmed(std::string_view text) {
+    const size_t from = text.find_first_not_of(" \t\r\n");
+    if (from == std::string_view::npos) return {};
+    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
   }
 
   // A quoted field runs to the next double quote, line ends and all.
@@ -315,6 +348,7 @@ class ReaderEvents {
         general.emplace(g.file, g.line, g.column);
       }
     }
+    for (const auto& [at, shown] : early_) general.emplace(context_.line.file, at.riga, at.colonna);
     std::vector<Diagnostic> kept;
     for (auto& d : context_.warnings) {
       const bool repeat =
@@ -325,8 +359,10 @@ class ReaderEvents {
   }
 
   WarningContext& context_;
-  bool told_general_missing_ = false;
   int first_body_in_general_ = 0;  // the line of the first body keyword in the general section
+  // The general-section lines after a header that came too early: where
+  // each stands, and how it is named.
+  std::vector<std::pair<PosizioneCampo, std::string>> early_;
 };
 
 }  // namespace
