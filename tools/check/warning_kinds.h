@@ -140,8 +140,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::negative_position, "negative-position", "a position below 0"},
     {Warning::beyond_line_end, "beyond-line-end",
      "a thing placed past the end of the line (but within the track cells, which run on for 7,000 "
-     "m), or a chainage's start or the signal repetition's start or end past it: the train never "
-     "gets there"},
+     "m), a curve, slowdown or mountain stretch that ends past it, or a chainage's start or the "
+     "signal repetition's start or end past it: the train never gets there"},
     {Warning::start_after_end, "start-after-end",
      "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
      "station zone of negative length"},
