@@ -43,6 +43,7 @@ enum class Warning : uint8_t {
   curve_side,
   curve_class,
   repetition_codes,
+  repetition_short,
   speed_not_multiple_of_5,
   fraction_rounded,
   thousands_point,
@@ -71,6 +72,7 @@ enum class Warning : uint8_t {
   time_at_midnight,
   stripes_on_restriction,
   station_name_repeated,
+  setting_repeated,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -163,6 +165,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "first one written"},
     {Warning::repetition_codes, "repetition-codes",
      "a signal repetition whose keyword field holds both `4` and `9`: it is read as 4 codes"},
+    {Warning::repetition_short, "repetition-short",
+     "a signal repetition that leaves out most of the train's signals (at least two): an end or a "
+     "start left from a shorter line, or a digit lost; the cab repeats none of them"},
     {Warning::speed_not_multiple_of_5, "speed-not-multiple-of-5",
      "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
      "5 km/h"},
@@ -252,6 +257,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::station_name_repeated, "station-name-repeated",
      "a station with the name of an earlier one, letter case aside: a line copied and its name "
      "left"},
+    {Warning::setting_repeated, "setting-repeated",
+     "a setting (the line's length, a chainage, a background, the signal repetition, the train's "
+     "make-up, sand or clock) written again with other values: the later line replaces the "
+     "earlier without a word"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

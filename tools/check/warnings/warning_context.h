@@ -66,6 +66,8 @@ void warn_other_separators(WarningContext& context);      // field_separators.cp
 void warn_placements(WarningContext& context);            // placement_warnings.cpp
 void warn_curve_keywords(WarningContext& context);        // curve_keywords.cpp
 void warn_repetition_codes(WarningContext& context);      // repetition_keyword.cpp
+void warn_repetition_stretch(WarningContext& context);    // repetition_keyword.cpp
+void warn_repeated_settings(WarningContext& context);     // repeated_settings.cpp
 void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
 void warn_relations(WarningContext& context);             // object_relations.cpp
