@@ -33,8 +33,8 @@ void negative_positions(WarningContext& context, const CheckedDescription& where
 // starts on the line and ends past its far end, where the train never runs:
 // a length or an end left from a longer line, or a digit too many. A
 // station's zone has a rule of its own (its stopping point).
-void run_past_end(WarningContext& context, const CheckedDescription& where,
-                  const KeywordLine& line, int64_t length) {
+void run_past_end(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
+                  int64_t length) {
   const KeywordEntry& entry = *line.entry;
   if (entry.keyword == Keyword::stazione) return;
   const bool stretch = entry.positions == 2;
