@@ -356,7 +356,7 @@ Farthest farthest_in(WarningContext& context) {
 void line_far_longer(WarningContext& context) {
   const CheckedDescription& where = context.line;
   const KeywordLine* length = length_line(where);
-  if (length == nullptr) return;
+  if (length == nullptr || !context.read_whole()) return;
   const Farthest farthest = farthest_in(context);
   const int64_t l = length->values[0].number;
   if (farthest.line == nullptr || farthest.metre <= 0 || l <= 2 * farthest.metre + 10000) return;

@@ -29,7 +29,7 @@ void warn_repetition_codes(WarningContext& context) {
 // that leaves most of them out (at least two) is an end or a start left from
 // a shorter line, or a digit lost. An end of 0 means no repetition.
 void warn_repetition_stretch(WarningContext& context) {
-  if (!context.line.text || !context.train.text) return;
+  if (!context.line.text || !context.train.text || !context.read_whole()) return;
   const KeywordLine* repetition = nullptr;
   for (const KeywordLine& line : context.line.read.lines) {
     if (line.keyword == Keyword::ripetizione && line.values.size() >= 2) repetition = &line;

@@ -37,6 +37,11 @@ class WarningContext {
   // Leaves out the warnings from index first on that lie in lines the
   // compile never read: they would say nothing true.
   void leave_out_unread(size_t first);
+  // Whether both descriptions were read to their ends: no fault stopped
+  // either, and the train is not the stand-in of a compile of the line
+  // alone. A warning that weighs everything placed (the line's length
+  // against the farthest thing) says nothing true from a part.
+  bool read_whole() const;
 
   const ScenarioFolder& scenario;  // as compiled
   const CompileRun& run;
