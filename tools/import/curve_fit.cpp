@@ -259,10 +259,10 @@ double class_rate(int cls) { return formati::classi_curva[static_cast<size_t>(cl
 
 int nearest_class(double radius) {
   int best = 1;
-  double best_ratio = std::numeric_limits<double>::infinity();
+  double best_error = std::numeric_limits<double>::infinity();
   for (int cls = 1; cls <= 6; ++cls) {
-    const double ratio = std::abs(std::log(radius * class_rate(cls)));
-    if (ratio < best_ratio) best_ratio = ratio, best = cls;
+    const double error = std::abs(1 / class_rate(cls) - radius);
+    if (error < best_error) best_error = error, best = cls;
   }
   return best;
 }

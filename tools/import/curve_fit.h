@@ -82,5 +82,5 @@ std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32
 
 // The class's turn per metre, radians (model/formati.h).
 double class_rate(int cls);
-// The class nearest to a radius: by the ratio of the radii.
+// The class nearest to a radius: the one whose radius misses it by least.
 int nearest_class(double radius);
