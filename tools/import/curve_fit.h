@@ -38,6 +38,7 @@ struct FittedBend {
   size_t first_line = 0;        // the lines written for it
   size_t lines = 0;
   double written_radius = 0;  // of the sharpest line written (the arc's)
+  double arc_radius = 0;      // the radius of the bend's arc as the fit judged it, metres
 };
 
 struct PlanFit {

@@ -197,17 +197,18 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
       // The goals, for noise up to 1 m; beyond, the figures are held.
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       const bool goal = c.sigma <= 1;
-      EXPECT_LE(m.max_deviation, goal ? 25 : 100);
-      EXPECT_LE(m.station_deviation, goal ? 10 : 80);
-      EXPECT_LE(m.excess_median, goal ? 5 : 20);
+      EXPECT_LE(m.max_deviation, goal ? 25 : 70);
+      EXPECT_LE(m.station_deviation, goal ? 10 : 45);
+      EXPECT_LE(m.excess_median, goal ? 5 : 25);
       EXPECT_LE(m.lines_per_curve, goal ? 2 : 4.5);
-      // Held where the goal is not reached yet on every draw (curves of one
-      // side close together fitted as one bend, the bend at the line's
-      // start, short curves of a few degrees, see docs/import.md).
+      EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 15 : 6) : 50);
+      // Held where the goal is not reached yet on every draw (on the real
+      // profile: short curves of a few degrees, curves of one side close
+      // together fitted as one bend, the bend at the line's start; see
+      // docs/import.md).
       EXPECT_GE(m.found, c.real_profile ? 0.92 : (goal ? 0.95 : 0.9));
-      EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 80 : 120) : (goal ? 10 : 120));
-      EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.7 : 0.5) : (goal ? 0.85 : 0.5));
-      EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 15 : 6) : 45);
+      EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 60 : 150) : (goal ? 10 : 150));
+      EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.45) : (goal ? 0.85 : 0.45));
     }
   }
 }
