@@ -218,9 +218,8 @@ void split_at_dips(const Bend& bend, const std::vector<double>& k, double least_
   };
   const double lesser =
       std::min(arc_mean(bend.a, cut, peak_before), arc_mean(cut, bend.b, peak_after));
-  if (side * k[cut] < dip_share * lesser && lesser > 1.5 * least_dip &&
-      lesser - side * k[cut] > least_dip && turn_before >= 2 * least_turn &&
-      turn_after >= 2 * least_turn) {
+  if (side * k[cut] < dip_share * lesser && lesser > 1.0 * least_dip &&
+      lesser - side * k[cut] > least_dip && turn_before >= least_turn && turn_after >= least_turn) {
     split_at_dips({bend.a, cut}, k, least_dip, out);
     split_at_dips({cut, bend.b}, k, least_dip, out);
   } else {
@@ -335,6 +334,41 @@ Line line_after(const std::vector<Vec>& g, const std::vector<double>& h, size_t 
 }
 
 double heading_of(Vec v) { return std::atan2(v.y, v.x); }
+
+// The core of a bend's arc and the least length over which a circle is
+// fitted to it.
+constexpr double core_share = 0.75;
+constexpr double least_core = 120;
+
+// The radius of the circle fitted to the track points a to b by least
+// squares of x^2 + y^2 + D x + E y + F (about their mean, for the
+// conditioning); 0 where they lie on a line.
+double circle_radius(const std::vector<Vec>& g, size_t a, size_t b) {
+  Vec mean;
+  for (size_t i = a; i <= b; ++i) mean = mean + g[i];
+  mean = (1.0 / static_cast<double>(b - a + 1)) * mean;
+  double m[3][4] = {};
+  for (size_t i = a; i <= b; ++i) {
+    const Vec d = g[i] - mean;
+    const double row[3] = {d.x, d.y, 1};
+    const double rhs = -(d.x * d.x + d.y * d.y);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
+      m[r][3] += row[r] * rhs;
+    }
+  }
+  for (int col = 0; col < 3; ++col) {  // Gauss-Jordan elimination
+    if (std::abs(m[col][col]) < 1e-12) return 0;
+    for (int r = 0; r < 3; ++r) {
+      if (r == col) continue;
+      const double f = m[r][col] / m[col][col];
+      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
+    }
+  }
+  const double d = m[0][3] / m[0][0], e = m[1][3] / m[1][1], f = m[2][3] / m[2][2];
+  const double r2 = (d * d + e * e) / 4 - f;
+  return r2 > 0 ? std::sqrt(r2) : 0;
+}
 
 // The heading at which the track sets off. Every later heading is the plan's
 // heading plus a turn, so an error here tilts the whole first straight: on a
@@ -562,6 +596,18 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
         const double to =
             last + 1 < k.size() ? crossing(last + 1, last) : static_cast<double>(last);
         arc_curvature = need / (std::max(to - from, 1.0) * step);
+        // Where the arc is long enough to show its own bow, a circle fitted
+        // to the track over its core (where it bends at least core_share as
+        // sharply as at its sharpest) gives its radius more surely: the
+        // width at half the curvature shakes with the noise on a long flat
+        // arc.
+        size_t core_from = 0, core_to = k.size() - 1;
+        while (k[core_from] < core_share * 2 * half) ++core_from;
+        while (k[core_to] < core_share * 2 * half) --core_to;
+        if (static_cast<double>(core_to - core_from) * step >= least_core) {
+          const double r = circle_radius(g, bend.a + core_from, bend.a + core_to);
+          if (r > 0) arc_curvature = 1 / r;
+        }
       }
     }
     // Transitions make the bend as a whole flatter than its arc, and an arc
@@ -661,16 +707,21 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     fitted.arc_radius = arc_curvature > 0 ? 1 / arc_curvature : 0;
     fitted.first_line = fit.curves.size();
     int32_t at = best.start;
-    // The bend's radius is its arc's: the sharpest line (a flat-sharp-flat
-    // compound writes the transitions as the flatter lines).
-    int sharpest = 1;
+    // The bend's class is its arc's: the line's that turns it most (a
+    // flat-sharp-flat compound writes the transitions as the flat lines; one
+    // that follows an arc between two classes turns it mostly with the
+    // nearer one).
+    double most = 0;
     for (const Arc& arc : best.arcs) {
       fit.curves.push_back({at, arc.length, arc.cls, left});
       at += arc.length + 1;
-      sharpest = std::max(sharpest, arc.cls);
+      if (arc.length * per_metre(arc.cls) > most) {
+        most = arc.length * per_metre(arc.cls);
+        fitted.cls = arc.cls;
+      }
     }
     fitted.lines = best.arcs.size();
-    fitted.written_radius = 1 / per_metre(sharpest);
+    fitted.written_radius = 1 / class_rate(fitted.cls);
     fit.bends.push_back(fitted);
     // Lay the plan up to the end of the arcs.
     PlanState s{plan.at + static_cast<double>(best.start - (plan.next - 1)) * plan.step, plan.step,

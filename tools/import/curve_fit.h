@@ -37,8 +37,11 @@ struct FittedBend {
   double radius = 0;            // the real bend's mean radius, metres (its arc over its turn)
   size_t first_line = 0;        // the lines written for it
   size_t lines = 0;
-  double written_radius = 0;  // of the sharpest line written (the arc's)
-  double arc_radius = 0;      // the radius of the bend's arc as the fit judged it, metres
+  // The class written for it: of the line that turns it most (its arc; the
+  // flat lines of a compound stand for its transitions), and its radius.
+  int cls = 1;
+  double written_radius = 0;
+  double arc_radius = 0;  // the radius of the bend's arc as the fit judged it, metres
 };
 
 struct PlanFit {
