@@ -80,12 +80,14 @@ class Checker {
     if (capped_) report.diagnostics.push_back(cap_note());
     // One fault, one diagnostic: a warning about a value of a line that an
     // error refused ("the compile takes it as it is"), or about what that
-    // line would have written over, says the opposite of the error.
+    // line would have written over or where it would have stood, says the
+    // opposite of the error.
     std::erase_if(warnings_, [&](const Diagnostic& w) {
-      const bool about_the_value = w.warning == Warning::value_out_of_range ||
-                                   w.warning == Warning::value_cut ||
-                                   w.warning == Warning::stored_otherwise ||
-                                   w.warning == Warning::approach_codes_overwritten;
+      const bool about_the_value =
+          w.warning == Warning::value_out_of_range || w.warning == Warning::value_cut ||
+          w.warning == Warning::stored_otherwise ||
+          w.warning == Warning::approach_codes_overwritten ||
+          w.warning == Warning::signal_in_station_zone || w.warning == Warning::sign_board_chainage;
       return about_the_value && w.line > 0 &&
              std::any_of(errors_.begin(), errors_.end(),
                          [&](const Diagnostic& e) { return e.file == w.file && e.line == w.line; });

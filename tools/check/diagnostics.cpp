@@ -35,6 +35,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_stored_values(context);
     warn_timetable(context);
     warn_relations(context);
+    warn_sign_board_chainages(context);
   }
   context.leave_out_unread(slips);
   return {std::move(faults.errors), std::move(faults.fault_lines), std::move(context.warnings)};

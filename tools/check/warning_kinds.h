@@ -61,6 +61,9 @@ enum class Warning : uint8_t {
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
+  category_speeds,
+  signal_in_station_zone,
+  sign_board_chainage,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -126,14 +129,16 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::negative_position, "negative-position", "a position below 0"},
     {Warning::beyond_line_end, "beyond-line-end",
      "a thing placed past the end of the line (but within the track cells, which run on for 7,000 "
-     "m): the train never gets there"},
+     "m), or a chainage's start or the signal repetition's start or end past it: the train never "
+     "gets there"},
     {Warning::start_after_end, "start-after-end",
      "a mountain stretch or signal repetition that ends before it starts, or a curve, slowdown or "
      "station zone of negative length"},
     {Warning::times_backwards, "times-backwards",
      "a station's timetable time earlier than the one before, or the clock set after the first "
      "time (a time of 0:00:00 counts as none; a fall of more than 12 hours as a run past "
-     "midnight)"},
+     "midnight); a time later than the next two by more than they and the one before it span is "
+     "told at its own line"},
     {Warning::timetable_cannot_be_met, "timetable-cannot-be-met",
      "a station's timetable time earlier than the fastest run from the timed point before allows, "
      "under the train's speed limit, the speed boards of its rank and the slowdowns, with its "
@@ -201,6 +206,17 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
+    {Warning::category_speeds, "category-speeds",
+     "a speed board whose speeds fall from category a to c, or rise by more than 50 km/h from "
+     "one category to the next: written in the reverse order, or a digit mistyped"},
+    {Warning::signal_in_station_zone, "signal-in-station-zone",
+     "a signal inside a station's zone before its stopping point, where a stopping train meets "
+     "it on the platform: entry signals stand before the zone, exit signals after the stopping "
+     "point"},
+    {Warning::sign_board_chainage, "sign-board-chainage",
+     "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
+     "chainage at its position; when every board of a chainage definition is that far off and "
+     "the definition's other direction fits them, it is told at the definition's direction"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -186,7 +186,8 @@ constexpr Subcommand subcommands[] = {
                     "How the chainage runs: milestones (the default), rising or falling")
            ->check(CLI::IsMember({"milestones", "rising", "falling"}));
        c.add_option("--elevation-error", i.elevation_error,
-                    "The elevations' error in metres, for the gradients (default 3)");
+                    "The elevations' error in metres, for the gradients (default: a GPX "
+                    "track's from its own scatter, a raster's 3)");
        c.add_option("--report", o.import.report, "Write the report as JSON into this file too");
        c.add_flag("--json", o.import.json, "Print the report as JSON");
        c.add_flag("--force", o.import.force, "Replace the descriptions when they are there");

@@ -155,14 +155,16 @@ constexpr KeywordValue speed_board_values[] = {
      .form = whole_number,
      .min = 0,
      .max = fastest,
-     .stored = per_five},
+     .stored = per_five,
+     .category_below = 1},
     {.symbol = "vcs",
      .name = "left-hand speed of category c",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
      .max = fastest,
-     .stored = per_five},
+     .stored = per_five,
+     .category_below = 2},
     {.symbol = "ss",
      .name = "number of left-hand stripes",
      .form = whole_number,
@@ -181,14 +183,16 @@ constexpr KeywordValue speed_board_values[] = {
      .form = whole_number,
      .min = 0,
      .max = fastest,
-     .stored = per_five},
+     .stored = per_five,
+     .category_below = 5},
     {.symbol = "vcd",
      .name = "right-hand speed of category c",
      .unit = "km/h",
      .form = whole_number,
      .min = 0,
      .max = fastest,
-     .stored = per_five},
+     .stored = per_five,
+     .category_below = 6},
     {.symbol = "sd",
      .name = "number of right-hand stripes",
      .form = whole_number,
@@ -210,7 +214,13 @@ constexpr KeywordValue sign_board_values[] = {
 // ---- The train description ----
 constexpr W braked_mass_spelling[] = {"percentuale massa frenata"};
 constexpr KeywordValue braked_mass_values[] = {
-    {.symbol = "m", .name = "braked mass", .unit = "%", .form = whole_number, .min = 0, .max = 250},
+    // Below 30 % no train is let run: a digit lost.
+    {.symbol = "m",
+     .name = "braked mass",
+     .unit = "%",
+     .form = whole_number,
+     .min = 30,
+     .max = 250},
 };
 
 constexpr W cars_spelling[] = {"numero vetture"};
@@ -878,6 +888,13 @@ CurveName curve_name(std::string_view field) {
     }
   }
   return name;
+}
+
+MistakenUnit mistaken_unit(const KeywordValue& value) {
+  if (value.unit == "m") return {"written in kilometres?", " km", 1000};
+  if (value.unit == "%") return {"a fraction for a percentage?", "", 100};
+  if (value.unit == "per mille") return {"written in percent?", " %", 10};
+  return {};
 }
 
 int repetition_codes(std::string_view field) {

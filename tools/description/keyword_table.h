@@ -57,7 +57,28 @@ struct KeywordValue {
   // The values an editor offers for it, for one whose values each mean a
   // different thing; empty for a quantity.
   std::span<const ValueChoice> choices{};
+  // For a speed of one category of trains, the index among the line's values
+  // of the same board's speed of the category below it: the categories'
+  // speeds rise from a (the slowest trains) to c, by at most
+  // widest_category_step from one to the next.
+  std::optional<size_t> category_below{};
 };
+
+// The unit that an author may write a value of a unit in by mistake, with
+// how many of the value's unit one of it makes: kilometres for metres, a
+// fraction for a percentage, percent for per mille. Empty where none is
+// likely.
+struct MistakenUnit {
+  std::string_view question;  // "written in kilometres?"
+  std::string_view unit;      // the mistaken unit after a number: " km"
+  int64_t factor = 0;
+};
+MistakenUnit mistaken_unit(const KeywordValue& value);
+
+// The most that a board's speed for one category of trains stands above the
+// one for the category below it, in km/h: a railway's boards step by some
+// tens at most (the sample's by 10).
+inline constexpr int64_t widest_category_step = 50;
 
 // What a keyword's lines put along the line, as the viewer draws it.
 enum class LineRole {

@@ -218,7 +218,7 @@ void split_at_dips(const Bend& bend, const std::vector<double>& k, double least_
   };
   const double lesser =
       std::min(arc_mean(bend.a, cut, peak_before), arc_mean(cut, bend.b, peak_after));
-  if (side * k[cut] < dip_share * lesser && lesser > 1.0 * least_dip &&
+  if (side * k[cut] < dip_share * lesser && side * k[cut] < least_dip && lesser > 1.0 * least_dip &&
       lesser - side * k[cut] > least_dip && turn_before >= least_turn && turn_after >= least_turn) {
     split_at_dips({bend.a, cut}, k, least_dip, out);
     split_at_dips({cut, bend.b}, k, least_dip, out);

@@ -6,6 +6,8 @@
 
 namespace {
 
+// The track cell: change points, and the ends of the stretches with
+// elevations, lie on its multiples.
 constexpr int32_t cell = 50;
 
 // Prefix sums for the least-squares line of any run of samples.
@@ -84,12 +86,18 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
   const size_t m = values.size();
   if (m < 2) return;
   const Sums sums(values);
-  const double var = options.sample_error * options.sample_error;
+  const double spacing = options.sample_spacing;
+  const auto per_cell = static_cast<size_t>(cell / options.sample_spacing);
+  // Samples closer than the source's own values are interpolated between
+  // them: their misfits count as many of the source's as they stand for.
+  const double weight = options.source_spacing > spacing ? spacing / options.source_spacing : 1.0;
+  const double var = options.sample_error * options.sample_error / weight;
   // A section costs what a misfit of about three times the error spread
   // over a few samples would: a change of gradient must explain more than
   // the noise.
   const double penalty = options.penalty_scale * 4.0;
-  const auto min_len = static_cast<size_t>(std::max<int32_t>(2, options.min_section / cell));
+  const auto min_len =
+      std::max<size_t>(2, static_cast<size_t>(options.min_section / options.sample_spacing));
   std::vector<double> cost(m + 1, std::numeric_limits<double>::infinity());
   std::vector<size_t> from(m + 1, 0);
   cost[0] = 0;
@@ -99,17 +107,17 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
   cost[1] = 0;
   for (size_t j = 2; j <= m; ++j) {
     const size_t b = j - 1;
-    // A change point at b is allowed only outside tunnels and bridges (and
-    // at the last sample).
-    if (b != m - 1 && covered[b]) continue;
-    for (size_t i = 1; i + min_len <= j; ++i) {
+    // A change point at b is allowed only on a cell and outside tunnels and
+    // bridges (and at the last sample).
+    if (b != m - 1 && (covered[b] || b % per_cell != 0)) continue;
+    for (size_t i = 1; i + min_len <= j; i += per_cell) {
       const size_t a = i - 1;
       if (!std::isfinite(cost[i])) continue;
       const Sums::Fit f = sums.fit(a, b);
       // No section steeper than a railway climbs: such a slope is the
       // terrain beside the track (a cutting, an embankment, a viaduct the
       // data does not mark), not the track.
-      if (std::abs(f.slope) * 1000.0 / cell > options.steepest) continue;
+      if (std::abs(f.slope) * 1000.0 / spacing > options.steepest) continue;
       const double c = cost[i] + f.sse / var + penalty;
       if (c < cost[j]) cost[j] = c, from[j] = i;
     }
@@ -129,11 +137,11 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
     const auto [a, b] = cuts[c];
     const Sums::Fit f = sums.fit(a, b);
     GradientSection s;
-    s.from = static_cast<int32_t>((offset + a) * cell);
-    s.to = static_cast<int32_t>((offset + b) * cell);
+    s.from = static_cast<int32_t>(std::lround(static_cast<double>(offset + a) * spacing));
+    s.to = static_cast<int32_t>(std::lround(static_cast<double>(offset + b) * spacing));
     const double slope =
-        std::abs(joined[c]) * 1000.0 / cell <= options.steepest ? joined[c] : f.slope;
-    s.fitted = slope * 1000.0 / cell;
+        std::abs(joined[c]) * 1000.0 / spacing <= options.steepest ? joined[c] : f.slope;
+    s.fitted = slope * 1000.0 / spacing;
     s.per_mille = static_cast<int>(std::lround(s.fitted));
     // The slope's standard error: the elevations' errors are correlated
     // over a few hundred metres (a raster's are), so a section has about
@@ -142,7 +150,7 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
     const double dof = static_cast<double>(b - a + 1) - 2;
     const double residual = dof > 0 ? f.sse / dof : 0;
     const double spread = std::max(residual, var);
-    const double length = static_cast<double>(b - a) * cell;
+    const double length = static_cast<double>(b - a) * spacing;
     const double independent = std::max(2.0, length / options.error_correlation);
     s.confidence = length > 0 ? std::sqrt(12.0 * spread / independent) / length * 1000.0 : 0;
     bool all_interpolated = true;
@@ -154,10 +162,39 @@ void fit_stretch(const std::vector<double>& values, const std::vector<bool>& cov
 
 }  // namespace
 
+double elevation_scatter(const std::vector<ElevationSample>& samples,
+                         const GradientOptions& options) {
+  // Three of the source's values in a row, each its own error: on a
+  // straight profile their second difference is the errors' alone, with six
+  // times their variance; the median of its size keeps the change points
+  // (a few among many) out.
+  const auto stride = static_cast<size_t>(
+      std::max(1L, std::lround(std::max(options.source_spacing, options.sample_spacing) /
+                               options.sample_spacing)));
+  std::vector<double> second;
+  for (size_t i = stride; i + stride < samples.size(); ++i) {
+    const ElevationSample &a = samples[i - stride], &b = samples[i], &c = samples[i + stride];
+    if (a.covered || b.covered || c.covered || !a.elevation || !b.elevation || !c.elevation)
+      continue;
+    second.push_back(std::abs(*a.elevation - 2 * *b.elevation + *c.elevation));
+  }
+  if (second.empty()) return 0;
+  std::nth_element(second.begin(), second.begin() + static_cast<long>(second.size() / 2),
+                   second.end());
+  // The median of |x| is 0.6745 of a normal error's standard deviation.
+  return second[second.size() / 2] / 0.6745 / std::sqrt(6.0);
+}
+
 std::vector<GradientSection> fit_gradients(const std::vector<ElevationSample>& samples,
-                                           const GradientOptions& options) {
+                                           const GradientOptions& given) {
+  GradientOptions options = given;
+  // The error from the data where none is given; never taken below a few
+  // centimetres (the profile of a survey, or a synthetic one, is exact).
+  if (options.sample_error <= 0)
+    options.sample_error = std::max(0.05, elevation_scatter(samples, options));
   std::vector<GradientSection> out;
   const size_t n = samples.size();
+  const auto per_cell = static_cast<size_t>(cell / options.sample_spacing);
   // The values: sampled where open, interpolated between the portals where
   // covered; nothing where the source has no elevation and no portal bounds it.
   std::vector<std::optional<double>> value(n);
@@ -182,6 +219,22 @@ std::vector<GradientSection> fit_gradients(const std::vector<ElevationSample>& s
     }
     i = j;
   }
+  // A stretch with values begins and ends on a cell: the samples beyond
+  // its last cell either end are left without.
+  for (size_t i = 0; i < n;) {
+    if (!value[i]) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < n && value[j]) ++j;
+    const size_t first = (i + per_cell - 1) / per_cell * per_cell;
+    const size_t last = (j - 1) / per_cell * per_cell;
+    for (size_t k = i; k < j; ++k) {
+      if (k < first || k > last || first >= last) value[k].reset();
+    }
+    i = j;
+  }
   // Stretches with values, each fitted; between them, sections without.
   std::vector<bool> covered(n);
   for (size_t i = 0; i < n; ++i) covered[i] = samples[i].covered;
@@ -201,8 +254,11 @@ std::vector<GradientSection> fit_gradients(const std::vector<ElevationSample>& s
       // From the last sample with an elevation (a portal, where the
       // elevations stop inside a tunnel), as sections share their ends.
       GradientSection s;
-      s.from = static_cast<int32_t>((i > 0 ? i - 1 : 0) * cell);
-      s.to = static_cast<int32_t>((j - 1) * cell);
+      const auto at = [&](size_t k) {
+        return static_cast<int32_t>(k / per_cell) * cell;  // the cell it lies in
+      };
+      s.from = at(i > 0 ? i - 1 : 0);
+      s.to = at(j - 1);
       s.known = false;
       out.push_back(s);
     }

@@ -80,7 +80,8 @@ std::string report_text(const ImportedLine& line) {
     if (p.stretch > 0) {
       out << "; the plan runs " << fixed(p.stretch, 4) << " m per metre of km ("
           << fixed(std::abs(1 - p.stretch) * 100, 2) << " % " << (p.stretch < 1 ? "short" : "long")
-          << ")";
+          << "); between two milestones the km shown run within " << fixed(p.beyond_stretch, 1)
+          << " m of theirs beyond the plan's own stretch";
     }
     out << "\n";
   }
@@ -92,7 +93,8 @@ std::string report_text(const ImportedLine& line) {
     out << "gradients: no elevations for the track (give --dem or a --gpx with elevations): none "
            "written\n";
   } else {
-    out << "gradients from " << line.elevation_source << ":\n";
+    out << "gradients from " << line.elevation_source << " (their error taken as "
+        << fixed(line.elevation_error, 1) << " m, " << line.elevation_error_note << "):\n";
     for (const GradientSection& g : line.gradients) {
       out << "  " << g.from << "-" << g.to << " m: ";
       if (!g.known) {
@@ -177,12 +179,15 @@ nlohmann::ordered_json report_json(const ImportedLine& line) {
                       {"falling", p.falling},
                       {"milestones", p.milestones},
                       {"largest_difference_m", rounded(p.largest_difference, 1)},
-                      {"stretch", p.stretch > 0 ? json(rounded(p.stretch, 5)) : json(nullptr)}});
+                      {"stretch", p.stretch > 0 ? json(rounded(p.stretch, 5)) : json(nullptr)},
+                      {"beyond_stretch_m", rounded(p.beyond_stretch, 1)}});
   }
   report["chainage_definitions"] = pieces;
   report["chainage_difference_m"] =
       line.milestones.empty() ? json(nullptr) : json(rounded(line.chainage_difference, 1));
   report["elevations"] = line.have_elevations ? json(line.elevation_source) : json(nullptr);
+  report["elevation_error_m"] =
+      line.have_elevations ? json(rounded(line.elevation_error, 2)) : json(nullptr);
   json gradients = json::array();
   for (const GradientSection& g : line.gradients) {
     gradients.push_back({{"from_m", g.from},

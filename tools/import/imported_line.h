@@ -46,6 +46,9 @@ struct ChainagePiece {
   int milestones = 0;
   double largest_difference = 0;  // metres, at a milestone in it
   double stretch = 0;  // plan metres per metre of the milestones' km, 0 for fewer than two
+  // Metres, the worst between two milestones in a row of the km shown (the
+  // plan's own stretch over them allowed for) against the milestones' run.
+  double beyond_stretch = 0;
 };
 
 struct Milestone {
@@ -62,6 +65,8 @@ struct ImportedLine {
   std::vector<GradientSection> gradients;
   bool have_elevations = false;
   std::string elevation_source;
+  double elevation_error = 0;        // metres, as the gradients were fitted
+  std::string elevation_error_note;  // where that error comes from
   std::vector<SpeedBoard> boards;
   int speed_changes = 0;  // maxspeed changes of 150 m or more, the start counted
   std::vector<SignBoard> signs;

@@ -3,11 +3,11 @@
 #include "tools/import/line_import.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
 
+#include "tools/import/chainage_fit.h"
 #include "tools/import/elevation_grid.h"
 #include "tools/import/gpx_input.h"
 #include "tools/import/speed_boards.h"
@@ -108,142 +108,8 @@ std::pair<double, double> nearest_on(const Track& track, const GeoPoint& p) {
   return {s, best};
 }
 
-// The chainage over a run of milestones under one definition from a
-// start: the chainage shown at plan position p is c + d p, with c and the
-// value at the start multiples of 50 as the description needs.
-struct PieceFit {
-  double difference = 1e18;  // the largest, metres
-  int32_t c = 0;
-  int d = 1;
-};
-
-PieceFit fit_piece(const std::vector<Milestone>& ms, size_t first, size_t last, int32_t start,
-                   int direction, bool forced) {
-  PieceFit best;
-  for (int d : {direction, -direction}) {
-    if (forced && d != direction) continue;
-    double lo = 1e18, hi = -1e18;
-    for (size_t k = first; k <= last; ++k) {
-      const double u = ms[k].km * 1000 - d * ms[k].plan_position;
-      lo = std::min(lo, u), hi = std::max(hi, u);
-    }
-    // The value at the start within the description's 0 to 2,000,000 m.
-    const double c_min = -static_cast<double>(d) * start;
-    const double c_max = 2000000.0 - static_cast<double>(d) * start;
-    const double below = std::floor((lo + hi) / 2 / 50) * 50;
-    for (double c : {below, below + 50}) {
-      c = std::clamp(c, c_min, c_max);
-      const double difference = std::max(hi - c, c - lo);
-      // The other direction only where it fits clearly better.
-      if (difference + (d == direction ? 0 : 0.5) < best.difference)
-        best = {difference, static_cast<int32_t>(c), d};
-    }
-  }
-  return best;
-}
-
-// Up to three chainage definitions, a run of milestones under each, chosen
-// so that the largest difference between the km the driver is shown at a
-// milestone and the milestone's own km is the least. A definition starts
-// between two milestones, at the multiple of 50 nearest the middle; a
-// further definition is taken only where it lowers the largest difference by
-// more than a metre. Definitions left over continue one of the others, so
-// that no two share a start.
-void fit_chainage(int direction, bool forced, ImportedLine& line) {
-  const std::vector<Milestone>& ms = line.milestones;
-  const size_t n = ms.size();
-  // The start of a definition whose first milestone is i, if there is room.
-  auto start_before = [&](size_t i) -> std::optional<int32_t> {
-    if (i == 0) return 0;
-    const double a = ms[i - 1].plan_position, b = ms[i].plan_position;
-    int32_t s = multiple_of_50((a + b) / 2);
-    if (s <= a) s += 50;
-    if (s > b) s -= 50;
-    if (s <= a || s > b || s <= 0) return std::nullopt;
-    return s;
-  };
-  std::vector<std::optional<int32_t>> starts(n);
-  for (size_t i = 0; i < n; ++i) starts[i] = start_before(i);
-  // fits[i][j]: milestones i to j under one definition; ones[i]: milestone
-  // i alone, falling and rising. A definition over one milestone fits
-  // either way: it runs on as the one before it, so that between the
-  // milestones the km shown run as they do.
-  std::vector<std::vector<PieceFit>> fits(n, std::vector<PieceFit>(n));
-  std::vector<std::array<PieceFit, 2>> ones(n);
-  for (size_t i = 0; i < n; ++i) {
-    if (!starts[i]) continue;
-    for (size_t j = i; j < n; ++j) fits[i][j] = fit_piece(ms, i, j, *starts[i], direction, forced);
-    for (int d : {-1, 1}) ones[i][d > 0] = fit_piece(ms, i, i, *starts[i], d, true);
-  }
-  auto fit = [&](size_t i, size_t j, int before) {
-    return i == j && before != 0 && !forced ? ones[i][before > 0] : fits[i][j];
-  };
-  // The best split into 1, 2 and 3 definitions: the first milestone of each.
-  std::vector<size_t> split = {0};
-  double best = fits[0][n - 1].difference;
-  for (size_t i = 1; i < n; ++i) {
-    const PieceFit a = fit(0, i - 1, 0);
-    const double two = std::max(a.difference, fit(i, n - 1, a.d).difference);
-    if (two < best - 1) best = two, split = {0, i};
-  }
-  const double with_two = best;
-  for (size_t i = 1; i < n; ++i) {
-    const PieceFit a = fit(0, i - 1, 0);
-    for (size_t j = i + 1; j < n; ++j) {
-      const PieceFit b = fit(i, j - 1, a.d);
-      const double three = std::max({a.difference, b.difference, fit(j, n - 1, b.d).difference});
-      if (three < with_two - 1 && three < best) best = three, split = {0, i, j};
-    }
-  }
-  line.chainage_difference = 0;
-  line.chainage_pieces.clear();
-  int before = 0;
-  for (size_t k = 0; k < split.size(); ++k) {
-    const size_t first = split[k], last = k + 1 < split.size() ? split[k + 1] - 1 : n - 1;
-    const int32_t start = *starts[first];
-    const PieceFit f = fit(first, last, before);
-    before = f.d;
-    ChainagePiece piece;
-    piece.from = start;
-    piece.to = k + 1 < split.size() ? *starts[split[k + 1]] : line.length;
-    piece.value = f.c + f.d * start;
-    piece.falling = f.d < 0;
-    piece.milestones = static_cast<int>(last - first + 1);
-    piece.largest_difference = f.difference;
-    const double km_run = std::abs(ms[last].km - ms[first].km) * 1000;
-    if (km_run > 0) piece.stretch = (ms[last].plan_position - ms[first].plan_position) / km_run;
-    for (size_t m = first; m <= last; ++m) {
-      line.milestones[m].shown_km = (f.c + f.d * ms[m].plan_position) / 1000.0;
-      line.chainage_difference = std::max(line.chainage_difference,
-                                          std::abs(line.milestones[m].shown_km - ms[m].km) * 1000);
-    }
-    line.chainage_pieces.push_back(piece);
-  }
-  line.chainages.clear();
-  for (const ChainagePiece& p : line.chainage_pieces)
-    line.chainages.push_back({p.from, p.value, p.falling});
-  if (line.chainages.size() == 1) {
-    // One definition from 0 and two cleared, as the description's own
-    // sample has it.
-    line.chainages.resize(3);
-    return;
-  }
-  while (line.chainages.size() < 3) {
-    bool added = false;
-    for (size_t k = 0; k < line.chainage_pieces.size() && !added; ++k) {
-      const ChainagePiece& p = line.chainage_pieces[k];
-      const int32_t value = p.value + (p.falling ? -50 : 50);
-      if (p.to - p.from > 50 && value >= 0 && value <= 2000000) {
-        line.chainages.insert(line.chainages.begin() + static_cast<long>(k) + 1,
-                              {p.from + 50, value, p.falling});
-        added = true;
-      }
-    }
-    if (!added) line.chainages.push_back({});
-  }
-}
-
-void place_chainage(const OsmData& data, const Track& track, const ImportOptions& options,
+void place_chainage(const OsmData& data, const Track& track,
+                    const std::vector<PlanePoint>& plan_points, const ImportOptions& options,
                     ImportedLine& line) {
   for (const OsmNode& node : data.tagged) {
     if (tag_of(node.tags, "railway") != "milestone") continue;
@@ -256,7 +122,7 @@ void place_chainage(const OsmData& data, const Track& track, const ImportOptions
   std::sort(line.milestones.begin(), line.milestones.end(),
             [](const Milestone& a, const Milestone& b) { return a.track_s < b.track_s; });
   if (line.milestones.empty()) {
-    line.chainages = {{0, 0, false}, {0, 0, false}, {0, 0, false}};
+    fit_chainage(1, true, plan_points, line);
     line.chainage_note = "no milestones on the track: the chainage runs from 0 at the start";
     return;
   }
@@ -275,23 +141,35 @@ void place_chainage(const OsmData& data, const Track& track, const ImportOptions
           "(--chainage falling turns it)";
     }
   }
-  fit_chainage(direction, options.chainage_direction != 0, line);
+  fit_chainage(direction, options.chainage_direction != 0, plan_points, line);
 }
 
 void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
                      const std::vector<ElevationGrid>& grids,
                      const std::vector<TrackPoint>& gpx_heights, const std::vector<double>& gpx_s,
                      const ImportOptions& options, ImportedLine& line) {
-  const int32_t cells = line.length / 50 + 1;
-  std::vector<ElevationSample> samples(static_cast<size_t>(cells));
+  GradientOptions gradient;
+  // A track's own elevations every 10 m, so that none of its points (some
+  // 20 m apart) is passed over; a raster's every 50 m (its errors hang
+  // together over hundreds of metres: samples closer gain nothing).
+  if (!gpx_s.empty()) {
+    std::vector<double> gaps;
+    for (size_t k = 1; k < gpx_s.size(); ++k) gaps.push_back(gpx_s[k] - gpx_s[k - 1]);
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
+    gradient.sample_spacing = 10;
+    gradient.source_spacing = gaps.empty() ? 10 : gaps[gaps.size() / 2];
+  }
+  const double spacing = gradient.sample_spacing;
+  const auto count = static_cast<int32_t>(std::lround(line.length / spacing)) + 1;
+  std::vector<ElevationSample> samples(static_cast<size_t>(count));
   bool any = false;
-  for (int32_t i = 0; i < cells; ++i) {
-    const double s = track.along(i * 50.0);
+  for (int32_t i = 0; i < count; ++i) {
+    const double s = track.along(i * spacing);
     ElevationSample& sample = samples[static_cast<size_t>(i)];
     for (const CoveredRun& run : covered) {
       if (s >= run.from_s && s <= run.to_s) sample.covered = true;
     }
-    if (s >= track.s.back() && i * 50.0 > track.position(track.s.back()) + 50) continue;
+    if (s >= track.s.back() && i * spacing > track.position(track.s.back()) + 50) continue;
     if (!gpx_s.empty()) {
       auto it = std::lower_bound(gpx_s.begin(), gpx_s.end(), s);
       if (it == gpx_s.begin() && s >= gpx_s.front() - 1 && gpx_s.size() > 1) ++it;
@@ -316,8 +194,21 @@ void place_gradients(const Track& track, const std::vector<CoveredRun>& covered,
   }
   line.have_elevations = any;
   if (!any) return;
-  GradientOptions gradient;
-  gradient.sample_error = options.elevation_error;
+  // The elevations' error: as given; else a track's from the scatter of its
+  // own points (errors of their own, point by point), a raster's a few
+  // metres as SRTM's are (its errors hang together, and scatter less than
+  // their size).
+  if (options.elevation_error > 0) {
+    gradient.sample_error = options.elevation_error;
+    line.elevation_error_note = "as given";
+  } else if (!gpx_s.empty()) {
+    gradient.sample_error = std::max(0.05, elevation_scatter(samples, gradient));
+    line.elevation_error_note = "from the scatter of the track's elevations";
+  } else {
+    gradient.sample_error = 3;
+    line.elevation_error_note = "a raster's (SRTM-like; --elevation-error sets it)";
+  }
+  line.elevation_error = gradient.sample_error;
   // A raster's errors hang together over hundreds of metres: a section
   // shorter than about 500 m is as much its error as the track's slope. A
   // track's own elevations resolve shorter ones.
@@ -427,17 +318,15 @@ ImportedLine import_line(const ImportOptions& options) {
   if (!line.stations.empty()) length = std::max(length, line.stations.back().position + 300);
   line.length = (length + 49) / 50 * 50;
 
-  // The deviation of the plan at each station.
-  {
-    const std::vector<PlanePoint> points = rebuild_plan(track.plan.curves, line.length);
-    for (ImportedStation& station : line.stations) {
-      const auto k = static_cast<size_t>(std::clamp(station.position, 0, line.length));
-      const size_t i =
-          std::min(track.plan.track.size() - 1,
-                   static_cast<size_t>(std::lround(station.track_s / track.plan.track_step)));
-      station.deviation =
-          std::hypot(points[k].x - track.plan.track[i].x, points[k].y - track.plan.track[i].y);
-    }
+  // The plan as the compile lays it, and its deviation at each station.
+  const std::vector<PlanePoint> points = rebuild_plan(track.plan.curves, line.length);
+  for (ImportedStation& station : line.stations) {
+    const auto k = static_cast<size_t>(std::clamp(station.position, 0, line.length));
+    const size_t i =
+        std::min(track.plan.track.size() - 1,
+                 static_cast<size_t>(std::lround(station.track_s / track.plan.track_step)));
+    station.deviation =
+        std::hypot(points[k].x - track.plan.track[i].x, points[k].y - track.plan.track[i].y);
   }
 
   for (const CoveredRun& run : covered) {
@@ -448,7 +337,7 @@ ImportedLine import_line(const ImportOptions& options) {
   }
   place_boards(
       speeds, covered, [&](double s) { return track.position(s); }, line);
-  place_chainage(data, track, options, line);
+  place_chainage(data, track, points, options, line);
   // Signals: where the data has railway=signal facing the direction of travel.
   int signals_seen = 0;
   for (const OsmNode& node : data.tagged) {

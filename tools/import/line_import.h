@@ -16,7 +16,8 @@ struct ImportOptions {
   int train_speed = 0;         // km/h; 0: the highest line speed
   int32_t clock = 8 * 3600;    // seconds since midnight at the first station
   int chainage_direction = 0;  // 1 rising, -1 falling, 0 from the milestones (else rising)
-  double elevation_error = 3;  // metres
+  // Metres; 0: a track's estimated from its elevations, a raster's 3.
+  double elevation_error = 0;
 };
 
 // Reads and fits everything; throws ToolError (or UsageError) with what is

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/lsp/chainage.h"
+#include "tools/compiled/chainage.h"
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_lines.h"
 #include "tools/lsp/read_as.h"

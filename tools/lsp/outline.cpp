@@ -4,7 +4,7 @@
 
 #include "model/utf8.h"
 #include "tools/description/keyword_lines.h"
-#include "tools/lsp/chainage.h"
+#include "tools/compiled/chainage.h"
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_fields.h"
 #include "tools/lsp/description_lines.h"

@@ -3,7 +3,7 @@
 #include "model/numeri.h"
 #include "tools/compiled/cell_decoding.h"
 #include "tools/compiled/table_roles.h"
-#include "tools/lsp/chainage.h"
+#include "tools/compiled/chainage.h"
 #include "tools/system/message_text.h"
 
 namespace {

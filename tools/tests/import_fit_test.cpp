@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/import/chainage_fit.h"
 #include "tools/import/curve_fit.h"
 #include "tools/import/gradient_fit.h"
 #include "tools/tests/synthetic_alignment.h"
@@ -28,7 +29,12 @@ struct Measures {
   double excess_median = 0, excess_p90 = 0;  // radius error above the nearest class's, points
   double nearest_class = 0;                  // share written in the nearest class
   double lines_per_curve = 0;
-  double chainage_error = 0;  // metres, the worst over a kilometre between milestones
+  // Between two milestones, the km shown against the true distance beyond
+  // the plan's own stretch: metres at the worst of the milestones a
+  // kilometre apart, and for milestones 4.7 km apart the worst as a share
+  // of the goal's bound (5 m or 0.2 %, the larger).
+  double chainage_error = 0;
+  double chainage_sparse = 0;
 };
 
 double distance_to_polyline(const std::vector<PlanePoint>& line, const PlanePoint& p,
@@ -108,14 +114,49 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
                        plan[k].y + f * (plan[k + 1].y - plan[k].y)};
     m.station_deviation = std::max(m.station_deviation, std::hypot(q.x - r.x, q.y - r.y));
   }
-  for (double s = 1000; s + 1000 < length - 200; s += 1000) {
-    const double a = position_at(s), b = position_at(s + 1000);
-    // The plan's own length over the stretch: its steps between a and b.
-    double own = 0;
-    for (auto k = static_cast<size_t>(a); k < static_cast<size_t>(b); ++k)
-      own += std::hypot(plan[k + 1].x - plan[k].x, plan[k + 1].y - plan[k].y);
-    m.chainage_error = std::max(m.chainage_error, std::abs(own - 1000));
-  }
+  // Milestones every kilometre and sparse ones, each placed as the import
+  // places it (at the foot of its perpendicular on the track, then where
+  // the plan passes that), the chainage definitions fitted to them; between
+  // two of them the km shown against the true distance, the plan's own
+  // stretch over them allowed for.
+  auto place = [&](const PlanePoint& r) {
+    size_t near = 0;
+    double best = 1e18;
+    for (size_t i = 0; i < fit.track.size(); ++i) {
+      const double d = std::hypot(fit.track[i].x - r.x, fit.track[i].y - r.y);
+      if (d < best) best = d, near = i;
+    }
+    double at = static_cast<double>(near), closest = 1e18;
+    for (size_t j : {near > 0 ? near - 1 : near, near}) {
+      if (j + 1 >= fit.track.size()) continue;
+      const PlanePoint &a = fit.track[j], &b = fit.track[j + 1];
+      const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
+      const double f =
+          l2 > 0 ? std::clamp(((r.x - a.x) * vx + (r.y - a.y) * vy) / l2, 0.0, 1.0) : 0;
+      const double d = std::hypot(r.x - a.x - f * vx, r.y - a.y - f * vy);
+      if (d < closest) closest = d, at = static_cast<double>(j) + f;
+    }
+    return position_at(at * fit.track_step);
+  };
+  auto beyond_stretch = [&](double first, double every) {
+    ImportedLine line;
+    line.length = fit.end_position;
+    for (double s = first; s < length - 200; s += every)
+      line.milestones.push_back({12.3 + s / 1000, s, place(t[static_cast<size_t>(s)]), 0});
+    fit_chainage(1, false, plan, line);
+    double worst = 0;  // as a share of the goal's bound
+    for (size_t i = 1; i < line.milestones.size(); ++i) {
+      const Milestone &a = line.milestones[i - 1], &b = line.milestones[i];
+      const double run = b.plan_position - a.plan_position;
+      const double stretch = synthetic::plan_length(plan, a.plan_position, b.plan_position) / run;
+      const double km_run = (b.km - a.km) * 1000;
+      const double beyond = std::abs((b.shown_km - a.shown_km) * 1000 * stretch - km_run);
+      worst = std::max(worst, beyond / std::max(5.0, 0.002 * km_run));
+    }
+    return worst;
+  };
+  m.chainage_error = beyond_stretch(500, 1000) * 5;  // the bound is 5 m over a kilometre
+  m.chainage_sparse = beyond_stretch(2300, 4700);
   // Curves found, radii and classes.
   int big = 0, found = 0, nearest = 0, judged = 0;
   std::vector<double> excess;
@@ -179,16 +220,16 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
   const synthetic::Alignment textbook = synthetic::lay(synthetic::textbook());
   const synthetic::Alignment real =
       synthetic::lay(synthetic::from_profile(IMPORT_DATA_PATH "/CH_StGallen_Wil.json"));
-  std::printf("%-40s %4s %6s %6s %6s %7s %7s %6s %6s %7s\n", "case", "seed", "dev m", "stat m",
-              "found", "exc med", "exc p90", "class", "lines", "chain m");
+  std::printf("%-40s %4s %6s %6s %6s %7s %7s %6s %6s %7s %7s\n", "case", "seed", "dev m", "stat m",
+              "found", "exc med", "exc p90", "class", "lines", "chain m", "sparse");
   for (const Case& c : cases) {
     const synthetic::Alignment& truth = c.real_profile ? real : textbook;
     for (const unsigned seed : seeds) {
       const PlanFit fit = fit_plan(synthetic::sample(truth, c.spacing, c.sigma, seed));
       const Measures m = measure(truth, fit);
-      std::printf("%-40s %4u %6.1f %6.1f %6.2f %7.1f %7.1f %6.2f %6.2f %7.1f\n", c.name, seed,
+      std::printf("%-40s %4u %6.1f %6.1f %6.2f %7.1f %7.1f %6.2f %6.2f %7.1f %7.2f\n", c.name, seed,
                   m.max_deviation, m.station_deviation, m.found, m.excess_median, m.excess_p90,
-                  m.nearest_class, m.lines_per_curve, m.chainage_error);
+                  m.nearest_class, m.lines_per_curve, m.chainage_error, m.chainage_sparse);
       // The goals, for noise up to 1 m; beyond, the figures are held.
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       const bool goal = c.sigma <= 1;
@@ -196,7 +237,6 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
       EXPECT_LE(m.station_deviation, goal ? 10 : 45);
       EXPECT_LE(m.excess_median, goal ? 5 : 30);
       EXPECT_LE(m.lines_per_curve, goal ? 2 : 4.5);
-      EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 15 : 6) : 50);
       // Held where the goal is not reached yet on every draw (on the real
       // profile: short curves of a few degrees, curves of one side close
       // together fitted as one bend, the bend at the line's start; see
@@ -204,6 +244,12 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
       EXPECT_GE(m.found, c.real_profile ? 0.92 : (goal ? 0.95 : 0.9));
       EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 60 : 200) : (goal ? 10 : 200));
       EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.4) : (goal ? 0.85 : 0.4));
+      // The goal (5 m over a kilometre) is met on the textbook line; on the
+      // real profile's curves the plan's own length over a kilometre is off
+      // by up to 12 m on some draws (its arcs are of the classes' radii:
+      // most over the 96 degrees of 340 m at 28.5 km), held here.
+      EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 12 : 5) : 200);
+      EXPECT_LE(m.chainage_sparse, goal ? 1 : 2.5);
     }
   }
 }
@@ -212,91 +258,267 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
 
 namespace {
 
-// The gradient profile of a real line (position, per mille), as elevations
-// every 50 m, with normal errors of sigma metres; the gradients fitted
-// against the true ones, metre by metre and over every kilometre.
-struct GradientMeasures {
-  double rms = 0;       // per mille
-  double worst_km = 0;  // per mille, the mean gradient over a kilometre
+// A count that is 0 where the line begins: a definition of 0 at position 0
+// is all zeros, which the description reads as no definition (and three of
+// them as no chainage at all). It is written from 50 m, as is the chainage
+// from 0 of a line without milestones; the other definitions continue it.
+TEST(ImportFit, AChainageFromKmZeroAtTheStartIsWrittenFrom50m) {
+  struct Case {
+    const char* name;
+    std::vector<double> at;  // milestones: plan positions, km = position / 1000
+  };
+  const Case cases[] = {{"milestones every kilometre", {1000, 2000, 3000, 4000}},
+                        {"one milestone", {2500}},
+                        {"no milestones", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportedLine line;
+    line.length = 5000;
+    for (double p : c.at) line.milestones.push_back({p / 1000, p, p, 0});
+    fit_chainage(1, c.at.empty(), {}, line);
+    ASSERT_EQ(line.chainages.size(), 3u);
+    const std::vector<Chainage> expected = {{50, 50, false}, {100, 100, false}, {0, 0, false}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(line.chainages[i].start, expected[i].start) << i;
+      EXPECT_EQ(line.chainages[i].value, expected[i].value) << i;
+      EXPECT_EQ(line.chainages[i].falling, expected[i].falling) << i;
+    }
+    for (const Milestone& m : line.milestones) EXPECT_DOUBLE_EQ(m.shown_km, m.km);
+  }
+}
+
+// The gradient profile of a real line (position, per mille), every metre,
+// and its heights.
+struct Profile {
+  std::vector<double> truth;    // per mille at each metre
+  std::vector<double> height;   // metres
+  std::vector<double> changes;  // metres, where a section begins
 };
 
-// correlation: metres over which the errors hang together (0: each sample's
-// own).
-GradientMeasures measure_gradients(double sigma, double correlation, unsigned seed) {
-  std::ifstream in(IMPORT_DATA_PATH "/CH_Fribourg_Bern.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto doc = nlohmann::json::parse(text.str());
-  std::vector<std::pair<double, double>> profile;
-  for (const auto& v : doc["gradients"]["values"])
-    profile.push_back({v[0].get<double>(), v[1].get<double>()});
-  const auto length = static_cast<size_t>(doc["stops"]["values"].back().get<double>());
-  std::vector<double> truth(length + 1);  // per mille at each metre
-  std::vector<double> height(length + 1, 0);
-  size_t k = 0;
-  for (size_t s = 0; s <= length; ++s) {
-    while (k + 1 < profile.size() && profile[k + 1].first <= static_cast<double>(s)) ++k;
-    truth[s] = profile[k].second;
-    if (s > 0) height[s] = height[s - 1] + truth[s] / 1000;
-  }
+const Profile& fribourg_bern() {
+  static const Profile profile = [] {
+    std::ifstream in(IMPORT_DATA_PATH "/CH_Fribourg_Bern.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto doc = nlohmann::json::parse(text.str());
+    std::vector<std::pair<double, double>> sections;
+    for (const auto& v : doc["gradients"]["values"])
+      sections.push_back({v[0].get<double>(), v[1].get<double>()});
+    const auto length = static_cast<size_t>(doc["stops"]["values"].back().get<double>());
+    Profile p;
+    p.truth.resize(length + 1);
+    p.height.assign(length + 1, 0);
+    size_t k = 0;
+    for (size_t s = 0; s <= length; ++s) {
+      while (k + 1 < sections.size() && sections[k + 1].first <= static_cast<double>(s)) ++k;
+      p.truth[s] = sections[k].second;
+      if (s > 0) p.height[s] = p.height[s - 1] + p.truth[s] / 1000;
+    }
+    for (const auto& section : sections) p.changes.push_back(section.first);
+    return p;
+  }();
+  return profile;
+}
+
+// The elevations as the import takes them, every `every` metres of the
+// plan: from a source sampled every `spacing` metres (a GPX track's points,
+// a raster's grid), each with a normal error of sigma metres (correlated
+// over `correlation` metres, 0: each its own), interpolated.
+std::vector<ElevationSample> cell_elevations(const Profile& p, double sigma, double correlation,
+                                             double spacing, unsigned seed, double every = 50) {
+  const auto length = static_cast<double>(p.height.size() - 1);
   std::mt19937 random(seed);
   std::normal_distribution<double> noise(0, sigma);
-  std::vector<ElevationSample> samples;
-  const double rho = correlation > 0 ? std::exp(-50 / correlation) : 0;
+  const double rho = correlation > 0 ? std::exp(-spacing / correlation) : 0;
+  std::vector<double> source;
   double error = noise(random);
-  for (size_t s = 0; s <= length; s += 50) {
-    samples.push_back({height[s] + error, false});
+  for (double s = 0; s <= length + spacing; s += spacing) {
+    source.push_back(p.height[static_cast<size_t>(std::min(s, length))] + error);
     error = rho * error + std::sqrt(1 - rho * rho) * noise(random);
   }
-  GradientOptions options;
-  options.sample_error = sigma;
-  const std::vector<GradientSection> sections = fit_gradients(samples, options);
-  std::vector<double> fitted(length + 1, 0);
-  for (const GradientSection& g : sections) {
-    for (auto s = static_cast<size_t>(g.from);
-         s <= std::min<size_t>(length, static_cast<size_t>(g.to)); ++s)
-      fitted[s] = g.per_mille;
+  std::vector<ElevationSample> samples;
+  for (double s = 0; s <= length; s += every) {
+    const auto i = static_cast<size_t>(s / spacing);
+    const double f = s / spacing - static_cast<double>(i);
+    samples.push_back({source[i] + f * (source[i + 1] - source[i]), false});
   }
+  return samples;
+}
+
+// The gradients fitted against the true ones: metre by metre, and as the
+// mean gradient over every kilometre (windows every 50 m): its worst and
+// its RMS.
+struct GradientMeasures {
+  double rms = 0;       // per mille, metre by metre
+  double worst_km = 0;  // per mille, the mean gradient over a kilometre
+  double km_rms = 0;    // per mille, RMS over the kilometres of that mean's error
+};
+
+GradientMeasures score(const Profile& p, const std::vector<double>& fitted) {
+  const size_t length = p.truth.size() - 1;
   GradientMeasures m;
   double sum = 0;
-  for (size_t s = 0; s <= length; ++s) sum += (fitted[s] - truth[s]) * (fitted[s] - truth[s]);
+  for (size_t s = 0; s <= length; ++s) sum += std::pow(fitted[s] - p.truth[s], 2);
   m.rms = std::sqrt(sum / static_cast<double>(length + 1));
+  double km_sum = 0;
+  int windows = 0;
   for (size_t s = 0; s + 1000 <= length; s += 50) {
     double a = 0, b = 0;
-    for (size_t i = s; i < s + 1000; ++i) a += fitted[i], b += truth[i];
+    for (size_t i = s; i < s + 1000; ++i) a += fitted[i], b += p.truth[i];
     m.worst_km = std::max(m.worst_km, std::abs(a - b) / 1000);
+    km_sum += std::pow((a - b) / 1000, 2), ++windows;
   }
+  m.km_rms = std::sqrt(km_sum / windows);
   return m;
 }
 
+GradientMeasures measure_gradients(const std::vector<ElevationSample>& samples, double sigma,
+                                   GradientOptions options = {}) {
+  const Profile& p = fribourg_bern();
+  options.sample_error = sigma;
+  const std::vector<GradientSection> sections = fit_gradients(samples, options);
+  std::vector<double> fitted(p.truth.size(), 0);
+  for (const GradientSection& g : sections) {
+    for (auto s = static_cast<size_t>(g.from);
+         s <= std::min(p.truth.size() - 1, static_cast<size_t>(g.to)); ++s)
+      fitted[s] = g.per_mille;
+  }
+  return score(p, fitted);
+}
+
+// The best a segmentation can do with the true change points given (each
+// on its nearest cell): the profile fitted as one joined line bending only
+// there, least squares on the heights at the change points, solved here on
+// its own (a tridiagonal system).
+GradientMeasures at_the_true_change_points(const std::vector<ElevationSample>& samples,
+                                           double every) {
+  const Profile& p = fribourg_bern();
+  const size_t last = samples.size() - 1;
+  const auto per_cell = static_cast<size_t>(50 / every);
+  std::vector<size_t> ends = {0};
+  for (double c : p.changes) {
+    const size_t at = static_cast<size_t>(std::lround(c / 50)) * per_cell;
+    if (at > ends.back() && at < last) ends.push_back(at);
+  }
+  ends.push_back(last);
+  const size_t m = ends.size();
+  std::vector<double> diag(m, 0), off(m, 0), rhs(m, 0);
+  for (size_t c = 0; c + 1 < m; ++c) {
+    for (size_t i = ends[c]; i < ends[c + 1] + (c + 2 == m ? 1 : 0); ++i) {
+      const double f =
+          static_cast<double>(i - ends[c]) / static_cast<double>(ends[c + 1] - ends[c]);
+      const double y = *samples[i].elevation;
+      diag[c] += (1 - f) * (1 - f), diag[c + 1] += f * f, off[c] += (1 - f) * f;
+      rhs[c] += (1 - f) * y, rhs[c + 1] += f * y;
+    }
+  }
+  for (size_t i = 1; i < m; ++i) {
+    const double w = off[i - 1] / diag[i - 1];
+    diag[i] -= w * off[i - 1], rhs[i] -= w * rhs[i - 1];
+  }
+  std::vector<double> h(m);
+  h[m - 1] = rhs[m - 1] / diag[m - 1];
+  for (size_t i = m - 1; i-- > 0;) h[i] = (rhs[i] - off[i] * h[i + 1]) / diag[i];
+  std::vector<double> fitted(p.truth.size(), 0);
+  for (size_t c = 0; c + 1 < m; ++c) {
+    const double g =
+        (h[c + 1] - h[c]) / (every * static_cast<double>(ends[c + 1] - ends[c])) * 1000;
+    const auto from = static_cast<size_t>(std::lround(static_cast<double>(ends[c]) * every));
+    const auto to = static_cast<size_t>(std::lround(static_cast<double>(ends[c + 1]) * every));
+    for (size_t s = from; s <= std::min(p.truth.size() - 1, to); ++s) fitted[s] = g;
+  }
+  return score(p, fitted);
+}
+
 // The profile's sections are short (116 over 31 km, about 270 m): with
-// errors of 1 m, whether drawn every 50 m or correlated over 300 m as a
-// raster's are, a section's slope is uncertain by several per mille (a
-// least-squares slope over L metres of samples every 50 m has a standard
-// error of sqrt(600) / L^1.5, 2 per mille only from L = 500 m; the joined
-// profile fitted at the true change points misses by 4.0 per mille RMS), and
-// even exact elevations leave the change points on the 50 m of the cells.
-// The figures are printed for the report and held here.
+// errors of 1 m every 50 m, a least-squares slope over the n samples of a
+// section is uncertain by 1 / sqrt(2500 n (n^2 - 1) / 12) (about
+// sqrt(600) / L^1.5 over L metres, 2 per mille only from L = 500 m). Drawn
+// here over many error draws: the slope of each true section fitted alone
+// against that, the joined profile at the true change points, and the
+// segmentation with the import's shortest sections (300 m from a track's
+// elevations, 500 m from a raster's), metre by metre and over kilometres.
 TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
-  const GradientMeasures smooth = measure_gradients(1.0, 300, 11);
-  const GradientMeasures rough = measure_gradients(1.0, 0, 11);
-  const GradientMeasures exact = measure_gradients(0.01, 0, 11);
-  std::printf("Fribourg - Bern, errors of 1 cm: %.2f per mille RMS, %.2f at worst over a km\n",
-              exact.rms, exact.worst_km);
+  const Profile& p = fribourg_bern();
+  constexpr int draws = 20;
+  // The slope of each section alone, over the draws, against the formula:
+  // both as RMS over the metres of the profile.
+  double drawn = 0, formula = 0, metres = 0;
+  for (size_t k = 0; k + 1 < p.changes.size(); ++k) {
+    const auto a = static_cast<size_t>(std::ceil(p.changes[k] / 50));
+    const auto b = static_cast<size_t>(std::floor(p.changes[k + 1] / 50));
+    if (b < a + 2) continue;
+    const auto n = static_cast<double>(b - a + 1);
+    formula += (p.changes[k + 1] - p.changes[k]) * 12 / (2500 * n * (n * n - 1)) * 1e6;
+    metres += p.changes[k + 1] - p.changes[k];
+  }
+  for (unsigned seed = 1; seed <= draws; ++seed) {
+    const std::vector<ElevationSample> samples = cell_elevations(p, 1, 0, 50, seed);
+    for (size_t k = 0; k + 1 < p.changes.size(); ++k) {
+      const auto a = static_cast<size_t>(std::ceil(p.changes[k] / 50));
+      const auto b = static_cast<size_t>(std::floor(p.changes[k + 1] / 50));
+      if (b < a + 2) continue;
+      double sx = 0, sy = 0, sxx = 0, sxy = 0;
+      const auto n = static_cast<double>(b - a + 1);
+      for (size_t i = a; i <= b; ++i) {
+        const double x = 50.0 * static_cast<double>(i), y = *samples[i].elevation;
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
+      }
+      const double slope = (sxy - sx * sy / n) / (sxx - sx * sx / n) * 1000;
+      drawn += (p.changes[k + 1] - p.changes[k]) * std::pow(slope - p.truth[50 * a + 1], 2);
+    }
+  }
+  const double alone_drawn = std::sqrt(drawn / draws / metres);
+  const double alone_formula = std::sqrt(formula / metres);
   std::printf(
-      "Fribourg - Bern, errors of 1 m correlated over 300 m: %.2f per mille RMS, %.2f at worst "
-      "over a km\n",
-      smooth.rms, smooth.worst_km);
-  std::printf(
-      "Fribourg - Bern, errors of 1 m drawn every 50 m: %.2f per mille RMS, %.2f at worst over a "
-      "km\n",
-      rough.rms, rough.worst_km);
-  EXPECT_LE(exact.rms, 1.5);
-  EXPECT_LE(exact.worst_km, 1.0);
-  EXPECT_LE(smooth.rms, 4.5);
-  EXPECT_LE(smooth.worst_km, 5.0);
-  EXPECT_LE(rough.rms, 4.0);
-  EXPECT_LE(rough.worst_km, 3.0);  // the goal
+      "Fribourg - Bern, each section's slope alone from errors of 1 m every 50 m: %.2f per mille "
+      "RMS over %d draws, %.2f by the standard error\n",
+      alone_drawn, draws, alone_formula);
+  EXPECT_NEAR(alone_drawn, alone_formula, 0.1 * alone_formula);
+
+  struct Source {
+    const char* name;
+    double sigma, correlation, spacing;
+    double every;  // metres between the samples the import takes
+    int32_t min_section;
+    bool from_scatter;             // the error taken from the elevations' scatter, else sigma given
+    double rms, worst_km, km_rms;  // held: the largest over the draws
+  };
+  const Source sources[] = {
+      {"errors of 1 cm every 50 m", 0.01, 0, 50, 50, 150, false, 1.5, 1.0, 0.5},
+      {"errors of 1 m every 50 m", 1, 0, 50, 50, 300, false, 3.7, 3.5, 1.2},
+      {"errors of 1 m every 50 m correlated over 300 m", 1, 300, 50, 50, 500, false, 4.3, 5.0, 2.0},
+      // The error taken from the track's own scatter, as the import does.
+      {"a GPX track every 20 m, errors of 1 m", 1, 0, 20, 10, 300, true, 3.5, 3.0, 1.0},
+      {"an SRTM 1\" raster every 30 m, errors of 1 m correlated over 300 m", 1, 300, 30, 50, 500,
+       false, 4.3, 5.0, 2.0},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    double rms = 0, km_rms = 0, worst_km = 0, oracle = 0, most_rms = 0, most_km_rms = 0;
+    for (unsigned seed = 1; seed <= draws; ++seed) {
+      const std::vector<ElevationSample> samples =
+          cell_elevations(p, source.sigma, source.correlation, source.spacing, seed, source.every);
+      GradientOptions options;
+      options.min_section = source.min_section;
+      options.sample_spacing = source.every;
+      options.source_spacing = source.spacing;
+      const GradientMeasures m =
+          measure_gradients(samples, source.from_scatter ? 0 : source.sigma, options);
+      rms += m.rms * m.rms, km_rms += m.km_rms * m.km_rms;
+      worst_km = std::max(worst_km, m.worst_km);
+      most_rms = std::max(most_rms, m.rms), most_km_rms = std::max(most_km_rms, m.km_rms);
+      oracle += std::pow(at_the_true_change_points(samples, source.every).rms, 2);
+    }
+    std::printf(
+        "Fribourg - Bern, %s: %.2f per mille RMS metre by metre (%.2f at the true change "
+        "points), over a kilometre %.2f RMS and %.2f at worst (%d draws)\n",
+        source.name, std::sqrt(rms / draws), std::sqrt(oracle / draws), std::sqrt(km_rms / draws),
+        worst_km, draws);
+    EXPECT_LE(most_rms, source.rms);
+    EXPECT_LE(worst_km, source.worst_km);
+    EXPECT_LE(most_km_rms, source.km_rms);
+  }
 }
 
 }  // namespace

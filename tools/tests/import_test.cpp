@@ -10,12 +10,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tools/compiled/chainage.h"
+#include "tools/description/compile_run.h"
+#include "tools/description/scenario_folder.h"
+#include "tools/import/curve_fit.h"
 #include "tools/system/file_io.h"
 #include "tools/system/temp_folder.h"
 #include "tools/tests/synthetic_alignment.h"
@@ -312,6 +319,67 @@ TEST(Import, AGpxTrackAloneIsALineWithItsGradients) {
   EXPECT_NE(no_heights.out.find("gradients: no elevations"), std::string::npos) << no_heights.out;
 }
 
+// The gradient profile of Fribourg - Bern as a GPX track: a straight line
+// with a point every 20 m, its elevations with normal errors of 1 m. The
+// import takes the track's elevations every 10 m, their error from their
+// own scatter, and writes gradients that follow the real ones as the fit's
+// own tests measure (tools/tests/import_fit_test.cpp).
+TEST(Import, TheGradientsOfARealProfileFromAGpxTrackWithErrorsOfOneMetre) {
+  const json doc = json::parse(read_file(data + "/CH_Fribourg_Bern.json"));
+  std::vector<std::pair<double, double>> sections;
+  for (const json& v : doc["gradients"]["values"])
+    sections.push_back({v[0].get<double>(), v[1].get<double>()});
+  const auto length = static_cast<size_t>(doc["stops"]["values"].back().get<double>());
+  std::vector<double> truth(length + 1), height(length + 1, 0);
+  for (size_t s = 0, k = 0; s <= length; ++s) {
+    while (k + 1 < sections.size() && sections[k + 1].first <= static_cast<double>(s)) ++k;
+    truth[s] = sections[k].second;
+    if (s > 0) height[s] = height[s - 1] + truth[s] / 1000;
+  }
+  std::mt19937 random(5);
+  std::normal_distribution<double> error(0, 1);
+  std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
+  for (size_t s = 0; s <= length; s += 20) {
+    char point[128];
+    std::snprintf(point, sizeof point, "<trkpt lat=\"%.7f\" lon=\"7.1\"><ele>%.2f</ele></trkpt>\n",
+                  46.8 + static_cast<double>(s) / 111195.0, 500 + height[s] + error(random));
+    gpx += point;
+  }
+  gpx += "</trkseg></trk></gpx>\n";
+  TempFolder root;
+  write_plain_file(root / "profile.gpx", gpx);
+  const std::string out = root / "Profilo";
+  const auto run = run_scenario({"import", "--gpx", root / "profile.gpx", "--route", "Profilo",
+                                 "--train", "T1", "--json", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json report = json::parse(run.out);
+  // The scatter of points 20 m apart, each with its own error of 1 m,
+  // taken at every 10 m between them.
+  EXPECT_GT(report["elevation_error_m"].get<double>(), 0.4);
+  EXPECT_LT(report["elevation_error_m"].get<double>(), 1.2);
+  std::vector<double> written(length + 1, 0);
+  std::istringstream in(read_file(out + "/Profilo_linea.txt"));
+  for (std::string text; std::getline(in, text);) {
+    int position = 0, per_mille = 0;
+    if (std::sscanf(text.c_str(), "pendenza, %d, %d", &position, &per_mille) != 2) continue;
+    EXPECT_EQ(position % 50, 0) << text;
+    for (size_t s = static_cast<size_t>(position); s <= length; ++s) written[s] = per_mille;
+  }
+  double squares = 0, worst_km = 0;
+  for (size_t s = 0; s <= length; ++s) squares += std::pow(written[s] - truth[s], 2);
+  for (size_t s = 0; s + 1000 <= length; s += 50) {
+    double a = 0, b = 0;
+    for (size_t i = s; i < s + 1000; ++i) a += written[i], b += truth[i];
+    worst_km = std::max(worst_km, std::abs(a - b) / 1000);
+  }
+  const double rms = std::sqrt(squares / static_cast<double>(length + 1));
+  std::printf("Fribourg - Bern from a GPX track: %.2f per mille RMS, %.2f at worst over a km\n",
+              rms, worst_km);
+  EXPECT_LE(rms, 3.5);
+  EXPECT_LE(worst_km, 3.5);
+  EXPECT_EQ(run_scenario({"check", "--strict", out}).status, 0);
+}
+
 TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
   Written w;
   write_plain_file(w.root / "short.hgt", std::string(1000, '\0'));
@@ -362,35 +430,29 @@ TEST(Import, RefusalsSayWhatIsWrongWhereAndHowToMendIt) {
   }
 }
 
-// The chainage that the written definitions show at a position, by the
-// description's rule: the definition with the greatest start at or before
-// it, rising or falling from its value there.
-double shown_by_definitions(const std::string& description, double position) {
+// The plan the written curves lay, a point per metre of position.
+std::vector<PlanePoint> plan_of(const std::string& description, int32_t last) {
   std::istringstream in(description);
-  std::string text;
-  double best_start = -1, shown = 0;
-  while (std::getline(in, text)) {
-    int start = 0, value = 0, falling = 0;
-    char name[8];
-    if (std::sscanf(text.c_str(), "progressiva chilometrica %7[a-z], %d, %d, %d", name, &start,
-                    &value, &falling) != 4)
-      continue;
-    if (start == 0 && value == 0 && falling == 0) continue;
-    if (start > position || start <= best_start) continue;
-    best_start = start;
-    shown = falling ? value - (position - start) : value + (position - start);
+  std::vector<CurveLine> curves;
+  for (std::string text; std::getline(in, text);) {
+    char side = 0;
+    int cls = 0, position = 0, length = 0;
+    if (std::sscanf(text.c_str(), "curva%c%d, %d, %d", &side, &cls, &position, &length) == 4)
+      curves.push_back({position, length, cls, side == 's'});
   }
-  return shown;
+  return rebuild_plan(curves, last);
 }
 
 // Milestones along synthetic lines laid out as OpenStreetMap has them (ways
-// with vertices about 55 m apart, 0.5 m of noise): a kilometre count that
-// jumps between two pieces and falls in the second, one that falls
-// throughout, and a jump on the curves of a real line. The definitions
-// written show each milestone's km as the report says, a definition starts
-// at each jump, each runs as the milestones do; between two milestones under
-// one definition the chainage runs within 5 m or 0.2 % of the milestones'
-// own beyond the plan's stretch over them.
+// with vertices about 55 m apart, 0.5 m of noise), every kilometre and
+// sparse: a kilometre count that jumps between two pieces and falls in the
+// second, one that falls throughout, one that rises from km 0 at the start,
+// a jump on the curves of a real line, and small jumps. The definitions written show
+// each milestone's km as the report says, a definition starts at each jump
+// and nowhere else, each runs as its milestones do; between two milestones
+// under one definition the km shown, the plan's own stretch over them
+// allowed for (its ground metres per metre of position, from the curves
+// written), are within 5 m or 0.2 % of the milestones' own.
 TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
   struct Case {
     const char* name;
@@ -398,11 +460,25 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     double km_at_start, km_after_jump;
     bool falls_after_jump;
     bool real_profile;  // the curvature of St. Gallen - Wil, else the textbook line
+    double every;       // metres between milestones
   };
   const Case cases[] = {
-      {"rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false},
-      {"falling throughout", 0, 90.4, 0, false, false},
-      {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true}};
+      {"rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 1000},
+      {"falling throughout", 0, 90.4, 0, false, false, 1000},
+      // The line begins at the stop Alfa, 300 m along the way, and the count
+      // is 0 some 30 m after it: the plan, short of the track by about that
+      // over the milestones, is fitted with km 0 at the start (a definition
+      // of 0 at 0, which would read as none).
+      {"rising from km 0 at the start", -1, -0.33, 0, false, false, 1000},
+      {"sparse, rising, then a jump to a falling count", 14500, 3.2, 61.0, true, false, 4700},
+      {"St. Gallen - Wil, rising, then a jump to a higher count", 11500, 65.3, 80.0, false, true,
+       1000},
+      {"St. Gallen - Wil, sparse, falling", 0, 40.0, 0, false, true, 3700},
+      // Small jumps, as where a line was rebuilt shorter or longer: 150 m
+      // between milestones 4.7 km apart (3 % of their run, less than a
+      // curvy line's stretch), 60 m between milestones a kilometre apart.
+      {"sparse, rising, a jump of 150 m", 14500, 3.2, 17.85, false, false, 4700},
+      {"St. Gallen - Wil, rising, a jump of 60 m", 8200, 65.3, 73.56, false, true, 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const synthetic::Alignment truth =
@@ -420,6 +496,7 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     }
     const std::vector<PlanePoint> vertices = synthetic::sample(truth, 55, 0.5, 36);
     auto km_of = [&](double s) {
+      if (c.jump_at < 0) return c.km_at_start + s / 1000;
       if (c.jump_at == 0) return c.km_at_start - s / 1000;
       if (s < c.jump_at) return c.km_at_start + s / 1000;
       return c.km_after_jump + (c.falls_after_jump ? -1 : 1) * (s - c.jump_at) / 1000;
@@ -439,8 +516,8 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     point(dense[300], {{"railway", "stop"}, {"name", "Alfa"}});
     point(dense[dense.size() - 300], {{"railway", "stop"}, {"name", "Beta"}});
     std::vector<double> milestone_s;
-    for (size_t i = 0; i < dense.size(); ++i) {
-      if (i < 500 || i + 500 > dense.size() || (i - 500) % 1000 != 0) continue;
+    const auto every = static_cast<size_t>(c.every);
+    for (size_t i = 500; i + 500 <= dense.size(); i += every) {
       char km[32];
       const double k = km_of(along[i]);
       // Both ways of writing a position: "12.345" and "12+345".
@@ -463,14 +540,23 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
     const json& ms = report["milestones"];
     ASSERT_EQ(ms.size(), milestone_s.size());
     const json& definitions = report["chainage_definitions"];
-    ASSERT_GE(definitions.size(), c.jump_at > 0 ? 2u : 1u);
-    ASSERT_LE(definitions.size(), 3u);
+    ASSERT_EQ(definitions.size(), c.jump_at > 0 ? 2u : 1u);
     const std::string description = read_file(out + "/Prova_linea.txt");
+    const std::unique_ptr<CompileRun> compiled_run =
+        compile_scenario(locate_scenario(out, "Prova", "T1"), false);
+    const std::vector<PlanePoint> plan =
+        plan_of(description, report["line_length_m"].get<int32_t>());
     double largest = 0, worst_beyond = 0;
+    std::vector<double> worst_metres(definitions.size(), 0);  // under each definition
     for (size_t i = 0; i < ms.size(); ++i) {
       const double position = ms[i]["position_m"];
       const double shown = ms[i]["shown_km"];
-      EXPECT_NEAR(shown_by_definitions(description, position) / 1000, shown, 0.0002) << position;
+      // What the compiled line shows there, the definitions as the package
+      // program orders them, at the metre.
+      const std::optional<int64_t> compiled =
+          chainage_at(*compiled_run->form, std::lround(position));
+      ASSERT_TRUE(compiled.has_value()) << "no chainage at " << position;
+      EXPECT_NEAR(static_cast<double>(*compiled), shown * 1000, 0.6) << position;
       largest = std::max(largest, std::abs(shown - ms[i]["km"].get<double>()) * 1000);
       // The definition each milestone falls under, and its direction.
       size_t under = 0;
@@ -486,28 +572,27 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
         if (definitions[d]["from_m"].get<double>() <= ms[i - 1]["position_m"].get<double>())
           before = d;
       }
-      if (across_jump) {
-        // The jump lies between the two: a definition starts there.
-        EXPECT_NE(before, under);
-        continue;
-      }
+      // A definition starts between two milestones where the count jumps,
+      // and nowhere else.
+      EXPECT_EQ(before != under, across_jump) << position;
+      if (across_jump) continue;
+      const double from = ms[i - 1]["position_m"];
       const double km_run =
           std::abs(ms[i]["km"].get<double>() - ms[i - 1]["km"].get<double>()) * 1000;
       const double shown_run = std::abs(shown - ms[i - 1]["shown_km"].get<double>()) * 1000;
-      const double plan_run = position - ms[i - 1]["position_m"].get<double>();
-      if (before == under) {
-        worst_beyond =
-            std::max(worst_beyond, std::abs(shown_run - km_run) - std::abs(plan_run - km_run));
-      } else {
-        // A definition that starts between them sets the chainage back on
-        // the milestones: by no more than the two differences there.
-        EXPECT_LE(std::abs(shown_run - km_run),
-                  definitions[before]["largest_difference_m"].get<double>() +
-                      definitions[under]["largest_difference_m"].get<double>() + 0.2);
-      }
+      const double stretch = synthetic::plan_length(plan, from, position) / (position - from);
+      const double beyond = std::abs(shown_run * stretch - km_run);
+      worst_beyond = std::max(worst_beyond, beyond / std::max(5.0, 0.002 * km_run));
+      worst_metres[under] = std::max(worst_metres[under], beyond);
     }
-    EXPECT_LE(worst_beyond, std::max(5.0, 0.002 * 1000));
+    // The goal; on the curves of the real line the plan's own length over a
+    // kilometre is off by up to 6.3 m (its arcs are of the classes' radii),
+    // held there.
+    EXPECT_LE(worst_beyond, c.real_profile && c.every < 2000 ? 1.4 : 1);
     EXPECT_NEAR(report["chainage_difference_m"].get<double>(), largest, 0.2);
+    // The report tells the same of each definition.
+    for (size_t d = 0; d < definitions.size(); ++d)
+      EXPECT_NEAR(definitions[d]["beyond_stretch_m"].get<double>(), worst_metres[d], 0.2) << d;
     // The stretch of each definition with two milestones or more: the plan
     // runs short of the track on the curves.
     for (const json& d : definitions) {
@@ -516,8 +601,8 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
       EXPECT_LT(d["stretch"].get<double>(), 1.001);
     }
     std::printf(
-        "%s: %zu definitions, the largest difference at a milestone %.1f m, at most %.1f m "
-        "beyond the plan's stretch between two milestones\n",
+        "%s: %zu definitions, the largest difference at a milestone %.1f m, between two "
+        "milestones at most %.2f of the bound (5 m or 0.2 %%) beyond the plan's stretch\n",
         c.name, definitions.size(), largest, worst_beyond);
     const auto check = run_scenario({"check", "--strict", out});
     EXPECT_EQ(check.status, 0) << check.out << check.err;

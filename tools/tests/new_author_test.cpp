@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,12 +84,7 @@ TEST(NewAuthor, EachMistakeIsToldAtItsLine) {
   }
 }
 
-// A second new author's scenario, written from the guide alone: a 46 km line
-// with 10 stations, 18 signals, two slowdowns and a climb through two
-// mountain stretches, clean under --strict; and 33 mistakes made in copies
-// of it, one at a time, each told at its line. A last station given the
-// first station's kind 8 is not told: the kinds are values for the
-// simulator, which the guide leaves to the author.
+// The edits that make one mistake in a copy of a fixture.
 enum class Edit { replace, insert, remove, swap };
 
 struct Mistake {
@@ -116,13 +112,62 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
-  const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
-  const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};
+// The fixture is clean under --strict, and each mistake, made alone in a
+// copy of it, is told at its line (or at one of the two lines it swaps) by a
+// diagnostic that follows from no other.
+void expect_clean_and_each_told(const std::filesystem::path& fixture, const std::string (&names)[2],
+                                std::span<const Mistake> mistakes) {
   {
     auto outcome = tool_test::run_scenario({"check", "--strict", fixture.string()});
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   }
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.what);
+    TempFolder folder;
+    std::string texts[2];
+    for (int f = 0; f < 2; ++f) texts[f] = read_file((fixture / names[f]).string());
+    std::vector<std::string> lines = lines_of(texts[m.file]);
+    const auto at = lines.begin() + (m.line - 1);
+    switch (m.edit) {
+      case Edit::replace:
+        *at = m.text;
+        break;
+      case Edit::insert:
+        lines.insert(at, m.text);
+        break;
+      case Edit::remove:
+        lines.erase(at);
+        break;
+      case Edit::swap:
+        std::iter_swap(at, at + 1);
+        break;
+    }
+    texts[m.file] = joined(lines);
+    for (int f = 0; f < 2; ++f) write_plain_file((folder / names[f]), texts[f]);
+    auto outcome = tool_test::run_scenario({"check", "--json", "--strict", folder.path()});
+    const nlohmann::json report = nlohmann::json::parse(outcome.out);
+    bool told = false;
+    for (const auto& d : report["diagnostics"]) {
+      const std::string name = std::filesystem::path(d["file"].get<std::string>()).filename();
+      const int line = d.value("line", 0);
+      told = told || (name == names[m.file] && !d.contains("follows") &&
+                      (line == m.line || (m.edit == Edit::swap && line == m.line + 1)));
+    }
+    EXPECT_TRUE(told) << (m.file == line ? "line" : "train") << " description, line " << m.line
+                      << ": not told\n"
+                      << report.dump(1);
+  }
+}
+
+// A second new author's scenario, written from the guide alone: a 46 km line
+// with 10 stations, 18 signals, two slowdowns and a climb through two
+// mountain stretches, clean under --strict; and 33 mistakes made in copies
+// of it, one at a time, each told at its line. A last station given the
+// first station's kind 8 is not told: the kinds are values for the
+// simulator, which the guide leaves to the author.
+TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
+  const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};
   const Mistake mistakes[] = {
       {line, 20, Edit::replace, "pendneza,   10000,     6", "keyword transposed: pendneza"},
       {line, 10, Edit::replace, "curvadestra3,     3000,    700",
@@ -194,42 +239,93 @@ TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
       {train, 1, Edit::replace, "\xEF\xBB\xBF- Regionale 52 Sorvana - Brenta Alta",
        "train description with a UTF-8 BOM"},
   };
-  for (const Mistake& m : mistakes) {
-    SCOPED_TRACE(m.what);
-    TempFolder folder;
-    std::string texts[2];
-    for (int f = 0; f < 2; ++f) texts[f] = read_file((fixture / names[f]).string());
-    std::vector<std::string> lines = lines_of(texts[m.file]);
-    const auto at = lines.begin() + (m.line - 1);
-    switch (m.edit) {
-      case Edit::replace:
-        *at = m.text;
-        break;
-      case Edit::insert:
-        lines.insert(at, m.text);
-        break;
-      case Edit::remove:
-        lines.erase(at);
-        break;
-      case Edit::swap:
-        std::iter_swap(at, at + 1);
-        break;
-    }
-    texts[m.file] = joined(lines);
-    for (int f = 0; f < 2; ++f) write_plain_file((folder / names[f]), texts[f]);
-    auto outcome = tool_test::run_scenario({"check", "--json", "--strict", folder.path()});
-    const nlohmann::json report = nlohmann::json::parse(outcome.out);
-    bool told = false;
-    for (const auto& d : report["diagnostics"]) {
-      const std::string name = std::filesystem::path(d["file"].get<std::string>()).filename();
-      const int line = d.value("line", 0);
-      told = told || (name == names[m.file] && !d.contains("follows") &&
-                      (line == m.line || (m.edit == Edit::swap && line == m.line + 1)));
-    }
-    EXPECT_TRUE(told) << (m.file == line ? "line" : "train") << " description, line " << m.line
-                      << ": not told\n"
-                      << report.dump(1);
-  }
+  expect_clean_and_each_told(fixture, names, mistakes);
+}
+
+// A third new author's scenario, a fast main line through a plain written
+// from the guide alone: 62 km, 10 stations (a junction and a signal box among
+// them), 25 signals, two slowdowns, eight curves of classes 1 to 3, seven
+// speed boards of three categories and three sign boards with their
+// chainages; and the mistakes made in copies of it that are told at their
+// line. Four are not: a gradient of -20 for -2 per mille, which a railway
+// has; a speed board moved onto the sign board's cell, told at the sign
+// board, which names it (either line may be the one moved); a stopping
+// station given the junction kind 25, and an abatement point at 5,850 m for
+// 58,500 m, both values the guide leaves to the author.
+TEST(NewAuthor, AThirdScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::filesystem::path fixture = THIRD_AUTHOR_PATH;
+  const std::string names[] = {"Valdena_Porto_linea.txt", "Valdena_Porto_R2261-.txt"};
+  const Mistake mistakes[] = {
+      {line, 4, Edit::replace, "lunghezza percorso,   6200",
+       "line length with a digit lost (62000 -> 6200)"},
+      {line, 5, Edit::replace, "progressiva chilometrica uno,        0,    18300,   1",
+       "chainage direction copied from the guide (1, falling) for a rising chainage"},
+      {line, 11, Edit::replace, "ripetizione segnali 9 codici,   1000,   610000",
+       "repetition end with an extra zero"},
+      {line, 14, Edit::replace, "curvas2,      9800,   12000", "curve length with an extra zero"},
+      {line, 16, Edit::replace, "curvas8,     24500,    900",
+       "curve class typed 8 (no such class)"},
+      {line, 17, Edit::replace, "curvad2,      1400,  31000",
+       "curve position and length in each other's places"},
+      {line, 19, Edit::replace, "curvd3,     47800,    700", "keyword typo curvd3"},
+      {line, 23, Edit::replace, "pendenza,     6000,     0.2",
+       "gradient in percent (0.2 %) for 2 per mille"},
+      {line, 25, Edit::replace, "pendenza,     2200,     3",
+       "gradient position with a digit lost (22000 -> 2200)"},
+      {line, 31, Edit::replace, "montagna,    20000,     2900,    2",
+       "mountain end with a digit lost"},
+      {line, 32, Edit::replace, "montagna,    22000,    36000,   12",
+       "mountain line left over from the guide example"},
+      {line, 34, Edit::replace,
+       "indicatori_vmax,        0,   140,  150,  160,  0,   140,  150,  160,  0",
+       "first speed board at 0 m"},
+      {line, 36, Edit::replace,
+       "indicatori_vmax,    20400,   100,  110,  120,  0,   100,  110,  210,  0",
+       "right-hand rank c speed transposed 120 -> 210"},
+      {line, 38, Edit::replace,
+       "indicatori_vmax,    39000,   140,  130,  120,  0,   140,  130,  120,  0",
+       "speed board ranks written in reverse order (a fastest)"},
+      {line, 40, Edit::replace,
+       "indicatori_vmax,     59.5,    90,   95,  100,  0,    90,   95,  100,  0",
+       "speed board position in km"},
+      {line, 42, Edit::replace,
+       "cartello_indicatore,    10000,   (PASSAGGIO A LIVELLO, KM 28 + 300 )",
+       "sign-board text with a comma, unquoted"},
+      {line, 44, Edit::replace, "cartello_indicatore,    68300,   (PONTE SUL FIUME)(KM 68 + 300 )",
+       "sign board placed at its chainage instead of its position"},
+      {train, 4, Edit::replace, "percentuale massa frenata,   12",
+       "braked mass with a digit lost (120 -> 12)"},
+      {train, 6, Edit::replace, "orologio,   7:25:00", "clock written with colons"},
+      {train, 9, Edit::replace, "aderenza,    35000,    0.85",
+       "adhesion as a fraction, not a percentage"},
+      {train, 12, Edit::swap, "", "speed-limit lines swapped"},
+      {train, 16, Edit::replace,
+       "stazione,     7000,  12,  450,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7, 35, 30,  CASALNUOVO",
+       "station zone 450 (not a multiple of 100)"},
+      {train, 17, Edit::insert,
+       "stazione,     7000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7, 35, 30,  CASALNUOVO",
+       "station line pasted twice"},
+      {train, 19, Edit::replace,
+       "stazione,    26500,  22,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 49, 30,  MONTORSO",
+       "timetable hour typed 8 for 7"},
+      {train, 26, Edit::replace, "rallentamento,   29000,  800,    80,   1,   1,   0",
+       "slowdown speed and length swapped"},
+      {train, 32, Edit::replace, "segnale,     6900,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "entry signal typed 6900 for 6300, inside the station zone"},
+      {train, 1, Edit::replace, "\xEF\xBB\xBF- Regionale veloce 2261 Valdena Centrale - Porto",
+       "train description saved with a UTF-8 byte order mark"},
+      {train, 22, Edit::replace,
+       "stazione,    47500,  26,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8,  0,  6,  LE FORNACI",
+       "timetable minutes and seconds swapped"},
+      {train, 24, Edit::replace,
+       "stazione,    65100,   2,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 17,  0,  PORTO",
+       "last station position transposed 61500 -> 65100"},
+      {train, 27, Edit::replace, "rallentamento,   45000,   60, 45600,   1,   1,   0",
+       "slowdown end written for its length"},
+      {train, 45, Edit::replace, "segnale,     3680,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal position with a digit lost (36800 -> 3680)"},
+  };
+  expect_clean_and_each_told(fixture, names, mistakes);
 }
 
 }  // namespace

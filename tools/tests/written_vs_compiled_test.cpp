@@ -66,7 +66,10 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "comment-with-comma",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
-                                        "repetition-codes"};
+                                        "repetition-codes",
+                                        "category-speeds",
+                                        "signal-in-station-zone",
+                                        "sign-board-chainage"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -205,6 +208,26 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
            "segnale, 3050, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
        true, 6, 10},
+      // A board's speeds falling from category a to b, and one rising by 70 km/h to c.
+      {"category-speeds", "indicatori_vmax, 1000, 100, 90, 110, 0, 100, 110, 120, 0\r\n", T, false,
+       4, 29},
+      {"category-speeds", "indicatori_vmax, 1000, 100, 110, 120, 0, 100, 110, 180, 0\r\n", T, false,
+       4, 52},
+      // A signal 300 m before the stopping point of B, whose zone runs from 2,800 m.
+      {"signal-in-station-zone", "",
+       T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
+           "segnale, 2850, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 6, 10},
+      // An hour mistyped: 10:15 between 9:10 and 9:20, told at its own station; and at the
+      // first timed station, before two that keep their order.
+      {"times-backwards", "",
+       T + station(500, "9,10,0, ", "A") + station(1500, "10,15,0, ", "B") +
+           station(2500, "9,20,0, ", "C") + station(3500, "9,25,0, ", "D"),
+       true, 5, 49},
+      {"times-backwards", "",
+       T + station(500, "10,10,0, ", "A") + station(1500, "9,15,0, ", "B") +
+           station(2500, "9,20,0, ", "C"),
+       true, 4, 48},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
@@ -597,6 +620,102 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
                                 end);
   auto report = check(folder.path());
   EXPECT_EQ(warnings_of_these_kinds(report), std::vector<std::string>{}) << report.dump(1);
+}
+
+// The general section's positions past the line's end: a signal repetition
+// that ends beyond it, a chainage that starts beyond it; a repetition end of
+// 0 (none) and one at the line's end are as meant.
+TEST(WrittenVsCompiled, TheGeneralSectionsPositionsPastTheLineEndAreToldAtTheirField) {
+  const auto beyond = [](const std::string& general) {
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(),
+                              "[generale]\r\nlunghezza percorso, 5000\r\n" + general + end,
+                              base_train + end);
+    std::vector<std::pair<int, int>> found;
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "beyond-line-end") found.emplace_back(d["line"], d["column"]);
+    }
+    return found;
+  };
+  using Found = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(beyond("ripetizione segnali 4 codici, 1000, 40000\r\n"), (Found{{3, 37}}));
+  EXPECT_EQ(beyond("ripetizione segnali 4 codici, 6000, 0\r\n"), (Found{{3, 31}}));
+  EXPECT_EQ(beyond("progressiva chilometrica uno, 7000, 2000, 0\r\n"), (Found{{3, 31}}));
+  EXPECT_EQ(beyond("ripetizione segnali 4 codici, 1000, 0\r\n"), Found{});
+  EXPECT_EQ(beyond("ripetizione segnali 4 codici, 1000, 5000\r\n"), Found{});
+}
+
+// The sign boards' chainages against the definitions: a board far off is
+// told at its text; every board of a definition off, in the way the other
+// direction would mend, at the definition's direction; a board within
+// 1,000 m of its chainage, or a text without one, not at all.
+TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
+  const auto told = [](const std::string& direction, const std::string& boards) {
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(),
+                              "[generale]\r\nlunghezza percorso, 20000\r\n"
+                              "progressiva chilometrica uno, 0, 30000, " +
+                                  direction + "\r\n[cartelli]\r\n" + boards + end,
+                              base_train + end);
+    std::vector<std::string> found;
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] != "sign-board-chainage") continue;
+      found.push_back(std::to_string(d["line"].get<int>()) + ":" +
+                      std::to_string(d["column"].get<int>()) + " " +
+                      d["message"].get<std::string>());
+    }
+    return found;
+  };
+  const std::string rising =
+      "cartello_indicatore, 2000, (PONTE)(KM 32 + 000 )\r\n"
+      "cartello_indicatore, 9000, \"(BIVIO, KM 39 + 400 )\"\r\n";
+  EXPECT_EQ(told("0", rising), std::vector<std::string>{});
+  const auto direction = told("1", rising);
+  ASSERT_EQ(direction.size(), 1u);
+  EXPECT_TRUE(direction[0].starts_with("3:41 this chainage falls as the train advances"))
+      << direction[0];
+  EXPECT_NE(direction[0].find("write direction 0"), std::string::npos) << direction[0];
+  const auto one_off =
+      told("0", rising + "cartello_indicatore, 12000, (GALLERIA)(KM 52 + 000 )\r\n");
+  ASSERT_EQ(one_off.size(), 1u);
+  EXPECT_EQ(one_off[0],
+            "7:29 this sign board at 12,000 m shows km 52 + 000, but the chainage there is km 42 "
+            "+ 000 (the chainage definition on line 3), and it is km 52 + 000 at 22,000 m: is the "
+            "board's position or its text mistyped?");
+  EXPECT_EQ(told("0",
+                 "cartello_indicatore, 2000, (PONTE)(KM 32 + 900 )\r\n"
+                 "cartello_indicatore, 3000, (PONTE)(KM 40)\r\n"),
+            std::vector<std::string>{});
+}
+
+// A fraction where whole numbers are written asks whether it is the value in
+// the unit an author may mistake for the field's, when that fits its range.
+TEST(WrittenVsCompiled, AFractionAsksForTheUnitItMayBeWrittenIn) {
+  const auto message = [](const std::string& line, const std::string& train) {
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), base_line + line + end, train + end);
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "fraction-rounded") return d["message"].get<std::string>();
+    }
+    return std::string();
+  };
+  const auto says = [](const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  };
+  EXPECT_PRED2(says, message("curvas3, 1000, 0.45\r\n", base_train),
+               "written in kilometres? 0.45 km is 450 m: write 450");
+  EXPECT_PRED2(says, message("pendenza, 0, 0.2\r\n", base_train),
+               "written in percent? 0.2 % is 2 per mille: write 2");
+  EXPECT_PRED2(says, message("", "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 0.85\r\n"),
+               "a fraction for a percentage? 0.85 is 85%: write 85");
+  // No unit to mistake for km/h, and 2,500.5 km lies beyond any line.
+  EXPECT_PRED2(says, message("", "[generale]\r\nvelocita, 0, 120.5\r\naderenza, 0, 100\r\n"),
+               "even neighbour); write a whole number");
+  EXPECT_PRED2(says, message("curvas3, 2500.5, 100\r\n", base_train),
+               "even neighbour); write a whole number");
 }
 
 std::string guide_block(const std::string& guide, const std::string& file) {

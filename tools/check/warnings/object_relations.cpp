@@ -190,6 +190,49 @@ void position_in_km(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// A board's speeds for the categories of trains, each against the one of
+// the category below it on the same board (the keyword table's
+// category_below): they rise from a to c, by some tens of km/h at most. A
+// speed below the one before, or far above it, is a digit mistyped, or the
+// speeds written in the reverse order. A speed of 0 sets nothing and is
+// passed over; one out of its range has its own warning.
+void category_speeds(WarningContext& context, const CheckedDescription& where,
+                     const KeywordEntry& entry) {
+  for (const KeywordLine* line : lines_of(where, entry.keyword, entry.values.size())) {
+    // One warning for a side's run of speeds is enough to mend it.
+    std::vector<bool> told(entry.values.size(), false);
+    for (size_t i = 0; i < entry.values.size(); ++i) {
+      const KeywordValue& value = entry.values[i];
+      if (!value.category_below) continue;
+      if (told[*value.category_below]) {
+        told[i] = true;
+        continue;
+      }
+      const KeywordValue& lower = entry.values[*value.category_below];
+      const ValueField& v = line->values[i];
+      const ValueField& below = line->values[*value.category_below];
+      const auto usable = [](const ValueField& f, const KeywordValue& k) {
+        return f.number > 0 && f.number <= *k.max;
+      };
+      if (!usable(v, value) || !usable(below, lower)) continue;
+      const bool falls = v.number < below.number;
+      if (!falls && v.number - below.number <= widest_category_step) continue;
+      const std::string speed = std::to_string(v.number) + " km/h";
+      const std::string lower_speed = std::to_string(below.number) + " km/h";
+      context.warn(
+          where, v.where, Warning::category_speeds,
+          joined({"the ", value.name, ", ", speed, ", is ",
+                  falls ? "below" : std::to_string(v.number - below.number) + " km/h above",
+                  " the ", lower.name, ", ", lower_speed,
+                  ", on this board: the categories' speeds rise from a, the slowest trains, to c",
+                  falls ? "; written in the reverse order? Write each side's speeds from a to c"
+                        : ", by " + std::to_string(widest_category_step) +
+                              " km/h at most from one to the next; a digit mistyped?"}));
+      told[i] = true;
+    }
+  }
+}
+
 // The train's own things to pass (its signals, slowdowns and abatement
 // points; the line's boards serve every train of the line) placed before the
 // point where it starts, the first station's stopping point (the cell
@@ -401,6 +444,55 @@ void approach_codes(WarningContext& context) {
   }
 }
 
+// A signal inside a station's zone, between the zone's start and the
+// stopping point: a train that stops there meets it on the platform, while
+// a railway puts a station's entry signal before its zone and its exit
+// signal after the stopping point. The first station, where the train
+// starts, has its own warning (before-the-start); kinds 25 and above mark
+// no stopping point; a zone length out of its range has its own warning.
+constexpr std::string_view on_the_platform =
+    ": a train that stops there meets it on the platform; a station's entry signal stands before "
+    "its zone, its exit signal after the stopping point: is the position mistyped?";
+
+void signal_in_station_zone(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  struct Zone {
+    const KeywordLine* line;
+    const stazione* record;
+  };
+  std::vector<Zone> zones;
+  size_t record = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    ++record;
+    if (record >= std::size(form.tabella_stazioni)) break;
+    const stazione& s = form.tabella_stazioni[record];
+    if (record == 1 || s.posizione != line.values[0].number || s.tipo >= 25) continue;
+    // A zone length out of its range is that line's slip, told at it.
+    const KeywordValue& zone = line.entry->values[line.entry->length_value];
+    const int64_t length = line.values[line.entry->length_value].number;
+    if (length < *zone.min || length > *zone.max) continue;
+    zones.push_back({&line, &s});
+  }
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::segnale || line.values.empty()) continue;
+    const ValueField& p = line.values[0];
+    for (const Zone& zone : zones) {
+      const int64_t stop = int64_t{50} * (zone.record->fine_zona / 50 - 1);
+      if (p.number <= zone.record->inizio_zona || p.number >= stop) continue;
+      context.warn(
+          train, p.where, Warning::signal_in_station_zone,
+          joined({"this signal at ", metres(p.number), " stands inside the zone of the station ",
+                  in_quotes(zone.line->values.back().written), " (", on_line(*zone.line), ", ",
+                  metres(zone.record->inizio_zona), " to ", metres(zone.record->fine_zona), "), ",
+                  metres(stop - p.number), " before its stopping point at ", metres(stop),
+                  on_the_platform}));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -420,6 +512,10 @@ void warn_relations(WarningContext& context) {
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
       }
+      if (std::any_of(entry.values.begin(), entry.values.end(),
+                      [](const KeywordValue& v) { return v.category_below.has_value(); })) {
+        category_speeds(context, *where, entry);
+      }
     }
   }
   line_far_longer(context);
@@ -427,5 +523,6 @@ void warn_relations(WarningContext& context) {
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
+    signal_in_station_zone(context);
   }
 }

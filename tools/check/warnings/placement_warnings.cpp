@@ -3,6 +3,7 @@
 // backwards.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/check/warnings/warning_context.h"
 
@@ -27,6 +28,23 @@ void negative_positions(WarningContext& context, const CheckedDescription& where
 void beyond_line_end(WarningContext& context, const CheckedDescription& where) {
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : where.read.lines) {
+    // The general section's positions (a chainage's start, the signal
+    // repetition's start and end) lie on no track cell, but on the line.
+    if (line.entry->section == Section::general) {
+      for (int i = 0; i < line.entry->positions && static_cast<size_t>(i) < line.values.size();
+           ++i) {
+        const ValueField& p = line.values[static_cast<size_t>(i)];
+        const bool no_repetition = line.keyword == Keyword::ripetizione && i == 1 && p.number == 0;
+        if (p.number <= length || no_repetition) continue;
+        context.warn(where, p.where, Warning::beyond_line_end,
+                     "the " + std::string(line.entry->values[static_cast<size_t>(i)].name) +
+                         " of `" + line.field + "`, " + metres(p.number) +
+                         ", lies past the end of the line (" + metres(length) +
+                         "): the train never gets so far; check the position (a digit too many?) "
+                         "or the line's length");
+      }
+      continue;
+    }
     // Things placed in the 7,000 m of track cells that run on past the far end.
     if (!line.entry->on_track_cells || line.values.empty()) continue;
     const ValueField& p = line.values.front();
@@ -104,25 +122,56 @@ void clock_after_first_time(WarningContext& context, const CheckedDescription& w
 }
 
 // A time of 0:00:00 is taken as no time given; a fall of more than 12 hours
-// as a run past midnight.
+// as a run past midnight. A fall is told at the time out of step: the later
+// one, when the times around it keep their order without it (7:45, 8:49,
+// 7:55, 8:01: the 8:49 is mistyped), else the earlier one.
 void times_backwards(WarningContext& context, const CheckedDescription& where) {
-  const KeywordLine* previous = nullptr;
-  int64_t previous_time = 0;
+  struct Timed {
+    const KeywordLine* line;
+    int64_t time;
+  };
+  std::vector<Timed> timed;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
-    if (time == 0) continue;
-    if (previous != nullptr && time < previous_time && previous_time - time <= int64_t{12} * 3600) {
-      context.warn(where, line.values[13].where, Warning::times_backwards,
-                   "the time " + clock(time) + " at " + in_quotes(line.values[16].written) +
-                       " is earlier than " + clock(previous_time) + " at " +
-                       in_quotes(previous->values[16].written) + " on line " +
-                       std::to_string(previous->where.riga) +
-                       ": the timetable goes backwards; check the hours and minutes");
+    if (time != 0) timed.push_back({&line, time});
+  }
+  const auto before = [](const Timed& a, const Timed& b) {
+    return b.time < a.time && a.time - b.time <= int64_t{12} * 3600;
+  };
+  const auto name = [](const Timed& t) { return in_quotes(t.line->values[16].written); };
+  const auto row = [](const Timed& t) { return std::to_string(t.line->where.riga); };
+  for (size_t i = 1; i < timed.size(); ++i) {
+    const Timed& previous = timed[i - 1];
+    const Timed& current = timed[i];
+    if (!before(previous, current)) continue;
+    // The time above is out of step when the times around it keep their
+    // order without it, and it stands beyond the next two by more than the
+    // whole stretch of time they and the one before it span: an hour or a
+    // ten of minutes mistyped (7:45, 8:49, 7:55, 8:01). A small fall (8:30,
+    // 8:28, 8:29) may be either time's slip: it is told at the later line.
+    const bool previous_out =
+        i + 1 < timed.size() && !before(current, timed[i + 1]) &&
+        (i < 2 || !before(timed[i - 2], current)) &&
+        previous.time - timed[i + 1].time > timed[i + 1].time - timed[i < 2 ? i : i - 2].time;
+    if (previous_out) {
+      const auto at = [&](const Timed& t) {
+        return clock(t.time) + " at " + name(t) + " (line " + row(t) + ")";
+      };
+      context.warn(where, previous.line->values[13].where, Warning::times_backwards,
+                   "the time " + clock(previous.time) + " at " + name(previous) +
+                       " is later than the times after it, " + at(current) + " and " +
+                       at(timed[i + 1]) +
+                       (i >= 2 ? ", which follow on from " + at(timed[i - 2]) + " before it" : "") +
+                       ": the timetable goes backwards after this time; check its hours and "
+                       "minutes");
+      continue;
     }
-    previous = &line;
-    previous_time = time;
+    context.warn(where, current.line->values[13].where, Warning::times_backwards,
+                 "the time " + clock(current.time) + " at " + name(current) + " is earlier than " +
+                     clock(previous.time) + " at " + name(previous) + " on line " + row(previous) +
+                     ": the timetable goes backwards; check the hours and minutes");
   }
   clock_after_first_time(context, where);
 }

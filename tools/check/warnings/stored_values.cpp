@@ -3,6 +3,7 @@
 // notes: speeds kept in steps of 5 km/h, values cut to a byte, fractions
 // rounded to whole numbers, aspects and types out of their range.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -176,12 +177,28 @@ std::string thousands_grouped(std::string_view written) {
   return point && group == 3 ? digits : std::string();
 }
 
-void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v) {
+// A fraction where whole numbers are written is often the value in another
+// unit (km for m, 0.85 for 85 %, 0.2 % for 2 per mille): said, with the
+// number it would be, when that lies within the value's range.
+void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v,
+              const KeywordValue& value) {
   if (!rounded(v)) return;
+  std::string unit;
+  const MistakenUnit mistaken = mistaken_unit(value);
+  if (mistaken.factor > 0) {
+    const double as_written = std::strtod(v.written.c_str(), nullptr);
+    const auto meant = static_cast<int64_t>(al_intero_vicino(as_written * mistaken.factor));
+    if (within(meant, value) && meant != 0) {
+      unit = "; " + std::string(mistaken.question) + " " + v.written + std::string(mistaken.unit) +
+             " is " + with_unit(meant, value) + ": write " + std::to_string(meant) +
+             ", or a whole number";
+    }
+  }
   context.warn(where, v.where, Warning::fraction_rounded,
                "the number " + v.written + " is stored as the whole number " +
                    std::to_string(v.number) +
-                   " (rounded to the nearest, a half to the even neighbour); write a whole number");
+                   " (rounded to the nearest, a half to the even neighbour)" +
+                   (unit.empty() ? "; write a whole number" : unit));
 }
 
 // Metres written as Italian writes thousands: "128.000" is 128 m to the
@@ -263,7 +280,7 @@ void warn_stored_values(WarningContext& context) {
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
-        if (!thousands(context, *where, v, value)) fraction(context, *where, v);
+        if (!thousands(context, *where, v, value)) fraction(context, *where, v, value);
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
       }

@@ -60,3 +60,4 @@ void warn_repetition_codes(WarningContext& context);      // repetition_keyword.
 void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
 void warn_relations(WarningContext& context);             // object_relations.cpp
+void warn_sign_board_chainages(WarningContext& context);  // sign_board_chainages.cpp
