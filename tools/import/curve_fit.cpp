@@ -601,9 +601,17 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
         // sharply as at its sharpest) gives its radius more surely: the
         // width at half the curvature shakes with the noise on a long flat
         // arc.
-        size_t core_from = 0, core_to = k.size() - 1;
-        while (k[core_from] < core_share * 2 * half) ++core_from;
-        while (k[core_to] < core_share * 2 * half) --core_to;
+        // The longest run of the core (a compound with a flatter middle has
+        // two).
+        size_t core_from = 0, core_to = 0;
+        for (size_t i = 0, from = 0; i < k.size(); ++i) {
+          if (k[i] < core_share * 2 * half) {
+            from = i + 1;
+          } else if (i - from > core_to - core_from) {
+            core_from = from;
+            core_to = i;
+          }
+        }
         if (static_cast<double>(core_to - core_from) * step >= least_core) {
           const double r = circle_radius(g, bend.a + core_from, bend.a + core_to);
           if (r > 0) arc_curvature = 1 / r;
