@@ -29,6 +29,22 @@ constexpr double bend_gap = 120;
 // The least part of a bend split in two.
 constexpr double min_split = 150;
 
+// The same bytes from every build: the sine, cosine and arc tangent of the C
+// libraries differ in their last bits, and a fit that rounds to whole metres
+// and picks among candidates would carry such a difference to another
+// written line now and then. The track in the plan's frame, each bend's turn
+// and each candidate's slide are therefore taken on a grid far finer than
+// the fit needs (a micrometre, a nanoradian), and the classes' turns per
+// metre come from a series of plain arithmetic.
+double on_grid(double x, double grid) { return std::round(x / grid) * grid; }
+
+// The turn per metre of a class's step, atan(c): c - c^3/3 + c^5/5 - c^7/7,
+// exact to the last bit for the classes' c (at most 0.003).
+double turn_per_metre(int cls) {
+  const double c = formati::classi_curva[static_cast<size_t>(cls - 1)].c, c2 = c * c;
+  return c * (1 - c2 * (1.0 / 3 - c2 * (1.0 / 5 - c2 / 7)));
+}
+
 struct Vec {
   double x = 0, y = 0;
 };
@@ -462,7 +478,7 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     fit.frame_origin = {origin.x, origin.y};
     for (Vec& p : g) {
       const Vec d = p - origin;
-      p = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+      p = {on_grid(cs * d.x - sn * d.y, 1e-6), on_grid(sn * d.x + cs * d.y, 1e-6)};
     }
   }
   const std::vector<double> h = headings(g);
@@ -498,6 +514,7 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     double turn = out_heading - heading_of(plan.step);
     while (turn > pi) turn -= 2 * pi;
     while (turn < -pi) turn += 2 * pi;
+    turn = on_grid(turn, 1e-9);
     const bool left = turn > 0;
     const double need = std::abs(turn);
     const double sigma = norm(plan.step);
@@ -528,7 +545,7 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       const double across = cross(plan.step, out.dir);
       double shift = static_cast<double>(nominal - (plan.next - 1));
       if (std::abs(across) > 1e-9) {
-        shift = -cross(plan.at + rel.at - out.at, out.dir) / across;
+        shift = on_grid(-cross(plan.at + rel.at - out.at, out.dir) / across, 1e-6);
       }
       const double window = bend_length + 200;
       shift = std::clamp(shift, static_cast<double>(nominal - (plan.next - 1)) - window,
@@ -555,7 +572,7 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       cand.deviation = worst;
       return cand;
     };
-    auto per_metre = [](int cls) { return std::atan(class_rate(cls)); };
+    auto per_metre = [](int cls) { return turn_per_metre(cls); };
     // The curvature of the bend's arc, between its transitions. The
     // track's heading is taken over short chords and its change over a
     // short span, which smooths less than the bend's own finding does; the
