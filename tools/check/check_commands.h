@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/compiled/running_time.h"
+
 struct CompileOptions {
   std::string folder;
   std::string route;  // empty: found from the descriptions in the folder
@@ -23,5 +25,6 @@ struct CheckOptions {
   bool quiet = false;              // no line for a clean check
   bool fix = false;                // write the sure mends into the descriptions
   std::vector<std::string> allow;  // warning kinds left out of the report
+  RunningTimeSettings running;     // the train of the running-time calculation
 };
 int run_check(const CheckOptions& options);

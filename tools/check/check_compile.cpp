@@ -66,14 +66,14 @@ int run_check(const CheckOptions& options) {
   std::error_code ec;
   if (options.fix && fs::is_directory(as_path(options.folder), ec)) held.emplace(options.folder);
   auto scenario = locate_scenario(options.folder, options.route, options.train);
-  CheckReport report = check_scenario_report(scenario);
+  CheckReport report = check_scenario_report(scenario, options.running);
   std::vector<Diagnostic> diagnostics = allowed.reported(report.diagnostics);
   std::vector<AppliedFix> fixed;
   if (options.fix) {
     fixed = apply_fixes(scenario, diagnostics);
     if (!fixed.empty()) {
       scenario = locate_scenario(options.folder, options.route, options.train);
-      report = check_scenario_report(scenario);
+      report = check_scenario_report(scenario, options.running);
       diagnostics = allowed.reported(report.diagnostics);
     }
   }

@@ -65,7 +65,8 @@ CheckedScenario what_was_checked(const Form1& form) {
 
 class Checker {
  public:
-  explicit Checker(const ScenarioFolder& scenario) : shown_(scenario), read_(scenario) {}
+  Checker(const ScenarioFolder& scenario, const RunningTimeSettings& running)
+      : shown_(scenario), read_(scenario), running_(running) {}
 
   CheckReport run() {
     // The line description's faults first, read with no train; then both.
@@ -81,13 +82,18 @@ class Checker {
     // One fault, one diagnostic: a warning about a value of a line that an
     // error refused ("the compile takes it as it is"), or about what that
     // line would have written over or where it would have stood, says the
-    // opposite of the error.
+    // opposite of the error; one about a comment read as a keyword line,
+    // where the error stands that its values could not be read, or about a
+    // position past the line's end, where it is past the track cells too
+    // (error 15), says the same.
     std::erase_if(warnings_, [&](const Diagnostic& w) {
       const bool about_the_value =
           w.warning == Warning::value_out_of_range || w.warning == Warning::value_cut ||
           w.warning == Warning::stored_otherwise ||
           w.warning == Warning::approach_codes_overwritten ||
-          w.warning == Warning::signal_in_station_zone || w.warning == Warning::sign_board_chainage;
+          w.warning == Warning::signal_in_station_zone ||
+          w.warning == Warning::sign_board_chainage || w.warning == Warning::comment_with_comma ||
+          w.warning == Warning::beyond_line_end || w.warning == Warning::station_beyond_line;
       return about_the_value && w.line > 0 &&
              std::any_of(errors_.begin(), errors_.end(),
                          [&](const Diagnostic& e) { return e.file == w.file && e.line == w.line; });
@@ -136,8 +142,9 @@ class Checker {
       if (cause == diagnostics.end() || d->line < cause->line) cause = d;
     }
     // A slip in the line's length (52,000 read as 52 m) puts everything past
-    // the short line: the positions beyond its track cells (error 15), in
-    // both descriptions, follow from it.
+    // the short line: the positions beyond its track cells (error 15) and
+    // the things past its end, in both descriptions and however far down,
+    // follow from it.
     bool length_slip = false;
     if (cause == diagnostics.end()) {
       cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) {
@@ -145,32 +152,47 @@ class Checker {
                d.file == shown_.shown_path(shown_.line_name) &&
                holds_keyword(d.source.substr(0, d.source.find(',')), Keyword::lunghezza);
       });
+      // Things past the end but within the cells alone are each their own
+      // line's fault as much as the length's.
+      const bool past_the_cells =
+          std::any_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
+            return d.severity == Severity::error && d.number == numero_di(Errore::oltre_i_tratti);
+          });
+      if (!past_the_cells) cause = diagnostics.end();
       length_slip = cause != diagnostics.end();
     }
     if (cause == diagnostics.end()) return;
     const std::string cause_file = cause->file;
     auto follows = [&](const Diagnostic& d) {
-      return d.severity == Severity::error &&
-             (length_slip ? d.number == numero_di(Errore::oltre_i_tratti) : d.file == cause_file);
+      if (length_slip) {
+        return d.severity == Severity::error ? d.number == numero_di(Errore::oltre_i_tratti)
+                                             : d.warning == Warning::beyond_line_end ||
+                                                   d.warning == Warning::station_beyond_line;
+      }
+      return d.severity == Severity::error && d.file == cause_file;
     };
     group_under(diagnostics, cause, follows);
   }
 
   // A description saved as UTF-16, UTF-32 or with a UTF-8 mark is read as
-  // no keywords: every other diagnostic of that file (error 102, a profile
-  // missing) follows from it. False when no description is so saved.
+  // no keywords, and a train description without "[generale]" is not read
+  // at all: every other diagnostic of that file (error 102, a profile
+  // missing) follows from it. False when no description is so.
+  static bool reads_nothing(const Diagnostic& d) {
+    return d.warning == Warning::not_windows_1252 || d.warning == Warning::general_header_missing;
+  }
+
   static bool encoding_first(std::vector<Diagnostic>& diagnostics) {
     std::vector<std::string> files;
     for (const Diagnostic& d : diagnostics) {
-      if (d.warning == Warning::not_windows_1252) files.push_back(d.file);
+      if (reads_nothing(d)) files.push_back(d.file);
     }
     for (const std::string& file : files) {
       const auto cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const auto& d) {
-        return d.warning == Warning::not_windows_1252 && d.file == file;
+        return reads_nothing(d) && d.file == file;
       });
-      group_under(diagnostics, cause, [&](const Diagnostic& d) {
-        return d.file == file && d.warning != Warning::not_windows_1252;
-      });
+      group_under(diagnostics, cause,
+                  [&](const Diagnostic& d) { return d.file == file && !reads_nothing(d); });
     }
     return !files.empty();
   }
@@ -222,7 +244,7 @@ class Checker {
   // on past that fault.
   static bool about_the_stop(const Diagnostic& d) {
     return d.warning == Warning::lines_unread || d.warning == Warning::train_unread ||
-           d.warning == Warning::train_stopped;
+           d.warning == Warning::train_stopped || d.warning == Warning::profile_missing;
   }
 
   // The warnings of every compile, each once: a line left out later keeps
@@ -241,7 +263,7 @@ class Checker {
     if (line_alone) input.train_text = empty_train;
     Compiled compiled;
     compiled.run = compile_scenario(input, true);
-    compiled.report = diagnose_run(shown_, input, *compiled.run);
+    compiled.report = diagnose_run(shown_, input, *compiled.run, running_);
     return compiled;
   }
 
@@ -303,6 +325,7 @@ class Checker {
 
   const ScenarioFolder& shown_;
   ScenarioFolder read_;
+  const RunningTimeSettings running_;
   std::vector<Diagnostic> errors_;
   std::set<std::tuple<int, std::string, int, int>> seen_;
   std::vector<Diagnostic> warnings_;
@@ -315,18 +338,19 @@ class Checker {
 
 }  // namespace
 
-CheckReport check_scenario_report(const ScenarioFolder& scenario) {
-  return Checker(scenario).run();
+CheckReport check_scenario_report(const ScenarioFolder& scenario,
+                                  const RunningTimeSettings& running) {
+  return Checker(scenario, running).run();
 }
 
-CheckReport check_and_compile(const ScenarioFolder& scenario) {
-  CheckReport report = check_scenario_report(scenario);
+CheckReport check_and_compile(const ScenarioFolder& scenario, const RunningTimeSettings& running) {
+  CheckReport report = check_scenario_report(scenario, running);
   if (!report.run) report.run = compile_scenario(scenario, true);
   return report;
 }
 
-CheckReport check_and_recover(const ScenarioFolder& scenario) {
-  CheckReport report = check_scenario_report(scenario);
+CheckReport check_and_recover(const ScenarioFolder& scenario, const RunningTimeSettings& running) {
+  CheckReport report = check_scenario_report(scenario, running);
   if (!report.run) report.run = std::move(report.recovered);
   return report;
 }

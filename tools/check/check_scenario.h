@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/check/diagnostics.h"
+#include "tools/compiled/running_time.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 
@@ -51,18 +52,23 @@ struct CheckReport {
   std::optional<std::string> recovered_train_text;
 };
 
-CheckReport check_scenario_report(const ScenarioFolder& scenario);
+// running: the train that the running-time calculation runs, as the
+// options of check and view set it.
+CheckReport check_scenario_report(const ScenarioFolder& scenario,
+                                  const RunningTimeSettings& running = {});
 
 // The same with run always set, for a caller that shows the faults beside
 // the compiled scenario (the editor's hovers, the viewer's page): the check's
 // own last compile when it left no line out, else a compile of both
 // descriptions as they stand.
-CheckReport check_and_compile(const ScenarioFolder& scenario);
+CheckReport check_and_compile(const ScenarioFolder& scenario,
+                              const RunningTimeSettings& running = {});
 
 // The same with run the scenario as check reads it on: the compile as given
 // when no line was left out, else the recovered one (the lines at fault left
 // out); for the viewer's page, which draws what check recovers.
-CheckReport check_and_recover(const ScenarioFolder& scenario);
+CheckReport check_and_recover(const ScenarioFolder& scenario,
+                              const RunningTimeSettings& running = {});
 
 // The diagnostics of check_scenario_report.
 std::vector<Diagnostic> check_scenario(const ScenarioFolder& scenario);

@@ -14,8 +14,8 @@ std::string Diagnostic::kind() const {
 }
 
 RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
-                          const CompileRun& run) {
-  WarningContext context(shown, read, run);
+                          const CompileRun& run, const RunningTimeSettings& running) {
+  WarningContext context(shown, read, run, running);
   FaultReport faults = locate_faults(context.line, context.train, run);
   warn_reader_events(context);
   warn_unread_lines(context, faults);
@@ -36,6 +36,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_timetable(context);
     warn_relations(context);
     warn_sign_board_chainages(context);
+    if (context.train.text) warn_stopping_points(context);
   }
   context.leave_out_unread(slips);
   return {std::move(faults.errors), std::move(faults.fault_lines), std::move(context.warnings)};

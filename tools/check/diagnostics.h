@@ -10,6 +10,7 @@
 
 #include "tools/check/quick_fix.h"
 #include "tools/check/warning_kinds.h"
+#include "tools/compiled/running_time.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 
@@ -61,9 +62,9 @@ struct RunDiagnosis {
 
 // shown holds the descriptions as the author wrote them, for the source
 // lines; read the ones that were compiled, with the same lines, some of them
-// emptied.
+// emptied. running: the train that the running-time calculation runs.
 RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& read,
-                          const CompileRun& run);
+                          const CompileRun& run, const RunningTimeSettings& running = {});
 
 // Puts a report in the order that the tools show: the errors, then the
 // warnings, each in file order (the line description, whose shown path is

@@ -8,11 +8,13 @@
 #include "model/celle.h"
 #include "model/form1.h"
 #include "model/numeri.h"
+#include "model/utf8.h"
 #include "tools/check/error_table.h"
 #include "tools/compiled/kinds.h"
 #include "tools/compiled/table_roles.h"
 #include "tools/description/keyword_table.h"
 #include "tools/system/message_text.h"
+#include "tools/system/source_text.h"
 
 namespace {
 
@@ -358,4 +360,22 @@ std::string fault_message(const Form1& form, int number, int64_t p, std::string_
     default:
       return error_meaning(number);
   }
+}
+
+std::string general_header_missing(const SourceText& text, int row, bool train, bool near) {
+  std::string message = std::string("the ") + (train ? "train" : "line") +
+                        " description holds no \"[generale]\", the header after which its "
+                        "reading begins, so ";
+  message += train ? "none of its lines is read: no station, signal or slowdown reaches the train"
+                   : "nothing of it is read and nothing is compiled";
+  const std::string_view line = text.line(row);
+  std::string_view field = line.substr(0, line.find(','));
+  field.remove_prefix(std::min(field.size(), field.find_first_not_of(" \t")));
+  field = field.substr(0, field.find_last_not_of(" \t") + 1);
+  if (near) {
+    return message + "; " + in_quotes(in_utf8(field)) + " on line " + std::to_string(row) +
+           " is not it: write \"[generale]\" as it stands, without blanks inside";
+  }
+  return message + "; write \"[generale]\" on a line of its own above line " + std::to_string(row) +
+         ", " + in_quotes(in_utf8(field)) + ", its first line to be read";
 }

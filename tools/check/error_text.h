@@ -8,6 +8,7 @@
 #include <string_view>
 
 class Form1;
+class SourceText;
 
 // True when the track cell holds a slowdown's start and no slowdown's end
 // follows it: the track cell checks record 13 at such a start.
@@ -32,3 +33,10 @@ struct Origins {
 
 std::string fault_message(const Form1& form, int number, int64_t position, std::string_view keyword,
                           const Origins& origins = {});
+
+// A description without "[generale]", after which its reading begins (the
+// line description: error 102; the train description: nothing of it read):
+// row is the line of a header one slip from it, or the first line that the
+// reader would have read, 0 when there is none. Says what the header at row
+// is, or where to write the header.
+std::string general_header_missing(const SourceText& text, int row, bool train, bool near);

@@ -17,6 +17,7 @@
 #include "tools/check/read_failure.h"
 #include "tools/compiled/kinds.h"
 #include "tools/description/description_lines.h"
+#include "tools/description/near_keyword.h"
 
 namespace {
 
@@ -88,6 +89,15 @@ class FaultLocator {
     }
     std::string message;
     std::optional<QuickFix> fix;
+    // A header one slip from "[generale]" is where the author meant the
+    // section to begin.
+    if (number == numero_di(Errore::generale_assente) && field.riga == 0 && where.text &&
+        !holds_general(*where.text)) {
+      if (const int row = near_general_header(*where.text); row > 0) {
+        field = {row, where.text->first_column(row)};
+        message = general_header_missing(*where.text, row, false, true);
+      }
+    }
     const bool unreadable = number == numero_di(Errore::descrizione_illeggibile);
     if (unreadable && field.riga > 0 && where.text) {
       ReadFailure failure = explain_read_failure(*where.text, field, &where == &train_);

@@ -1,6 +1,7 @@
 #include "tools/check/read_failure.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,17 @@ class Explainer {
           keyword_line_above(std::min(failed.riga - (at_end ? 0 : 1), text_.line_count()));
       if (above > 0 && (at_end || value_index(above, failed) <= needed(above))) owner = above;
     }
+    // A comment with a comma whose next field names a keyword, with no
+    // keyword line between it and the failure but one whose keyword field
+    // the failure opens: the reader was reading that keyword's values, and
+    // the comment, however many lines up, is where to mend it.
+    for (int row = std::min(failed.riga, text_.line_count()); row >= 1; --row) {
+      if (!comment_keywords(row).empty()) {
+        if (in_comments_values(row, failed, at_end)) return explain_comment(row, failed, at_end);
+        break;
+      }
+      if (row < failed.riga && !keywords(row).empty()) break;
+    }
     out.line = owner;
     auto keyword = text_.first_text(owner);
     std::string message = comment_read_as_keyword(owner);
@@ -82,10 +94,37 @@ class Explainer {
         out.fix = QuickFix{"Write \"" + std::string(number) + "\"", std::string(number),
                            failed.colonna, failed.colonna + static_cast<int>(field.size())};
       }
+      message += printed_time(owner, failed, value);
+      // A no-break space, which a web page or a spreadsheet pastes for a
+      // blank, looks like one but is no blank to the reader.
+      if (field.find('\xA0') != std::string_view::npos) {
+        std::string plain(text_.line(failed.riga));
+        std::replace(plain.begin(), plain.end(), '\xA0', ' ');
+        message +=
+            "; it holds a no-break space (character 160, pasted from a web page or a "
+            "spreadsheet), which looks like a blank but is not skipped as spaces and tabs are: "
+            "write a plain space";
+        out.fix = QuickFix{"Write plain spaces for the no-break spaces", plain, 1,
+                           static_cast<int>(plain.size()) + 1};
+      }
+      // A time written as the printed timetable writes it, in one field: its
+      // parts as values of their own, a seconds value of 0 added when the
+      // line is short of it too.
+      const int given = text_.value_count(owner);
+      std::vector<std::string> time = time_in_one_field(field);
+      const bool a_time =
+          value != nullptr && std::string_view(value->name).ends_with("hours") && !time.empty();
+      if (a_time) {
+        if (time.size() == 2 && needed(owner) - given >= 2) time.push_back("0");
+        std::string written;
+        for (const std::string& part : time) written += (written.empty() ? "" : ", ") + part;
+        message +=
+            "; a time is three values, its hours, minutes and seconds, each a number: write \"" +
+            written + "\"";
+      }
       // A line one or more values short takes a later field, often its text,
       // in place of a number.
-      const int given = text_.value_count(owner);
-      if (given < needed(owner) && !entries.empty()) {
+      if (given < needed(owner) && !entries.empty() && !a_time) {
         message += "; " + quoted(keyword) + " needs " + values_needed(entries) +
                    ", and the line gives " + std::to_string(given) +
                    ": is a value missing before it?";
@@ -223,15 +262,36 @@ class Explainer {
     return "the line ends after " + std::to_string(given) + (given == 1 ? " value" : " values");
   }
 
-  // The number of a field written with its unit, as "15300m" or "90km/h";
-  // empty for any other field.
+  // A time written with colons, as "6:52" or "6:40:00": its hours, minutes
+  // and seconds as numbers; empty for any other field.
+  static std::vector<std::string> time_in_one_field(std::string_view field) {
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+      const size_t colon = field.find(':', from);
+      const std::string_view part =
+          field.substr(from, colon == std::string_view::npos ? colon : colon - from);
+      if (part.empty() || part.size() > 2 ||
+          part.find_first_not_of("0123456789") != std::string_view::npos) {
+        return {};
+      }
+      parts.push_back(std::to_string(std::stoi(std::string(part))));
+      if (colon == std::string_view::npos) break;
+      from = colon + 1;
+    }
+    if (parts.size() < 2 || parts.size() > 3) return {};
+    return parts;
+  }
+
+  // The number of a field written with its unit, as "15300m", "90km/h" or
+  // "110%"; empty for any other field.
   static std::string_view number_before_unit(std::string_view field) {
     const size_t unit = field.find_first_not_of("+-.0123456789");
     if (unit == 0 || unit == std::string_view::npos) return {};
     if (field.find_first_of("0123456789") > unit) return {};
     auto rest = field.substr(unit);
     const bool letters = std::all_of(rest.begin(), rest.end(), [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/';
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '%' ||
+             c == '\x89';  // the per mille sign in Windows-1252
     });
     return letters ? field.substr(0, unit) : std::string_view();
   }
@@ -245,6 +305,36 @@ class Explainer {
     out.fix = separator_fix(line);
     return "; the fields of " + line_words(row) + " are parted by " + separator_words(separator) +
            ", and the descriptions part them by commas: " + separator_mend(separator);
+  }
+
+  // A time written as a timetable prints it, "23.23" or "7:10" for hours
+  // and minutes in one field, before a time's minutes or seconds that are
+  // not a number: the reader took it for the hours (rounded), and the fields
+  // after it slid into the places of the minutes and seconds.
+  std::string printed_time(int owner, PosizioneCampo failed, const KeywordValue* value) const {
+    if (value == nullptr || (value->name.find("minutes") == std::string_view::npos &&
+                             value->name.find("seconds") == std::string_view::npos)) {
+      return {};
+    }
+    const int start = text_.first_column(owner);
+    for (int k = 1;; ++k) {
+      const int column = text_.value_column(owner, start, k);
+      if (column == start || column >= failed.colonna) return {};
+      const std::string_view field = field_at(text_, owner, column);
+      const size_t mark = field.find_first_of(".:");
+      if (mark == 0 || mark == std::string_view::npos || mark > 2 || field.size() != mark + 3 ||
+          field.find_first_not_of("0123456789", mark + 1) != std::string_view::npos ||
+          field.substr(0, mark).find_first_not_of("0123456789") != std::string_view::npos) {
+        continue;
+      }
+      std::string hint = "; " + quoted(field);
+      hint +=
+          " is a time as a timetable prints it, hours and minutes in one field: the reader takes "
+          "it for the hours, and the fields after it for the minutes and seconds; write the "
+          "three as values of their own: ";
+      hint.append(field.substr(0, mark)).append(", ").append(field.substr(mark + 1)).append(", 0");
+      return hint;
+    }
   }
 
   static std::string what_is_wrong(std::string_view field) {
@@ -269,6 +359,100 @@ class Explainer {
              "track cell: keep gradient positions within the line";
     }
     return "a value of " + quoted(keyword) + " does not fit where it is stored";
+  }
+
+  // The column of the field after a comment line's first comma, where that
+  // field begins; 0 when the line holds no comma.
+  int after_comment_comma(int row) const {
+    const std::string_view line = text_.line(row);
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return 0;
+    const size_t start = line.find_first_not_of(" \t", comma + 1);
+    return start == std::string_view::npos ? 0 : static_cast<int>(start) + 1;
+  }
+
+  // The field after a comment line's first comma, without the blanks around.
+  std::string comment_next_field(int row) const {
+    const int column = after_comment_comma(row);
+    if (column == 0) return {};
+    std::string field(text_.line(row).substr(static_cast<size_t>(column - 1)));
+    field = field.substr(0, field.find(','));
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+    return field;
+  }
+
+  // The keywords that the field after a comment line's comma names: the
+  // reader skips the comment and takes that field for a keyword field.
+  std::vector<const KeywordEntry*> comment_keywords(int row) const {
+    if (!e_commento(text_.first_text(row)) || comment_taken(row)) return {};
+    const std::string field = comment_next_field(row);
+    if (field.empty()) return {};
+    return find_keywords(section_of(row), field);
+  }
+
+  // Which value of the comment's keyword (from 1) the field at failed is,
+  // counting the fields after the keyword field across line ends as the
+  // reader takes them: a blank line is one empty field.
+  int comment_value_index(int row, PosizioneCampo failed, bool at_end) const {
+    const int keyword = after_comment_comma(row);
+    auto index_in = [&](int n, int start, int column) {
+      for (int k = 1;; ++k) {
+        const int at = text_.value_column(n, start, k);
+        if (at == start || at >= column) return k;
+      }
+    };
+    if (failed.riga == row) return index_in(row, keyword, failed.colonna);
+    int index = index_in(row, keyword, static_cast<int>(text_.line(row).size()) + 2) - 1;
+    for (int n = row + 1; n < failed.riga && n <= text_.line_count(); ++n) {
+      index += text_.blank(n) ? 1 : text_.value_count(n) + 1;
+    }
+    if (at_end || text_.first_field(failed.riga, failed.colonna)) return index + 1;
+    return index + 1 + index_in(failed.riga, text_.first_column(failed.riga), failed.colonna);
+  }
+
+  bool in_comments_values(int row, PosizioneCampo failed, bool at_end) const {
+    int needed = 0;
+    for (const KeywordEntry* entry : comment_keywords(row)) {
+      needed += static_cast<int>(entry->values.size());
+    }
+    const int index = comment_value_index(row, failed, at_end);
+    return index >= 1 && index <= needed;
+  }
+
+  // The failure told at the comment whose keyword's values the reader was
+  // reading, with the mend that keeps the comment a comment.
+  ReadFailure explain_comment(int row, PosizioneCampo failed, bool at_end) const {
+    const auto entries = comment_keywords(row);
+    const KeywordEntry& entry = *entries.front();
+    const int index = comment_value_index(row, failed, at_end);
+    const KeywordValue* value = value_of(entries, index);
+    const std::string field =
+        at_end ? std::string() : std::string(field_at(text_, failed.riga, failed.colonna));
+    // A comment line below, taken where a number belongs.
+    const bool comment = !at_end && text_.first_field(failed.riga, failed.colonna) &&
+                         e_commento(text_.first_text(failed.riga));
+    const std::string thing(entry.thing_name());
+    const bool vowel = std::string_view("aeiou").find(thing.front()) != std::string_view::npos;
+    ReadFailure out;
+    out.line = row;
+    out.column = after_comment_comma(row);
+    out.message =
+        "this comment holds a comma, so the field after it, \"" + comment_next_field(row) +
+        "\", is read as " + (vowel ? "an " : "a ") + thing + " line, which needs " +
+        values_needed(entries) +
+        "; the reader takes them from the fields after it, across line ends, and " +
+        (value != nullptr ? "its " + std::string(value->name)
+                          : "its value " + std::to_string(index)) +
+        " is the field on " + line_words(failed.riga) + ", " +
+        (field.empty() ? std::string("an empty one")
+         : comment     ? "the comment " + quoted(text_.first_text(failed.riga)) + ", not a number"
+                       : what_is_wrong(field)) +
+        ": keep commas out of comments (a semicolon does no harm)";
+    std::string mended(text_.line(row).substr(static_cast<size_t>(text_.first_column(row) - 1)));
+    std::replace(mended.begin(), mended.end(), ',', ';');
+    out.fix = QuickFix{"Write the comment's commas as semicolons", mended, text_.first_column(row),
+                       static_cast<int>(text_.line(row).size()) + 1};
+    return out;
   }
 
  public:

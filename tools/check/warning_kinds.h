@@ -21,6 +21,7 @@ enum class Warning : uint8_t {
   lines_unread,
   train_unread,
   train_stopped,
+  general_header_missing,
   gradient_out_of_order,
   curve_overlap,
   profile_not_from_zero,
@@ -58,12 +59,18 @@ enum class Warning : uint8_t {
   line_far_shorter,
   before_the_start,
   approach_codes_overwritten,
+  stopping_point_misplaced,
   stored_otherwise,
   text_after_quote,
   comment_with_comma,
   category_speeds,
   signal_in_station_zone,
   sign_board_chainage,
+  position_out_of_order,
+  clock_far_before,
+  time_at_midnight,
+  stripes_on_restriction,
+  station_name_repeated,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -82,7 +89,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::general_keyword_case, "general-keyword-case",
      "a general-section keyword not in lower case: ignored"},
     {Warning::general_keyword_after_section, "general-keyword-after-section",
-     "a general-section keyword after the section has ended: ignored"},
+     "a general-section keyword after the section has ended: ignored (told at a second "
+     "`[generale]` that ended the section above it)"},
     {Warning::unknown_keyword, "unknown-keyword",
      "the first field of a line that matches no keyword: the line is ignored (one slip from a "
      "keyword, or a keyword of the other description, it is told which)"},
@@ -95,6 +103,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::train_stopped, "train-stopped",
      "the train description stopped at its first signal or slowdown line because of a fault in "
      "the line description"},
+    {Warning::general_header_missing, "general-header-missing",
+     "a train description without `[generale]`, after which reading begins: none of its lines is "
+     "read (told at a header one slip from it, or at its first keyword line)"},
     {Warning::gradient_out_of_order, "gradient-out-of-order",
      "a gradient line before cells already filled"},
     {Warning::curve_overlap, "curve-overlap",
@@ -159,7 +170,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a number with a fraction, stored rounded to a whole number"},
     {Warning::thousands_point, "thousands-point",
      "metres written with a point before their thousands, as in Italian: the point marks "
-     "decimals, so 128.000 is stored as 128"},
+     "decimals, so 128.000 is stored as 128; or with a blank there, which ends the number, so "
+     "44 000 is read as 44"},
     {Warning::semicolon_or_tab_separated, "semicolon-or-tab-separated",
      "a keyword line whose fields are parted by semicolons or tabs, as a spreadsheet saves them, "
      "and that holds a hyphen: the reader takes it for one comment field, and the line is lost"},
@@ -177,27 +189,34 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stretch_overlap, "stretch-overlap",
      "two mountain stretches that share cells: the later line's type takes them"},
     {Warning::closer_than_railways, "closer-than-railways",
-     "two signals closer than 200 m, two speed boards closer than 100 m, two stations closer "
-     "than 300 m or two gradient steps closer than 50 m: the rules take them, no railway has "
-     "them"},
+     "two things of one kind closer than a railway places them (signals 200 m, stations 300 m, "
+     "speed boards 100 m...), or a slowdown shorter than 100 m: the rules take them, no railway "
+     "has them"},
     {Warning::length_written_as_end, "length-written-as-end",
-     "a curve's or slowdown's length longer than its position, that runs it over the next one: "
-     "its end written for its length"},
+     "a curve's or slowdown's length longer than its position, that runs it over the next one "
+     "or lies within a tenth of the position past it: its end written for its length"},
     {Warning::position_in_km, "position-in-km",
      "a position a thousand times smaller than the positions of the lines of its keyword around "
      "it: kilometres written for metres"},
     {Warning::line_far_longer, "line-far-longer",
      "a line length more than twice as far as the farthest thing on the line"},
     {Warning::line_far_shorter, "line-far-shorter",
-     "a line length short of the farthest thing on the line by more than its track cells' "
-     "7,000 m or by more than the length itself: the length in km, or a digit lost"},
+     "a line length that most of what is placed on the line lies beyond (at least two things, "
+     "and more than half of all the positions in both descriptions): the length in km, or a "
+     "digit lost; one stray position past the end is its own line's fault (error 15)"},
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
     {Warning::approach_codes_overwritten, "approach-codes-overwritten",
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
-     "stopping point or another signal put theirs, or a station's stopping point on a signal: "
+     "stopping point or another signal put theirs, or a station's stopping point on a signal, a "
+     "speed board or sign board (told at the board), an abatement point or a slowdown's point: "
      "the later line writes over the earlier without a word"},
+    {Warning::stopping_point_misplaced, "stopping-point-misplaced",
+     "a station whose kind and zone put its stopping point (the cell before the zone's end) "
+     "past the line's end, or farther on than a centred zone would and past a signal after the "
+     "station, or, with a zone of 0 m, before the station: the warning says where the driver "
+     "stops"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},
@@ -217,6 +236,22 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
      "chainage at its position; when every board of a chainage definition is that far off and "
      "the definition's other direction fits them, it is told at the definition's direction"},
+    {Warning::position_out_of_order, "position-out-of-order",
+     "a line whose position breaks the order of position that the other lines of its keyword "
+     "keep: a digit slipped, or a chainage written where the position goes"},
+    {Warning::clock_far_before, "clock-far-before",
+     "the clock set more than an hour before the first time of the timetable, so the train "
+     "stands that long before it leaves: most often the clock in 12-hour form"},
+    {Warning::time_at_midnight, "time-at-midnight",
+     "a station written 0:00:00 where the run passes midnight between the times around it: "
+     "0:00:00 means no time, and the station drops out of the timetable"},
+    {Warning::stripes_on_restriction, "stripes-on-restriction",
+     "a speed board side with stripes, which announces the next board and sets no speed, "
+     "showing less than that board (within 3,000 m) and than the speed in force: the stripes "
+     "given to the board that sets the speed"},
+    {Warning::station_name_repeated, "station-name-repeated",
+     "a station with the name of an earlier one, letter case aside: a line copied and its name "
+     "left"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -13,6 +13,7 @@
 #include "tools/cli/explorer_start.h"
 #include "tools/cli/out_of_memory.h"
 #include "tools/cli/wildcards.h"
+#include "tools/compiled/running_time.h"
 #include "tools/dump/dump_command.h"
 #include "tools/import/import_command.h"
 #include "tools/lsp/lsp.h"
@@ -60,6 +61,24 @@ struct Subcommand {
 void add_route_and_train(CLI::App& c, std::string& route, std::string& train) {
   c.add_option("--route", route, "The route (found from the files if one)");
   c.add_option("--train", train, "The train (found from the files if one)");
+}
+
+// The train that the running-time calculation runs, for the commands that
+// run it (check and view): each option's reader tells what is wrong with a
+// bad value, before the command runs.
+void add_running_time_options(CLI::App& c, RunningTimeSettings& settings) {
+  for (const RunningTimeOption& o : running_time_options()) {
+    const auto read = o.read;
+    c.add_option_function<std::string>(
+         o.name, [&settings, read](const std::string& written) { read(written, settings); }, o.help)
+        ->check(CLI::Validator(
+            [read](std::string& written) {
+              RunningTimeSettings trial;
+              return read(written, trial);
+            },
+            ""))
+        ->type_name(o.value);
+  }
 }
 
 // Every subcommand, in the order the help lists them.
@@ -122,6 +141,7 @@ constexpr Subcommand subcommands[] = {
        c.add_flag("-q,--quiet", o.check.quiet, "Leave out the last line, which sums the check up");
        c.add_flag("--fix", o.check.fix,
                   "Write the sure mends into the descriptions, say each, and check again");
+       add_running_time_options(c, o.check.running);
        c.add_option("folder", o.check.folder, "The scenario folder")->required();
      },
      [](Options& o) { return run_check(o.check); }},
@@ -160,6 +180,7 @@ constexpr Subcommand subcommands[] = {
        c.add_option("--html", o.view.html, "Write the page as one self-contained HTML file");
        c.add_flag("--no-open", o.no_open, "Print the address without opening the browser");
        add_route_and_train(c, o.view.route, o.view.train);
+       add_running_time_options(c, o.view.running);
        c.add_option("input", o.view.input, "A scenario folder or a package")->required();
      },
      [](Options& o) {

@@ -65,17 +65,43 @@ std::optional<int64_t> placed_at(const tratto& c, size_t index) {
 
 BoardSpeeds board_speeds(int16_t value) { return {value / 100 * 5, value % 100 * 5}; }
 
+namespace {
+
+std::string signal_words(const tratto& c, int code) {
+  std::string words = "s1/d1 " + pair_text(c.valore_1) + ", s2/d2 " + pair_text(c.valore_2) +
+                      ", s3/d3 " + pair_text(c.valore_3) + ", rapp " +
+                      std::to_string(c.valore_4 / 10) + ", sx*3+dx " +
+                      std::to_string(c.valore_4 % 10) + " (approach codes " +
+                      std::to_string(code * 10 + 1) + " to " + std::to_string(code * 10 + 4);
+  if (code != c.valore_4 % 10) {
+    words += ": written as code " + std::to_string(code) + ", whose tens went into the ratio";
+  }
+  return words + "), tempo " + std::to_string(c.tempo_segnale);
+}
+
+}  // namespace
+
+int signal_code(const std::vector<tratto>& cells, size_t index) {
+  const int stored = cells[index].valore_4 % 10;
+  if (index < 2) return stored;
+  const int approach = cells[index - 2].codice_avvicinamento;
+  const int code = approach / 10;
+  return approach % 10 == 1 && code >= 10 && code % 10 == stored ? code : stored;
+}
+
+std::string placed_words(const std::vector<tratto>& cells, size_t index,
+                         const StationTable* stations) {
+  const tratto& c = cells[index];
+  if (c.tipo == segnale) return signal_words(c, signal_code(cells, index));
+  return placed_words(c, stations);
+}
+
 std::string placed_words(const tratto& c, const StationTable* stations) {
   switch (c.tipo) {
     case libero:
       return {};
     case segnale:
-      return "s1/d1 " + pair_text(c.valore_1) + ", s2/d2 " + pair_text(c.valore_2) + ", s3/d3 " +
-             pair_text(c.valore_3) + ", rapp " + std::to_string(c.valore_4 / 10) + ", sx*3+dx " +
-             std::to_string(c.valore_4 % 10) + " (approach codes " +
-             std::to_string(c.valore_4 % 10 * 10 + 1) + " to " +
-             std::to_string(c.valore_4 % 10 * 10 + 4) + "), tempo " +
-             std::to_string(c.tempo_segnale);
+      return signal_words(c, c.valore_4 % 10);
     case fine_rallentamento:
     case inizio_rallentamento:
       return std::to_string(c.valore_1) + " km/h, d_v " + std::to_string(c.valore_2) + ", f_tt " +

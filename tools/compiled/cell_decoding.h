@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/tipi.h"
 #include "tools/compiled/compiled_files.h"
@@ -34,6 +35,13 @@ std::optional<int64_t> placed_at(const tratto& cell, size_t index);
 // The decoded values of what is placed in the cell, in words; empty for a free
 // cell. stations, when given, names the records that marks refer to.
 std::string placed_words(const tratto& cell, const StationTable* stations);
+// The same, with a signal's approach codes as the compile laid them into the
+// cells before it: a code sx * 3 + dx of 10 or more spills its tens into the
+// ratio of the cell's fourth value, and only the approach codes still show it.
+std::string placed_words(const std::vector<tratto>& cells, size_t index,
+                         const StationTable* stations);
+// A signal's code sx * 3 + dx as the compile wrote it, read back the same way.
+int signal_code(const std::vector<tratto>& cells, size_t index);
 nlohmann::json placed_json(const tratto& cell, const StationTable* stations);
 
 // An approach code: the code of the signal (sx * 3 + dx) or of the station (8)

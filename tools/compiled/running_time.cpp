@@ -1,13 +1,22 @@
 #include "tools/compiled/running_time.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <system_error>
 #include <tuple>
 
 #include "tools/compiled/table_roles.h"
 
 namespace {
+
+// 0.1, 1.5, 2: a rate's bound as an author writes it.
+std::string whole_or_tenths(double value) {
+  const long tenths = std::lround(value * 10);
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
+}
 
 // Kinds from 25 up mark no stopping point: junctions and signal boxes.
 constexpr int first_kind_without_stop = 25;
@@ -219,7 +228,68 @@ class StretchRun {
   std::vector<double> time_;   // s from the start
 };
 
+// The settings as an author writes them.
+std::string read_rank(const std::string& written, RunningTimeSettings& settings) {
+  if (parse_rank(written, settings.rank)) return "";
+  return "\"" + written +
+         "\" is no rank: give a, b or c, the rank whose speeds the speed boards' first, second or "
+         "third value of each side gives (c, the default, holds the highest as a rule)";
+}
+
+// A rate in m/s^2 written as a plain number with a point, from low to high.
+std::string read_rate(const std::string& written, double low, double high, double& rate,
+                      std::string_view what) {
+  const std::string range = " from " + whole_or_tenths(low) + " to " + whole_or_tenths(high);
+  if (written.find(',') != std::string::npos) {
+    std::string pointed = written;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return "\"" + written + "\": write the decimals with a point, " + pointed;
+  }
+  double value = 0;
+  const char* end = written.data() + written.size();
+  const auto [stop, fault] = std::from_chars(written.data(), end, value);
+  if (written.empty() || fault != std::errc() || stop != end || !std::isfinite(value)) {
+    return "\"" + written + "\" is not a number: give " + std::string(what) + " in m/s²," + range;
+  }
+  if (value < low || value > high) {
+    return written + " m/s² is beyond what a train does: give " + std::string(what) + range +
+           " m/s²";
+  }
+  rate = value;
+  return "";
+}
+
+std::string read_acceleration(const std::string& written, RunningTimeSettings& settings) {
+  return read_rate(written, lowest_acceleration, highest_acceleration, settings.acceleration,
+                   "the acceleration from a stand");
+}
+
+std::string read_braking(const std::string& written, RunningTimeSettings& settings) {
+  return read_rate(written, lowest_braking, highest_braking, settings.braking_at_100,
+                   "the service braking for a braked mass of 100 %");
+}
+
 }  // namespace
+
+std::vector<RunningTimeOption> running_time_options() {
+  const RunningTimeSettings defaults;
+  return {
+      {"--rank", "a|b|c",
+       "The rank whose speed-board speeds the train runs under: a, b or c (default " +
+           std::string(1, rank_letter(defaults.rank)) + ")",
+       read_rank},
+      {"--acceleration", "M/S2",
+       "The train's acceleration from a stand, m/s², " + whole_or_tenths(lowest_acceleration) +
+           " to " + whole_or_tenths(highest_acceleration) + " (default " +
+           whole_or_tenths(defaults.acceleration) + ")",
+       read_acceleration},
+      {"--braking", "M/S2",
+       "The train's service braking for a braked mass of 100 %, m/s², " + whole_or_tenths(lowest_braking) +
+           " to " + whole_or_tenths(highest_braking) + " (default " +
+           whole_or_tenths(defaults.braking_at_100) + ")",
+       read_braking},
+  };
+}
 
 double braking_rate(const RunningTimeSettings& settings, int32_t braked_mass_percent) {
   const int32_t percent = braked_mass_percent <= 0 ? 100 : std::clamp(braked_mass_percent, 30, 200);

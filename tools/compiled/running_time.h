@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/compiled/compiled_files.h"
@@ -41,6 +42,26 @@ struct RunningTimeSettings {
   // between 30 % and 200 %, and as 100 % when the description gives none.
   double braking_at_100 = 0.6;
 };
+
+// The rates an author may give the run, m/s^2: from a heavy freight train's
+// to a metro's. A rate outside them is no train's.
+constexpr double lowest_acceleration = 0.1;
+constexpr double highest_acceleration = 1.5;
+constexpr double lowest_braking = 0.2;
+constexpr double highest_braking = 1.5;
+
+// The options that set the run for check and view, one for each setting,
+// as an author writes them on the command line: its name ("--rank"), its
+// value's name, its help with its range and default, and its reader, which sets the setting
+// and returns nothing, or leaves it and returns what is wrong and how to
+// mend it.
+struct RunningTimeOption {
+  const char* name;
+  const char* value;  // what the help shows for its value: "a|b|c"
+  std::string help;
+  std::string (*read)(const std::string& written, RunningTimeSettings& settings);
+};
+std::vector<RunningTimeOption> running_time_options();
 
 // The service braking of a train of this braked-mass percentage, m/s^2.
 double braking_rate(const RunningTimeSettings& settings, int32_t braked_mass_percent);

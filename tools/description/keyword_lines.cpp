@@ -56,7 +56,11 @@ class Walker {
       for (const KeywordEntry* entry : find_keywords_in_any_field(Section::general, field_)) {
         if (!read_values(*entry, where)) return false;
       }
-      if (e_intestazione(field_)) return true;
+      if (e_intestazione(field_)) {
+        read_.general_end = where;
+        read_.general_end_field = field_;
+        return true;
+      }
     }
     return false;
   }

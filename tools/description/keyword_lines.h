@@ -41,6 +41,10 @@ struct CommentField {
 struct ReadDescription {
   std::vector<KeywordLine> lines;  // in the order read
   std::vector<CommentField> comments;
+  // The header that ended the line description's general section (riga 0:
+  // none), and its text.
+  PosizioneCampo general_end;
+  std::string general_end_field;
 };
 
 // Reads a line description (line) or a train description (!line) up to its

@@ -528,7 +528,9 @@ constexpr KeywordEntry entries[] = {
      .letter_case = LetterCase::exact,
      .meaning = "The third chainage definition.",
      .values = chainage_values,
-     .positions = 1},
+     .positions = 1,
+     .spacing_reason = "a chainage definition starts a kilometre count, which a line may "
+                       "change anywhere; there are three at most"},
     {.keyword = Keyword::progressiva_due,
      .description = Description::line,
      .section = Section::general,
@@ -537,7 +539,9 @@ constexpr KeywordEntry entries[] = {
      .letter_case = LetterCase::exact,
      .meaning = "The second chainage definition.",
      .values = chainage_values,
-     .positions = 1},
+     .positions = 1,
+     .spacing_reason = "a chainage definition starts a kilometre count, which a line may "
+                       "change anywhere; there are three at most"},
     {.keyword = Keyword::progressiva_uno,
      .description = Description::line,
      .section = Section::general,
@@ -547,7 +551,9 @@ constexpr KeywordEntry entries[] = {
      .meaning = "A chainage definition: from position a along the line the chainage is b, falling "
                 "as the train advances when c is 1, rising when it is 0.",
      .values = chainage_values,
-     .positions = 1},
+     .positions = 1,
+     .spacing_reason = "a chainage definition starts a kilometre count, which a line may "
+                       "change anywhere; there are three at most"},
     {.keyword = Keyword::sfondo_uno,
      .description = Description::line,
      .section = Section::general,
@@ -582,7 +588,8 @@ constexpr KeywordEntry entries[] = {
          "The stretch with repetition of signals in the cab. The keyword field must hold the digit "
          "4 or 9, the number of codes (error 5 otherwise; 4 wins when both are there).",
      .values = repetition_values,
-     .positions = 2},
+     .positions = 2,
+     .spacing_reason = "one stretch for the whole line"},
     // The body, in the order the reader tests its keywords.
     {.keyword = Keyword::pendenza,
      .description = Description::line,
@@ -599,7 +606,9 @@ constexpr KeywordEntry entries[] = {
      .profile = true,
      .takes_index_cell = true,
      .role = LineRole::gradient,
-     .fewest_metres_apart = 50},
+     .fewest_metres_apart = 50,
+     .spacing_reason = "a railway changes its grade through a vertical curve, never twice within "
+                       "50 m"},
     {.keyword = Keyword::curva,
      .description = Description::line,
      .section = Section::body,
@@ -614,7 +623,11 @@ constexpr KeywordEntry entries[] = {
      .length_value = 1,
      .on_track_cells = true,
      .role = LineRole::curve,
-     .outline_symbol = 12},
+     .outline_symbol = 12,
+     .spacing_reason =
+         "the curves draw the ground plan, and a bend of the track may be drawn as several "
+         "short curves one after another (the import writes some a few metres long); "
+         "`curve-overlap` tells two that overlap"},
     {.keyword = Keyword::montagna,
      .description = Description::line,
      .section = Section::body,
@@ -627,7 +640,9 @@ constexpr KeywordEntry entries[] = {
      .thing = "mountain stretch",
      .positions = 2,
      .on_track_cells = true,
-     .role = LineRole::mountain},
+     .role = LineRole::mountain,
+     .spacing_reason = "a mountain stretch is the scenery beside the track, which may change "
+                       "anywhere; `stretch-overlap` tells two that overlap"},
     {.keyword = Keyword::indicatori_v_max,
      .description = Description::line,
      .section = Section::body,
@@ -642,7 +657,9 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .role = LineRole::speed_board,
      .outline_symbol = 7,
-     .fewest_metres_apart = 100},
+     .fewest_metres_apart = 100,
+     .spacing_reason = "a driver reads one board and acts on it before the next: no railway sets "
+                       "two closer than 100 m"},
     {.keyword = Keyword::cartello,
      .description = Description::line,
      .section = Section::body,
@@ -656,7 +673,9 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .on_track_cells = true,
      .role = LineRole::sign_board,
-     .outline_symbol = 15},
+     .outline_symbol = 15,
+     .spacing_reason = "boards of different meanings stand side by side (a station's name beside a "
+                       "kilometre board); one a cell is all the compile asks (error 6)"},
     // The train description, in the order the reader tests its keywords.
     {.keyword = Keyword::massa_frenata,
      .description = Description::train,
@@ -688,7 +707,10 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .profile = true,
      .takes_index_cell = true,
-     .role = LineRole::speed_limit},
+     .role = LineRole::speed_limit,
+     .fewest_metres_apart = 100,
+     .spacing_reason = "the train's limit changes where the line's does, at speed boards, which "
+                       "stand 100 m apart at the least"},
     {.keyword = Keyword::aderenza,
      .description = Description::train,
      .section = Section::train,
@@ -703,7 +725,10 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .profile = true,
      .takes_index_cell = true,
-     .role = LineRole::adhesion},
+     .role = LineRole::adhesion,
+     .fewest_metres_apart = 50,
+     .spacing_reason = "the rail's grip changes over stretches of track (a tunnel, a wet cutting), "
+                       "none shorter than 50 m, and the cells keep one value for each 50 m"},
     {.keyword = Keyword::orologio,
      .description = Description::train,
      .section = Section::train,
@@ -735,7 +760,9 @@ constexpr KeywordEntry entries[] = {
      .on_track_cells = true,
      .role = LineRole::signal,
      .outline_symbol = 24,
-     .fewest_metres_apart = 200},
+     .fewest_metres_apart = 200,
+     .spacing_reason = "each signal protects the block after it, and no railway makes a block "
+                       "shorter than 200 m"},
     {.keyword = Keyword::rallentamento,
      .description = Description::train,
      .section = Section::train,
@@ -750,7 +777,13 @@ constexpr KeywordEntry entries[] = {
      .length_value = 2,
      .on_track_cells = true,
      .role = LineRole::slowdown,
-     .outline_symbol = 14},
+     .outline_symbol = 14,
+     .fewest_metres_apart = 200,
+     .fewest_metres_long = 100,
+     .spacing_reason =
+         "a slowdown begins at a board as binding as a signal: two that begin closer than 200 m "
+         "are one slowdown at the lower speed; and no railway restricts less than 100 m of track, "
+         "which a train passes in a few seconds, in less than its own length"},
     {.keyword = Keyword::abbattimento,
      .description = Description::train,
      .section = Section::train,
@@ -763,7 +796,10 @@ constexpr KeywordEntry entries[] = {
      .positions = 1,
      .on_track_cells = true,
      .takes_index_cell = true,
-     .role = LineRole::abatement},
+     .role = LineRole::abatement,
+     .fewest_metres_apart = 100,
+     .spacing_reason = "an abatement point lowers the speed as a speed board does, and stands as "
+                       "far from the next: 100 m at the least"},
     {.keyword = Keyword::stazione,
      .description = Description::train,
      .section = Section::train,
@@ -778,7 +814,9 @@ constexpr KeywordEntry entries[] = {
      .length_value = 2,
      .role = LineRole::station,
      .outline_symbol = 2,
-     .fewest_metres_apart = 300},
+     .fewest_metres_apart = 300,
+     .spacing_reason = "no railway sets two stations, or a station and a junction, closer than "
+                       "300 m: each needs its platform or its points"},
 };
 
 constexpr bool each_at_its_number() {

@@ -132,8 +132,14 @@ struct KeywordEntry {
   // server protocol's SymbolKind); 0: the outline leaves them out.
   int outline_symbol = 0;
   // The fewest metres that a railway leaves between two things of it, one
-  // after the other; 0: no such spacing is known.
+  // after the other, from position to position; 0 when no spacing applies.
   int fewest_metres_apart = 0;
+  // For a thing with a length: the shortest that a railway makes it; 0 for
+  // none.
+  int fewest_metres_long = 0;
+  // Why those figures, or why no spacing applies, in an author's words, for
+  // the guide: every keyword that places a thing at a position has one.
+  std::string_view spacing_reason{};
 
   std::string_view canonical() const { return spellings.front(); }
   // What a line of it places ("speed board", "percentuale massa frenata").

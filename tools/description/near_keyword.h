@@ -12,3 +12,12 @@
 // letter case aside; empty when there is none. Two or more leave the choice
 // to the author: "curvaz2" is as near to "curvad2" as to "curvas2".
 std::vector<std::string_view> near_keywords(Description description, std::string_view field);
+
+class SourceText;
+
+// The line (from 1) of the first line of text whose first field is one slip
+// from the header "[generale]" that begins a description's reading: its
+// letters are "generale" but for one character changed, added, left out or
+// swapped with its neighbour, and it holds a bracket ("[ generale ]",
+// "[generali]", "[generale"); 0 when no line is.
+int near_general_header(const SourceText& text);

@@ -41,7 +41,7 @@ void cells_text(std::ostream& out, const std::vector<tratto>& cells, const Stati
     auto placed = placed_at(c, i);
     out << "  cell " << i << " (" << cell_position(i) << " m";
     if (placed && *placed != cell_position(i)) out << ", placed at " << *placed << " m";
-    out << "): " << kind_name(c.tipo) << ": " << placed_words(c, stations) << "\n";
+    out << "): " << kind_name(c.tipo) << ": " << placed_words(cells, i, stations) << "\n";
   }
   out << "approach codes:\n";
   for (size_t i = 0; i < cells.size(); ++i) {

@@ -2,8 +2,8 @@
 
 #include "model/numeri.h"
 #include "tools/compiled/cell_decoding.h"
-#include "tools/compiled/table_roles.h"
 #include "tools/compiled/chainage.h"
+#include "tools/compiled/table_roles.h"
 #include "tools/system/message_text.h"
 
 namespace {
@@ -14,7 +14,8 @@ std::string cell_sentence(const Form1& form, int64_t cell) {
     return text + ", beyond the last track cell (" + std::to_string(form.tratti.size() - 1) + ")";
   }
   const tratto& c = form.tratti[static_cast<size_t>(cell)];
-  const std::string placed = placed_words(c, &form.tabella_stazioni);
+  const std::string placed =
+      placed_words(form.tratti, static_cast<size_t>(cell), &form.tabella_stazioni);
   if (!placed.empty()) text += ", which holds " + placed;
   text += "; speed limit " + std::to_string(speed_limit_kmh(c)) + " km/h, gradient " +
           std::to_string(gradient(c)) + ", adhesion " + std::to_string(c.aderenza);

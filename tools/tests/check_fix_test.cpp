@@ -116,17 +116,23 @@ TEST(CheckFix, TheJsonListsWhatWasWritten) {
 }
 
 // Faults that stop the reader have sure mends too: numbers in double quotes,
-// as a spreadsheet quotes every field, and a number written with its unit.
+// as a spreadsheet quotes every field, a number written with its unit, a
+// no-break space pasted for a blank.
 TEST(CheckFix, MendsFaultsThatStopTheReader) {
   TempFolder folder;
-  write_plain_file(
-      folder / "Valle_linea.txt",
-      tool_test::base_line + "\"curvas3\",\"1000\",\"100\"\r\ncurvad2, 2000m, 100\r\n[fine]\r\n");
-  write_plain_file(folder / "Valle_R1-.txt", base_train + "[fine]\r\n");
+  write_plain_file(folder / "Valle_linea.txt",
+                   tool_test::base_line +
+                       "\"curvas3\",\"1000\",\"100\"\r\ncurvad2, 2000m, 100\r\npendenza,\xA0"
+                       "0, 2\r\n[fine]\r\n");
+  write_plain_file(folder / "Valle_R1-.txt",
+                   base_train + "percentuale massa frenata, 110%\r\n[fine]\r\n");
   auto outcome = tool_test::run_scenario({"check", "--fix", "--quiet", "."}, folder.path());
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(read_file(folder / "Valle_linea.txt"),
-            tool_test::base_line + "\"curvas3\",1000,100\r\ncurvad2, 2000, 100\r\n[fine]\r\n");
+            tool_test::base_line +
+                "\"curvas3\",1000,100\r\ncurvad2, 2000, 100\r\npendenza, 0, 2\r\n[fine]\r\n");
+  EXPECT_EQ(read_file(folder / "Valle_R1-.txt"),
+            base_train + "percentuale massa frenata, 110\r\n[fine]\r\n");
 }
 
 // A description is written as the author keeps it: through a link, its

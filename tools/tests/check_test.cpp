@@ -125,6 +125,10 @@ std::vector<FaultCase> fault_cases() {
       {22, L, T + station(1000, 12, 400) + station(1400, 12, 400), true, 5, 11},
       {24, L, T + station(50, 12, 100), true, 4, 11},
       {25, L + "pendenza, abc, 0\r\n", T, false, 4, 11},
+      // A time in one field, as a printed timetable writes it.
+      {25, L, T + "orologio, 6:40:00\r\n", true, 4, 11, "write \"6, 40, 0\""},
+      {25, L, T + "stazione, 500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 9:10, 0, A\r\n", true, 4, 48,
+       "write \"9, 10\""},
       {26,
        "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n" +
            repeat("cartello_indicatore, @, (X)\r\n", 81, 100, 100),
@@ -132,6 +136,11 @@ std::vector<FaultCase> fault_cases() {
       {27, L + repeat("montagna, @, 100, 1\r\n", 81, 0, 0), T, false, 84, 11},
       {102, "lunghezza percorso, 5000\r\n", T, false, 0, 0,
        "the line description holds no \"[generale]\""},
+      // A header one slip from it is where the author meant the section to begin.
+      {102, "- Valle\r\n[ generale ]\r\nlunghezza percorso, 5000\r\n", T, false, 2, 1,
+       "\"[ generale ]\" on line 2 is not it: write \"[generale]\""},
+      {102, "[generali]\r\nlunghezza percorso, 5000\r\n", T, false, 1, 1,
+       "\"[generali]\" on line 1 is not it"},
       {103, L + "curva, 1000, 100\r\n", T, false, 4, 1},
       {104, "[generale]\r\nsfondo uno, 1\r\n[curve]\r\n", T, false, 3, 1,
        "without a line length (\"lunghezza percorso\")"},
@@ -234,7 +243,12 @@ std::vector<WarningCase> warning_cases() {
   return {
       {"general-keyword-case",
        "[generale]\r\nlunghezza percorso, 5000\r\nSfondo Uno, 1\r\n[curve]\r\n", T, false, 3},
-      {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4},
+      {"general-keyword-after-section", L + "sfondo uno, 1\r\n", T, false, 4,
+       "has already ended (at \"[curve]\" on line 3)"},
+      // A second "[generale]" that ends the section above its lines is told itself.
+      {"general-keyword-after-section",
+       "[generale]\r\nlunghezza percorso, 5000\r\n[generale]\r\nsfondo uno, 1\r\n[curve]\r\n", T,
+       false, 3, "\"[generale]\" ends the general section, so the general-section line after it"},
       {"unknown-keyword", L + "pendenze, 1000, 5\r\n", T, false, 4,
        "the line is ignored; did you mean \"pendenza\"?"},
       {"unknown-keyword", L, T + "limite di marcia, 0, 100\r\n", true, 4},

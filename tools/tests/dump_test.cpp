@@ -35,7 +35,8 @@ std::string station_table() {
 
 // 50 track cells: speed limit 200 km/h, gradient 0 and adhesion 100 in cells
 // 0 to 46; the marks and code in cell 1; a station mark; the sample's signal
-// in cell 42 with its first approach code; two speed boards.
+// in cell 42 with its first approach code; a signal whose code spilled into
+// its ratio, in cell 20; two speed boards.
 std::string track_cells() {
   std::string c;
   for (int i = 0; i < 50; ++i) {
@@ -52,6 +53,11 @@ std::string track_cells() {
   put(30, bytes_of({0x06, 0x71, 0x0b, 0xd6, 0x0b, 0xa0, 0x0c, 0x16, 0x00}));
   put(40, bytes_of({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x51}));
   put(42, bytes_of({0x01, 0x2a, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x08, 0x00}));
+  // A signal of types 3 and 1, code 3 * 3 + 1 = 10, ratio 0: its fourth
+  // value 0 * 10 + 10 reads as ratio 1, code 0; the approach code 101 in the
+  // cell 100 m before keeps the code.
+  put(20, bytes_of({0x01, 0x0b, 0x00, 0x0b, 0x00, 0x0b, 0x00, 0x0a, 0x00}));
+  put(18, zeros(10) + bytes_of({0x65}));
   return c;
 }
 
@@ -123,7 +129,11 @@ TEST(Dump, DecodesTheCellsWithKindNamesAndValues) {
                            "  cell 42 (2100 m, placed at 2050 m): segnale: s1/d1 4/2, s2/d2 1/1, "
                            "s3/d3 1/1, rapp 0, sx*3+dx 8 "
                            "(approach codes 81 to 84), tempo 0\n",
-                           "approach codes:\n  cell 40: 81 (code 8, step 1)\n",
+                           "  cell 20 (1000 m, placed at 950 m): segnale: s1/d1 1/1, s2/d2 1/1, "
+                           "s3/d3 1/1, rapp 1, sx*3+dx 0 (approach codes 101 to 104: written as "
+                           "code 10, whose tens went into the ratio), tempo 0\n",
+                           "approach codes:\n  cell 18: 101 (code 10, step 1)\n  cell 40: 81 "
+                           "(code 8, step 1)\n",
                            "speed limit:\n  cells 0 to 46 (0 to 2350 m): 200 km/h\n"
                            "  cells 47 to 49 (2350 to 2500 m): 0 km/h\n",
                            "gradient:\n  cells 0 to 46 (0 to 2350 m): 0\n"}) {

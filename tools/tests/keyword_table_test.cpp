@@ -413,3 +413,63 @@ TEST(KeywordTable, TheGuidesRangesAreTheTables) {
   for (const std::string& row : expected) table += row + "\n";
   EXPECT_EQ(rows, expected) << "the guide's table of ranges should read:\n" << table;
 }
+
+namespace {
+
+// The guide's row of one keyword's spacing: "| `segnale` | 200 m | each ... |".
+std::string spacing_row(const KeywordEntry& entry) {
+  std::string figure = "none";
+  if (entry.fewest_metres_apart > 0) {
+    figure = with_thousands(entry.fewest_metres_apart) + " m";
+    if (entry.fewest_metres_long > 0) {
+      figure += " apart, " + with_thousands(entry.fewest_metres_long) + " m long";
+    }
+  }
+  std::string row = "| `";
+  row.append(entry.canonical()).append("` | ").append(figure).append(" | ");
+  return row.append(entry.spacing_reason).append(" |");
+}
+
+}  // namespace
+
+// Every keyword that places a thing at a position has the fewest metres a
+// railway leaves between two of them, or says why none applies; a keyword
+// that places nothing has neither. A length's figure goes with a thing that
+// has a length. The guide's table of spacings is the keyword table's.
+TEST(KeywordTable, EveryThingPlacedHasItsSpacingOrSaysWhyNone) {
+  std::vector<std::string> expected;
+  for (const KeywordEntry& entry : keyword_table()) {
+    SCOPED_TRACE(std::string(entry.canonical()));
+    if (entry.positions == 0) {
+      EXPECT_EQ(entry.fewest_metres_apart, 0);
+      EXPECT_EQ(entry.fewest_metres_long, 0);
+      EXPECT_TRUE(entry.spacing_reason.empty());
+      continue;
+    }
+    EXPECT_FALSE(entry.spacing_reason.empty()) << "a figure, or why none applies";
+    EXPECT_GE(entry.fewest_metres_apart, 0);
+    if (entry.fewest_metres_long > 0) {
+      EXPECT_GT(entry.length_value, 0u);
+      // Below the length's own range, the range's warning tells it.
+      EXPECT_GT(entry.fewest_metres_long, *entry.values[entry.length_value].min);
+    }
+    expected.push_back(spacing_row(entry));
+  }
+  std::ifstream in(GUIDE_DOC_PATH);
+  ASSERT_TRUE(in);
+  std::vector<std::string> rows;
+  bool in_table = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "| keyword | fewest metres apart | why |") {
+      in_table = true;
+    } else if (!line.starts_with("|")) {
+      in_table = false;
+    } else if (in_table && !line.starts_with("|---")) {
+      rows.push_back(line);
+    }
+  }
+  std::string table;
+  for (const std::string& row : expected) table += row + "\n";
+  EXPECT_EQ(rows, expected) << "the guide's table of spacings should read:\n" << table;
+}

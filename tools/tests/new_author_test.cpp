@@ -113,8 +113,9 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The fixture is clean under --strict, and each mistake, made alone in a
-// copy of it, is told at its line (or at one of the two lines it swaps) by a
-// diagnostic that follows from no other.
+// copy of it, is told at its line (or at one of the two lines it swaps, or,
+// for a line pasted twice, at its twin) by a diagnostic that follows from no
+// other.
 void expect_clean_and_each_told(const std::filesystem::path& fixture, const std::string (&names)[2],
                                 std::span<const Mistake> mistakes) {
   {
@@ -150,8 +151,10 @@ void expect_clean_and_each_told(const std::filesystem::path& fixture, const std:
     for (const auto& d : report["diagnostics"]) {
       const std::string name = std::filesystem::path(d["file"].get<std::string>()).filename();
       const int line = d.value("line", 0);
+      const bool twin = m.edit == Edit::insert && static_cast<size_t>(m.line) < lines.size() &&
+                        lines[static_cast<size_t>(m.line)] == m.text;
       told = told || (name == names[m.file] && !d.contains("follows") &&
-                      (line == m.line || (m.edit == Edit::swap && line == m.line + 1)));
+                      (line == m.line || ((m.edit == Edit::swap || twin) && line == m.line + 1)));
     }
     EXPECT_TRUE(told) << (m.file == line ? "line" : "train") << " description, line " << m.line
                       << ": not told\n"
@@ -163,8 +166,8 @@ void expect_clean_and_each_told(const std::filesystem::path& fixture, const std:
 // with 10 stations, 18 signals, two slowdowns and a climb through two
 // mountain stretches, clean under --strict; and 33 mistakes made in copies
 // of it, one at a time, each told at its line. A last station given the
-// first station's kind 8 is not told: the kinds are values for the
-// simulator, which the guide leaves to the author.
+// first station's kind 8 is not told: its stopping point moves 200 m on, to
+// 45,850 m, still on the line and before no signal.
 TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
   const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};
@@ -326,6 +329,179 @@ TEST(NewAuthor, AThirdScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
        "signal position with a digit lost (36800 -> 3680)"},
   };
   expect_clean_and_each_told(fixture, names, mistakes);
+}
+
+// A fifth new author's scenario, a retired driver's: a 44 km suburban and
+// regional line whose chainage falls along the run (km 52 + 400 to
+// km 8 + 400), halts 2 km apart, 23 signals, three slowdowns with abatement
+// points, speed boards of three categories with their announcing stripes,
+// and a late-evening train that runs past midnight; clean under --strict.
+// Its mistakes lean to railway habits carried into the wrong field: km-posts
+// for positions, the platform's length for the zone, the printed timetable,
+// the 12-hour clock. Two of the trial's are not told: the first gradient
+// line left out (the cells before the next one get 0 per mille, as the line
+// meant) and a board for category a alone with 0 for b and c (a 0 sets
+// nothing, which such a board may mean).
+TEST(NewAuthor, AFifthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::filesystem::path fixture = FIFTH_AUTHOR_PATH;
+  const std::string names[] = {"Caselle_Montalto_linea.txt", "Caselle_Montalto_R2371-.txt"};
+  const Mistake mistakes[] = {
+      {line, 6, Edit::replace, "progressiva chilometrica uno,        0,   52.4,   1",
+       "chainage written in km (52.4 for 52400)"},
+      {line, 6, Edit::replace, "progressiva chilometrica uno,        0,   52400,   0",
+       "falling chainage written with flag 0"},
+      {line, 13, Edit::remove, "",
+       "[curve] left out: the general section not closed before the curves"},
+      {line, 36, Edit::replace, "pendenza,    22500,    1.8",
+       "gradient in percent (1.8 for 18 per mille)"},
+      {line, 39, Edit::replace, "pendenza,    18400,   -15",
+       "gradient at its chainage (km 18+400) for its position 34000"},
+      {line, 17, Edit::replace, "curvad1000,     7100,    350",
+       "curve named by its radius, not its class"},
+      {line, 48, Edit::replace,
+       "indicatori_vmax,      500,    90,   80,   70,   0,    90,   80,   70,   0",
+       "board ranks reversed: a taken as the fastest rank"},
+      {line, 54, Edit::replace,
+       "indicatori_vmax,    16300,    60,   60,   60,   1,    60,   60,   60,   1",
+       "stripes on the restricting board itself"},
+      {line, 56, Edit::replace, "indicatori_vmax,    26900,    95,  105,  115,   0",
+       "board written for one side only (single track)"},
+      {line, 64, Edit::replace,
+       "cartello_indicatore,   26150,   \"(PIEVE D'ARSA)(KM 26 + 250, PASSAGGIO A LIVELLO)",
+       "closing quote forgotten"},
+      {line, 5, Edit::replace, "lunghezza percorso,   44 000",
+       "length with a space before its thousands"},
+      {line, 29, Edit::insert, "lunghezza percorso,   46000",
+       "second length line left in the body (measured again)"},
+      {line, 9, Edit::replace, "sfondo 1,   3", "background keyword with a digit for its word"},
+      {train, 8, Edit::replace, "orologio,   11  16  0", "clock in 12-hour form for 23:16"},
+      {train, 21, Edit::replace,
+       "stazione,     2200,   5,  300,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,  23.23,  CASELLE SAN VITO",
+       "time in the printed form hh.mm"},
+      {train, 31, Edit::replace,
+       "stazione,    44000,   2,  600,  3, 1, 0,  1, 0, 0,  3, 1, 0,  1,  24, 10,  0,  MONTALTO",
+       "after midnight written as 24:10"},
+      {train, 30, Edit::replace,
+       "stazione,    33500,  12,  400,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  ROCCABRUNA",
+       "a stop timed at midnight 0:00:00"},
+      {train, 21, Edit::replace,
+       "stazione,     2200,   5,  220,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,  23, 23, 30,  CASELLE SAN "
+       "VITO",
+       "the halt's platform length (220 m) for its zone"},
+      {train, 23, Edit::replace,
+       "stazione,     6100,  400,  12,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,  23, 28, 30,  LE FORNACI",
+       "kind and zone swapped"},
+      {train, 27, Edit::insert,
+       "stazione,    14000,   5,  300,  1, 0, 0,  1, 0, 0,  3, 1, 0,  1,  23, 37, 30,  BOSCO ALTO",
+       "new halt copied from the line above, name and time left"},
+      {train, 36, Edit::replace, "rallentamento,    23500,   800,    60,   1,   1,   0",
+       "slowdown speed and length swapped"},
+      {train, 38, Edit::replace, "rallentamento,    21900,    80,   1200,   1,   0,   0",
+       "slowdown at its chainage (km 21+900) for its position 30500"},
+      {train, 38, Edit::replace, "rallentamento,    30500,    80,   1.2,   1,   0,   0",
+       "slowdown length in km"},
+      {train, 40, Edit::replace, "abbattimento,    60,   15900",
+       "abatement point: speed and position swapped"},
+      {train, 12, Edit::replace, "aderenza,    22500,    0,8",
+       "adhesion as a fraction with a decimal comma"},
+      {train, 64, Edit::replace, "segnale,    30700,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0",
+       "signal position with digits transposed (37000 -> 30700)"},
+      {train, 56, Edit::replace, "segnale,    33400,   2,   3, 1, 1,   1,   2,   3, 1, 1,    60",
+       "signal at its chainage (km 33+400) for its position 19000"},
+      {train, 3, Edit::remove, "", "[generale] of the train description left out"},
+      {train, 41, Edit::replace, "abbattimento,    42.6,     0", "abatement position in km"},
+      {train, 16, Edit::remove, "", "speed-limit line at 0 left out"},
+      {line, 12, Edit::replace, "ripetizione segnali,   500,   43500",
+       "repetition without its number of codes"},
+      {train, 34, Edit::replace, "rallentamento,     9000,    30,   9300,   1,   1,   0",
+       "slowdown end written for its length"},
+      {line, 62, Edit::replace, "cartello_indicatore,   16.45,   (BIVIO CERRETO)(KM 35 + 950 )",
+       "sign board position in km"},
+  };
+  expect_clean_and_each_told(fixture, names, mistakes);
+}
+
+// A fourth new author's scenario, a winding mountain branch written in a
+// Windows editor: 46 km, 10 stations, 20 signals, three slowdowns, 35 curves
+// of 333 to 1,000 m, gradients up to 35 per mille, nine mountain stretches;
+// CR LF, a tab after every comma, "-- ... --" comments and blank lines, the
+// timetable ported from a printed one. Clean under --strict, and 34 of the
+// author's 35 mistakes told each at its line. The other, a comma lost
+// between a position and a text, compiles as meant: a number ends at a
+// blank.
+TEST(NewAuthor, AFourthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Cimalta_Rovena_linea.txt", "Cimalta_Rovena_R5521-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {train, 1, Edit::replace, "\xEF\xBB\xBF-- Treno regionale R 5521 Rovena - Cimalta --",
+       "train description saved as UTF-8 with a byte order mark"},
+      {line, 107, Edit::replace,
+       "cartello_indicatore,\t21150,\t(FINE GALLERIA DEL CORNO)(PI\xC3\x88 DEL CORNO)",
+       "line description saved as UTF-8, a sign board with an accented letter"},
+      {train, 3, Edit::remove, "", "the train's [generale] left out"},
+      {line, 4, Edit::replace, "[ generale ]", "the general header with blanks inside"},
+      {line, 13, Edit::insert, "[generale]", "a second [generale] above the signal repetition"},
+      {train, 7, Edit::replace, "orologio,\t6:40:00", "clock with colons"},
+      {train, 5, Edit::replace, "percentuale massa frenata,\t110%", "braked mass with a % sign"},
+      {line, 6, Edit::replace, "lunghezza percorso,\t46.000", "length with a thousands point"},
+      {line, 10, Edit::replace, "Sfondo uno,\t3", "general keyword with a capital"},
+      {line, 23, Edit::replace, "CURVA DESTRA 5,\t10200,\t300", "curve side spelt out"},
+      {line, 62, Edit::replace, "Pendenza,\t14600,\t3,5", "gradient in percent, decimal comma"},
+      {line, 93, Edit::replace, "indicatori_vmax\t9900\t55\t60\t65\t0\t55\t60\t65\t0",
+       "speed board pasted from a spreadsheet: tabs and no commas"},
+      {line, 108, Edit::replace,
+       "cartello_indicatore,\t34450,\t\"(BIVIO FORCELLA)(DEVIATOIO, KM 36 + 750 )",
+       "quoted sign board without its closing quote"},
+      {line, 63, Edit::replace,
+       "Pendenza,\xA0"
+       "19000,\t20",
+       "a no-break space before a value"},
+      {train, 17, Edit::replace, "velocita,\t0,\t9O", "letter O for a zero"},
+      {train, 47, Edit::replace, "segnale,\t3600,\t2,\t31, 1,\t1,\t2,\t3, 1, 1,\t60",
+       "comma lost between two aspects"},
+      {train, 28, Edit::replace,
+       "stazione,\t24000,\t22,\t500,\t2, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t7,\t12,\t0,\tMOLINO",
+       "time's minutes transposed, 7:12 for 7:21"},
+      {train, 29, Edit::replace,
+       "stazione,\t29800,\t12,\t400,\t1, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t8,\t29,\t0,\tCASERA",
+       "an hour too many, 8:29 for 7:29"},
+      {train, 26, Edit::replace,
+       "stazione,\t14000,\t12,\t400,\t1, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t7,\t70,\t0,\tSAN VIGILIO",
+       "the printed 7.07 typed as 7 70"},
+      {train, 24, Edit::replace,
+       "stazione,\t4500,\t12,\t400,\t1, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t6:52,\t0,\tROVENA ALTA",
+       "a time as h:mm in one field"},
+      {train, 7, Edit::replace, "orologio,\t6\t50\t0", "clock after the first departure"},
+      {train, 27, Edit::replace,
+       "stazione,\t19500,\t26,\t200,\t0, 0, 0,\t0, 0, 0,\t3, 1, 0,\t0,\t17,\t14,\t0,\tP.M. "
+       "GALLERIA DEL CORNO",
+       "hour 17 for 7"},
+      {train, 29, Edit::replace,
+       "stazione,\t29800,\t12,\t400,\t1, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t7,\t29,\t0,\tSAN VIGILIO",
+       "station line copied, its name left"},
+      {train, 58, Edit::insert, "segnale,\t27300,\t1,\t1, 0, 0,\t0,\t1,\t1, 0, 0,\t0",
+       "signal line pasted twice"},
+      {line, 30, Edit::insert, "CURVAD6,\t17300,\t260", "curve line pasted twice"},
+      {line, 101, Edit::replace, "indicatori_vmax,\t46100,\t30,\t30,\t30,\t0,\t30,\t30,\t30,\t0",
+       "terminus board on the last station's stopping point"},
+      {train, 32, Edit::replace,
+       "stazione,\t46000,\t8,\t400,\t3, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t7,\t53,\t0,\tCIMALTA",
+       "last station copied from the first: its kind 8 stops the train past the line's end"},
+      {train, 38, Edit::replace, "rallentamento,\t26000,\t40,\t0.6,\t1,\t0,\t0",
+       "slowdown length in km"},
+      {train, 24, Edit::replace,
+       "stazione,\t4500,\t400,\t12,\t1, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t6,\t52,\t0,\tROVENA ALTA",
+       "station kind and zone swapped"},
+      {train, 49, Edit::replace, "segnale,\t700,\t1,\t1, 0, 0,\t0,\t1,\t1, 0, 0,\t0",
+       "a digit lost, 700 for 7000"},
+      {line, 44, Edit::replace, "CURVAD6,\t36.1,\t220", "curve position in km"},
+      {line, 60, Edit::swap, "", "two gradient lines swapped"},
+      {line, 92, Edit::replace, "indicatori_vmax,\t9350,\t50,\t50,\t50,\t0,\t50,\t50,\t50,\t0",
+       "speed board on a station's stopping point"},
+      {train, 28, Edit::replace,
+       "stazione,\t24000,\t22,\t500,\t2, 1, 0,\t1, 0, 0,\t3, 1, 0,\t1,\t7,\t21,\tMOLINO",
+       "the seconds of a time left out"},
+  };
+  expect_clean_and_each_told(FOURTH_AUTHOR_PATH, names, mistakes);
 }
 
 }  // namespace

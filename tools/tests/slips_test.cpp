@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "tools/description/near_keyword.h"
+#include "tools/system/source_text.h"
 
 namespace {
 
@@ -61,6 +64,26 @@ TEST(Slips, AFieldOneSlipFromAKeywordNamesTheKeywordsOfItsDescription) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(near_keywords(c.description, c.field), c.near) << c.field;
+  }
+}
+
+// The header that begins a description's reading, written one slip away: its
+// line; a comment or another header is none.
+TEST(Slips, AHeaderOneSlipFromGeneraleIsFoundAtItsLine) {
+  const std::pair<std::string_view, int> cases[] = {
+      {"- Valle\r\n[ generale ]\r\nlunghezza percorso, 5000\r\n", 2},
+      {"[generali]\r\n", 1},
+      {"[Generael]\r\n", 1},
+      {"[generale\r\n", 1},
+      {"  generale]\r\n", 1},
+      // No bracket: a comment's word, not a header.
+      {"- generale\r\n", 0},
+      {"[curve]\r\n[dati generali]\r\n", 0},
+      // Two bytes a character: the encoding's error says it.
+      {std::string_view("[\0g\0e\0n\0e\0r\0a\0l\0e\0]\0", 20), 0},
+  };
+  for (const auto& [text, row] : cases) {
+    EXPECT_EQ(near_general_header(SourceText(text)), row) << text.substr(0, text.find('\r'));
   }
 }
 

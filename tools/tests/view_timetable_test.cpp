@@ -36,15 +36,21 @@ std::string check_clock(int64_t seconds) {
 }
 
 // The page's legs and check's warnings on the scenario in folder.
+// The train is the one that options set, on check's command line and in
+// the viewer's input.
 struct Comparison {
-  explicit Comparison(const std::string& folder) {
+  explicit Comparison(const std::string& folder, const RunningTimeSettings& settings = {},
+                      const std::vector<std::string>& options = {}) {
     std::optional<TempFolder> extracted;
-    const json data = json::parse(compile_view_data({folder, "", ""}, extracted));
+    const json data = json::parse(compile_view_data({folder, "", "", settings}, extracted));
     legs = data["legs"];
     for (const auto& s : data["stations"]) {
       if (s["src"].is_array()) line_of_record[s["record"].get<int>()] = s["src"][1].get<int>();
     }
-    auto outcome = tool_test::run_scenario({"check", "--json", folder});
+    std::vector<std::string> args = {"check", "--json"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(folder);
+    auto outcome = tool_test::run_scenario(args);
     EXPECT_NE(outcome.status, 2) << outcome.err;
     check_output = outcome.out;
     const json report = json::parse(outcome.out);
@@ -165,6 +171,109 @@ TEST(ViewTimetable, ALegPastMidnightHeldBackByASlowdownAgreesWithCheck) {
   }
   EXPECT_NEAR(slowest, 30, 0.1);
   EXPECT_TRUE(c.legs[1]["can_be_met"].get<bool>());
+}
+
+// A leg of 8,000 m under a board of 60 km/h for rank a, 100 for b and 140
+// for c, due in 6 minutes: rank a holds 60 km/h for most of it, some 510 s
+// from stop to stop, and cannot keep the time; rank b (some 340 s) and rank
+// c (some 285 s) can. An acceleration of 0.1 m/s² needs 1,389 m to reach
+// 60 km/h, and the leg takes some 450 s, late at rank c too; braking at
+// 0.2 m/s² with an acceleration of 1.2 takes some 320 s. Check and the
+// viewer run the train the options set, and agree on every leg.
+TEST(ViewTimetable, TheOptionsSetTheTrainThatCheckAndTheViewerRun) {
+  const std::string train =
+      "[generale]\r\nvelocita, 0, 150\r\naderenza, 0, 100\r\n"
+      "stazione, 500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,0,0, A\r\n"
+      "stazione, 8500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,6,0, B\r\n"
+      "[fine]\r\n";
+  const std::string line =
+      "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n"
+      "indicatori_vmax, 100, 60, 100, 140, 0, 60, 100, 140, 0\r\n[fine]\r\n";
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), line, train);
+  struct Case {
+    std::vector<std::string> options;
+    RunningTimeSettings settings;
+    int late;
+  };
+  auto with = [](Rank rank, double acceleration, double braking) {
+    RunningTimeSettings s;
+    s.rank = rank;
+    s.acceleration = acceleration;
+    s.braking_at_100 = braking;
+    return s;
+  };
+  const Case cases[] = {
+      {{}, {}, 0},
+      {{"--rank", "c"}, with(Rank::c, 0.5, 0.6), 0},
+      {{"--rank", "b"}, with(Rank::b, 0.5, 0.6), 0},
+      {{"--rank", "a"}, with(Rank::a, 0.5, 0.6), 1},
+      {{"--acceleration", "0.1"}, with(Rank::c, 0.1, 0.6), 1},
+      {{"--braking", "0.2", "--acceleration", "1.2"}, with(Rank::c, 1.2, 0.2), 0},
+  };
+  std::vector<double> running;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    const Comparison compared(folder.path(), c.settings, c.options);
+    ASSERT_EQ(compared.legs.size(), 1U);
+    EXPECT_EQ(expect_agreement(compared), c.late);
+    running.push_back(compared.legs[0]["running_s"].get<double>());
+  }
+  // By hand, rank a: 33 s and 278 m up to 60 km/h, 28 s and 231 m braking
+  // from it, the 7,491 m between at 60 km/h in 449 s.
+  EXPECT_NEAR(running[3], 510, 3);
+  EXPECT_LT(running[0], 300);
+  EXPECT_EQ(running[0], running[1]);
+  EXPECT_GT(running[2], running[1]);
+  EXPECT_GT(running[4], 360);
+  EXPECT_GT(running[5], running[0]);
+  EXPECT_LT(running[5], 360);
+  // The page written by view --html draws the run of the options too.
+  const std::string page = (fs::path(folder.path()) / "page.html").string();
+  for (const char* rank : {"a", "c"}) {
+    const auto outcome =
+        tool_test::run_scenario({"view", "--html", page, "--rank", rank, folder.path()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(read_file(page).find("\"can_be_met\":false") != std::string::npos,
+              std::string(rank) == "a");
+  }
+}
+
+// A value that no train has, or one written otherwise than the option reads
+// it, is refused before the command runs, with the range and the mend.
+TEST(ViewTimetable, ABadRunningTimeOptionIsRefusedWithItsRange) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(), tool_test::base_line + "[fine]\r\n",
+                            tool_test::base_train + "[fine]\r\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--rank", "d"}, "--rank: \"d\" is no rank: give a, b or c"},
+      {{"--rank", "C"}, "--rank: \"C\" is no rank: give a, b or c"},
+      {{"--acceleration", "0,8"}, "--acceleration: \"0,8\": write the decimals with a point, 0.8"},
+      {{"--acceleration", "2"},
+       "--acceleration: 2 m/s² is beyond what a train does: give the acceleration from a stand "
+       "from 0.1 to 1.5 m/s²"},
+      {{"--acceleration", "0.05"}, "from 0.1 to 1.5 m/s²"},
+      {{"--braking", "0.1"},
+       "--braking: 0.1 m/s² is beyond what a train does: give the service braking for a braked "
+       "mass of 100 % from 0.2 to 1.5 m/s²"},
+      {{"--braking", "fast"}, "--braking: \"fast\" is not a number"},
+      {{"--braking", "nan"}, "--braking: \"nan\" is not a number"},
+  };
+  for (const auto& [options, message] : cases) {
+    for (const char* command : {"check", "view"}) {
+      SCOPED_TRACE(std::string(command) + " " + testing::PrintToString(options));
+      std::vector<std::string> args = {command};
+      if (std::string(command) == "view") {
+        args.insert(args.end(), {"--html", (fs::path(folder.path()) / "page.html").string()});
+      }
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back(folder.path());
+      const auto outcome = tool_test::run_scenario(args);
+      EXPECT_EQ(outcome.status, 2);
+      EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
+      EXPECT_FALSE(fs::exists(fs::path(folder.path()) / "page.html"));
+    }
+  }
 }
 
 }  // namespace

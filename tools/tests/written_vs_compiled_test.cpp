@@ -60,10 +60,13 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "line-far-longer",
                                         "line-far-shorter",
                                         "approach-codes-overwritten",
+                                        "stopping-point-misplaced",
                                         "before-the-start",
                                         "stored-otherwise",
                                         "text-after-quote",
                                         "comment-with-comma",
+                                        "station-name-repeated",
+                                        "general-header-missing",
                                         "thousands-point",
                                         "semicolon-or-tab-separated",
                                         "repetition-codes",
@@ -134,8 +137,8 @@ std::vector<Mistake> mistakes() {
        19},
       {"value-out-of-range", "montagna, 1000, 2000, 25\r\n", T, false, 4, 23},
       {"text-cut-at-comma", "cartello_indicatore, 2500, (BIVIO), KM 3\r\n", T, false, 4, 35},
-      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n", T,
-       false, 4, 9},
+      // A line commented out with a comma after the hyphen: the curve is laid.
+      {"comment-with-comma", "- tolta, curvad3, 1000, 300\r\n", T, false, 4, 8},
       {"text-after-quote", "cartello_indicatore, 2500, \"(BIVIO)\" NORD\r\n", T, false, 4, 38},
       // A value too many, at the first field that the reader skips.
       {"extra-value", "curvas3, 1000, 100, 300\r\n", T, false, 4, 21},
@@ -169,8 +172,26 @@ std::vector<Mistake> mistakes() {
       // Gradient steps 10 m apart, in two cells: the first holds for one.
       {"closer-than-railways", "pendenza, 0, 2\r\npendenza, 1020, 4\r\npendenza, 1030, 6\r\n", T,
        false, 6, 11},
+      // Two speed-limit steps 60 m apart, in two cells; two abatement points
+      // 60 m apart; two slowdowns that begin 150 m apart; a slowdown of 70 m.
+      {"closer-than-railways", "",
+       "[generale]\r\nvelocita, 0, 120\r\nvelocita, 1000, 80\r\nvelocita, 1060, 60\r\n"
+       "aderenza, 0, 100\r\n",
+       true, 4, 11},
+      {"closer-than-railways", "", T + "abbattimento, 3000, 60\r\nabbattimento, 3060, 40\r\n", true,
+       5, 15},
+      {"closer-than-railways", "",
+       T + "rallentamento, 3000, 60, 100, 1, 0, 0\r\nrallentamento, 3150, 60, 500, 1, 0, 0\r\n",
+       true, 5, 16},
+      {"closer-than-railways", "", T + "rallentamento, 3000, 60, 70, 1, 0, 0\r\n", true, 4, 26},
       // A curve's end written for its length.
       {"length-written-as-end", "curvas4, 1500, 2000\r\ncurvad4, 2500, 300\r\n", T, false, 4, 16},
+      // A first station of kind 8, as the sample's, stops its zone's 400 m
+      // on, at 350 m: the signal at 200 m is never passed.
+      {"before-the-start", "",
+       T + "stazione, 0, 8, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n" +
+           "segnale, 200, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 5, 10},
       // Inside the first station's zone, before its stopping point at 650 m.
       {"before-the-start", "",
        T + station(500, "9,10,0, ", "A") + "segnale, 48, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n", true, 5,
@@ -191,6 +212,8 @@ std::vector<Mistake> mistakes() {
        "indicatori_vmax, 1000, 70, 75, 80, 0, 70, 75, 80, 0\r\n"
        "indicatori_vmax, 2000, 700, 750, 800, 0, 700, 750, 800, 0\r\n",
        T, false, 5, 42},
+      // Signal types 3 and 1: code 10 spills into the ratio, read as 1.
+      {"stored-otherwise", "", T + "segnale, 1000, 3, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n", true, 4, 31},
       // A station zone of 4,000 m.
       {"value-out-of-range", "",
        T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
@@ -203,6 +226,11 @@ std::vector<Mistake> mistakes() {
        "[generale]\r\norologio, 9 20 0\r\nvelocita,  0,  120\r\naderenza,  0,  100\r\n" +
            station(500, "9,10,0, ", "A"),
        true, 2, 11},
+      // Minutes transposed after the fall (9:12 for 9:21): the time after it is out of step.
+      {"times-backwards", "",
+       T + station(500, "9,10,0, ", "A") + station(1500, "9,18,0, ", "B") +
+           station(2500, "9,12,0, ", "C") + station(3500, "9,24,0, ", "D"),
+       true, 6, 49},
       // A signal inside a station's zone, its approach code in the cell of the station's.
       {"approach-codes-overwritten", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
@@ -228,6 +256,41 @@ std::vector<Mistake> mistakes() {
        T + station(500, "10,10,0, ", "A") + station(1500, "9,15,0, ", "B") +
            station(2500, "9,20,0, ", "C"),
        true, 4, 48},
+      // The last station of kind 8 at 4,800 m on a 5,000 m line: its zone
+      // runs 400 m on both sides, and the train stops at 5,150 m.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 4800, 8, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n",
+       true, 5, 17},
+      // Kind 8 with a zone of 400 m stops the train at 3,350 m, past the
+      // signal at 3,250 m, where a centred zone stops it at 3,150 m.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 3000, 8, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n"
+           "segnale, 3250, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 5, 17},
+      // A zone of 0 m: the stopping point in the cell before, at 2,950 m.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 3000, 12, 0, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n",
+       true, 5, 21},
+      // A speed board on the cell of a station's stopping point: told at the board, which is lost.
+      {"approach-codes-overwritten", "indicatori_vmax, 600, 100, 110, 120, 0, 100, 110, 120, 0\r\n",
+       T + station(500, "9,10,0, ", "A"), false, 4, 18},
+      // An abatement point above a station, on its stopping point's cell: told at the station.
+      {"approach-codes-overwritten", "",
+       T + station(500, "9,10,0, ", "A") + "abbattimento, 3150, 60\r\n" +
+           station(3000, "9,20,0, ", "B"),
+       true, 6, 11},
+      // A station line copied and its name left.
+      {"station-name-repeated", "",
+       T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},
+      // A train description whose header is one slip from "[generale]", or left out: none of
+      // it is read, told at the header or at its first keyword line.
+      {"general-header-missing", "", "[ generale ]\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n",
+       true, 1, 1},
+      {"general-header-missing", "", "- R1\r\nvelocita, 0, 120\r\naderenza, 0, 100\r\n", true, 2,
+       1},
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
@@ -268,6 +331,37 @@ std::multiset<std::string> reported(const nlohmann::json& report) {
   return found;
 }
 
+// A zone out of its range says where the station's kind puts the stopping
+// point with it: half the zone on for a centred kind, all of it for 7 and
+// 8, and nothing of it for 5 and 6, whose zone ends 150 m on whatever its
+// length.
+TEST(WrittenVsCompiled, AZoneOutOfRangeSaysWhereItsKindPutsTheStoppingPoint) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"12", "puts the stopping point at 10,950 m, 1,950 m past the station"},
+      {"8", "puts the stopping point at 12,950 m, 3,950 m past the station"},
+      {"5", ""},
+  };
+  for (const auto& [kind, says] : cases) {
+    SCOPED_TRACE("kind " + kind);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(),
+                              "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n" + end,
+                              base_train + station(500, "9,10,0, ", "A") + "stazione, 9000, " +
+                                  kind + ", 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n" + end);
+    const nlohmann::json report = check(folder.path());
+    std::string message;
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "value-out-of-range" && d["line"] == 5) message = d["message"];
+    }
+    ASSERT_FALSE(message.empty()) << report.dump(1);
+    if (says.empty()) {
+      EXPECT_EQ(message.find("stopping point"), std::string::npos) << message;
+    } else {
+      EXPECT_NE(message.find(says), std::string::npos) << message;
+    }
+  }
+}
+
 // Every mend that a warning offers, applied to its line, clears that warning
 // and adds no other diagnostic: the mistakes above, and the readers' slips
 // that offer one.
@@ -284,8 +378,8 @@ TEST(WrittenVsCompiled, EveryMendOfferedClearsItsWarningAndAddsNone) {
     }
   }
   cases.push_back({"unknown-keyword", "pendenze, 1000, 5\r\n", base_train, false, 4, 1});
-  cases.push_back(
-      {"comment-with-comma", "- salita, pendenza del 8 per mille\r\n", base_train, false, 4, 9});
+  // A comment whose keyword's values cannot be read: the error at the comment.
+  cases.push_back({"error-25", "- salita, pendenza del 8 per mille\r\n", base_train, false, 4, 11});
   int mends = 0;
   std::set<std::string> kinds_mended;
   for (const auto& mistake : cases) {
@@ -427,8 +521,8 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
       EXPECT_NE(d["message"].get<std::string>().find("save it as Windows-1252"), std::string::npos);
     }
     EXPECT_EQ(found, 1) << report.dump(1);
-    // One cause for the author: what the file's other diagnostics say (no
-    // speed-limit line) follows from it, grouped under it.
+    // One cause for the author: whatever else the file gets follows from
+    // it, grouped under it.
     int followers = 0;
     bool cause_seen = false;
     for (const auto& d : report["diagnostics"]) {
@@ -441,9 +535,11 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
       EXPECT_TRUE(cause_seen) << "after its cause: " << d;
       EXPECT_EQ(d.value("follows", ""), d["file"].get<std::string>() + ":1") << d;
     }
-    // A UTF-8 mark leaves the keywords after the first line readable.
+    // Saved as UTF-16 or UTF-32, no keyword is found, not even "[generale]":
+    // the speed-limit and adhesion lines are there, unreadable, and nothing
+    // says they are missing.
     if (!c.says.starts_with("UTF-8")) {
-      EXPECT_GE(followers, 1) << report.dump(1);
+      EXPECT_EQ(followers, 0) << report.dump(1);
     }
     TempFolder out;
     const std::string package = out / "p";
@@ -457,36 +553,63 @@ TEST(WrittenVsCompiled, ADescriptionNotSavedAsWindows1252IsAnErrorThatPackRefuse
   }
 }
 
-// A comment with a comma before a keyword's words: its errors on the lines
-// after it come after it, each saying where it follows from, and the comment
-// says how many follow.
-TEST(WrittenVsCompiled, TheCauseOfACascadeComesFirstWithItsFollowersUnderIt) {
-  TempFolder folder;
-  tool_test::write_scenario(folder.path(),
-                            "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n"
-                            "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n" +
-                                end,
-                            base_train + end);
-  const nlohmann::json report = check(folder.path());
-  const auto& list = report["diagnostics"];
-  ASSERT_GE(list.size(), 2U) << report.dump(1);
-  EXPECT_EQ(list[0]["kind"], "comment-with-comma") << report.dump(1);
-  EXPECT_EQ(list[0]["line"], 4);
-  const int errors = report["errors"];
-  EXPECT_GE(errors, 1);
-  EXPECT_NE(list[0]["message"].get<std::string>().find(
-                "the next " + (errors == 1 ? std::string("error follows")
-                                           : std::to_string(errors) + " errors follow")),
-            std::string::npos)
-      << list[0]["message"];
-  for (int i = 1; i <= errors; ++i) {
-    EXPECT_EQ(list[i]["severity"], "error");
-    EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:4")) << list[i];
+// A comment with a comma before a keyword's words: the reader takes the
+// field after the comma for that keyword and reads its values from the
+// fields after it, across line ends, through blank and comment lines. The
+// fault is told once, at the comment, however far down the reader trips,
+// with the field it took; mended as it offers, the file reads clean.
+TEST(WrittenVsCompiled, ACommentReadAsAKeywordLineIsToldAtTheCommentHoweverFarTheReaderGoes) {
+  struct Case {
+    std::string line;   // the line description
+    std::string train;  // the train description
+    bool in_train;
+    int comment;        // the comment's line
+    std::string taken;  // what the message says was read as the value
+  };
+  const std::string general = "[generale]\r\nlunghezza percorso, 9000\r\n[curve]\r\n";
+  const Case cases[] = {
+      {general + "- salita, pendenza del 8 per mille\r\npendenza, 1000, 8\r\n" + end,
+       base_train + end, false, 4, "its position is the field on line 5, `pendenza`, not a number"},
+      // A blank line, then two comment lines: the blank line is one empty field.
+      {general +
+           "- curve, curvad3 e curvas2 nel bosco\r\n\r\n- nel bosco\r\n- e oltre\r\n"
+           "curvad3, 6000, 300\r\n" +
+           end,
+       base_train + end, false, 4, "its position is the field on line 5, an empty one"},
+      {general +
+           "- salita, pendenza del 8 per mille\r\n- verso il valico\r\npendenza, 1000, 8\r\n" + end,
+       base_train + end, false, 4,
+       "its position is the field on line 5, the comment `- verso il valico`, not a number"},
+      // In the general section, before the length it reads.
+      {"[generale]\r\n- dal fabbricato, lunghezza percorso in metri\r\nlunghezza percorso, "
+       "9000\r\n[curve]\r\n" +
+           end,
+       base_train + end, false, 2, "its line length is the field on line 3"},
+      {base_line + end,
+       "[generale]\r\nvelocita, 0, 120\r\n- nota, aderenza al 90\r\n\r\naderenza, 0, 100\r\n" + end,
+       true, 3, "its position is the field on line 4, an empty one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + c.train);
+    TempFolder folder;
+    tool_test::write_scenario(folder.path(), c.line, c.train);
+    const nlohmann::json report = check(folder.path());
+    const auto& list = report["diagnostics"];
+    ASSERT_EQ(list.size(), 1U) << report.dump(1);
+    const auto& d = list[0];
+    EXPECT_EQ(d["kind"], "error-25");
+    EXPECT_TRUE(
+        d["file"].get<std::string>().ends_with(c.in_train ? "Valle_R1-.txt" : "Valle_linea.txt"));
+    EXPECT_EQ(d["line"], c.comment);
+    const std::string message = d["message"];
+    EXPECT_TRUE(message.starts_with("this comment holds a comma, so the field after it"))
+        << message;
+    EXPECT_NE(message.find(c.taken), std::string::npos) << message;
+    // Mended as the error offers, the line reads clean.
+    ASSERT_TRUE(d.contains("fix"));
+    tool_test::run_scenario({"check", "--fix", "--quiet", folder.path()});
+    EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U) << check(folder.path()).dump(1);
   }
-  // Mended as the warning offers, the line reads clean.
-  ASSERT_TRUE(list[0].contains("fix"));
-  tool_test::run_scenario({"check", "--fix", "--quiet", folder.path()});
-  EXPECT_EQ(check(folder.path())["diagnostics"].size(), 0U);
 }
 
 // A thousands comma in the line's length makes a line of 52 m: the
@@ -507,6 +630,47 @@ TEST(WrittenVsCompiled, ASlipInTheLinesLengthComesBeforeThePositionsItPutsBeyond
     EXPECT_EQ(list[i]["kind"], "error-15");
     EXPECT_TRUE(list[i]["follows"].get<std::string>().ends_with("Valle_linea.txt:2"));
   }
+}
+
+// A digit lost from the length: what stands past the short line, however far
+// down either description, follows from the length line, the positions past
+// its track cells (error 15) and the things past its end alike, each told
+// once; and what the first compile left unread (the speed limit, after the
+// first error 15 of the train) is not told as missing.
+TEST(WrittenVsCompiled, EverythingPastAShortLineFollowsFromItsLength) {
+  TempFolder folder;
+  std::string line = "[generale]\r\nlunghezza percorso, 4600\r\n[curve]\r\npendenza, 0, 2\r\n";
+  for (int p = 2000; p <= 40000; p += 2000) {
+    line += "curvad3, " + std::to_string(p) + ", 300\r\n";
+  }
+  tool_test::write_scenario(
+      folder.path(), line + end,
+      "[generale]\r\naderenza, 0, 100\r\naderenza, 30000, 90\r\nvelocita, 0, 120\r\n" +
+          station(500, "9,10,0, ", "A") + station(9000, "9,20,0, ", "B") +
+          station(30000, "9,40,0, ", "C") + "segnale, 6000, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n" +
+          end);
+  const nlohmann::json report = check(folder.path());
+  const auto& list = report["diagnostics"];
+  ASSERT_GE(list.size(), 2U) << report.dump(1);
+  EXPECT_EQ(list[0]["kind"], "line-far-shorter") << report.dump(1);
+  std::set<std::pair<std::string, int>> places;
+  for (size_t i = 1; i < list.size(); ++i) {
+    const auto& d = list[i];
+    EXPECT_TRUE(d.value("follows", "").ends_with("Valle_linea.txt:2")) << d;
+    EXPECT_TRUE(places.insert({d["file"], d.value("line", 0)}).second) << "told twice: " << d;
+    EXPECT_NE(d["kind"], "profile-missing") << d;
+  }
+  // The curves from 6,000 m to 10,000 m and the station at 9,000 m lie past
+  // the end but within the cells; the signal at 6,000 m too.
+  std::set<std::string> kinds;
+  for (const auto& d : list) kinds.insert(d["kind"]);
+  EXPECT_TRUE(kinds.contains("beyond-line-end") && kinds.contains("station-beyond-line") &&
+              kinds.contains("error-15"))
+      << report.dump(1);
+  EXPECT_NE(list[0]["message"].get<std::string>().find(
+                "the next " + std::to_string(list.size() - 1) + " diagnostics follow from it"),
+            std::string::npos)
+      << list[0]["message"];
 }
 
 // As the guide says: a keyword ending the file is never read, but the last

@@ -44,7 +44,7 @@ std::vector<std::string> other_descriptions(const ScenarioFolder& scenario) {
 std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>& extracted,
                               ViewInput* found) {
   ScenarioFolder scenario = folder_or_package(input.path, input.route, input.train, extracted);
-  if (found != nullptr) *found = {input.path, scenario.route, scenario.train};
+  if (found != nullptr) *found = {input.path, scenario.route, scenario.train, input.running};
   // With the route and the train kept, a description gone is found missing
   // here rather than by the search for one.
   if (!scenario.line_text) {
@@ -61,9 +61,9 @@ std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>&
     }
   }
   nlohmann::json data;
-  const CheckReport report = check_and_recover(scenario);
+  const CheckReport report = check_and_recover(scenario, input.running);
   if (report.left_out.empty()) {
-    data = view_data(scenario, *report.run, report.diagnostics);
+    data = view_data(scenario, *report.run, report.diagnostics, input.running);
   } else {
     // The lines placed are found in the descriptions as the compile drawn
     // read them: a reader stops at a fault, and the lines after it would be
@@ -71,7 +71,8 @@ std::string compile_view_data(const ViewInput& input, std::optional<TempFolder>&
     ScenarioFolder recovered = scenario;
     recovered.line_text = report.recovered_line_text;
     recovered.train_text = report.recovered_train_text;
-    data = view_data(scenario, *report.run, report.diagnostics, {report.left_out, &recovered});
+    data = view_data(scenario, *report.run, report.diagnostics, input.running,
+                     {report.left_out, &recovered});
   }
   if (!extracted && !input.route.empty()) {
     const std::vector<std::string> others = other_descriptions(scenario);

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "tools/compiled/running_time.h"
 #include "tools/system/temp_folder.h"
 
 struct ViewInput {
   std::string path;  // a scenario folder or a package
   std::string route;
   std::string train;
+  RunningTimeSettings running;  // the train of the running-time calculation
 };
 
 // The data of the scenario at input now, as the JSON text of the page's data.

@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds look_period{200};
 }  // namespace
 
 int run_view(const ViewOptions& options) {
-  ViewInput input{options.input, options.route, options.train};
+  ViewInput input{options.input, options.route, options.train, options.running};
   if (!options.html.empty()) {
     std::optional<TempFolder> extracted;
     const std::string data = compile_view_data(input, extracted);

@@ -70,8 +70,8 @@ constexpr double run_tolerance = 0.25;
 
 // The timetable's legs as check reckons them (the same calculation and
 // settings), each with its run thinned for drawing.
-json legs_json(const std::vector<tratto>& cells, const StationTable& stations) {
-  const RunningTimeSettings settings;
+json legs_json(const std::vector<tratto>& cells, const StationTable& stations,
+               const RunningTimeSettings& settings) {
   Timetable timetable = running_times(cells, stations, settings, true);
   std::vector<double> at, time;
   for (Leg& leg : timetable.legs) {
@@ -121,8 +121,9 @@ json source_json(const SourceLine* s) {
 class DataBuilder {
  public:
   DataBuilder(const ScenarioFolder& scenario, const CompileRun& run,
-              const std::vector<Diagnostic>& diagnostics, const Recovery& recovery)
-      : scenario_(scenario), form_(*run.form), diagnostics_(diagnostics) {
+              const std::vector<Diagnostic>& diagnostics, const RunningTimeSettings& running,
+              const Recovery& recovery)
+      : scenario_(scenario), form_(*run.form), diagnostics_(diagnostics), running_(running) {
     const ScenarioFolder& read = recovery.scenario ? *recovery.scenario : scenario;
     if (read.line_text) lines_ = source_lines(*read.line_text, 0);
     if (read.train_text) {
@@ -154,7 +155,7 @@ class DataBuilder {
     data["mountain"] = runs(cells, count, [](const tratto& c) { return int{c.tipo_montagna}; });
     data["objects"] = objects(count);
     data["stations"] = stations();
-    data["legs"] = legs_json(cells, form_.tabella_stazioni);
+    data["legs"] = legs_json(cells, form_.tabella_stazioni, running_);
     data["chainages"] = chainages();
     data["setters"] = setters();
     data["diagnostics"] = diagnostics();
@@ -285,7 +286,7 @@ class DataBuilder {
                 {"p", shown},
                 {"kind", cell.tipo},
                 {"name", kind_name(cell.tipo)},
-                {"words", placed_words(cell, &table)},
+                {"words", placed_words(form_.tratti, c, &table)},
                 {"values", placed_json(cell, &table)},
                 {"src", source_json(line)}};
       if (written && *written != shown) o["written"] = *written;
@@ -470,6 +471,7 @@ class DataBuilder {
   const ScenarioFolder& scenario_;
   const Form1& form_;
   const std::vector<Diagnostic>& diagnostics_;
+  const RunningTimeSettings running_;
   std::vector<SourceLine> lines_;
   std::vector<LeftOut> left_out_;
 };
@@ -477,8 +479,9 @@ class DataBuilder {
 }  // namespace
 
 json view_data(const ScenarioFolder& scenario, const CompileRun& run,
-               const std::vector<Diagnostic>& diagnostics, const Recovery& recovery) {
-  return DataBuilder(scenario, run, diagnostics, recovery).build();
+               const std::vector<Diagnostic>& diagnostics, const RunningTimeSettings& running,
+               const Recovery& recovery) {
+  return DataBuilder(scenario, run, diagnostics, running, recovery).build();
 }
 
 json view_failure(const std::string& message) { return {{"failure", message}}; }

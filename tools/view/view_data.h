@@ -10,6 +10,7 @@
 
 #include "tools/check/check_scenario.h"
 #include "tools/check/diagnostics.h"
+#include "tools/compiled/running_time.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 
@@ -21,9 +22,11 @@ struct Recovery {
 };
 
 // diagnostics: what check reports on the scenario; run: the compile to draw,
-// that of recovery's scenario when check left lines out.
+// that of recovery's scenario when check left lines out; running: the
+// train whose fastest run is drawn, the one check ran.
 nlohmann::json view_data(const ScenarioFolder& scenario, const CompileRun& run,
-                         const std::vector<Diagnostic>& diagnostics, const Recovery& recovery = {});
+                         const std::vector<Diagnostic>& diagnostics,
+                         const RunningTimeSettings& running, const Recovery& recovery = {});
 
 // The document for a scenario that did not compile at all (a folder without
 // its descriptions): the page shows the message.

@@ -3,19 +3,27 @@
 // profile's lines in order of position and one at each; stretches that do
 // not overlap; a thing's length that is its end written in its place; a
 // position in kilometres among positions in metres; a line far longer than
-// anything on it. A new keyword gets these rules by its row.
+// anything on it; one line out of the order that the others of its keyword
+// keep. A new keyword gets these rules by its row.
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
+#include "tools/compiled/chainage.h"
 #include "tools/compiled/line_limits.h"
 #include "tools/description/keyword_table.h"
+#include "tools/description/slips.h"
+#include "tools/system/source_text.h"
 
 namespace {
 
@@ -99,20 +107,27 @@ void stretch_overlap(WarningContext& context, const CheckedDescription& where,
 }
 
 // Two things of one kind, one after the other, closer than any railway
-// places them: the rules take them, but no driver has seen such a line.
+// places them: the rules take them, but no driver has seen such a line. A
+// profile's lines are taken in the order written, as it lays them: one
+// before the line above is profile-out-of-order's.
 void too_close(WarningContext& context, const CheckedDescription& where,
                const KeywordEntry& entry) {
   std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
   std::erase_if(lines, [](const KeywordLine* l) { return l->values[0].number < 0; });
-  std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
-    return a->values[0].number < b->values[0].number;
-  });
+  if (!entry.profile) {
+    std::stable_sort(lines.begin(), lines.end(), [](const KeywordLine* a, const KeywordLine* b) {
+      return a->values[0].number < b->values[0].number;
+    });
+  }
   for (size_t i = 1; i < lines.size(); ++i) {
     const int64_t before = lines[i - 1]->values[0].number;
     const ValueField& p = lines[i]->values[0];
     // One cell: the readers' cell-taken errors, or the profile's order, say it.
     const auto cell = [](int64_t m) { return (m + 25) / 50; };
-    if (cell(p.number) == cell(before) || p.number - before >= entry.fewest_metres_apart) continue;
+    if (p.number < before || cell(p.number) == cell(before) ||
+        p.number - before >= entry.fewest_metres_apart) {
+      continue;
+    }
     const std::string thing = std::string(entry.thing_name());
     context.warn(
         where, p.where, Warning::closer_than_railways,
@@ -123,6 +138,24 @@ void too_close(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// A thing shorter than any railway makes one of its kind: the driver is over
+// it before he has seen it.
+void too_short(WarningContext& context, const CheckedDescription& where,
+               const KeywordEntry& entry) {
+  const size_t l = entry.length_value;
+  for (const KeywordLine* line : lines_of(where, entry.keyword, l + 1)) {
+    const ValueField& length = line->values[l];
+    if (length.number >= entry.fewest_metres_long || !values_in_range(*line)) continue;
+    const int64_t p = line->values[0].number;
+    const std::string thing = std::string(entry.thing_name());
+    context.warn(where, length.where, Warning::closer_than_railways,
+                 joined({"this ", thing, " runs ", metres(length.number), ", from ", metres(p),
+                         " to ", metres(p + length.number), ": no railway makes a ", thing,
+                         " shorter than ", metres(entry.fewest_metres_long),
+                         ", which a train passes in a few seconds; is the length mistyped?"}));
+  }
+}
+
 // A length that looks like the thing's end written in its place: longer than
 // the position, and running the thing over the next one of its kind, where
 // the end alone would not.
@@ -130,24 +163,31 @@ void length_as_end(WarningContext& context, const CheckedDescription& where,
                    const KeywordEntry& entry) {
   const size_t l = entry.length_value;
   std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, l + 1);
-  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     const int64_t p = lines[i]->values[0].number;
     const ValueField& length = lines[i]->values[l];
-    const int64_t next = lines[i + 1]->values[0].number;
-    if (p <= 0 || length.number <= p || next <= p || p + length.number <= next ||
-        length.number > next) {
-      continue;
-    }
+    const KeywordLine* next_line = i + 1 < lines.size() ? lines[i + 1] : nullptr;
+    const int64_t next = next_line ? next_line->values[0].number : 0;
+    const bool over_next = next_line && p > 0 && length.number > p && next > p &&
+                           p + length.number > next && length.number <= next;
+    // A length a little above the position, which no length is as a rule:
+    // the end just past the start, written in the length's place.
+    const int64_t end_past = length.number - p;
+    const bool near_position = !over_next && p > 0 && end_past >= 50 && end_past <= p / 10;
+    if (!over_next && !near_position) continue;
     const std::string thing = std::string(entry.thing_name());
-    context.warn(
-        where, length.where, Warning::length_written_as_end,
-        joined({"the length ", metres(length.number), " runs this ", thing, " from ", metres(p),
-                " to ", metres(p + length.number), ", over the next ", thing, " at ", metres(next),
-                " on ", on_line(*lines[i + 1]), "; if ", metres(length.number),
-                " is where it ends, write its length, ", std::to_string(length.number - p)}));
+    context.warn(where, length.where, Warning::length_written_as_end,
+                 joined({"the length ", metres(length.number), " runs this ", thing, " from ",
+                         metres(p), " to ", metres(p + length.number),
+                         over_next ? ", over the next " + thing + " at " + metres(next) + " on " +
+                                         on_line(*next_line)
+                                   : ", a length so near its position that it reads as its end",
+                         "; if ", metres(length.number), " is where it ends, write its length, ",
+                         std::to_string(length.number - p)}));
+    if (!over_next) continue;
     // The next line's warning that it starts inside this one tells the same
     // fault at another place.
-    const int next_row = lines[i + 1]->where.riga;
+    const int next_row = next_line->where.riga;
     std::erase_if(context.warnings, [&](const Diagnostic& d) {
       return d.warning == Warning::curve_overlap && d.file == where.file && d.line == next_row;
     });
@@ -244,7 +284,12 @@ void before_the_start(WarningContext& context) {
         return line.keyword == Keyword::stazione && line.values.size() > 2;
       });
   if (first == train.read.lines.end()) return;
-  const int64_t start = first->values[0].number + first->values[2].number / 2 - 50;
+  // The compiled stopping point, which the station's kind puts: kind 8, as
+  // the sample's first station, stops its zone's length on, not half.
+  const stazione& record = context.run.form->tabella_stazioni[1];
+  const int64_t start = record.posizione == first->values[0].number && record.tipo < 25
+                            ? 50 * (record.fine_zona / 50 - 1)
+                            : first->values[0].number + first->values[2].number / 2 - 50;
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : train.read.lines) {
     const auto role = line.entry->role;
@@ -366,10 +411,51 @@ void line_far_shorter(WarningContext& context) {
                        : ": a digit lost? Write the length where the line ends"));
 }
 
+// The cells that the things of a line put themselves into, as the readers
+// lay them: a board or sign board and a slowdown's start, end and warning
+// point one cell on from their position, an abatement point at it, a
+// slowdown's pre-warning marks in the four cells before its warning point.
+// A cell that a line's thing takes, and what of the thing stands there.
+struct TakenCell {
+  int64_t cell;
+  std::string_view part;  // "" for the thing itself
+};
+
+std::vector<TakenCell> cells_taken_by(const KeywordLine& line) {
+  const auto& v = line.values;
+  switch (line.keyword) {
+    case Keyword::indicatori_v_max:
+    case Keyword::cartello:
+      if (!v.empty()) return {{cella_di(v[0].number), ""}};
+      break;
+    case Keyword::abbattimento:
+      if (!v.empty()) return {{indice_di(v[0].number), ""}};
+      break;
+    case Keyword::rallentamento: {
+      if (v.size() < 6) break;
+      const int64_t x = v[0].number;
+      std::vector<TakenCell> cells = {{cella_di(x), "start"}, {cella_di(x + v[2].number), "end"}};
+      if (x > 1500) {
+        cells.push_back({cella_di(x - 1200), "warning point"});
+        const int64_t first = indice_di(x - 1200);
+        if (v[4].number != 0) {
+          for (int64_t q = 0; q < 4; ++q) cells.push_back({first - q, "pre-warning mark"});
+        }
+      }
+      return cells;
+    }
+    default:
+      break;
+  }
+  return {};
+}
+
 // The cells that a station's mark and a signal's approach codes are written
 // into, in the order the train description is read: a later line writes
 // over an earlier one without a word, so the driver gets the later one's
-// code, or, where a station's mark falls on a signal's cell, no signal.
+// code, or, where a station's mark falls on a signal's cell, no signal. The
+// mark takes whatever else its cell holds too: a board or sign board of the
+// line, an abatement point or a slowdown's point written above the station.
 void approach_codes(WarningContext& context) {
   const CheckedDescription& train = context.train;
   const Form1& form = *context.run.form;
@@ -389,8 +475,17 @@ void approach_codes(WarningContext& context) {
   // The train starts at the first station's stopping point: what lies
   // before it is never run over.
   const int64_t start = form.tabella_stazioni[1].fine_zona / 50 - 1;
+  // What the line's boards and the train's lines above each station hold,
+  // by cell: the first line that took it.
+  std::map<int64_t, std::pair<const KeywordLine*, std::string_view>> held;
+  for (const KeywordLine& line : context.line.read.lines) {
+    for (const auto& [cell, part] : cells_taken_by(line))
+      held.emplace(cell, std::pair{&line, part});
+  }
   size_t record = 0;
   for (const KeywordLine& line : train.read.lines) {
+    for (const auto& [cell, part] : cells_taken_by(line))
+      held.emplace(cell, std::pair{&line, part});
     if (line.keyword == Keyword::stazione && line.values.size() >= 17) {
       ++record;
       if (record >= std::size(form.tabella_stazioni)) break;
@@ -405,6 +500,32 @@ void approach_codes(WarningContext& context) {
                          on_line(*signal->second.line) +
                          "): the mark takes the cell and the signal is lost; move the signal "
                          "or the station");
+      } else if (const auto thing = held.find(mark); thing != held.end()) {
+        const KeywordLine& other = *thing->second.first;
+        const std::string_view part = thing->second.second;
+        const std::string what = keyword_thing(other.keyword);
+        const std::string lost = part.empty() ? what : std::string(part);
+        const int64_t p = other.values[0].number;
+        if (other.keyword == Keyword::indicatori_v_max || other.keyword == Keyword::cartello) {
+          // A board serves every train of the line: it is told at its own
+          // line, which lost it.
+          context.warn(context.line, other.values[0].where, Warning::approach_codes_overwritten,
+                       joined({"this ", what, " falls on ", cell_at(mark),
+                               ", where the stopping point of the station ",
+                               in_quotes(line.values.back().written), " (", on_line(line),
+                               " of the train description ", train.file,
+                               ") is written: the mark takes the cell and the ", what,
+                               " is lost; move it to ", metres(p - 50), " or ", metres(p + 50),
+                               ", or move the station"}));
+        } else {
+          context.warn(
+              train, line.values[0].where, Warning::approach_codes_overwritten,
+              joined({"the stopping point of this station falls on ", cell_at(mark),
+                      ", which holds the ", part, part.empty() ? "" : " of the ", what, " at ",
+                      metres(p), " (", on_line(other), "): the mark takes the cell and the ",
+                      part.empty() ? "" : std::string(what) + "'s ", lost, " is lost; move the ",
+                      what, " or the station"}));
+        }
       }
       if (s.tipo == 5 || s.tipo == 6) continue;
       for (int64_t q = 1; q <= 4; ++q) {
@@ -440,6 +561,129 @@ void approach_codes(WarningContext& context) {
       }
       for (int64_t q = 1; q <= 4; ++q) codes[cell - 2 * q] = self;
       signals.emplace(cell, self);
+    }
+  }
+}
+
+// The position whose chainage the line's definitions make the one given:
+// where a chainage written for a position was meant to stand. None when no
+// definition gives it.
+std::optional<int64_t> position_of_chainage(const Form1& form, int64_t chainage) {
+  for (int r = record_progressiva_tre; r <= record_progressiva_uno; ++r) {
+    const stazione& definition = form.tabella_stazioni[static_cast<size_t>(r)];
+    if (azzerato(definition)) continue;
+    const int64_t along = definition.posizione == 1 ? definition.fine_zona - 100 - chainage
+                                                    : chainage - definition.fine_zona;
+    const int64_t position = definition.inizio_zona + along;
+    if (along >= 0 && chainage_at(form, position) == chainage) return position;
+  }
+  return std::nullopt;
+}
+
+// An author writes the lines of a keyword in order along the line (the
+// guide's sections do), whatever order the readers take. When all of them
+// but one keep that order, the one is most often a position mistyped: a
+// digit slipped or two swapped, or the chainage of the place, as the
+// driver's documents give it, written where its position goes. Lists in an
+// order of their own (two lines or more out of it) are left alone.
+void position_out_of_order(WarningContext& context, const CheckedDescription& where,
+                           const KeywordEntry& entry) {
+  const std::vector<const KeywordLine*> lines = lines_of(where, entry.keyword, 1);
+  const size_t n = lines.size();
+  if (n < 3) return;
+  const auto at = [&](size_t i) { return lines[i]->values[0].number; };
+  size_t descent = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (at(i) >= at(i - 1)) continue;
+    if (descent != 0) return;
+    descent = i;
+  }
+  if (descent == 0) return;
+  // The line above the fall written too far on, or the line at it too
+  // early: the one whose leaving out puts the others in order. Both do
+  // when the two are the only ones between their neighbours; the later is
+  // told, naming the other.
+  const size_t i = descent;
+  const bool above_fits = i < 2 || at(i - 2) <= at(i);
+  const bool this_fits = i + 1 >= n || at(i - 1) <= at(i + 1);
+  if (!above_fits && !this_fits) return;
+  const size_t k = this_fits ? i : i - 1;
+  const KeywordLine* before = k > 0 ? lines[k - 1] : nullptr;
+  const KeywordLine* after = k + 1 < n ? lines[k + 1] : nullptr;
+  const ValueField& p = lines[k]->values[0];
+  const int64_t low = before ? before->values[0].number : 0;
+  const int64_t high = after ? after->values[0].number : std::numeric_limits<int64_t>::max();
+  // A position in km among metres has its own warning.
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  if (p.number > 0 && p.number * 1000 >= low && p.number * 1000 <= std::min(high, length)) return;
+  const std::string thing = std::string(entry.thing_name());
+  const auto neighbour = [&](const KeywordLine* line) {
+    return "the " + thing + " at " + metres(line->values[0].number) + " (" + on_line(*line) + ")";
+  };
+  std::string between = before && after
+                            ? "between " + neighbour(before) + " and " + neighbour(after)
+                        : before ? "after " + neighbour(before)
+                                 : "before " + neighbour(after);
+  std::string why = "is it mistyped (a digit slipped or two swapped)?";
+  const std::optional<int64_t> meant = position_of_chainage(*context.run.form, p.number);
+  if (meant && *meant >= low && *meant <= high && *meant != p.number) {
+    why = "a chainage written for a position? " + metres(p.number) + " is the chainage " +
+          chainage_words(p.number) + ", which the line reaches at " + metres(*meant) +
+          ", where this line would stand in order: positions are metres from the start of the "
+          "line; write " +
+          std::to_string(*meant);
+  }
+  const bool two = above_fits && this_fits;
+  context.warn(where, p.where, Warning::position_out_of_order,
+               joined({"this ", thing, " at ", metres(p.number), " is written ", between,
+                       ", but the other ", thing, " lines stand in order of position",
+                       two ? " (or the one above it is out of place)" : "", ": ", why}));
+}
+
+// A side of a speed board with stripes announces the next board and sets no
+// speed: it shows the speed it announces (the sample's habit) or the one in
+// force. A side that shows less than both, the board it announces standing
+// within an announcement's reach, is most often the restricting board
+// itself given the stripes of the boards before it.
+void stripes_on_restriction(WarningContext& context, const CheckedDescription& where) {
+  constexpr int64_t announced_within = 3000;
+  std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
+  std::stable_sort(boards.begin(), boards.end(), [](const KeywordLine* a, const KeywordLine* b) {
+    return a->values[0].number < b->values[0].number;
+  });
+  static constexpr char categories[] = {'a', 'b', 'c'};
+  // For each side, the last board before that sets its speeds: no stripes.
+  const KeywordLine* in_force[2] = {nullptr, nullptr};
+  for (size_t i = 0; i + 1 < boards.size(); ++i) {
+    const auto& v = boards[i]->values;
+    const auto& next = boards[i + 1]->values;
+    for (int s = 0; s < 2; ++s) {
+      const size_t side = s == 0 ? 1 : 5;
+      const ValueField& stripes = v[side + 3];
+      if (stripes.number <= 0) {
+        in_force[s] = boards[i];
+        continue;
+      }
+      if (in_force[s] == nullptr || next[0].number - v[0].number > announced_within) continue;
+      const auto& force = in_force[s]->values;
+      size_t k = 0;
+      while (k < 3 && (v[side + k].number >= next[side + k].number ||
+                       v[side + k].number >= force[side + k].number)) {
+        ++k;
+      }
+      if (k == 3) continue;
+      const std::string hand = s == 0 ? "left-hand" : "right-hand";
+      context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                   "this board's " + hand + " side has " + stripes.written + " stripe" +
+                       (stripes.number == 1 ? "" : "s") + ", so it announces the speed board at " +
+                       metres(next[0].number) + " (" + on_line(*boards[i + 1]) +
+                       ") and sets no speed; but it shows " + std::to_string(v[side + k].number) +
+                       " km/h for category " + categories[k] + ", below both the " +
+                       std::to_string(next[side + k].number) + " km/h that board sets and the " +
+                       std::to_string(force[side + k].number) + " km/h in force from " +
+                       metres(force[0].number) + " (" + on_line(*in_force[s]) +
+                       "): is this the board that sets the speed? Then write 0 stripes");
+      break;
     }
   }
 }
@@ -493,6 +737,32 @@ void signal_in_station_zone(WarningContext& context) {
   }
 }
 
+// A station named as an earlier one: a line copied from another and its
+// name left. The driver's timetable then shows one name twice and the other
+// never.
+void station_name_repeated(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  std::vector<const KeywordLine*> seen;
+  for (const KeywordLine* line : lines_of(train, Keyword::stazione, 17)) {
+    const ValueField& name = line->values.back();
+    const std::string_view own = trimmed(name.written);
+    const auto earlier = std::find_if(seen.begin(), seen.end(), [&](const KeywordLine* other) {
+      return !own.empty() && same_letters(trimmed(other->values.back().written), own);
+    });
+    if (earlier == seen.end()) {
+      seen.push_back(line);
+      continue;
+    }
+    const KeywordLine& other = **earlier;
+    context.warn(
+        train, name.where, Warning::station_name_repeated,
+        "this station at " + metres(line->values[0].number) + " has the name " +
+            in_quotes(name.written) + " of the station at " + metres(other.values[0].number) +
+            " on " + on_line(other) +
+            ": a line copied, with its name (and its time) left? Give each station its own name");
+  }
+}
+
 }  // namespace
 
 void warn_relations(WarningContext& context) {
@@ -508,9 +778,13 @@ void warn_relations(WarningContext& context) {
       }
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.fewest_metres_apart > 0) too_close(context, *where, entry);
+      if (entry.fewest_metres_long > 0) too_short(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);
+      }
+      if (entry.positions > 0 && entry.section != Section::general) {
+        position_out_of_order(context, *where, entry);
       }
       if (std::any_of(entry.values.begin(), entry.values.end(),
                       [](const KeywordValue& v) { return v.category_below.has_value(); })) {
@@ -520,9 +794,11 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
+  if (context.line.text) stripes_on_restriction(context, context.line);
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
     signal_in_station_zone(context);
+    station_name_repeated(context);
   }
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The longest a train stands between the clock and its first time, in
+// seconds: a driver takes the train over a little before it leaves.
+constexpr int64_t clock_wait_s = 3600;
+
 void negative_positions(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     const int positions = line.entry->positions;
@@ -94,8 +98,10 @@ std::string clock(int64_t seconds) {
 
 // The clock that the run begins at, after the first timed station's time:
 // the train is late before it moves. Its line is the one out of step with
-// the timetable; a fall of more than 12 hours is a run past midnight.
-void clock_after_first_time(WarningContext& context, const CheckedDescription& where) {
+// the timetable; a fall of more than 12 hours is a run past midnight. A
+// clock far before the first time makes the driver wait that long before
+// the run: most often the clock in 12-hour form for an evening train.
+void clock_against_first_time(WarningContext& context, const CheckedDescription& where) {
   const KeywordLine* clock_line = nullptr;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword == Keyword::orologio && line.values.size() >= 3) clock_line = &line;
@@ -103,21 +109,71 @@ void clock_after_first_time(WarningContext& context, const CheckedDescription& w
   if (clock_line == nullptr) return;
   const auto& c = clock_line->values;
   const int64_t start = (c[0].number * 60 + c[1].number) * 60 + c[2].number;
+  const int64_t day = int64_t{24} * 3600;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
     if (time == 0) continue;
-    if (time < start && start - time <= int64_t{12} * 3600) {
+    const std::string first = clock(time) + " at " + in_quotes(line.values[16].written) +
+                              " on line " + std::to_string(line.where.riga);
+    if (time < start && start - time <= day / 2) {
       context.warn(where, c[0].where, Warning::times_backwards,
-                   "the clock starts the run at " + clock(start) + ", after the time " +
-                       clock(time) + " at " + in_quotes(line.values[16].written) + " on line " +
-                       std::to_string(line.where.riga) +
+                   "the clock starts the run at " + clock(start) + ", after the time " + first +
                        ", the first time of the timetable: the train is late before it moves; "
                        "set the clock to " +
                        clock(time) + " or earlier");
+      return;
+    }
+    const int64_t wait = time >= start ? time - start : time + day - start;
+    if (wait > clock_wait_s && start >= 0 && start < day) {
+      const int64_t twelve = (start + day / 2) % day;
+      const bool twelve_hour =
+          time >= twelve ? time - twelve <= clock_wait_s : time + day - twelve <= clock_wait_s;
+      context.warn(where, c[0].where, Warning::clock_far_before,
+                   "the clock starts the run at " + clock(start) + ", " +
+                       std::to_string(wait / 3600) + " h " + std::to_string(wait / 60 % 60) +
+                       " min before the time " + first +
+                       ", the first time of the timetable: the train stands that long before it "
+                       "leaves" +
+                       (twelve_hour ? "; the clock in 12-hour form? The clock counts 0 to 23 "
+                                      "hours: write " +
+                                          std::to_string((c[0].number + 12) % 24) + " for its hours"
+                                    : "; set the clock a few minutes before " + clock(time)));
     }
     return;
+  }
+}
+
+// A station written 0:00:00 between two times where the run passes
+// midnight: midnight meant, and taken as no time, so the station drops out
+// of the timetable.
+void time_at_midnight(WarningContext& context, const CheckedDescription& where) {
+  const KeywordLine* previous = nullptr;
+  int64_t previous_time = 0;
+  const KeywordLine* untimed = nullptr;  // a station at 0:00:00 since the previous time
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    const int64_t time =
+        (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
+    if (time == 0) {
+      if (untimed == nullptr && previous != nullptr) untimed = &line;
+      continue;
+    }
+    if (untimed != nullptr && time < previous_time && previous_time - time > int64_t{12} * 3600) {
+      context.warn(
+          where, untimed->values[13].where, Warning::time_at_midnight,
+          "the time 0:00:00 at " + in_quotes(untimed->values[16].written) + " stands between " +
+              clock(previous_time) + " at " + in_quotes(previous->values[16].written) +
+              " on line " + std::to_string(previous->where.riga) + " and " + clock(time) + " at " +
+              in_quotes(line.values[16].written) + " on line " + std::to_string(line.where.riga) +
+              ", where the run passes midnight; but 0:00:00 means no time, so the "
+              "station drops out of the timetable: for a stop at midnight write 0 0 1 "
+              "(or 23 59 59)");
+    }
+    untimed = nullptr;
+    previous = &line;
+    previous_time = time;
   }
 }
 
@@ -173,7 +229,8 @@ void times_backwards(WarningContext& context, const CheckedDescription& where) {
                      clock(previous.time) + " at " + name(previous) + " on line " + row(previous) +
                      ": the timetable goes backwards; check the hours and minutes");
   }
-  clock_after_first_time(context, where);
+  clock_against_first_time(context, where);
+  time_at_midnight(context, where);
 }
 
 }  // namespace

@@ -118,13 +118,21 @@ std::string likely_slip(const CheckedDescription& where, const KeywordLine& line
   return "";
 }
 
-// A station's zone is centred on its position, and the train stops at the
-// cell before the zone's end.
+// The train stops at the cell before a station's zone's end, which its kind
+// puts: the zone's length past the position for kinds 7 and 8, half of it
+// for the others (50 m more with value 6), but 150 m for 5 and 6.
 std::string stopping_point(const KeywordLine& line, size_t index) {
-  if (line.keyword != Keyword::stazione || index != line.entry->length_value) return "";
+  if (line.keyword != Keyword::stazione || index != line.entry->length_value ||
+      line.values.size() < 6) {
+    return "";
+  }
   const int64_t zone = line.values[index].number;
   if (zone <= 0) return "";
-  const int64_t past = zone / 2 - 50;
+  const int64_t kind = line.values[1].number;
+  // Kinds 5 and 6 stop 100 m past the position whatever the zone.
+  if (kind == 5 || kind == 6) return "";
+  const int64_t past =
+      kind == 7 || kind == 8 ? zone - 50 : zone / 2 - 50 + (line.values[5].number != 0 ? 50 : 0);
   return "; a zone of " + grouped(zone) + " m puts the stopping point at " +
          grouped(line.values[0].number + past) + " m, " + grouped(past) + " m past the station";
 }
@@ -219,6 +227,47 @@ bool thousands(WarningContext& context, const CheckedDescription& where, const V
   return true;
 }
 
+// Metres written with a blank before their thousands ("44 000"): a number
+// ends at a blank, so the reader takes 44 and reads "000" as the next
+// field, the next value or a field that names no keyword.
+bool thousands_blank(WarningContext& context, const CheckedDescription& where, const ValueField& v,
+                     const KeywordValue& value) {
+  if (value.unit != "m" || v.written.empty() || v.written.size() > 3 ||
+      v.written.find_first_not_of("0123456789") != std::string::npos || v.written[0] == '0') {
+    return false;
+  }
+  const std::string_view text = where.text->line(v.where.riga);
+  size_t i = static_cast<size_t>(v.where.colonna - 1) + v.written.size();
+  std::string whole = v.written;
+  size_t end = i;
+  while (i < text.size() && text[i] == ' ') {
+    size_t j = i;
+    while (j < text.size() && text[j] == ' ') ++j;
+    size_t k = j;
+    while (k < text.size() && k - j < 4 && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k - j != 3 || (k < text.size() && text[k] != ' ' && text[k] != ',' && text[k] != '\t')) {
+      break;
+    }
+    whole += text.substr(j, 3);
+    end = k;
+    i = k;
+  }
+  if (whole.size() == v.written.size()) return false;
+  const size_t rest = text.find_first_not_of(" \t", end);
+  if (rest != std::string_view::npos && text[rest] != ',') return false;
+  const std::string grouped_text(text.substr(static_cast<size_t>(v.where.colonna - 1),
+                                             end - static_cast<size_t>(v.where.colonna - 1)));
+  context.warn(where, v.where, Warning::thousands_point,
+               "the number " + in_quotes(grouped_text) + " is read as " + v.written +
+                   " m: a blank ends a number, and the digits after it are read as the next "
+                   "field; if it means " +
+                   whole + " m, write \"" + whole + "\"");
+  const int from = v.where.colonna;
+  context.warnings.back().fix =
+      QuickFix{"Write \"" + whole + "\"", whole, from, static_cast<int>(end) + 1};
+  return true;
+}
+
 // A signal keeps its time only when its left-hand type is 2.
 bool unused(const KeywordLine& line, const KeywordValue& value) {
   return line.keyword == Keyword::segnale && value.symbol == "tempo" && line.values.size() > 1 &&
@@ -268,6 +317,36 @@ std::vector<size_t> board_pairs(WarningContext& context, const CheckedDescriptio
   return told;
 }
 
+// A signal keeps its two sides' types as one code, sx x 3 + dx, in the
+// units of its ratio's number, rapp x 10 + code: codes up to 9 are kept as
+// written (the sample's 1 and 3 give 6, as 2 and 0 do, on purpose: the
+// simulator reads the code, not the two types), but a code of 10 or more
+// spills into the ratio.
+void signal_code(WarningContext& context, const CheckedDescription& where,
+                 const KeywordLine& line) {
+  if (line.keyword != Keyword::segnale || line.values.size() < 7) return;
+  const ValueField& sx = line.values[1];
+  const ValueField& rapp = line.values[5];
+  const ValueField& dx = line.values[6];
+  if (sx.number < 0 || sx.number > 3 || dx.number < 0 || dx.number > 3 || rapp.number < 0 ||
+      rapp.number > 9) {
+    return;  // out of range: told as such
+  }
+  const int64_t code = sx.number * 3 + dx.number;
+  if (code <= 9) return;
+  const int64_t stored = rapp.number * 10 + code;
+  context.warn(where, dx.where, Warning::stored_otherwise,
+               "the signal's two types are stored as one code, sx x 3 + dx, in the units of the "
+               "ratio's number, rapp x 10 + code: sx " +
+                   std::to_string(sx.number) + " and dx " + std::to_string(dx.number) +
+                   " give code " + std::to_string(code) +
+                   ", which spills into the ratio, so the "
+                   "driver gets ratio " +
+                   std::to_string(stored / 10) + " (written " + std::to_string(rapp.number) +
+                   ") and code " + std::to_string(stored % 10) +
+                   "; keep sx x 3 + dx to 9 at most (with sx 3, dx 0)");
+}
+
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
@@ -275,12 +354,15 @@ void warn_stored_values(WarningContext& context) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {
       const std::vector<size_t> told = board_pairs(context, *where, line);
+      signal_code(context, *where, line);
       const auto& values = line.entry->values;
       for (size_t i = 0; i < line.values.size() && i < values.size(); ++i) {
         const ValueField& v = line.values[i];
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
-        if (!thousands(context, *where, v, value)) fraction(context, *where, v, value);
+        if (!thousands(context, *where, v, value) && !thousands_blank(context, *where, v, value)) {
+          fraction(context, *where, v, value);
+        }
         if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
         if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
       }

@@ -119,6 +119,12 @@ void text_after_quote(WarningContext& context, const CheckedDescription& where) 
 // A comment line holding a comma: the part after it is a field of its own,
 // and when that names a keyword, it is read as that keyword's line, with
 // values taken from the fields after it, often from the lines below.
+// "a curve", "an abatement point".
+std::string with_article(std::string_view thing) {
+  const bool vowel = std::string_view("aeiou").find(thing.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + std::string(thing);
+}
+
 void comment_with_comma(WarningContext& context, const CheckedDescription& where) {
   for (const CommentField& comment : where.read.comments) {
     if (comment.text.empty() || comment.text.front() != '-') continue;
@@ -140,8 +146,8 @@ void comment_with_comma(WarningContext& context, const CheckedDescription& where
     context.warn(where, comment.where, Warning::comment_with_comma,
                  "this comment holds a comma, so the rest of its line is read as fields: " +
                      in_quotes(next) + " holds the words of `" +
-                     std::string(found.front()->canonical()) + "` and is read as a " +
-                     std::string(found.front()->thing_name()) +
+                     std::string(found.front()->canonical()) + "` and is read as " +
+                     with_article(found.front()->thing_name()) +
                      " line, whose values are taken from the fields after it, on the lines "
                      "below if need be; keep commas out of comments (a semicolon does no harm)",
                  static_cast<int>(comma) + 1);

@@ -49,7 +49,7 @@ void warn_timetable(WarningContext& context) {
     }
     return line;
   };
-  const RunningTimeSettings settings;
+  const RunningTimeSettings& settings = context.running;
   const Timetable timetable = running_times(form.tratti, form.tabella_stazioni, settings);
   for (const Leg& leg : timetable.legs) {
     if (leg.can_be_met()) continue;

@@ -4,8 +4,12 @@
 // in those lines is left out.
 #include <string>
 
+#include "model/caratteri.h"
 #include "tools/check/error_table.h"
+#include "tools/check/error_text.h"
 #include "tools/check/warnings/warning_context.h"
+#include "tools/description/keyword_table.h"
+#include "tools/description/near_keyword.h"
 
 namespace {
 
@@ -27,9 +31,38 @@ void unread_after(WarningContext& context, const CheckedDescription& where, int 
   context.mark_unread(where, first);
 }
 
+// A train description without "[generale]" reads nothing. It is told at a
+// header one slip from it, or else at the first line the author meant to be
+// read, the first that names a keyword of the train. A description that is
+// not Windows-1252 text has its own error, from which this follows.
+void train_without_header(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  if (!train.text) return;
+  const SourceText& text = *train.text;
+  int first_keyword = 0;
+  for (int row = 1; row <= text.line_count(); ++row) {
+    const std::string_view line = text.line(row);
+    if (contiene(line, "[generale]") || line.find('\0') != std::string_view::npos) return;
+    const std::string_view field = line.substr(0, line.find(','));
+    if (first_keyword == 0 && field.find('-') == std::string_view::npos &&
+        !find_keywords_any_case(Description::train, field).empty()) {
+      first_keyword = row;
+    }
+  }
+  const int near = near_general_header(text);
+  const int row = near > 0 ? near : first_keyword;
+  // Without a keyword line there is nothing to lose (an empty description
+  // has its own error).
+  if (row == 0) return;
+  context.warn(train, {row, text.first_column(row)}, Warning::general_header_missing,
+               general_header_missing(text, row, true, near > 0));
+  context.mark_unread(train, 1);
+}
+
 }  // namespace
 
 void warn_unread_lines(WarningContext& context, const FaultReport& faults) {
+  train_without_header(context);
   if (faults.stopped == Sorgente::nessuna || faults.errors.empty()) return;
   const CheckedDescription& stopped =
       faults.stopped == Sorgente::linea ? context.line : context.train;

@@ -1,11 +1,13 @@
 #include "tools/check/warnings/warning_context.h"
 
 #include <algorithm>
+#include <span>
 
 WarningContext::WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read,
-                               const CompileRun& run_)
+                               const CompileRun& run_, const RunningTimeSettings& running_)
     : scenario(read),
       run(run_),
+      running(running_),
       line(checked_description(shown, read, true)),
       train(checked_description(shown, read, false)) {}
 
@@ -26,4 +28,15 @@ void WarningContext::leave_out_unread(size_t first) {
   };
   const auto begin = warnings.begin() + static_cast<std::ptrdiff_t>(first);
   warnings.erase(std::remove_if(begin, warnings.end(), unread), warnings.end());
+}
+
+bool values_in_range(const KeywordLine& line) {
+  const std::span<const KeywordValue> values = line.entry->values;
+  for (size_t i = 0; i < values.size() && i < line.values.size(); ++i) {
+    const int64_t n = line.values[i].number;
+    if ((values[i].min && n < *values[i].min) || (values[i].max && n > *values[i].max)) {
+      return false;
+    }
+  }
+  return true;
 }

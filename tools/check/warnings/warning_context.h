@@ -12,6 +12,7 @@
 #include "tools/check/diagnostics.h"
 #include "tools/check/fault_location.h"
 #include "tools/check/warning_kinds.h"
+#include "tools/compiled/running_time.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
 #include "tools/system/message_text.h"
@@ -20,7 +21,9 @@ class WarningContext {
  public:
   // shown holds the descriptions as the author wrote them, read the ones
   // that were compiled, with the same lines, some of them emptied.
-  WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read, const CompileRun& run);
+  // running: the train that the running-time calculation runs.
+  WarningContext(const ScenarioFolder& shown, const ScenarioFolder& read, const CompileRun& run,
+                 const RunningTimeSettings& running);
   WarningContext(const WarningContext&) = delete;
   WarningContext& operator=(const WarningContext&) = delete;
 
@@ -37,6 +40,7 @@ class WarningContext {
 
   const ScenarioFolder& scenario;  // as compiled
   const CompileRun& run;
+  const RunningTimeSettings running;
   CheckedDescription line;
   CheckedDescription train;
   std::vector<Diagnostic> warnings;
@@ -44,6 +48,11 @@ class WarningContext {
  private:
   std::map<std::string, int> unread_from_;  // file -> its first unread line
 };
+
+// Whether every value of a line lies in its range: a value outside has its
+// own warning, which tells the slip (a speed and a length swapped, a zone
+// ten times the others) better than what follows from it.
+bool values_in_range(const KeywordLine& line);
 
 // Each concern's warnings, in the order they are given.
 void warn_reader_events(WarningContext& context);  // reader_events.cpp
@@ -61,3 +70,4 @@ void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
 void warn_relations(WarningContext& context);             // object_relations.cpp
 void warn_sign_board_chainages(WarningContext& context);  // sign_board_chainages.cpp
+void warn_stopping_points(WarningContext& context);       // stopping_points.cpp
