@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -295,9 +296,14 @@ struct Profile {
   std::vector<double> changes;  // metres, where a section begins
 };
 
-const Profile& fribourg_bern() {
-  static const Profile profile = [] {
-    std::ifstream in(IMPORT_DATA_PATH "/CH_Fribourg_Bern.json");
+// The gradient sections of a track profile of tools/tests/import_data, as
+// a profile, read once.
+const Profile& gradient_profile(const std::string& name) {
+  static std::map<std::string, Profile> read;
+  auto [at, fresh] = read.try_emplace(name);
+  if (!fresh) return at->second;
+  at->second = [&] {
+    std::ifstream in(IMPORT_DATA_PATH "/" + name + ".json");
     std::stringstream text;
     text << in.rdbuf();
     const auto doc = nlohmann::json::parse(text.str());
@@ -317,8 +323,10 @@ const Profile& fribourg_bern() {
     for (const auto& section : sections) p.changes.push_back(section.first);
     return p;
   }();
-  return profile;
+  return at->second;
 }
+
+const Profile& fribourg_bern() { return gradient_profile("CH_Fribourg_Bern"); }
 
 // The elevations as the import takes them, every `every` metres of the
 // plan: from a source sampled every `spacing` metres (a GPX track's points,
@@ -372,9 +380,8 @@ GradientMeasures score(const Profile& p, const std::vector<double>& fitted) {
   return m;
 }
 
-GradientMeasures measure_gradients(const std::vector<ElevationSample>& samples, double sigma,
-                                   GradientOptions options = {}) {
-  const Profile& p = fribourg_bern();
+GradientMeasures measure_gradients(const Profile& p, const std::vector<ElevationSample>& samples,
+                                   double sigma, GradientOptions options = {}) {
   options.sample_error = sigma;
   const std::vector<GradientSection> sections = fit_gradients(samples, options);
   std::vector<double> fitted(p.truth.size(), 0);
@@ -390,9 +397,9 @@ GradientMeasures measure_gradients(const std::vector<ElevationSample>& samples, 
 // on its nearest cell): the profile fitted as one joined line bending only
 // there, least squares on the heights at the change points, solved here on
 // its own (a tridiagonal system).
-GradientMeasures at_the_true_change_points(const std::vector<ElevationSample>& samples,
+GradientMeasures at_the_true_change_points(const Profile& p,
+                                           const std::vector<ElevationSample>& samples,
                                            double every) {
-  const Profile& p = fribourg_bern();
   const size_t last = samples.size() - 1;
   const auto per_cell = static_cast<size_t>(50 / every);
   std::vector<size_t> ends = {0};
@@ -504,11 +511,11 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
       options.sample_spacing = source.every;
       options.source_spacing = source.spacing;
       const GradientMeasures m =
-          measure_gradients(samples, source.from_scatter ? 0 : source.sigma, options);
+          measure_gradients(p, samples, source.from_scatter ? 0 : source.sigma, options);
       rms += m.rms * m.rms, km_rms += m.km_rms * m.km_rms;
       worst_km = std::max(worst_km, m.worst_km);
       most_rms = std::max(most_rms, m.rms), most_km_rms = std::max(most_km_rms, m.km_rms);
-      oracle += std::pow(at_the_true_change_points(samples, source.every).rms, 2);
+      oracle += std::pow(at_the_true_change_points(p, samples, source.every).rms, 2);
     }
     std::printf(
         "Fribourg - Bern, %s: %.2f per mille RMS metre by metre (%.2f at the true change "
@@ -518,6 +525,54 @@ TEST(ImportFit, GradientsOfARealProfileFromElevationsWithErrorsOfOneMetre) {
     EXPECT_LE(most_rms, source.rms);
     EXPECT_LE(worst_km, source.worst_km);
     EXPECT_LE(most_km_rms, source.km_rms);
+  }
+}
+
+// The other two real profiles, one of short sections (St. Gallen - Wil:
+// 153 over 29.6 km, about 190 m) and one of long ones (Vasteras - Kolback:
+// 46 over 19.3 km, about 420 m), from the two sources an author has most:
+// elevations every 50 m with errors of 1 m, and a GPX track every 20 m,
+// its error taken from its own scatter. Held: 3 per mille over any
+// kilometre, 1 per mille RMS over the kilometres, the metre-by-metre RMS as
+// reached (see the test above for why 2 cannot be met at such spacing).
+TEST(ImportFit, GradientsOfTheOtherRealProfilesFromElevationsWithErrorsOfOneMetre) {
+  struct Case {
+    const char* profile;
+    bool gpx;
+    double rms, worst_km, km_rms;  // held: the largest over the draws
+  };
+  const Case cases[] = {
+      {"CH_StGallen_Wil", false, 3.3, 3.0, 1.0},
+      {"CH_StGallen_Wil", true, 3.0, 2.5, 0.6},
+      {"SE_Vasteras_Kolback", false, 3.7, 3.0, 1.0},
+      {"SE_Vasteras_Kolback", true, 3.4, 2.5, 0.7},
+  };
+  constexpr int draws = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.profile) + (c.gpx ? ", GPX every 20 m" : ", every 50 m"));
+    const Profile& p = gradient_profile(c.profile);
+    double rms = 0, km_rms = 0, worst_km = 0, most_rms = 0, most_km_rms = 0;
+    for (unsigned seed = 1; seed <= draws; ++seed) {
+      const double every = c.gpx ? 10 : 50;
+      const std::vector<ElevationSample> samples =
+          cell_elevations(p, 1, 0, c.gpx ? 20 : 50, seed, every);
+      GradientOptions options;
+      options.min_section = 300;
+      options.sample_spacing = every;
+      options.source_spacing = c.gpx ? 20 : 50;
+      const GradientMeasures m = measure_gradients(p, samples, c.gpx ? 0 : 1, options);
+      rms += m.rms * m.rms, km_rms += m.km_rms * m.km_rms;
+      worst_km = std::max(worst_km, m.worst_km);
+      most_rms = std::max(most_rms, m.rms), most_km_rms = std::max(most_km_rms, m.km_rms);
+    }
+    std::printf(
+        "%s, %s: %.2f per mille RMS metre by metre (%.2f at most), over a kilometre %.2f RMS "
+        "(%.2f at most) and %.2f at worst (%d draws)\n",
+        c.profile, c.gpx ? "a GPX track every 20 m, errors of 1 m" : "errors of 1 m every 50 m",
+        std::sqrt(rms / draws), most_rms, std::sqrt(km_rms / draws), most_km_rms, worst_km, draws);
+    EXPECT_LE(most_rms, c.rms);
+    EXPECT_LE(worst_km, c.worst_km);
+    EXPECT_LE(most_km_rms, c.km_rms);
   }
 }
 
