@@ -219,7 +219,7 @@ TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
       {line, 21, Edit::replace, "pendenza,   18000,    1.8", "gradient in percent"},
       {train, 6, Edit::replace, "orologio,   6:40:00", "clock with colons"},
       {line, 29, Edit::replace,
-       "indicatori_vmax,    17500,    70,   75,   80,  1,    70,   75,   80",
+       "indicatori_vmax,    17500,    70,   75,   80,  0,    70,   75,   80",
        "speed board missing a stripe value"},
       {train, 24, Edit::replace,
        "stazione,    38000,  22,  500,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   7, 24, 30,  BRENTA "

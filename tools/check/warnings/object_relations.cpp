@@ -654,9 +654,10 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
   static constexpr char categories[] = {'a', 'b', 'c'};
   // For each side, the last board before that sets its speeds: no stripes.
   const KeywordLine* in_force[2] = {nullptr, nullptr};
-  for (size_t i = 0; i + 1 < boards.size(); ++i) {
+  for (size_t i = 0; i < boards.size(); ++i) {
     const auto& v = boards[i]->values;
-    const auto& next = boards[i + 1]->values;
+    const KeywordLine* next_board = i + 1 < boards.size() ? boards[i + 1] : nullptr;
+    bool told = false;  // one board, one warning that it announces nothing
     for (int s = 0; s < 2; ++s) {
       const size_t side = s == 0 ? 1 : 5;
       const ValueField& stripes = v[side + 3];
@@ -664,7 +665,31 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         in_force[s] = boards[i];
         continue;
       }
-      if (in_force[s] == nullptr || next[0].number - v[0].number > announced_within) continue;
+      // Nothing to announce: no board follows within an announcement's reach.
+      if (next_board == nullptr || next_board->values[0].number - v[0].number > announced_within) {
+        if (told) continue;
+        told = true;
+        const std::string hand = s == 0 ? "left-hand" : "right-hand";
+        const std::string next_words =
+            next_board == nullptr
+                ? "no board follows it"
+                : "the next board stands at " + metres(next_board->values[0].number) + " (" +
+                      on_line(*next_board) + "), " +
+                      metres(next_board->values[0].number - v[0].number) + " on";
+        context.warn(
+            where, stripes.where, Warning::stripes_announce_nothing,
+            "this board's " + hand + " side has " + stripes.written + " stripe" +
+                (stripes.number == 1 ? "" : "s") +
+                ", so it announces the next board and sets no speed; but " + next_words +
+                ", beyond the " + metres(announced_within) +
+                " within which a board is announced, so its speeds are never set and the speed "
+                "in force goes on past it. Stripes count down to the board announced (the "
+                "sample's boards of 2 and 1 stripes stand 500 m apart before the board of none "
+                "they announce); for a board that sets its speeds, write 0 stripes");
+        continue;
+      }
+      if (in_force[s] == nullptr) continue;
+      const auto& next = next_board->values;
       const auto& force = in_force[s]->values;
       size_t k = 0;
       while (k < 3 && (v[side + k].number >= next[side + k].number ||
