@@ -539,6 +539,16 @@ void approach_codes(WarningContext& context) {
                            on_line(*before->second.line) +
                            ") put its own: the later line's code replaces it; keep the "
                            "signal's 400 m before it clear of the station's last 200 m");
+          // Either line may be the one moved: the other is told too.
+          if (!before->second.station) {
+            context.warn(train, before->second.line->values[0].where,
+                         Warning::approach_codes_overwritten,
+                         "the approach code of this signal in " + cell_at(cell) +
+                             " is replaced by that of the stopping point of the station " +
+                             in_quotes(line.values.back().written) + " (" + on_line(line) +
+                             "); keep the 400 m before a signal clear of a station's last 200 m: "
+                             "move the signal or the station");
+          }
           break;
         }
       }
@@ -556,6 +566,17 @@ void approach_codes(WarningContext& context) {
                            ") put its own: the later line's code replaces it; keep the 400 m "
                            "before a signal clear of another signal's and of a station's last "
                            "200 m");
+          // A station moved onto the signals after it is as likely as a
+          // signal moved: the station is told too.
+          if (before->second.station) {
+            const KeywordLine& station = *before->second.line;
+            context.warn(train, station.values[0].where, Warning::approach_codes_overwritten,
+                         "the approach code of this station's stopping point in " + cell_at(code) +
+                             " is replaced by that of the signal at " +
+                             metres(line.values[0].number) + " (" + on_line(line) +
+                             "), whose 400 m before it reach into the station's last 200 m: "
+                             "move the station or the signal");
+          }
           break;
         }
       }
@@ -757,6 +778,14 @@ void signal_in_station_zone(WarningContext& context) {
                   metres(zone.record->inizio_zona), " to ", metres(zone.record->fine_zona), "), ",
                   metres(stop - p.number), " before its stopping point at ", metres(stop),
                   on_the_platform}));
+      // The station may be the line moved onto its signal: told too.
+      context.warn(
+          train, zone.line->values[0].where, Warning::signal_in_station_zone,
+          joined({"the zone of this station (", metres(zone.record->inizio_zona), " to ",
+                  metres(zone.record->fine_zona), ") holds the signal at ", metres(p.number), " (",
+                  on_line(line), ") before its stopping point at ", metres(stop),
+                  ": a train that stops there meets the signal on the platform; is the "
+                  "station's position or zone mistyped, or the signal's?"}));
       break;
     }
   }
