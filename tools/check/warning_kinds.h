@@ -164,8 +164,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::repetition_codes, "repetition-codes",
      "a signal repetition whose keyword field holds both `4` and `9`: it is read as 4 codes"},
     {Warning::speed_not_multiple_of_5, "speed-not-multiple-of-5",
-     "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
-     "5 km/h"},
+     "a speed that is not a multiple of 5: a speed limit or speed-board speed is kept in steps of "
+     "5 km/h, and a slowdown's or abatement point's, kept as written, is no railway's (in metres "
+     "a second?)"},
     {Warning::fraction_rounded, "fraction-rounded",
      "a number with a fraction, stored rounded to a whole number"},
     {Warning::thousands_point, "thousands-point",

@@ -123,6 +123,10 @@ std::vector<Mistake> mistakes() {
        true, 2, 14},
       {"speed-not-multiple-of-5", "indicatori_vmax, 1000, 87, 90, 95, 0, 85, 90, 95, 0\r\n", T,
        false, 4, 24},
+      // Speeds kept as written: an abatement point's in metres a second (160 km/h), a
+      // slowdown's mistyped.
+      {"speed-not-multiple-of-5", "", T + "abbattimento, 2000, 44\r\n", true, 4, 21},
+      {"speed-not-multiple-of-5", "", T + "rallentamento, 3000, 62, 500, 0, 0, 0\r\n", true, 4, 22},
       {"fraction-rounded", "", "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100.7\r\n", true, 3,
        14},
       // Metres written with a thousands point, whole or not.
