@@ -41,5 +41,8 @@ __attribute__((init_priority(101))) HandledFromTheStart handled_from_the_start;
 
 void end_cleanly_when_memory_runs_out() {
   reserve = std::malloc(reserve_bytes);
+  // Without the reserve, a folder made later could not be removed when
+  // memory runs out: end now, before anything is made.
+  if (reserve == nullptr) out_again();
   std::set_new_handler(out_of_memory);
 }
