@@ -71,6 +71,8 @@ enum class Warning : uint8_t {
   time_at_midnight,
   stripes_on_restriction,
   station_name_repeated,
+  time_far_after_run,
+  departure_time_missing,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -253,6 +255,13 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::station_name_repeated, "station-name-repeated",
      "a station with the name of an earlier one, letter case aside: a line copied and its name "
      "left"},
+    {Warning::time_far_after_run, "time-far-after-run",
+     "a station's time an hour or more later than the fastest run from the timed point before "
+     "gets there, and three times its time or more: the hour mistyped, or hours and minutes "
+     "swapped (told at the time out of step, once, when the leg after it is as long)"},
+    {Warning::departure_time_missing, "departure-time-missing",
+     "the first station, where the train starts, without a time (0:00:00) while later stations "
+     "have times: the driver's timetable gives no departure"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

@@ -72,7 +72,9 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "repetition-codes",
                                         "category-speeds",
                                         "signal-in-station-zone",
-                                        "sign-board-chainage"};
+                                        "sign-board-chainage",
+                                        "time-far-after-run",
+                                        "departure-time-missing"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -260,6 +262,32 @@ std::vector<Mistake> mistakes() {
        T + station(500, "10,10,0, ", "A") + station(1500, "9,15,0, ", "B") +
            station(2500, "9,20,0, ", "C"),
        true, 4, 48},
+      // Minutes transposed before the fall (9:31 for 9:13): the run keeps the times after it,
+      // so no other one time mended keeps the order.
+      {"times-backwards", "",
+       T + station(500, "9,0,0, ", "A") + station(1000, "9,5,0, ", "B") +
+           station(2000, "9,31,0, ", "C") + station(3000, "9,21,0, ", "D") +
+           station(4000, "9,28,0, ", "E"),
+       true, 6, 49},
+      // Hours and minutes swapped (21:09 for 9:21): far after the run from 9:00.
+      {"times-backwards", "",
+       T + station(500, "9,0,0, ", "A") + station(2000, "21,9,0, ", "B") +
+           station(3500, "9,30,0, ", "C"),
+       true, 5, 49},
+      // The hour mistyped at the last station: 2,000 m in 64 minutes.
+      {"time-far-after-run", "",
+       T + station(500, "9,0,0, ", "A") + station(2500, "9,5,0, ", "B") +
+           station(4500, "10,9,0, ", "C"),
+       true, 6, 49},
+      // Hours and minutes swapped past the fall of 12 hours, which reads as midnight: told
+      // once, at the time out of step.
+      {"time-far-after-run", "",
+       T + station(500, "8,0,0, ", "A") + station(2000, "21,8,0, ", "B") +
+           station(3500, "8,40,0, ", "C"),
+       true, 5, 49},
+      // The first station, where the train starts, left without its time.
+      {"departure-time-missing", "",
+       T + station(500, "0,0,0, ", "A") + station(2500, "9,5,0, ", "B"), true, 4, 48},
       // The last station of kind 8 at 4,800 m on a 5,000 m line: its zone
       // runs 400 m on both sides, and the train stops at 5,150 m.
       {"stopping-point-misplaced", "",
