@@ -41,8 +41,8 @@ __attribute__((init_priority(101))) HandledFromTheStart handled_from_the_start;
 
 void end_cleanly_when_memory_runs_out() {
   reserve = std::malloc(reserve_bytes);
-  // Without the reserve, a folder made later could not be removed when
-  // memory runs out: end now, before anything is made.
+  // Without it a work folder could not be removed when memory runs out
+  // later: the tool ends here, before it makes one.
   if (reserve == nullptr) out_again();
   std::set_new_handler(out_of_memory);
 }

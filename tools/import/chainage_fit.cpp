@@ -190,8 +190,11 @@ void fit_chainage(int direction, bool forced, const std::vector<PlanePoint>& pla
       const int32_t start = first == 0 ? 0 : *jump_start[first];
       Piece best = fit_piece(sums, first, last, start, before);
       if (!forced && first < last) {
+        // The other direction only where it fits clearly better: milestones
+        // of one km in one place fit both alike, and the last bits of their
+        // places (the C libraries' trigonometry) must not choose.
         const Piece other = fit_piece(sums, first, last, start, -before);
-        if (other.squares < best.squares) best = other;
+        if (other.squares < best.squares - 1e-3) best = other;
       }
       before = best.d;
       out.push_back(best);

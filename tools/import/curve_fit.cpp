@@ -29,6 +29,22 @@ constexpr double bend_gap = 120;
 // The least part of a bend split in two.
 constexpr double min_split = 150;
 
+// The same bytes from every build: the sine, cosine and arc tangent of the C
+// libraries differ in their last bits, and a fit that rounds to whole metres
+// and picks among candidates would carry such a difference to another
+// written line now and then. The track in the plan's frame, each bend's turn
+// and each candidate's slide are therefore taken on a grid far finer than
+// the fit needs (a micrometre, a nanoradian), and the classes' turns per
+// metre come from a series of plain arithmetic.
+double on_grid(double x, double grid) { return std::round(x / grid) * grid; }
+
+// The turn per metre of a class's step, atan(c): c - c^3/3 + c^5/5 - c^7/7,
+// exact to the last bit for the classes' c (at most 0.003).
+double turn_per_metre(int cls) {
+  const double c = formati::classi_curva[static_cast<size_t>(cls - 1)].c, c2 = c * c;
+  return c * (1 - c2 * (1.0 / 3 - c2 * (1.0 / 5 - c2 / 7)));
+}
+
 struct Vec {
   double x = 0, y = 0;
 };
@@ -145,6 +161,88 @@ std::vector<Bend> find_bends(const std::vector<double>& h) {
   return kept;
 }
 
+// The curvature at each point as the bend's arc shows it (radians per
+// metre, left positive): the change of the heading over arc_chord between
+// two chords arc_span apart, centred on the point (shifted inwards at the
+// ends). It smooths over about arc_chord + arc_span, less than the bends'
+// finding does, so that it keeps the dip between two curves and the width
+// of an arc.
+std::vector<double> arc_curvatures(const std::vector<Vec>& g) {
+  const long n = static_cast<long>(g.size());
+  const long c = std::lround(arc_chord / step), d = std::lround(arc_span / step);
+  std::vector<double> k(g.size(), 0);
+  if (n <= c + d) return k;
+  for (long i = 0; i < n; ++i) {
+    const long a = std::clamp(i - (c + d) / 2, 0L, n - 1 - c - d);
+    const Vec u = g[static_cast<size_t>(a + c)] - g[static_cast<size_t>(a)];
+    const Vec v = g[static_cast<size_t>(a + d + c)] - g[static_cast<size_t>(a + d)];
+    k[static_cast<size_t>(i)] = std::atan2(cross(u, v), dot(u, v)) / arc_span;
+  }
+  return k;
+}
+
+// A bend whose arc curvature falls, between two stretches where it bends,
+// below dip_share of the lesser of them holds two curves of one side (with a
+// short straight or a much flatter arc between): it is split there, each
+// part bending over least_part on its side of the dip and turning at least
+// twice least_turn.
+constexpr double dip_share = 0.45;
+// The least fall of the curvature into a dip, radians per metre: three
+// times the noise of the curvature on the straights (the points' own noise
+// shakes it), and no less than this.
+constexpr double least_dip = 1.5e-4;
+constexpr double least_part = 60;  // metres on either side of a split
+void split_at_dips(const Bend& bend, const std::vector<double>& k, double least_dip,
+                   std::vector<Bend>& out) {
+  const size_t margin = static_cast<size_t>(least_part / step);
+  if (bend.b - bend.a < 2 * margin) {
+    out.push_back(bend);
+    return;
+  }
+  double total = 0;
+  for (size_t i = bend.a; i <= bend.b; ++i) total += k[i];
+  const double side = total >= 0 ? 1 : -1;
+  // The dip lies between the first and the last point where the track
+  // bends beyond the noise (the bend's ends are straight track).
+  size_t first = bend.a, last = bend.b;
+  while (first < bend.b && side * k[first] < least_dip) ++first;
+  while (last > first && side * k[last] < least_dip) --last;
+  first += margin;
+  last = last > margin ? last - margin : 0;
+  if (first >= last) {
+    out.push_back(bend);
+    return;
+  }
+  size_t cut = first;
+  for (size_t i = first; i <= last; ++i)
+    if (side * k[i] < side * k[cut]) cut = i;
+  double peak_before = 0, peak_after = 0, turn_before = 0, turn_after = 0;
+  for (size_t i = bend.a; i <= bend.b; ++i) {
+    double& peak = i <= cut ? peak_before : peak_after;
+    peak = std::max(peak, side * k[i]);
+    (i <= cut ? turn_before : turn_after) += side * k[i] * step;
+  }
+  // How sharply each side bends: the mean of its curvature where it bends
+  // at least half as sharply as at its sharpest (its arc; the peak alone is
+  // the noise's as much as the arc's).
+  auto arc_mean = [&](size_t from, size_t to, double peak) {
+    double sum = 0;
+    int count = 0;
+    for (size_t i = from; i <= to; ++i)
+      if (side * k[i] >= peak / 2) sum += side * k[i], ++count;
+    return count > 0 ? sum / count : 0.0;
+  };
+  const double lesser =
+      std::min(arc_mean(bend.a, cut, peak_before), arc_mean(cut, bend.b, peak_after));
+  if (side * k[cut] < dip_share * lesser && side * k[cut] < least_dip && lesser > 1.0 * least_dip &&
+      lesser - side * k[cut] > least_dip && turn_before >= least_turn && turn_after >= least_turn) {
+    split_at_dips({bend.a, cut}, k, least_dip, out);
+    split_at_dips({cut, bend.b}, k, least_dip, out);
+  } else {
+    out.push_back(bend);
+  }
+}
+
 // The plan as it is laid: its last point, its last step, its next index.
 struct PlanState {
   Vec at;
@@ -253,16 +351,97 @@ Line line_after(const std::vector<Vec>& g, const std::vector<double>& h, size_t 
 
 double heading_of(Vec v) { return std::atan2(v.y, v.x); }
 
+// The core of a bend's arc and the least length over which a circle is
+// fitted to it.
+constexpr double core_share = 0.75;
+constexpr double least_core = 120;
+
+// The radius of the circle fitted to the track points a to b by least
+// squares of x^2 + y^2 + D x + E y + F (about their mean, for the
+// conditioning); 0 where they lie on a line.
+double circle_radius(const std::vector<Vec>& g, size_t a, size_t b) {
+  Vec mean;
+  for (size_t i = a; i <= b; ++i) mean = mean + g[i];
+  mean = (1.0 / static_cast<double>(b - a + 1)) * mean;
+  double m[3][4] = {};
+  for (size_t i = a; i <= b; ++i) {
+    const Vec d = g[i] - mean;
+    const double row[3] = {d.x, d.y, 1};
+    const double rhs = -(d.x * d.x + d.y * d.y);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
+      m[r][3] += row[r] * rhs;
+    }
+  }
+  for (int col = 0; col < 3; ++col) {  // Gauss-Jordan elimination
+    if (std::abs(m[col][col]) < 1e-12) return 0;
+    for (int r = 0; r < 3; ++r) {
+      if (r == col) continue;
+      const double f = m[r][col] / m[col][col];
+      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
+    }
+  }
+  const double d = m[0][3] / m[0][0], e = m[1][3] / m[1][1], f = m[2][3] / m[2][2];
+  const double r2 = (d * d + e * e) / 4 - f;
+  return r2 > 0 ? std::sqrt(r2) : 0;
+}
+
+// The heading at which the track sets off. Every later heading is the plan's
+// heading plus a turn, so an error here tilts the whole first straight: on a
+// straight start it is the heading of the line fitted to that straight (up
+// to 600 m); where the track starts in a curve, or after less than 100 m of
+// straight, the heading at its first point of a parabola fitted to its
+// first few hundred metres (a chord's heading would be off by half the
+// chord's turn, and a short fit shakes with the noise of the points).
+double start_heading(const std::vector<Vec>& g) {
+  const std::vector<double> h = headings(g);
+  const std::vector<Bend> bends = find_bends(h);
+  const size_t straight = bends.empty() ? g.size() - 1 : bends.front().a;
+  if (static_cast<double>(straight) * step >= 100) {
+    const auto end = std::min(straight, static_cast<size_t>(600 / step));
+    return heading_of(line_after(g, {}, 0, end).dir);
+  }
+  // Over up to 400 m, as long as the track turns by less than 20 degrees
+  // (beyond, a parabola no longer follows an arc), and at least 100 m.
+  size_t end = std::min(g.size() - 1, static_cast<size_t>(100 / step));
+  while (end + 1 < g.size() && static_cast<double>(end + 1) * step <= 400 &&
+         std::abs(h[end + 1] - h[0]) < 20 * pi / 180)
+    ++end;
+  if (end < 2) return heading_of(g[g.size() - 1] - g[0]);
+  // In the frame of the chord: v = a + b u + c u^2 by least squares.
+  const double chord = heading_of(g[end] - g[0]);
+  const Vec along{std::cos(chord), std::sin(chord)}, across{-along.y, along.x};
+  double m[3][4] = {};
+  for (size_t i = 0; i <= end; ++i) {
+    const Vec d = g[i] - g[0];
+    const double u = dot(d, along), v = dot(d, across);
+    const double row[3] = {1, u, u * u};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
+      m[r][3] += row[r] * v;
+    }
+  }
+  for (int col = 0; col < 3; ++col) {  // Gauss-Jordan elimination
+    for (int r = 0; r < 3; ++r) {
+      if (r == col || m[col][col] == 0) continue;
+      const double f = m[r][col] / m[col][col];
+      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
+    }
+  }
+  const double b = m[1][1] != 0 ? m[1][3] / m[1][1] : 0;
+  return chord + std::atan(b);
+}
+
 }  // namespace
 
 double class_rate(int cls) { return formati::classi_curva[static_cast<size_t>(cls - 1)].c; }
 
 int nearest_class(double radius) {
   int best = 1;
-  double best_ratio = std::numeric_limits<double>::infinity();
+  double best_error = std::numeric_limits<double>::infinity();
   for (int cls = 1; cls <= 6; ++cls) {
-    const double ratio = std::abs(std::log(radius * class_rate(cls)));
-    if (ratio < best_ratio) best_ratio = ratio, best = cls;
+    const double error = std::abs(1 / class_rate(cls) - radius);
+    if (error < best_error) best_error = error, best = cls;
   }
   return best;
 }
@@ -289,35 +468,41 @@ std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32
 PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options) {
   PlanFit fit;
   std::vector<Vec> g = smooth(resample(input));
-  // Into the plan's frame: the start at the origin, heading +y.
+  // Into the plan's frame: the start at the origin, heading +y as the track
+  // sets off.
   {
-    const size_t ahead = std::min(g.size() - 1, static_cast<size_t>(40 / step));
     const Vec origin = g[0];
-    const double turn = pi / 2 - heading_of(g[ahead] - g[0]);
+    const double turn = pi / 2 - start_heading(g);
     const double cs = std::cos(turn), sn = std::sin(turn);
     fit.frame_turn = turn;
     fit.frame_origin = {origin.x, origin.y};
     for (Vec& p : g) {
       const Vec d = p - origin;
-      p = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
+      p = {on_grid(cs * d.x - sn * d.y, 1e-6), on_grid(sn * d.x + cs * d.y, 1e-6)};
     }
   }
   const std::vector<double> h = headings(g);
-  std::vector<Bend> bends = find_bends(h);
-  // The curvature along the track, where a bend that no arcs follow is split.
-  std::vector<double> curvature(g.size(), 0);
+  const std::vector<double> arc_k = arc_curvatures(g);
+  const std::vector<Bend> coarse = find_bends(h);
+  double dip = least_dip;
   {
-    const long n = static_cast<long>(g.size());
-    const long d = std::lround(curvature_span / 2 / step);
-    for (long i = 0; i < n; ++i) {
-      const long a = std::max(0L, i - d), b = std::min(n - 1, i + d);
-      if (b > a)
-        curvature[static_cast<size_t>(i)] =
-            (h[static_cast<size_t>(b)] - h[static_cast<size_t>(a)]) /
-            (static_cast<double>(b - a) * step);
+    // The noise of the curvature: its spread on the straights, robustly
+    // (the median of its size, scaled to a normal spread).
+    std::vector<double> on_straights;
+    size_t next = 0;
+    for (size_t i = 0; i < arc_k.size(); ++i) {
+      while (next < coarse.size() && coarse[next].b < i) ++next;
+      if (next < coarse.size() && coarse[next].a <= i) continue;
+      on_straights.push_back(std::abs(arc_k[i]));
+    }
+    if (!on_straights.empty()) {
+      auto middle = on_straights.begin() + static_cast<long>(on_straights.size() / 2);
+      std::nth_element(on_straights.begin(), middle, on_straights.end());
+      dip = std::max(dip, 3 * 1.4826 * *middle);
     }
   }
-
+  std::vector<Bend> bends;
+  for (const Bend& bend : coarse) split_at_dips(bend, arc_k, dip, bends);
   PlanState plan{{0, 1}, {0, 1}, 2};
   size_t plan_hint = 0;  // the track point nearest the plan's last point
   for (size_t bi = 0; bi < bends.size(); ++bi) {
@@ -329,10 +514,15 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     double turn = out_heading - heading_of(plan.step);
     while (turn > pi) turn -= 2 * pi;
     while (turn < -pi) turn += 2 * pi;
+    turn = on_grid(turn, 1e-9);
     const bool left = turn > 0;
     const double need = std::abs(turn);
     const double sigma = norm(plan.step);
     const double bend_length = static_cast<double>(bend.b - bend.a) * step;
+    // The straight after the bend is checked over 200 m, or up to the next
+    // bend when that comes sooner (it runs off the straight).
+    const int after_points = static_cast<int>(
+        std::clamp(static_cast<double>(straight_end - bend.b) * step, 30.0, 200.0) / 5);
     // The nominal start: where the straight of the plan passes the bend's
     // beginning.
     const double t = dot(g[bend.a] - plan.at, plan.step) / (sigma * sigma);
@@ -355,7 +545,7 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       const double across = cross(plan.step, out.dir);
       double shift = static_cast<double>(nominal - (plan.next - 1));
       if (std::abs(across) > 1e-9) {
-        shift = -cross(plan.at + rel.at - out.at, out.dir) / across;
+        shift = on_grid(-cross(plan.at + rel.at - out.at, out.dir) / across, 1e-6);
       }
       const double window = bend_length + 200;
       shift = std::clamp(shift, static_cast<double>(nominal - (plan.next - 1)) - window,
@@ -376,13 +566,13 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
             distance_to(g, plan.at + static_cast<double>(k - (plan.next - 1)) * plan.step, hint));
       }
       s = lay(s, cand.arcs, left, [&](Vec p) { worst = std::max(worst, distance_to(g, p, hint)); });
-      for (int k = 1; k <= 40; ++k) {
+      for (int k = 1; k <= after_points; ++k) {
         worst = std::max(worst, distance_to(g, s.at + static_cast<double>(5 * k) * s.step, hint));
       }
       cand.deviation = worst;
       return cand;
     };
-    auto per_metre = [](int cls) { return std::atan(class_rate(cls)); };
+    auto per_metre = [](int cls) { return turn_per_metre(cls); };
     // The curvature of the bend's arc, between its transitions. The
     // track's heading is taken over short chords and its change over a
     // short span, which smooths less than the bend's own finding does; the
@@ -393,15 +583,24 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     // under noise than the sharpest value itself).
     double arc_curvature = 0;
     {
-      const auto c = static_cast<size_t>(arc_chord / step);
-      const auto d = static_cast<size_t>(arc_span / step);
+      // The chords and their span grow with the bend, up to 150 m: the
+      // longer they are, the less the points' noise shakes the curvature,
+      // and an arc longer than them keeps its width.
+      const long n = static_cast<long>(g.size());
+      const long c = std::lround(std::clamp(bend_length / 4, arc_chord, 150.0) / step);
+      const long d = std::lround(std::clamp(bend_length / 4, arc_span, 150.0) / step);
       std::vector<double> k;
-      for (size_t i = bend.a; i + d <= bend.b && i + d + c < g.size(); ++i) {
-        const Vec u = g[i + c] - g[i], v = g[i + d + c] - g[i + d];
-        k.push_back(std::abs(std::atan2(cross(u, v), dot(u, v))) / arc_span);
+      if (n > c + d) {
+        for (size_t i = bend.a; i <= bend.b; ++i) {
+          const long from = std::clamp(static_cast<long>(i) - (c + d) / 2, 0L, n - 1 - c - d);
+          const Vec u = g[static_cast<size_t>(from + c)] - g[static_cast<size_t>(from)];
+          const Vec v = g[static_cast<size_t>(from + d + c)] - g[static_cast<size_t>(from + d)];
+          const double turned = std::atan2(cross(u, v), dot(u, v));
+          k.push_back((left ? turned : -turned) / (static_cast<double>(d) * step));
+        }
       }
-      if (!k.empty()) {
-        const double half = 0.5 * *std::max_element(k.begin(), k.end());
+      const double half = k.empty() ? 0 : 0.5 * *std::max_element(k.begin(), k.end());
+      if (half > 0) {
         size_t first = 0, last = k.size() - 1;
         while (k[first] < half) ++first;
         while (k[last] < half) --last;
@@ -414,6 +613,26 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
         const double to =
             last + 1 < k.size() ? crossing(last + 1, last) : static_cast<double>(last);
         arc_curvature = need / (std::max(to - from, 1.0) * step);
+        // Where the arc is long enough to show its own bow, a circle fitted
+        // to the track over its core (where it bends at least core_share as
+        // sharply as at its sharpest) gives its radius more surely: the
+        // width at half the curvature shakes with the noise on a long flat
+        // arc.
+        // The longest run of the core (a compound with a flatter middle has
+        // two).
+        size_t core_from = 0, core_to = 0;
+        for (size_t i = 0, from = 0; i < k.size(); ++i) {
+          if (k[i] < core_share * 2 * half) {
+            from = i + 1;
+          } else if (i - from > core_to - core_from) {
+            core_from = from;
+            core_to = i;
+          }
+        }
+        if (static_cast<double>(core_to - core_from) * step >= least_core) {
+          const double r = circle_radius(g, bend.a + core_from, bend.a + core_to);
+          if (r > 0) arc_curvature = 1 / r;
+        }
       }
     }
     // Transitions make the bend as a whole flatter than its arc, and an arc
@@ -434,11 +653,12 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       if (mine.deviation <= best_single.deviation + options.class_tolerance) best_single = mine;
     }
     Candidate best = best_single;
-    if (best_single.deviation > options.single_arc_bound) {
-      for (int flat = 1; flat <= 5; ++flat) {
-        for (int sharp = flat + 1; sharp <= std::min(6, flat + 3); ++sharp) {
-          // The sharp line is the arc: of the arc's own class.
-          if (own > 0 && sharp != own) continue;
+    // Flat-sharp-flat compounds whose sharp line is of one of the classes
+    // asked for; three lines are worth it only where they keep clearly
+    // closer.
+    auto try_compounds = [&](int sharp_from, int sharp_to) {
+      for (int sharp = std::max(sharp_from, 2); sharp <= std::min(sharp_to, 6); ++sharp) {
+        for (int flat = std::max(1, sharp - 3); flat < sharp; ++flat) {
           for (double share : {0.1, 0.2, 0.3, 0.4}) {
             const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
             const auto n2 = static_cast<int32_t>(
@@ -448,28 +668,54 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
                 (need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
             if (n3 <= 0) continue;
             Candidate cand = evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
-            // Three lines are worth it only where they keep clearly closer.
             if (cand.deviation + 2 < best.deviation) best = cand;
           }
         }
       }
+    };
+    // The sharp line is the arc: of the arc's own class; only where none of
+    // those keeps within the bound of a split, any.
+    if (best.deviation > options.single_arc_bound)
+      try_compounds(own > 0 ? own : 2, own > 0 ? own : 6);
+    // An arc between two classes is followed by a compound whose sharp line
+    // is of the next sharper class, before any other.
+    if (best.deviation > options.split_bound && own > 0) try_compounds(own + 1, own + 1);
+    if (best.deviation > options.split_bound) {
+      for (const Candidate& single : singles)
+        if (single.deviation < best.deviation) best = single;
+      try_compounds(2, 6);
     }
-    // A bend that no arcs follow closely and that is long enough holds
-    // more than one curve (curves of one side with a short straight
+    // A bend that no arcs follow closely, long enough, whose curvature dips
+    // holds more than one curve (curves of one side with a short straight
     // between, or a long compound): split it where it bends least, and fit
     // the two parts in turn.
     if (best.deviation > options.split_bound &&
         bend.b - bend.a > static_cast<size_t>(2 * min_split / step)) {
       const size_t margin = static_cast<size_t>(min_split / step);
-      size_t cut = bend.a + margin;
-      for (size_t i = bend.a + margin; i + margin <= bend.b; ++i) {
-        if (std::abs(curvature[i]) < std::abs(curvature[cut])) cut = i;
+      const double side = left ? 1 : -1;
+      double sharpest = 0;
+      for (size_t i = bend.a; i <= bend.b; ++i) sharpest = std::max(sharpest, side * arc_k[i]);
+      // Between the first and the last point where the track bends beyond
+      // the noise, or half as sharply as at its sharpest where the noise is
+      // greater.
+      const double bending_beyond = std::min(dip, sharpest / 2);
+      size_t first = bend.a, last = bend.b;
+      while (first < bend.b && side * arc_k[first] < bending_beyond) ++first;
+      while (last > first && side * arc_k[last] < bending_beyond) --last;
+      first = std::max(first + margin / 2, bend.a + margin);
+      last = std::min(last > margin / 2 ? last - margin / 2 : 0, bend.b - margin);
+      size_t cut = first;
+      for (size_t i = first; i <= last; ++i) {
+        if (side * arc_k[i] < side * arc_k[cut]) cut = i;
       }
-      const Bend second{cut, bend.b};
-      bends[bi].b = cut;
-      bends.insert(bends.begin() + static_cast<long>(bi) + 1, second);
-      --bi;
-      continue;
+      if (first <= last && side * arc_k[cut] < 0.6 * sharpest &&
+          (sharpest > 2 * dip || best.deviation > 25)) {
+        const Bend second{cut, bend.b};
+        bends[bi].b = cut;
+        bends.insert(bends.begin() + static_cast<long>(bi) + 1, second);
+        --bi;
+        continue;
+      }
     }
     if (!std::isfinite(best.deviation)) continue;
     if (best.deviation > options.split_bound &&
@@ -483,18 +729,24 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     fitted.radius = std::abs(fitted.turn) > 0
                         ? std::max(bend_length - heading_chord, step) / std::abs(fitted.turn)
                         : 0;
+    fitted.arc_radius = arc_curvature > 0 ? 1 / arc_curvature : 0;
     fitted.first_line = fit.curves.size();
     int32_t at = best.start;
-    // The bend's radius is its arc's: the sharpest line (a flat-sharp-flat
-    // compound writes the transitions as the flatter lines).
-    int sharpest = 1;
+    // The bend's class is its arc's: the line's that turns it most (a
+    // flat-sharp-flat compound writes the transitions as the flat lines; one
+    // that follows an arc between two classes turns it mostly with the
+    // nearer one).
+    double most = 0;
     for (const Arc& arc : best.arcs) {
       fit.curves.push_back({at, arc.length, arc.cls, left});
       at += arc.length + 1;
-      sharpest = std::max(sharpest, arc.cls);
+      if (arc.length * per_metre(arc.cls) > most) {
+        most = arc.length * per_metre(arc.cls);
+        fitted.cls = arc.cls;
+      }
     }
     fitted.lines = best.arcs.size();
-    fitted.written_radius = 1 / per_metre(sharpest);
+    fitted.written_radius = 1 / class_rate(fitted.cls);
     fit.bends.push_back(fitted);
     // Lay the plan up to the end of the arcs.
     PlanState s{plan.at + static_cast<double>(best.start - (plan.next - 1)) * plan.step, plan.step,

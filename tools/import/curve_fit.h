@@ -37,7 +37,11 @@ struct FittedBend {
   double radius = 0;            // the real bend's mean radius, metres (its arc over its turn)
   size_t first_line = 0;        // the lines written for it
   size_t lines = 0;
-  double written_radius = 0;  // of the sharpest line written (the arc's)
+  // The class written for it: of the line that turns it most (its arc; the
+  // flat lines of a compound stand for its transitions), and its radius.
+  int cls = 1;
+  double written_radius = 0;
+  double arc_radius = 0;  // the radius of the bend's arc as the fit judged it, metres
 };
 
 struct PlanFit {
@@ -82,5 +86,5 @@ std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32
 
 // The class's turn per metre, radians (model/formati.h).
 double class_rate(int cls);
-// The class nearest to a radius: by the ratio of the radii.
+// The class nearest to a radius: the one whose radius misses it by least.
 int nearest_class(double radius);

@@ -16,6 +16,16 @@ Alignment lay(const std::vector<Stretch>& stretches) {
   double s = 0;
   bool in_curve = false;
   Alignment::Curve curve{};
+  // The curve's radius is its arc's: the constant curvature over which it
+  // turns most (its transitions aside; the sharpest curvature where it has
+  // no arc).
+  double arc_turn = 0, sharpest = 0;
+  auto close = [&](double to) {
+    curve.to = to;
+    if (curve.radius == 0 && sharpest > 0) curve.radius = 1 / sharpest;
+    line.curves.push_back(curve);
+    arc_turn = sharpest = 0;
+  };
   for (const Stretch& st : stretches) {
     const auto n = static_cast<int>(std::lround(st.length));
     const bool curved = st.k_start != 0 || st.k_end != 0;
@@ -25,8 +35,7 @@ Alignment lay(const std::vector<Stretch>& stretches) {
     }
     // A curve ends at a straight or where the side changes.
     if (in_curve && (!curved || (curve.turn != 0 && (st.k_start + st.k_end) * curve.turn < 0))) {
-      curve.to = s;
-      line.curves.push_back(curve);
+      close(s);
       in_curve = curved;
       curve = {s, s, 0, 0};
     }
@@ -39,16 +48,16 @@ Alignment lay(const std::vector<Stretch>& stretches) {
       line.points.push_back({x, y});
       if (in_curve) {
         curve.turn += k;
-        if (std::abs(k) > 0 && (curve.radius == 0 || 1 / std::abs(k) < curve.radius))
-          curve.radius = 1 / std::abs(k);
+        sharpest = std::max(sharpest, std::abs(k));
       }
       s += 1;
     }
+    if (in_curve && st.k_start == st.k_end && std::abs(st.k_start) * n > arc_turn) {
+      arc_turn = std::abs(st.k_start) * n;
+      curve.radius = 1 / std::abs(st.k_start);
+    }
   }
-  if (in_curve) {
-    curve.to = s;
-    line.curves.push_back(curve);
-  }
+  if (in_curve) close(s);
   return line;
 }
 

@@ -24,7 +24,7 @@ struct Alignment {
   struct Curve {
     double from, to;  // metres
     double turn;      // radians
-    double radius;    // of its arc (the sharpest part), metres
+    double radius;    // of its arc (where it turns most at one curvature), metres
   };
   std::vector<Curve> curves;
 };
