@@ -238,7 +238,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::sign_board_chainage, "sign-board-chainage",
      "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
      "chainage at its position; when every board of a chainage definition is that far off and "
-     "the definition's other direction fits them, it is told at the definition's direction"},
+     "the definition's other direction fits them, it is told at the definition's direction; "
+     "where no definition covers the boards (all of them 0: cleared), a board more than "
+     "1,000 m from the count that most of the others keep"},
     {Warning::position_out_of_order, "position-out-of-order",
      "a line whose position breaks the order of position that the other lines of its keyword "
      "keep: a digit slipped, or a chainage written where the position goes"},

@@ -847,12 +847,13 @@ TEST(WrittenVsCompiled, TheGeneralSectionsPositionsPastTheLineEndAreToldAtTheirF
 // direction would mend, at the definition's direction; a board within
 // 1,000 m of its chainage, or a text without one, not at all.
 TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
-  const auto told = [](const std::string& direction, const std::string& boards) {
+  const auto told = [](const std::string& direction, const std::string& boards,
+                       const std::string& chainage = "30000") {
     TempFolder folder;
     tool_test::write_scenario(folder.path(),
                               "[generale]\r\nlunghezza percorso, 20000\r\n"
-                              "progressiva chilometrica uno, 0, 30000, " +
-                                  direction + "\r\n[cartelli]\r\n" + boards + end,
+                              "progressiva chilometrica uno, 0, " +
+                                  chainage + ", " + direction + "\r\n[cartelli]\r\n" + boards + end,
                               base_train + end);
     std::vector<std::string> found;
     const nlohmann::json report = check(folder.path());
@@ -883,6 +884,27 @@ TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
   EXPECT_EQ(told("0",
                  "cartello_indicatore, 2000, (PONTE)(KM 32 + 900 )\r\n"
                  "cartello_indicatore, 3000, (PONTE)(KM 40)\r\n"),
+            std::vector<std::string>{});
+  // A chainage of 0 from 0 is cleared, and covers no board: the boards are held to the
+  // count that the others keep, here km 0 at 0 m rising, and a board copied with its text
+  // left stands out.
+  const std::string counted =
+      "cartello_indicatore, 2000, (PONTE)(KM 2 + 000 )\r\n"
+      "cartello_indicatore, 9000, (BIVIO)(KM 9 + 000 )\r\n"
+      "cartello_indicatore, 15000, (GALLERIA)(KM 15 + 000 )\r\n";
+  EXPECT_EQ(told("0", counted, "0"), std::vector<std::string>{});
+  const auto copied =
+      told("0", counted + "cartello_indicatore, 18000, (GALLERIA)(KM 15 + 000 )\r\n", "0");
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_TRUE(
+      copied[0].starts_with("8:29 this sign board at 18,000 m shows km 15 + 000, but the "
+                            "other sign boards (lines 5, 6, 7) show a chainage that "
+                            "rises"))
+      << copied[0];
+  EXPECT_EQ(told("0",
+                 "cartello_indicatore, 2000, (PONTE)(KM 2 + 000 )\r\n"
+                 "cartello_indicatore, 9000, (BIVIO)(KM 30 + 000 )\r\n",
+                 "0"),
             std::vector<std::string>{});
 }
 
