@@ -73,6 +73,7 @@ enum class Warning : uint8_t {
   station_name_repeated,
   time_far_after_run,
   departure_time_missing,
+  board_repeats_speeds,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -264,6 +265,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::departure_time_missing, "departure-time-missing",
      "the first station, where the train starts, without a time (0:00:00) while later stations "
      "have times: the driver's timetable gives no departure"},
+    {Warning::board_repeats_speeds, "board-repeats-speeds",
+     "a speed board that sets the very speeds of the board before it, with none between that "
+     "changes them: the board that changed them back forgotten, or speeds copied"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

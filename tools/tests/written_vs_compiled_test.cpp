@@ -74,7 +74,8 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "signal-in-station-zone",
                                         "sign-board-chainage",
                                         "time-far-after-run",
-                                        "departure-time-missing"};
+                                        "departure-time-missing",
+                                        "board-repeats-speeds"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -314,6 +315,11 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") + "abbattimento, 3150, 60\r\n" +
            station(3000, "9,20,0, ", "B"),
        true, 6, 11},
+      // The board between two of the same speeds left out: the second repeats the first.
+      {"board-repeats-speeds",
+       "indicatori_vmax, 1000, 100, 110, 120, 0, 100, 110, 120, 0\r\n"
+       "indicatori_vmax, 3000, 100, 110, 120, 0, 100, 110, 120, 0\r\n",
+       T, false, 5, 24},
       // A station line copied and its name left.
       {"station-name-repeated", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},

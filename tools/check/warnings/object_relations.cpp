@@ -688,6 +688,41 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
   }
 }
 
+// A speed board that sets, on both sides and for every category, the very
+// speeds that the board before it set, with none between that changes them:
+// a railway sets a board where the speed changes, so the board that changed
+// them back was forgotten, or these speeds were copied from the one before.
+// Boards with stripes announce and set nothing, and are passed over.
+void board_repeats_speeds(WarningContext& context, const CheckedDescription& where) {
+  std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
+  std::stable_sort(boards.begin(), boards.end(), [](const KeywordLine* a, const KeywordLine* b) {
+    return a->values[0].number < b->values[0].number;
+  });
+  const auto speeds = [](const KeywordLine& board) {
+    const auto& v = board.values;
+    return std::vector<int64_t>{v[1].number, v[2].number, v[3].number,
+                                v[5].number, v[6].number, v[7].number};
+  };
+  const KeywordLine* in_force = nullptr;
+  for (const KeywordLine* board : boards) {
+    const auto& v = board->values;
+    if (v[4].number != 0 || v[8].number != 0) continue;
+    const std::vector<int64_t> set = speeds(*board);
+    if (in_force != nullptr && set == speeds(*in_force) &&
+        std::any_of(set.begin(), set.end(), [](int64_t speed) { return speed > 0; })) {
+      context.warn(where, v[1].where, Warning::board_repeats_speeds,
+                   joined({"this speed board at ", metres(v[0].number),
+                           " sets the speeds that the board at ",
+                           metres(in_force->values[0].number), " (", on_line(*in_force),
+                           ") set already, and no board between them "
+                           "changes them: a railway sets a board where the speed changes, so is a "
+                           "board between them forgotten, or were these speeds copied from that "
+                           "one?"}));
+    }
+    in_force = board;
+  }
+}
+
 // A signal inside a station's zone, between the zone's start and the
 // stopping point: a train that stops there meets it on the platform, while
 // a railway puts a station's entry signal before its zone and its exit
@@ -794,7 +829,10 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
-  if (context.line.text) stripes_on_restriction(context, context.line);
+  if (context.line.text) {
+    stripes_on_restriction(context, context.line);
+    board_repeats_speeds(context, context.line);
+  }
   if (context.train.text) {
     before_the_start(context);
     approach_codes(context);
