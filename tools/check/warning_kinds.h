@@ -74,6 +74,7 @@ enum class Warning : uint8_t {
   time_far_after_run,
   departure_time_missing,
   board_repeats_speeds,
+  zero_lost,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -268,6 +269,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::board_repeats_speeds, "board-repeats-speeds",
      "a speed board that sets the very speeds of the board before it, with none between that "
      "changes them: the board that changed them back forgotten, or speeds copied"},
+    {Warning::zero_lost, "zero-lost",
+     "a value in its range that is a tenth of what the things it goes with point to: the "
+     "train's speed limit a tenth of the line's speed boards over its stretch, or a signal "
+     "repetition that ends at a tenth of the line, with most signals beyond it"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

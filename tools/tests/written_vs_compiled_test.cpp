@@ -75,7 +75,8 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "sign-board-chainage",
                                         "time-far-after-run",
                                         "departure-time-missing",
-                                        "board-repeats-speeds"};
+                                        "board-repeats-speeds",
+                                        "zero-lost"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -320,6 +321,9 @@ std::vector<Mistake> mistakes() {
        "indicatori_vmax, 1000, 100, 110, 120, 0, 100, 110, 120, 0\r\n"
        "indicatori_vmax, 3000, 100, 110, 120, 0, 100, 110, 120, 0\r\n",
        T, false, 5, 24},
+      // The train's speed limit a tenth of the boards: a zero lost.
+      {"zero-lost", "indicatori_vmax, 1000, 100, 100, 100, 0, 100, 100, 100, 0\r\n",
+       "[generale]\r\nvelocita, 0, 10\r\naderenza, 0, 100\r\n", true, 2, 14},
       // A station line copied and its name left.
       {"station-name-repeated", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},
@@ -852,6 +856,35 @@ TEST(WrittenVsCompiled, TheGeneralSectionsPositionsPastTheLineEndAreToldAtTheirF
 // told at its text; every board of a definition off, in the way the other
 // direction would mend, at the definition's direction; a board within
 // 1,000 m of its chainage, or a text without one, not at all.
+// A signal repetition that ends at a tenth of the line, with most of the
+// signals beyond it, has lost a zero; one that covers a first stretch of a
+// line signalled all along is what a line may have.
+TEST(WrittenVsCompiled, ASignalRepetitionEndingAtATenthOfTheLineIsAZeroLost) {
+  const auto told = [](const std::string& end) {
+    TempFolder folder;
+    tool_test::write_scenario(
+        folder.path(),
+        "[generale]\r\nlunghezza percorso, 20000\r\nripetizione segnali 4 codici, 500, " + end +
+            "\r\n[fine]\r\n",
+        base_train + "segnale, 3000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" +
+            "segnale, 9000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" +
+            "segnale, 15000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" +
+            "segnale, 19500, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" + end);
+    std::vector<std::string> found;
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "zero-lost") {
+        found.push_back(std::to_string(d["line"].get<int>()) + ":" +
+                        std::to_string(d["column"].get<int>()));
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(told("1950"), std::vector<std::string>{"3:36"});
+  EXPECT_EQ(told("19500"), std::vector<std::string>{});
+  EXPECT_EQ(told("10000"), std::vector<std::string>{});
+}
+
 TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
   const auto told = [](const std::string& direction, const std::string& boards,
                        const std::string& chainage = "30000") {

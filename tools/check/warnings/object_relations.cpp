@@ -688,6 +688,80 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
   }
 }
 
+// A value that lies in its range but is a tenth of what the things it goes
+// with point to: a zero lost. The train's speed limit against the line's
+// speed boards over its stretch (30 km/h where they allow 160 to 300), and
+// the signal repetition's end against the train's signals and the line's
+// length (8,900 m where the signals run on to 88,700 m of 90,000 m).
+void zero_lost(WarningContext& context) {
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  // The speeds that the boards set (the sides without stripes), by position.
+  std::vector<std::pair<int64_t, int64_t>> boards;
+  for (const KeywordLine* board : lines_of(context.line, Keyword::indicatori_v_max, 9)) {
+    const auto& v = board->values;
+    for (const size_t side : {size_t{1}, size_t{5}}) {
+      if (v[side + 3].number != 0) continue;
+      for (size_t k = 0; k < 3; ++k) {
+        if (v[side + k].number > 0) boards.emplace_back(v[0].number, v[side + k].number);
+      }
+    }
+  }
+  const std::vector<const KeywordLine*> limits = lines_of(context.train, Keyword::velocita, 2);
+  for (size_t i = 0; i < limits.size() && !boards.empty(); ++i) {
+    const ValueField& v = limits[i]->values[1];
+    const KeywordValue& value = limits[i]->entry->values[1];
+    if (v.number <= 0 || v.number * 10 > *value.max) continue;
+    const int64_t from = limits[i]->values[0].number;
+    const int64_t to = i + 1 < limits.size() ? limits[i + 1]->values[0].number : length;
+    // The boards over the stretch, and the last one before it, in force at its start.
+    int64_t before = -1;
+    for (const auto& [p, speed] : boards) {
+      if (p <= from) before = std::max(before, p);
+    }
+    int64_t lowest = std::numeric_limits<int64_t>::max();
+    int64_t highest = 0;
+    for (const auto& [p, speed] : boards) {
+      if ((p > from && p < to) || p == before) {
+        lowest = std::min(lowest, speed);
+        highest = std::max(highest, speed);
+      }
+    }
+    if (highest == 0 || lowest < 5 * v.number || highest < 8 * v.number ||
+        highest > 12 * v.number) {
+      continue;
+    }
+    context.warn(context.train, v.where, Warning::zero_lost,
+                 joined({"the train's speed limit of ", std::to_string(v.number), " km/h from ",
+                         metres(from), " is a tenth of the ", std::to_string(highest),
+                         " km/h that the line's speed boards allow "
+                         "there (",
+                         std::to_string(lowest),
+                         " km/h at the lowest): a zero lost? "
+                         "The train runs at ",
+                         std::to_string(v.number), " km/h over that stretch; write ",
+                         std::to_string(v.number * 10)}));
+  }
+  const std::vector<const KeywordLine*> signals = lines_of(context.train, Keyword::segnale, 1);
+  for (const KeywordLine* repetition : lines_of(context.line, Keyword::ripetizione, 2)) {
+    const ValueField& end = repetition->values[1];
+    if (end.number <= 0 || end.number * 10 > length || signals.empty()) continue;
+    int64_t last = 0;
+    size_t beyond = 0;
+    for (const KeywordLine* signal : signals) {
+      last = std::max(last, signal->values[0].number);
+      beyond += signal->values[0].number > end.number;
+    }
+    if (end.number * 10 < last || beyond * 2 <= signals.size()) continue;
+    context.warn(context.line, end.where, Warning::zero_lost,
+                 joined({"the signal repetition ends at ", metres(end.number), ", but ",
+                         std::to_string(beyond), " of the train's ", std::to_string(signals.size()),
+                         " signals stand beyond it, up to ", metres(last), ", on a line of ",
+                         metres(length), ": a zero lost? Ten times it, ", metres(end.number * 10),
+                         ", covers them all; write the end where the "
+                         "repetition stops"}));
+  }
+}
+
 // A speed board that sets, on both sides and for every category, the very
 // speeds that the board before it set, with none between that changes them:
 // a railway sets a board where the speed changes, so the board that changed
@@ -829,6 +903,7 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
+  if (context.line.text && context.train.text) zero_lost(context);
   if (context.line.text) {
     stripes_on_restriction(context, context.line);
     board_repeats_speeds(context, context.line);
