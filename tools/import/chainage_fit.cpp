@@ -71,19 +71,6 @@ Piece fit_piece(const Sums& sums, size_t first, size_t last, int32_t start, int 
   return best;
 }
 
-// The plan's ground length between two positions, fractions of a step
-// counted.
-double plan_length(const std::vector<PlanePoint>& plan, double from, double to) {
-  double length = 0;
-  for (auto k = static_cast<size_t>(std::max(0.0, std::floor(from)));
-       k + 1 < plan.size() && static_cast<double>(k) < to; ++k) {
-    const double lo = std::max(from, static_cast<double>(k));
-    const double hi = std::min(to, static_cast<double>(k + 1));
-    length += (hi - lo) * std::hypot(plan[k + 1].x - plan[k].x, plan[k + 1].y - plan[k].y);
-  }
-  return length;
-}
-
 // Each piece's beyond_stretch, as fit_chainage tells.
 void measure_beyond_stretch(const std::vector<PlanePoint>& plan, ImportedLine& line) {
   if (plan.empty()) return;
@@ -247,4 +234,16 @@ void fit_chainage(int direction, bool forced, const std::vector<PlanePoint>& pla
   }
   line.chainages = written_definitions(line.chainage_pieces);
   measure_beyond_stretch(plan, line);
+}
+
+double plan_length(const std::vector<PlanePoint>& plan, double from, double to) {
+  if (to < from) return -plan_length(plan, to, from);
+  double length = 0;
+  for (auto k = static_cast<size_t>(std::max(0.0, std::floor(from)));
+       k + 1 < plan.size() && static_cast<double>(k) < to; ++k) {
+    const double lo = std::max(from, static_cast<double>(k));
+    const double hi = std::min(to, static_cast<double>(k + 1));
+    length += (hi - lo) * std::hypot(plan[k + 1].x - plan[k].x, plan[k + 1].y - plan[k].y);
+  }
+  return length;
 }

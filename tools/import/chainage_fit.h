@@ -33,6 +33,11 @@
 void fit_chainage(int direction, bool forced, const std::vector<PlanePoint>& plan,
                   ImportedLine& line);
 
+// The ground length of a plan (a point per metre of position) between two
+// positions, fractions of a step counted: its own metres over them
+// (negative when to comes before from).
+double plan_length(const std::vector<PlanePoint>& plan, double from, double to);
+
 // The definitions to write for the pieces: three, no two with one start. A
 // definition of 0 at position 0 would be all zeros, which the description
 // reads as no definition at all (and three of them as no chainage): a count

@@ -149,7 +149,7 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
     for (size_t i = 1; i < line.milestones.size(); ++i) {
       const Milestone &a = line.milestones[i - 1], &b = line.milestones[i];
       const double run = b.plan_position - a.plan_position;
-      const double stretch = synthetic::plan_length(plan, a.plan_position, b.plan_position) / run;
+      const double stretch = plan_length(plan, a.plan_position, b.plan_position) / run;
       const double km_run = (b.km - a.km) * 1000;
       const double beyond = std::abs((b.shown_km - a.shown_km) * 1000 * stretch - km_run);
       worst = std::max(worst, beyond / std::max(5.0, 0.002 * km_run));

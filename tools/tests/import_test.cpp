@@ -22,6 +22,7 @@
 #include "tools/compiled/chainage.h"
 #include "tools/description/compile_run.h"
 #include "tools/description/scenario_folder.h"
+#include "tools/import/chainage_fit.h"
 #include "tools/import/curve_fit.h"
 #include "tools/system/file_io.h"
 #include "tools/system/temp_folder.h"
@@ -580,7 +581,7 @@ TEST(Import, ChainageDefinitionsFollowTheMilestonesAcrossAJumpAndAFall) {
       const double km_run =
           std::abs(ms[i]["km"].get<double>() - ms[i - 1]["km"].get<double>()) * 1000;
       const double shown_run = std::abs(shown - ms[i - 1]["shown_km"].get<double>()) * 1000;
-      const double stretch = synthetic::plan_length(plan, from, position) / (position - from);
+      const double stretch = plan_length(plan, from, position) / (position - from);
       const double beyond = std::abs(shown_run * stretch - km_run);
       worst_beyond = std::max(worst_beyond, beyond / std::max(5.0, 0.002 * km_run));
       worst_metres[under] = std::max(worst_metres[under], beyond);

@@ -17,6 +17,26 @@
 
 namespace {
 
+// The rows of the guide's table under the header row given, the rule under
+// it left out.
+std::vector<std::string> guide_table_rows(const std::string& header) {
+  std::ifstream in(GUIDE_DOC_PATH);
+  EXPECT_TRUE(in) << GUIDE_DOC_PATH;
+  std::vector<std::string> rows;
+  bool in_table = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == header) {
+      in_table = true;
+    } else if (!line.starts_with("|")) {
+      in_table = false;
+    } else if (in_table && !line.starts_with("|---")) {
+      rows.push_back(line);
+    }
+  }
+  return rows;
+}
+
 std::string trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -395,20 +415,7 @@ TEST(KeywordTable, TheGuidesRangesAreTheTables) {
       }
     }
   }
-  std::ifstream in(GUIDE_DOC_PATH);
-  ASSERT_TRUE(in);
-  std::vector<std::string> rows;
-  bool in_table = false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line == "| keyword | value | range |") {
-      in_table = true;
-    } else if (!line.starts_with("|")) {
-      in_table = false;
-    } else if (in_table && !line.starts_with("|---")) {
-      rows.push_back(line);
-    }
-  }
+  const std::vector<std::string> rows = guide_table_rows("| keyword | value | range |");
   std::string table;
   for (const std::string& row : expected) table += row + "\n";
   EXPECT_EQ(rows, expected) << "the guide's table of ranges should read:\n" << table;
@@ -455,20 +462,7 @@ TEST(KeywordTable, EveryThingPlacedHasItsSpacingOrSaysWhyNone) {
     }
     expected.push_back(spacing_row(entry));
   }
-  std::ifstream in(GUIDE_DOC_PATH);
-  ASSERT_TRUE(in);
-  std::vector<std::string> rows;
-  bool in_table = false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line == "| keyword | fewest metres apart | why |") {
-      in_table = true;
-    } else if (!line.starts_with("|")) {
-      in_table = false;
-    } else if (in_table && !line.starts_with("|---")) {
-      rows.push_back(line);
-    }
-  }
+  const std::vector<std::string> rows = guide_table_rows("| keyword | fewest metres apart | why |");
   std::string table;
   for (const std::string& row : expected) table += row + "\n";
   EXPECT_EQ(rows, expected) << "the guide's table of spacings should read:\n" << table;

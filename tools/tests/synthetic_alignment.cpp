@@ -121,16 +121,4 @@ std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sig
   return out;
 }
 
-double plan_length(const std::vector<PlanePoint>& plan, double from, double to) {
-  if (to < from) return -plan_length(plan, to, from);
-  double length = 0;
-  for (auto k = static_cast<size_t>(std::max(0.0, std::floor(from)));
-       k + 1 < plan.size() && static_cast<double>(k) < to; ++k) {
-    const double lo = std::max(from, static_cast<double>(k));
-    const double hi = std::min(to, static_cast<double>(k + 1));
-    length += (hi - lo) * std::hypot(plan[k + 1].x - plan[k].x, plan[k + 1].y - plan[k].y);
-  }
-  return length;
-}
-
 }  // namespace synthetic

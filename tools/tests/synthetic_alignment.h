@@ -42,8 +42,4 @@ std::vector<Stretch> from_profile(const std::string& path);
 // each moved by a normal noise of sigma metres in both coordinates.
 std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sigma, unsigned seed);
 
-// The ground length of a plan (a point per metre of position) between two
-// positions, fractions of a step counted: its own metres over them.
-double plan_length(const std::vector<PlanePoint>& plan, double from, double to);
-
 }  // namespace synthetic

@@ -123,6 +123,14 @@ std::vector<Mistake> mistakes() {
       {"negative-position", "pendenza, -50, 2\r\n", T, false, 4, 11},
       {"beyond-line-end", "indicatori_vmax, 5500, 100, 110, 120, 0, 100, 110, 120, 0\r\n", T, false,
        4, 18},
+      // A thing with an extent that starts on the 5,000 m line and ends past it, told at its
+      // length or end.
+      {"beyond-line-end", "curvas4, 4800, 400\r\n", T, false, 4, 16},
+      {"beyond-line-end", "montagna, 4000, 6000, 1\r\n", T, false, 4, 17},
+      {"beyond-line-end", "", T + "rallentamento, 4000, 60, 1500, 0, 0, 0\r\n", true, 4, 26},
+      // A setting written again with another value, told at the value that differs.
+      {"setting-repeated", "", T + "numero vetture, 5\r\nnumero vetture, 4\r\n", true, 5, 17},
+      {"setting-repeated", "", T + "orologio, 8 0 0\r\norologio, 8 10 0\r\n", true, 5, 13},
       {"speed-not-multiple-of-5", "", "[generale]\r\nvelocita, 0, 122\r\naderenza, 0, 100\r\n",
        true, 2, 14},
       {"speed-not-multiple-of-5", "indicatori_vmax, 1000, 87, 90, 95, 0, 85, 90, 95, 0\r\n", T,
@@ -852,39 +860,52 @@ TEST(WrittenVsCompiled, TheGeneralSectionsPositionsPastTheLineEndAreToldAtTheirF
   EXPECT_EQ(beyond("ripetizione segnali 4 codici, 1000, 5000\r\n"), Found{});
 }
 
+// A signal repetition that leaves out most of the train's signals (at least
+// two) is told at its end, or at its start when most stand before it; one
+// that covers them, or leaves one out, or none (an end of 0), is as meant.
+TEST(WrittenVsCompiled, ARepetitionThatLeavesOutMostSignalsIsToldAtItsEndOrStart) {
+  const auto told = [](const std::string& repetition) {
+    TempFolder folder;
+    std::string train = base_train;
+    for (int p : {1000, 2000, 3000, 4000}) {
+      train += "segnale, " + std::to_string(p) + ", 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n";
+    }
+    tool_test::write_scenario(folder.path(),
+                              "[generale]\r\nlunghezza percorso, 5000\r\n" + repetition + end,
+                              train + end);
+    std::vector<std::pair<int, int>> found;
+    const nlohmann::json report = check(folder.path());
+    for (const auto& d : report["diagnostics"]) {
+      if (d["kind"] == "repetition-short") found.emplace_back(d["line"], d["column"]);
+    }
+    return found;
+  };
+  using Found = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(told("ripetizione segnali 4 codici, 500, 1500\r\n"), (Found{{3, 36}}));
+  EXPECT_EQ(told("ripetizione segnali 4 codici, 3500, 5000\r\n"), (Found{{3, 31}}));
+  EXPECT_EQ(told("ripetizione segnali 4 codici, 500, 3500\r\n"), Found{});
+  EXPECT_EQ(told("ripetizione segnali 4 codici, 500, 0\r\n"), Found{});
+  EXPECT_EQ(told("ripetizione segnali 4 codici, 500, 5000\r\n"), Found{});
+}
+
+// A warning that weighs everything placed on the line is not given from the
+// part read before a fault: the length against the farthest thing read.
+TEST(WrittenVsCompiled, TheLinesLengthIsNotWeighedAgainstAPartReadBeforeAFault) {
+  TempFolder folder;
+  tool_test::write_scenario(folder.path(),
+                            "[generale]\r\nlunghezza percorso, 50000\r\n[curve]\r\n"
+                            "curvas3, 1000, 100\r\nnota: curva\r\ncurvad3, 40000, 100\r\n" +
+                                end,
+                            base_train + end);
+  const nlohmann::json report = check(folder.path());
+  for (const auto& d : report["diagnostics"]) EXPECT_NE(d["kind"], "line-far-longer") << d;
+  EXPECT_EQ(report["errors"], 1) << report.dump(1);
+}
+
 // The sign boards' chainages against the definitions: a board far off is
 // told at its text; every board of a definition off, in the way the other
 // direction would mend, at the definition's direction; a board within
 // 1,000 m of its chainage, or a text without one, not at all.
-// A signal repetition that ends at a tenth of the line, with most of the
-// signals beyond it, has lost a zero; one that covers a first stretch of a
-// line signalled all along is what a line may have.
-TEST(WrittenVsCompiled, ASignalRepetitionEndingAtATenthOfTheLineIsAZeroLost) {
-  const auto told = [](const std::string& end) {
-    TempFolder folder;
-    tool_test::write_scenario(
-        folder.path(),
-        "[generale]\r\nlunghezza percorso, 20000\r\nripetizione segnali 4 codici, 500, " + end +
-            "\r\n[fine]\r\n",
-        base_train + "segnale, 3000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" +
-            "segnale, 9000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" +
-            "segnale, 15000, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" +
-            "segnale, 19500, 2, 2, 1, 0, 0, 1, 2, 1, 0, 0\r\n" + end);
-    std::vector<std::string> found;
-    const nlohmann::json report = check(folder.path());
-    for (const auto& d : report["diagnostics"]) {
-      if (d["kind"] == "zero-lost") {
-        found.push_back(std::to_string(d["line"].get<int>()) + ":" +
-                        std::to_string(d["column"].get<int>()));
-      }
-    }
-    return found;
-  };
-  EXPECT_EQ(told("1950"), std::vector<std::string>{"3:36"});
-  EXPECT_EQ(told("19500"), std::vector<std::string>{});
-  EXPECT_EQ(told("10000"), std::vector<std::string>{});
-}
-
 TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
   const auto told = [](const std::string& direction, const std::string& boards,
                        const std::string& chainage = "30000") {

@@ -356,7 +356,7 @@ Farthest farthest_in(WarningContext& context) {
 void line_far_longer(WarningContext& context) {
   const CheckedDescription& where = context.line;
   const KeywordLine* length = length_line(where);
-  if (length == nullptr) return;
+  if (length == nullptr || !context.read_whole()) return;
   const Farthest farthest = farthest_in(context);
   const int64_t l = length->values[0].number;
   if (farthest.line == nullptr || farthest.metre <= 0 || l <= 2 * farthest.metre + 10000) return;
@@ -690,9 +690,8 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
 
 // A value that lies in its range but is a tenth of what the things it goes
 // with point to: a zero lost. The train's speed limit against the line's
-// speed boards over its stretch (30 km/h where they allow 160 to 300), and
-// the signal repetition's end against the train's signals and the line's
-// length (8,900 m where the signals run on to 88,700 m of 90,000 m).
+// speed boards over its stretch (30 km/h where they allow 160 to 300). A
+// signal repetition's end a digit short is repetition-short's.
 void zero_lost(WarningContext& context) {
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   // The speeds that the boards set (the sides without stripes), by position.
@@ -740,25 +739,6 @@ void zero_lost(WarningContext& context) {
                          "The train runs at ",
                          std::to_string(v.number), " km/h over that stretch; write ",
                          std::to_string(v.number * 10)}));
-  }
-  const std::vector<const KeywordLine*> signals = lines_of(context.train, Keyword::segnale, 1);
-  for (const KeywordLine* repetition : lines_of(context.line, Keyword::ripetizione, 2)) {
-    const ValueField& end = repetition->values[1];
-    if (end.number <= 0 || end.number * 10 > length || signals.empty()) continue;
-    int64_t last = 0;
-    size_t beyond = 0;
-    for (const KeywordLine* signal : signals) {
-      last = std::max(last, signal->values[0].number);
-      beyond += signal->values[0].number > end.number;
-    }
-    if (end.number * 10 < last || beyond * 2 <= signals.size()) continue;
-    context.warn(context.line, end.where, Warning::zero_lost,
-                 joined({"the signal repetition ends at ", metres(end.number), ", but ",
-                         std::to_string(beyond), " of the train's ", std::to_string(signals.size()),
-                         " signals stand beyond it, up to ", metres(last), ", on a line of ",
-                         metres(length), ": a zero lost? Ten times it, ", metres(end.number * 10),
-                         ", covers them all; write the end where the "
-                         "repetition stops"}));
   }
 }
 

@@ -33,6 +33,30 @@ void negative_positions(WarningContext& context, const CheckedDescription& where
   }
 }
 
+// A thing with an extent (a curve, a slowdown, a mountain stretch) that
+// starts on the line and ends past its far end, where the train never runs:
+// a length or an end left from a longer line, or a digit too many. A
+// station's zone has a rule of its own (its stopping point).
+void run_past_end(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
+                  int64_t length) {
+  const KeywordEntry& entry = *line.entry;
+  if (entry.keyword == Keyword::stazione) return;
+  const bool stretch = entry.positions == 2;
+  const size_t at = stretch ? 1 : entry.length_value;
+  if (at == 0 || line.values.size() <= at) return;
+  const int64_t start = line.values[0].number;
+  const int64_t end = stretch ? line.values[at].number : start + line.values[at].number;
+  if (end <= length || start < 0 || end <= start) return;
+  const std::string mend =
+      stretch ? "end it by the line's end (" + metres(length) + " at most)"
+              : "end it by the line's end (a length of " + metres(length - start) + " at most)";
+  context.warn(where, line.values[at].where, Warning::beyond_line_end,
+               "the " + keyword_thing(line.keyword) + " from " + metres(start) + " ends at " +
+                   metres(end) + ", past the end of the line (" + metres(length) +
+                   "): the train never runs its last " + metres(end - length) + "; " + mend +
+                   ", or check the " + (stretch ? "end" : "length") + " and the line's length");
+}
+
 void beyond_line_end(WarningContext& context, const CheckedDescription& where) {
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : where.read.lines) {
@@ -58,12 +82,16 @@ void beyond_line_end(WarningContext& context, const CheckedDescription& where) {
     const ValueField& p = line.values.front();
     // Beyond the last track cell the reader refuses the position (error 15).
     const int64_t cells_end = int64_t{50} * context.run.form->ultimo_tratto - 100;
-    if (p.number <= length || p.number > cells_end) continue;
-    context.warn(where, p.where, Warning::beyond_line_end,
-                 "the " + keyword_thing(line.keyword) + " at " + metres(p.number) +
-                     " lies past the end of the line (" + metres(length) +
-                     "): the track cells run on there, but the train never gets so far; "
-                     "check the position or the line's length");
+    if (p.number > cells_end) continue;
+    if (p.number > length) {
+      context.warn(where, p.where, Warning::beyond_line_end,
+                   "the " + keyword_thing(line.keyword) + " at " + metres(p.number) +
+                       " lies past the end of the line (" + metres(length) +
+                       "): the track cells run on there, but the train never gets so far; "
+                       "check the position or the line's length");
+      continue;
+    }
+    run_past_end(context, where, line, length);
   }
 }
 

@@ -106,7 +106,8 @@ std::optional<int64_t> others_middle(const CheckedDescription& where, const Keyw
 }
 
 // What the author likely slipped on, for a value outside its range: a value
-// ten times the others of its kind, or one written into another's field.
+// ten times the others of its kind or a tenth of them, or one written into
+// another's field.
 std::string likely_slip(const CheckedDescription& where, const KeywordLine& line, size_t index) {
   const KeywordValue& value = line.entry->values[index];
   const int64_t n = line.values[index].number;
@@ -116,12 +117,18 @@ std::string likely_slip(const CheckedDescription& where, const KeywordLine& line
            with_unit(*middle, value) + " in the middle of them): did you mean " +
            with_unit(n / 10, value) + "?";
   }
-  // Two values of other units in each other's fields: each fits the other's range.
+  if (const auto middle = others_middle(where, line, index);
+      middle && *middle > 0 && n > 0 && 1000 * n >= 77 * *middle && 1000 * n <= 125 * *middle &&
+      within(n * 10, value)) {
+    return "; " + with_unit(n, value) + " is a tenth of the others on this line (" +
+           with_unit(*middle, value) + " in the middle of them): a digit lost? Did you mean " +
+           with_unit(n * 10, value) + "?";
+  }
+  // Two values of other units (or one of a unit and a bare number) in each
+  // other's fields: each fits the other's range.
   for (size_t j = 0; j < line.values.size() && j < line.entry->values.size(); ++j) {
     const KeywordValue& other = line.entry->values[j];
-    if (j == index || other.unit.empty() || value.unit.empty() || other.unit == value.unit) {
-      continue;
-    }
+    if (j == index || other.unit == value.unit || other.form.starts_with("a text")) continue;
     if (within(n, other) && within(line.values[j].number, value) &&
         static_cast<int>(j) >= line.entry->positions) {
       return "; " + with_unit(n, value) + " fits " + value_words(line, other) + " (" +
