@@ -729,16 +729,13 @@ void zero_lost(WarningContext& context) {
         highest > 12 * v.number) {
       continue;
     }
-    context.warn(context.train, v.where, Warning::zero_lost,
-                 joined({"the train's speed limit of ", std::to_string(v.number), " km/h from ",
-                         metres(from), " is a tenth of the ", std::to_string(highest),
-                         " km/h that the line's speed boards allow "
-                         "there (",
-                         std::to_string(lowest),
-                         " km/h at the lowest): a zero lost? "
-                         "The train runs at ",
-                         std::to_string(v.number), " km/h over that stretch; write ",
-                         std::to_string(v.number * 10)}));
+    context.warn(
+        context.train, v.where, Warning::zero_lost,
+        joined({"the train's speed limit of ", std::to_string(v.number), " km/h from ",
+                metres(from), " is a tenth of the ", std::to_string(highest),
+                " km/h that the line's speed boards allow there (", std::to_string(lowest),
+                " km/h at the lowest): a zero lost? The train runs at ", std::to_string(v.number),
+                " km/h over that stretch; write ", std::to_string(v.number * 10)}));
   }
 }
 
@@ -764,14 +761,13 @@ void board_repeats_speeds(WarningContext& context, const CheckedDescription& whe
     const std::vector<int64_t> set = speeds(*board);
     if (in_force != nullptr && set == speeds(*in_force) &&
         std::any_of(set.begin(), set.end(), [](int64_t speed) { return speed > 0; })) {
-      context.warn(where, v[1].where, Warning::board_repeats_speeds,
-                   joined({"this speed board at ", metres(v[0].number),
-                           " sets the speeds that the board at ",
-                           metres(in_force->values[0].number), " (", on_line(*in_force),
-                           ") set already, and no board between them "
-                           "changes them: a railway sets a board where the speed changes, so is a "
-                           "board between them forgotten, or were these speeds copied from that "
-                           "one?"}));
+      context.warn(
+          where, v[1].where, Warning::board_repeats_speeds,
+          joined({"this speed board at ", metres(v[0].number),
+                  " sets the speeds that the board at ", metres(in_force->values[0].number), " (",
+                  on_line(*in_force), ") set already, and no board between them changes them: ",
+                  "a railway sets a board where the speed changes, so is a board between ",
+                  "them forgotten, or were these speeds copied from that one?"}));
     }
     in_force = board;
   }
