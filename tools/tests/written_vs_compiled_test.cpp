@@ -394,10 +394,11 @@ TEST(WrittenVsCompiled, AZoneOutOfRangeSaysWhereItsKindPutsTheStoppingPoint) {
   for (const auto& [kind, says] : cases) {
     SCOPED_TRACE("kind " + kind);
     TempFolder folder;
-    tool_test::write_scenario(folder.path(),
-                              "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n" + end,
-                              base_train + station(500, "9,10,0, ", "A") + "stazione, 9000, " +
-                                  kind + ", 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n" + end);
+    std::string train = base_train + station(500, "9,10,0, ", "A");
+    train += "stazione, 9000, " + kind + ", 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n";
+    train += end;
+    tool_test::write_scenario(
+        folder.path(), "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n" + end, train);
     const nlohmann::json report = check(folder.path());
     std::string message;
     for (const auto& d : report["diagnostics"]) {
@@ -789,7 +790,11 @@ TEST(WrittenVsCompiled, TwoThingsOfOneKindInOneCellAreToldAtTheSecond) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    tool_test::write_scenario(folder.path(), base_line + c.line + end, base_train + c.train + end);
+    std::string line = base_line + c.line;
+    line += end;
+    std::string train = base_train + c.train;
+    train += end;
+    tool_test::write_scenario(folder.path(), line, train);
     const nlohmann::json report = check(folder.path());
     const bool in_train = c.line.empty();
     int at_second = 0;

@@ -288,7 +288,7 @@ void before_the_start(WarningContext& context) {
   // the sample's first station, stops its zone's length on, not half.
   const stazione& record = context.run.form->tabella_stazioni[1];
   const int64_t start = record.posizione == first->values[0].number && record.tipo < 25
-                            ? 50 * (record.fine_zona / 50 - 1)
+                            ? int64_t{50} * (record.fine_zona / 50 - 1)
                             : first->values[0].number + first->values[2].number / 2 - 50;
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : train.read.lines) {
