@@ -666,6 +666,12 @@ void position_out_of_order(WarningContext& context, const CheckedDescription& wh
 // force. A side that shows less than both, the board it announces standing
 // within an announcement's reach, is most often the restricting board
 // itself given the stripes of the boards before it.
+constexpr std::string_view nothing_announced =
+    " within which a board is announced, so its speeds are never set and the speed in force goes "
+    "on past it. Stripes count down to the board announced (the sample's boards of 2 and 1 "
+    "stripes stand 500 m apart before the board of none they announce); for a board that sets "
+    "its speeds, write 0 stripes";
+
 void stripes_on_restriction(WarningContext& context, const CheckedDescription& where) {
   constexpr int64_t announced_within = 3000;
   std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
@@ -697,16 +703,11 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
                 : "the next board stands at " + metres(next_board->values[0].number) + " (" +
                       on_line(*next_board) + "), " +
                       metres(next_board->values[0].number - v[0].number) + " on";
-        context.warn(
-            where, stripes.where, Warning::stripes_announce_nothing,
-            "this board's " + hand + " side has " + stripes.written + " stripe" +
-                (stripes.number == 1 ? "" : "s") +
-                ", so it announces the next board and sets no speed; but " + next_words +
-                ", beyond the " + metres(announced_within) +
-                " within which a board is announced, so its speeds are never set and the speed "
-                "in force goes on past it. Stripes count down to the board announced (the "
-                "sample's boards of 2 and 1 stripes stand 500 m apart before the board of none "
-                "they announce); for a board that sets its speeds, write 0 stripes");
+        context.warn(where, stripes.where, Warning::stripes_announce_nothing,
+                     joined({"this board's ", hand, " side has ", stripes.written, " stripe",
+                             stripes.number == 1 ? "" : "s",
+                             ", so it announces the next board and sets no speed; but ", next_words,
+                             ", beyond the ", metres(announced_within), nothing_announced}));
         continue;
       }
       if (in_force[s] == nullptr) continue;
@@ -829,6 +830,10 @@ constexpr std::string_view on_the_platform =
     ": a train that stops there meets it on the platform; a station's entry signal stands before "
     "its zone, its exit signal after the stopping point: is the position mistyped?";
 
+constexpr std::string_view signal_on_the_platform =
+    ": a train that stops there meets the signal on the platform; is the station's position or "
+    "zone mistyped, or the signal's?";
+
 void signal_in_station_zone(WarningContext& context) {
   const CheckedDescription& train = context.train;
   const Form1& form = *context.run.form;
@@ -864,13 +869,11 @@ void signal_in_station_zone(WarningContext& context) {
                   metres(stop - p.number), " before its stopping point at ", metres(stop),
                   on_the_platform}));
       // The station may be the line moved onto its signal: told too.
-      context.warn(
-          train, zone.line->values[0].where, Warning::signal_in_station_zone,
-          joined({"the zone of this station (", metres(zone.record->inizio_zona), " to ",
-                  metres(zone.record->fine_zona), ") holds the signal at ", metres(p.number), " (",
-                  on_line(line), ") before its stopping point at ", metres(stop),
-                  ": a train that stops there meets the signal on the platform; is the "
-                  "station's position or zone mistyped, or the signal's?"}));
+      context.warn(train, zone.line->values[0].where, Warning::signal_in_station_zone,
+                   joined({"the zone of this station (", metres(zone.record->inizio_zona), " to ",
+                           metres(zone.record->fine_zona), ") holds the signal at ",
+                           metres(p.number), " (", on_line(line), ") before its stopping point at ",
+                           metres(stop), signal_on_the_platform}));
       break;
     }
   }
