@@ -243,6 +243,33 @@ void split_at_dips(const Bend& bend, const std::vector<double>& k, double least_
   }
 }
 
+// Whether a bend's arc curvature falls, between two stretches where it
+// bends, below dip_share of the lesser of their peaks and by more than
+// its noise (noise): two arcs of one side, with a short straight or a
+// flatter arc between, however short.
+bool dips_between_arcs(const Bend& bend, const std::vector<double>& k, double noise) {
+  double total = 0;
+  for (size_t i = bend.a; i <= bend.b; ++i) total += k[i];
+  const double side = total >= 0 ? 1 : -1;
+  size_t sharpest = bend.a;
+  for (size_t i = bend.a; i <= bend.b; ++i)
+    if (side * k[i] > side * k[sharpest]) sharpest = i;
+  // The deepest dip towards either side of the sharpest point, and the
+  // peak beyond it.
+  for (const int dir : {-1, 1}) {
+    double low = side * k[sharpest], peak = 0, deepest = 0;
+    for (size_t i = sharpest; i >= bend.a && i <= bend.b; i += static_cast<size_t>(dir)) {
+      const double v = side * k[i];
+      if (v < low) low = v, peak = 0;
+      peak = std::max(peak, v);
+      if (peak - low > noise && low < dip_share * peak) deepest = std::max(deepest, peak - low);
+      if (i == 0) break;
+    }
+    if (deepest > 0) return true;
+  }
+  return false;
+}
+
 // The plan as it is laid: its last point, its last step, its next index.
 struct PlanState {
   Vec at;
@@ -250,7 +277,8 @@ struct PlanState {
   int32_t next = 2;  // the index of the point after "at"
 };
 
-// One arc of a candidate: class, metres, side.
+// One arc of a candidate: class, metres, side. Class 0 is straight track
+// between two arcs (no curve line is written for it).
 struct Arc {
   int cls;
   int32_t length;
@@ -273,7 +301,8 @@ PlanState lay(PlanState s, const std::vector<Arc>& arcs, bool left, Visit&& visi
       ++s.next;
     }
     first = false;
-    const double c = left ? -class_rate(arc.cls) : class_rate(arc.cls);
+    const double rate = arc.cls > 0 ? class_rate(arc.cls) : 0.0;
+    const double c = left ? -rate : rate;
     for (int32_t k = 0; k < arc.length; ++k) {
       const double dx = s.at.x - prev.x, dy = s.at.y - prev.y;
       const Vec next{s.at.x + (dx + c * dy), s.at.y + (dy - c * dx)};
@@ -652,6 +681,32 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       const Candidate& mine = singles[static_cast<size_t>(own - 1)];
       if (mine.deviation <= best_single.deviation + options.class_tolerance) best_single = mine;
     }
+    // Two curves of one side close together, or a compound with a flatter
+    // middle, make one bend whose arc is sharper than a single arc that
+    // follows the whole bend: where the single arc of the arc's own class
+    // is not taken, arcs of that class at both ends with a straight or a
+    // flatter arc between are tried, and taken on the same terms.
+    if (own > 0 && std::isfinite(best_single.deviation) && best_single.arcs.front().cls != own &&
+        dip <= least_dip && dips_between_arcs(bend, arc_k, dip)) {
+      Candidate pair;
+      const double own_rate = per_metre(own);
+      for (int mid = 0; mid < own; ++mid) {
+        if (mid > 0 && mid < own - 3) continue;
+        for (int32_t m = 20; m <= static_cast<int32_t>(bend_length / 2); m += 20) {
+          const double mid_turn = mid > 0 ? m * per_metre(mid) : 0.0;
+          if (mid_turn > 0.8 * need) break;
+          for (double share : {0.35, 0.5, 0.65}) {
+            const auto n1 = static_cast<int32_t>(std::lround(share * (need - mid_turn) / own_rate));
+            const auto n3 =
+                static_cast<int32_t>(std::lround((need - mid_turn - n1 * own_rate) / own_rate));
+            if (n1 <= 0 || n3 <= 0) continue;
+            Candidate cand = evaluate({{own, n1}, {mid, m}, {own, n3}});
+            if (cand.deviation < pair.deviation) pair = cand;
+          }
+        }
+      }
+      if (pair.deviation <= best_single.deviation + options.class_tolerance) best_single = pair;
+    }
     Candidate best = best_single;
     // Flat-sharp-flat compounds whose sharp line is of one of the classes
     // asked for; three lines are worth it only where they keep clearly
@@ -738,14 +793,16 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     // nearer one).
     double most = 0;
     for (const Arc& arc : best.arcs) {
-      fit.curves.push_back({at, arc.length, arc.cls, left});
-      at += arc.length + 1;
-      if (arc.length * per_metre(arc.cls) > most) {
-        most = arc.length * per_metre(arc.cls);
-        fitted.cls = arc.cls;
+      if (arc.cls > 0) {
+        fit.curves.push_back({at, arc.length, arc.cls, left});
+        if (arc.length * per_metre(arc.cls) > most) {
+          most = arc.length * per_metre(arc.cls);
+          fitted.cls = arc.cls;
+        }
       }
+      at += arc.length + 1;
     }
-    fitted.lines = best.arcs.size();
+    fitted.lines = fit.curves.size() - fitted.first_line;
     fitted.written_radius = 1 / class_rate(fitted.cls);
     fit.bends.push_back(fitted);
     // Lay the plan up to the end of the arcs.

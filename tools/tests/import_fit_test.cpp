@@ -411,6 +411,7 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
     // (not found, 10 points or more above the class's error, or not in the
     // nearest class where the radius is clear of a boundary).
     std::vector<int> fit_misses, circle_misses, turn_misses;
+    double worst_p90 = 0, worst_circle_p90 = 0;
     for (const unsigned seed : seeds) {
       std::vector<double> along;
       const std::vector<PlanePoint> vertices =
@@ -448,18 +449,28 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
       EXPECT_LE(m.excess_median, goal ? 5 : 30);
       EXPECT_LE(m.lines_per_curve, goal ? 2 : 4.5);
       // Held where the goal is not reached yet on every draw (on the real
-      // profile: short curves of a few degrees, curves of one side close
-      // together fitted as one bend, the bend at the line's start; see
-      // docs/import.md).
+      // profile with noise: short curves of a few degrees, curves of one
+      // side close together fitted as one bend, the bend at the line's
+      // start; see docs/import.md).
       EXPECT_GE(m.found, c.real_profile ? 0.92 : (goal ? 0.95 : 0.9));
-      EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 60 : 200) : (goal ? 10 : 200));
+      EXPECT_LE(m.excess_p90,
+                c.real_profile && c.sigma > 0 ? (goal ? 60 : 200) : (goal ? 10 : 200));
       EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.4) : (goal ? 0.85 : 0.4));
-      // The goal (5 m over a kilometre) is met on the textbook line; on the
-      // real profile's curves the plan's own length over a kilometre is off
-      // by up to 12 m on some draws (its arcs are of the classes' radii:
-      // most over the 96 degrees of 340 m at 28.5 km), held here.
-      EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 12 : 5) : 200);
+      // The goal (5 m over a kilometre) is met on the textbook line and on
+      // the real profile without noise; with noise, the plan's own length
+      // over a kilometre of the real profile's curves is off by up to 12 m
+      // on some draws (its arcs are of the classes' radii: most over the 96
+      // degrees of 340 m at 28.5 km), held here.
+      EXPECT_LE(m.chainage_error, goal ? (c.real_profile && c.sigma > 0 ? 12 : 5) : 200);
       EXPECT_LE(m.chainage_sparse, goal ? 1 : 2.5);
+      worst_p90 = std::max(worst_p90, m.excess_p90);
+      worst_circle_p90 = std::max(worst_circle_p90, o.circle.excess_p90);
+    }
+    // Where the vertices on a curve's arc cannot give its radius within the
+    // goal, the fit is held to what they give: its worst 90th percentile
+    // within 10 points of the circle's told the arc's extent.
+    if (c.sigma <= 1) {
+      EXPECT_LE(worst_p90, std::max(10.0, worst_circle_p90 + 10)) << c.name;
     }
     // The fit's own misses: curves it misses on half the draws or more
     // where the oracle told their extent and shape reads them right on
