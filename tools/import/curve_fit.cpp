@@ -28,6 +28,9 @@ constexpr double least_turn = 1.2 * pi / 180;
 constexpr double bend_gap = 120;
 // The least part of a bend split in two.
 constexpr double min_split = 150;
+// A bend's plan path longer or shorter than the track's by more than this
+// (metres) is worth a compound that matches it better.
+constexpr double path_tolerance = 5;
 
 // The same bytes from every build: the sine, cosine and arc tangent of the C
 // libraries differ in their last bits, and a fit that rounds to whole metres
@@ -316,6 +319,15 @@ PlanState lay(PlanState s, const std::vector<Arc>& arcs, bool left, Visit&& visi
   return s;
 }
 
+// How far along the track, metres, the foot of a point on its segment j
+// lies (the track is resampled every step metres).
+double along_on(const std::vector<Vec>& g, Vec p, size_t j) {
+  const Vec a = g[j], b = g[j + 1], ab = b - a;
+  const double len2 = dot(ab, ab);
+  const double t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+  return static_cast<double>(j) * step + t * std::sqrt(len2);
+}
+
 // The distance from a point to the track near index hint, moving hint
 // forwards while the track comes nearer.
 double distance_to(const std::vector<Vec>& g, Vec p, size_t& hint) {
@@ -561,7 +573,12 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       std::vector<Arc> arcs;
       int32_t start = 0;
       double deviation = std::numeric_limits<double>::infinity();
+      // How much longer the plan's path is than the track's, from the
+      // plan's last point to the end of the straight checked after the
+      // arcs, metres on the ground.
+      double longer = 0;
     };
+    const double start_along = along_on(g, plan.at, std::min(plan_hint, g.size() - 2));
     auto evaluate = [&](std::vector<Arc> arcs) {
       Candidate cand;
       cand.arcs = std::move(arcs);
@@ -594,11 +611,20 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
             worst,
             distance_to(g, plan.at + static_cast<double>(k - (plan.next - 1)) * plan.step, hint));
       }
-      s = lay(s, cand.arcs, left, [&](Vec p) { worst = std::max(worst, distance_to(g, p, hint)); });
+      double ground = static_cast<double>(k0 - (plan.next - 1)) * sigma;
+      Vec last = s.at;
+      s = lay(s, cand.arcs, left, [&](Vec p) {
+        worst = std::max(worst, distance_to(g, p, hint));
+        ground += norm(p - last);
+        last = p;
+      });
       for (int k = 1; k <= after_points; ++k) {
         worst = std::max(worst, distance_to(g, s.at + static_cast<double>(5 * k) * s.step, hint));
       }
+      ground += static_cast<double>(5 * after_points) * norm(s.step);
+      const Vec end = s.at + static_cast<double>(5 * after_points) * s.step;
       cand.deviation = worst;
+      cand.longer = on_grid(ground - (along_on(g, end, hint) - start_along), 1e-6);
       return cand;
     };
     auto per_metre = [](int cls) { return turn_per_metre(cls); };
@@ -773,6 +799,50 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       }
     }
     if (!std::isfinite(best.deviation)) continue;
+    // The plan's path over a bend is that of its arcs between the same
+    // straights, and an arc of a class's radius is longer or shorter than
+    // the real curve (most on a sharp curve of many degrees: 26 m over the
+    // 96 degrees of a curve of about 380 m written at 333 m). Where that
+    // is more than path_tolerance, the flat-sharp-flat compounds whose
+    // sharp line is of the bend's class are tried, and the one whose path
+    // is nearest the track's taken if it keeps within class_tolerance of
+    // the candidate's distance and halves the difference.
+    {
+      auto class_of = [&](const Candidate& cand) {
+        int cls = 0;
+        double most = 0;
+        for (const Arc& arc : cand.arcs) {
+          if (arc.cls > 0 && arc.length * per_metre(arc.cls) > most) {
+            most = arc.length * per_metre(arc.cls);
+            cls = arc.cls;
+          }
+        }
+        return cls;
+      };
+      const int sharp = class_of(best);
+      if (std::abs(best.longer) > path_tolerance && sharp > 1) {
+        Candidate nearest = best;
+        for (int flat = std::max(1, sharp - 3); flat < sharp; ++flat) {
+          // The flat lines' share of the turn, finer than above: the path
+          // changes by metres from one to the next.
+          for (int percent = 4; percent <= 44; percent += 2) {
+            const double share = percent / 100.0;
+            const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
+            const auto n2 = static_cast<int32_t>(
+                std::lround((need - 2 * n1 * per_metre(flat)) / per_metre(sharp)));
+            if (n1 <= 0 || n2 <= 0) continue;
+            const auto n3 = static_cast<int32_t>(std::lround(
+                (need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
+            if (n3 <= 0) continue;
+            Candidate cand = evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
+            if (cand.deviation <= best.deviation + options.class_tolerance &&
+                std::abs(cand.longer) < std::abs(nearest.longer))
+              nearest = cand;
+          }
+        }
+        if (std::abs(nearest.longer) <= std::abs(best.longer) / 2) best = nearest;
+      }
+    }
     if (best.deviation > options.split_bound &&
         need / std::max(bend_length, step) > class_rate(6)) {
       fit.sharp_bends.push_back(static_cast<double>(bend.a) * step);
