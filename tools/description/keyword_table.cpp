@@ -253,11 +253,13 @@ constexpr KeywordValue adhesion_values[] = {
      .form = whole_metres,
      .min = 0,
      .max = farthest},
+    // Wet leaves leave a rail about a sixth of its dry grip; below 15 % no
+    // track is that slippery: a digit lost (8 for 80).
     {.symbol = "a",
      .name = "adhesion",
      .unit = "%",
      .form = whole_number,
-     .min = 0,
+     .min = 15,
      .max = 100,
      .byte_from = 0,
      .stored = "cut to a byte: 0 to 255 are kept exactly"},
@@ -350,11 +352,13 @@ constexpr KeywordValue signal_values[] = {
 constexpr W slowdown_spelling[] = {"rallentamento"};
 constexpr KeywordValue slowdown_values[] = {
     {.symbol = "x", .name = "start", .unit = "m", .form = whole_metres, .min = 0, .max = farthest},
+    // A railway restricts to 10 km/h at the slowest (a train would walk
+    // through less): a lower speed is a digit lost or another field's value.
     {.symbol = "v",
      .name = "speed",
      .unit = "km/h",
      .form = whole_number,
-     .min = 0,
+     .min = 10,
      .max = fastest},
     {.symbol = "l", .name = "length", .unit = "m", .form = whole_metres, .min = 50, .max = 20000},
     {.symbol = "f_tt",

@@ -278,6 +278,15 @@ std::vector<WarningCase> warning_cases() {
        "[generale]\r\nlunghezza percorso, 520000\r\n[curve]\r\ncurvas3, 50000, 1500\r\n[fine]\r\n",
        T, false, 2, "ends at 51,500 m"},
       {"curve-overlap", L + "curvad3, 1000, 500\r\ncurvas3, 1200, 100\r\n", T, false, 5},
+      // A value a tenth of the others of its kind: a digit lost.
+      {"value-out-of-range", L,
+       T + "aderenza, 1000, 90\r\naderenza, 2000, 8\r\naderenza, 3000, 100\r\n", true, 5,
+       "a tenth of the others on this line (100% in the middle of them): a digit lost? Did you "
+       "mean 80%?"},
+      // A speed and a bare number in each other's fields.
+      {"value-out-of-range", L, T + "rallentamento, 2000, 1, 500, 60, 0, 0\r\n", true, 4,
+       "are the slowdown's speed and the value stored with its start and end in each other's "
+       "fields?"},
       {"profile-not-from-zero", L, "[generale]\r\nvelocita, 1000, 120\r\naderenza, 0, 100\r\n",
        true, 2, "speed-limit"},
       // 26 m is the first position whose line does not cover the first cell.

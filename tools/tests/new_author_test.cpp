@@ -504,4 +504,183 @@ TEST(NewAuthor, AFourthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   expect_clean_and_each_told(FOURTH_AUTHOR_PATH, names, mistakes);
 }
 
+// A seventh new author's scenario, a hobbyist's, grown from the guide's short
+// example into a 56 km coastal line: 10 stations, 20 signals, two slowdowns,
+// speed boards of three ranks, tunnels and bridges with their sign boards, a
+// climb to a summit at 36.8 km, a chainage rising from km 100, and a fast
+// regional timetable within a minute of the fastest run on every leg; clean
+// under --strict. Its mistakes lean to what the example leaves behind (its
+// repetition's end, its clock, its make-up pasted again) and to renumbering;
+// and each of the 35 is told at its line.
+TEST(NewAuthor, ASeventhScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Riva_Salina_linea.txt", "Riva_Salina_RV2281-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {line, 48, Edit::replace, "cartello_indicatore,   3000,   (GALLERIA CAPO NERO)(KM 8 + 100 )",
+       "sign board keeps the example's chainage text KM 8 + 100"},
+      {line, 8, Edit::replace, "ripetizione segnali 4 codici,   1000,   11000",
+       "signal repetition keeps the example's end 11000 on a 56 km line"},
+      {train, 5, Edit::replace, "orologio,   9  0  0",
+       "clock left at the example's 9:00 while the train leaves at 8:00"},
+      {train, 30, Edit::insert, "rallentamento,   8500,   60,   500,   1,   1,   0",
+       "the example's slowdown left in, after the new ones"},
+      {train, 12, Edit::insert, "numero vetture,   4",
+       "a second make-up line with the example's 4 cars pasted under [aderenze]"},
+      {train, 39, Edit::replace, "segnale,   2390,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "signal renumbered 23900 -> 2390 (a zero lost)"},
+      {line, 17, Edit::replace, "curvad3,    2700,   900", "curve renumbered 27000 -> 2700"},
+      {line, 53, Edit::replace,
+       "cartello_indicatore,  27100,   (PONTE TORRENTE ARGO)(KM 172 + 100 )",
+       "sign board chainage 127 typed 172"},
+      {line, 45, Edit::replace,
+       "indicatori_vmax,     47,   120,  130,  140,  0,   120,  130,  140,  0",
+       "speed board position written in km (47)"},
+      {line, 29, Edit::replace, "pendenza,  25000,   120", "summit gradient 12 typed 120"},
+      {train, 10, Edit::replace, "aderenza,  33600,     8", "tunnel adhesion 80 typed 8"},
+      {line, 43, Edit::replace,
+       "indicatori_vmax,  33000,    70,   75,   80,  0,    70,   75,    8,  0",
+       "right-hand category c speed 80 typed 8"},
+      {train, 29, Edit::replace, "rallentamento,   45000,   80,   0.4,   1,   1,   0",
+       "slowdown length in km (0.4)"},
+      {line, 21, Edit::replace, "curvad2,   47500,   1.5", "curve length in km (1.5)"},
+      {train, 15, Edit::replace, "velocita,  38000,    39", "speed limit in m/s (39 for 140 km/h)"},
+      {line, 29, Edit::replace, "pendenza,  25000,   1.2",
+       "gradient in percent (1.2) for 12 per mille"},
+      {train, 24, Edit::replace,
+       "stazione,  42500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,  34,  8,  0,  SANTA ROSA",
+       "timetable hours and minutes swapped"},
+      {line, 37, Edit::replace, "montagna,  39000,   2500,   3",
+       "mountain stretch: length written for end"},
+      {train, 22, Edit::replace,
+       "stazione,  30500, 400,   12,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 23, 45,  MONTE SECCO",
+       "station kind and zone swapped"},
+      {train, 28, Edit::replace, "rallentamento,   21000,    1,   600,  60,   1,   0",
+       "slowdown speed and f_tt swapped"},
+      {line, 30, Edit::swap, "", "two gradient lines swapped"},
+      {line, 14, Edit::insert, "curvad3,   11000,   700", "a curve line duplicated"},
+      {train, 45, Edit::insert, "segnale,  37200,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "a signal line duplicated"},
+      {train, 36, Edit::replace, "segnale,  12450,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "exit signal moved into the station's zone before the stopping point"},
+      {line, 22, Edit::replace, "curvas4,   55800,   400",
+       "last curve runs past the buffer stop (55800+400 > 56000)"},
+      {train, 29, Edit::replace, "rallentamento,   55200,   60,  1500,   1,   1,   0",
+       "slowdown runs past the end of the line"},
+      {line, 5, Edit::replace, "progressiva chilometrica,   0,   100000,   0",
+       "chainage keyword without its number word"},
+      {train, 19, Edit::replace,
+       "stazione,  12500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8,  4, 30,  PORTO SCURO",
+       "time copied from the station above"},
+      {line, 1, Edit::replace,
+       "\xEF\xBB\xBF- Riva - Salina: la linea costiera, cresciuta dalla Borgo - Lago",
+       "line description saved as UTF-8 with BOM"},
+      {line, 28, Edit::replace, "pendenza,  19OOO,   -3", "letter O for zero"},
+      {train, 20, Edit::replace,
+       "stazione,  18000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 13,  0,  SCOGLIERA",
+       "time 30 s too tight"},
+      {line, 17, Edit::insert, "nota: curva e galleria", "a note written without its hyphen"},
+      {line, 15, Edit::replace, "curvad5 stretta,   16100,   350",
+       "a word added to a right curve's keyword holding an s"},
+      {train, 1, Edit::replace, "[generale", "general header without its closing bracket"},
+      {line, 56, Edit::replace,
+       "cartello_indicatore,  39100,   (GALLERIA DELL\xE2\x80\x99"
+       "ACQUA)(KM 139 + 100 )",
+       "typographic apostrophe saved as UTF-8"},
+  };
+  expect_clean_and_each_told(SEVENTH_AUTHOR_PATH, names, mistakes);
+}
+
+// A sixth new author's scenario, a high-speed line written in an evening by
+// copying blocks of lines: 90 km, six stations (a junction and a signal box
+// among them), 51 signals every 1.8 km, speed boards of 160, 250 and 300 km/h
+// into and out of two cities and a tunnel, a slowdown for works in the
+// tunnel; clean under --strict. Its mistakes are those of block copying and
+// haste: values a zero short or long, units of other trades (km, m/s,
+// percent), fields in each other's places, lines left from the block copied,
+// a board or a time forgotten, timetable digits. Two of the trial's are not
+// in the table, both told at the other line they concern: a slowdown moved
+// onto a signal's cell (error 16 at the signal, which names the slowdown's
+// line), and a slowdown ten times too long (told at the stations whose times
+// it makes impossible, with the slowdown named as what holds them back).
+TEST(NewAuthor, ASixthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Valpiana_Monteforte_linea.txt", "Valpiana_Monteforte_AV9521-.txt"};
+  const Mistake mistakes[] = {
+      {train, 12, Edit::replace, "velocita,        0,   30", "train limit 300 km/h, a zero lost"},
+      {line, 43, Edit::replace,
+       "indicatori_vmax,    84000,   160,  160,  160,  0,   160,  160,  106,  0", "160 typed 106"},
+      {train, 24, Edit::replace, "abbattimento,    83500,   1600", "abatement 160, extra zero"},
+      {train, 22, Edit::replace, "rallentamento,    44000,    80,   1.5,   1,   1,   0",
+       "slowdown length in km"},
+      {line, 27, Edit::replace, "pendenza,    38000,    1.5", "gradient in percent (15 per mille)"},
+      {train, 24, Edit::replace, "abbattimento,    83500,   44",
+       "abatement speed in m/s (160 km/h)"},
+      {line, 46, Edit::replace,
+       "cartello_indicatore,    40.3,   (INIZIO GALLERIA SERRA)(KM 40 + 300 )",
+       "sign board position in km"},
+      {line, 34, Edit::replace, "montagna,    36000,    12,   50000",
+       "mountain type and end swapped"},
+      {line, 38, Edit::replace,
+       "indicatori_vmax,     7500,   0,  250,  250,  250,   250,  250,  250,  0",
+       "left stripes written first"},
+      {train, 17, Edit::replace,
+       "stazione,    52000,  12,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   21,  8,  0,  CASELLE AV",
+       "hours and minutes swapped (8:21)"},
+      {line, 28, Edit::swap, "", "gradient lines 44000 and 52000 swapped"},
+      {line, 16, Edit::swap, "", "curve lines 33000 and 41000 swapped"},
+      {line, 47, Edit::replace,
+       "cartello_indicatore,    48000,   (INIZIO GALLERIA SERRA)(KM 40 + 300 )",
+       "board copied, text left (FINE ... KM 48 + 000)"},
+      {train, 17, Edit::replace,
+       "stazione,    52000,  12,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 21,  0,  VALPIANA "
+       "PORTA EST",
+       "station copied, name left (CASELLE AV)"},
+      {train, 55, Edit::replace, "segnale,   51800,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "entry signal of Caselle 51400 typed 51800, inside the zone"},
+      {line, 11, Edit::replace, "ripetizione segnali 9 codici,   1000,   8900",
+       "repetition to 89000, a zero lost"},
+      {train, 8, Edit::remove, "", "the adhesion line at 0 forgotten"},
+      {line, 41, Edit::remove, "", "the 300 km/h board after the tunnel forgotten"},
+      {train, 14, Edit::replace,
+       "stazione,        0,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  VALPIANA "
+       "CENTRALE",
+       "departure time 8:00 forgotten"},
+      {train, 16, Edit::replace,
+       "stazione,    30000,  25,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 31,  0,  BIVIO SAN "
+       "CARLO",
+       "8:13 typed 8:31"},
+      {train, 6, Edit::replace, "orologio,   8  5  0",
+       "clock set to the second station time (7:55)"},
+      {train, 19, Edit::replace,
+       "stazione,    89500,   2,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   9, 34,  0,  MONTEFORTE",
+       "arrival 8:34 typed 9:34"},
+      {train, 1, Edit::replace,
+       "\xEF\xBB\xBF"
+       "- Treno AV 9521 Valpiana Centrale - Monteforte",
+       "train saved as UTF-8 with BOM"},
+      {train, 17, Edit::insert, "cartello_indicatore,    30000,   (BIVIO SAN CARLO)",
+       "a sign board pasted into the train description"},
+      {line, 30, Edit::replace, "pendenza\t61000\t-12",
+       "a gradient line pasted from a spreadsheet, tabs"},
+      {line, 45, Edit::replace,
+       "cartello_indicatore,     2500,   (VALPIANA CITT\xC3\x80"
+       ")(KM 2 + 500 )",
+       "sign-board text typed in a UTF-8 editor"},
+      {line, 39, Edit::replace,
+       "indicatori_vmax    12000,   300,  300,  300,  0,   300,  300,  300,  0",
+       "comma after the keyword lost"},
+      {train, 49, Edit::replace, "segnale,   48100,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal 41800 transposed to 48100"},
+      {line, 14, Edit::replace, "cruvas1,     14000,   3500", "curvas1 misspelt"},
+      {train, 9, Edit::swap, "", "adhesion lines swapped"},
+      {train, 46, Edit::replace, "segnale,   34600,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal 36400 copied, position left 34600"},
+      {train, 18, Edit::replace,
+       "stazione,    75000,  26,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 28,  POSTO DI "
+       "MOVIMENTO ROVERE",
+       "seconds forgotten"},
+      {line, 27, Edit::replace, "pendenza,    38000,    1,5",
+       "gradient 15 written with a decimal comma, 1,5"},
+  };
+  expect_clean_and_each_told(SIXTH_AUTHOR_PATH, names, mistakes);
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ void WarningContext::leave_out_unread(size_t first) {
   warnings.erase(std::remove_if(begin, warnings.end(), unread), warnings.end());
 }
 
+bool WarningContext::read_whole() const {
+  return unread_from_.empty() && !(scenario.train_text && *scenario.train_text == empty_train);
+}
+
 bool values_in_range(const KeywordLine& line) {
   const std::span<const KeywordValue> values = line.entry->values;
   for (size_t i = 0; i < values.size() && i < line.values.size(); ++i) {

@@ -37,6 +37,11 @@ class WarningContext {
   // Leaves out the warnings from index first on that lie in lines the
   // compile never read: they would say nothing true.
   void leave_out_unread(size_t first);
+  // Whether both descriptions were read to their ends: no fault stopped
+  // either, and the train is not the stand-in of a compile of the line
+  // alone. A warning that weighs everything placed (the line's length
+  // against the farthest thing) says nothing true from a part.
+  bool read_whole() const;
 
   const ScenarioFolder& scenario;  // as compiled
   const CompileRun& run;
@@ -54,6 +59,10 @@ class WarningContext {
 // ten times the others) better than what follows from it.
 bool values_in_range(const KeywordLine& line);
 
+// Whether a leg's timetable gives it far more time than its fastest run:
+// an hour more, and three times the run (timetable_warnings.cpp).
+bool far_after_run(const Leg& leg);
+
 // Each concern's warnings, in the order they are given.
 void warn_reader_events(WarningContext& context);  // reader_events.cpp
 void warn_unread_lines(WarningContext& context,    // unread_lines.cpp
@@ -66,6 +75,8 @@ void warn_other_separators(WarningContext& context);      // field_separators.cp
 void warn_placements(WarningContext& context);            // placement_warnings.cpp
 void warn_curve_keywords(WarningContext& context);        // curve_keywords.cpp
 void warn_repetition_codes(WarningContext& context);      // repetition_keyword.cpp
+void warn_repetition_stretch(WarningContext& context);    // repetition_keyword.cpp
+void warn_repeated_settings(WarningContext& context);     // repeated_settings.cpp
 void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
 void warn_relations(WarningContext& context);             // object_relations.cpp
