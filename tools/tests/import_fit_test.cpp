@@ -296,6 +296,7 @@ Oracle oracle(const synthetic::Alignment& truth, const std::vector<PlanePoint>& 
     order.resize(n);
     std::sort(order.begin(), order.end());
     std::vector<PlanePoint> out;
+    out.reserve(n);
     for (size_t i : order) out.push_back(vertices[i]);
     return out;
   };
