@@ -58,6 +58,20 @@ void hyphen_in_keyword(WarningContext& context, const CheckedDescription& where)
   }
 }
 
+// The length of a typographic double quote at text[at] (Windows-1252's
+// 0x84, 0x93, 0x94, 0xAB and 0xBB, or their UTF-8 forms), 0 for none.
+size_t typographic_quote_length(std::string_view text, size_t at) {
+  const std::string_view rest = text.substr(at);
+  if (rest.empty()) return 0;
+  const unsigned char c = static_cast<unsigned char>(rest.front());
+  if (c == 0x84 || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB) return 1;
+  for (std::string_view utf8 :
+       {"\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", "\xC2\xAB", "\xC2\xBB"}) {
+    if (rest.starts_with(utf8)) return utf8.size();
+  }
+  return 0;
+}
+
 bool is_text_line(const KeywordLine& line) {
   return line.keyword == Keyword::stazione || line.keyword == Keyword::cartello;
 }
@@ -97,12 +111,25 @@ void text_cut_at_comma(WarningContext& context, const CheckedDescription& where)
                                 : ""));
       continue;
     }
+    // Quotes that a word processor turns typographic are letters to the
+    // reader: only the plain double quote opens a quoted text.
+    const size_t open = typographic_quote_length(whole, 0);
+    if (open > 0) {
+      whole.erase(0, open);
+      for (size_t at = 0; at < whole.size(); ++at) {
+        const size_t length = typographic_quote_length(whole, at);
+        if (length > 0) whole.replace(at, length, "\"");
+      }
+    }
     context.warn(where, text.where, Warning::text_cut_at_comma,
                  "the " + what_text(line) + " ends at the comma: " + in_quotes(text.written) +
                      " is stored, and " + in_quotes(rest.substr(start)) +
-                     " is read as a keyword field; to keep the comma, put the whole text in "
-                     "double quotes: " +
-                     in_quotes(whole),
+                     " is read as a keyword field; " +
+                     (open > 0 ? "the text opens with a typographic quote (as a word processor "
+                                 "writes them), which the reader takes for a letter: only the "
+                                 "plain double quote \" opens a quoted text; write plain quotes: "
+                               : "to keep the comma, put the whole text in double quotes: ") +
+                     (open > 0 ? "\"" + whole : in_quotes(whole)),
                  static_cast<int>(comma) + 1);
   }
 }
