@@ -63,6 +63,7 @@ enum class Warning : uint8_t {
   stopping_point_misplaced,
   stored_otherwise,
   text_after_quote,
+  typographic_quote,
   comment_with_comma,
   category_speeds,
   signal_in_station_zone,
@@ -128,7 +129,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "field"},
     {Warning::name_missing, "name-missing",
      "a station or sign-board line ends without its name or text: the next field, usually the next "
-     "line's keyword, is taken for it, and that line is lost"},
+     "line's keyword, is taken for it, and that line is lost; or it ends with a comma, which "
+     "leaves the name empty (the name wrapped onto a line of its own)"},
     {Warning::extra_value, "extra-value",
      "a keyword line that goes on after the values its keyword reads: the reader skips the "
      "rest as fields that name no keyword"},
@@ -227,6 +229,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "rounding: the warning says what the driver gets"},
     {Warning::text_after_quote, "text-after-quote",
      "text after the closing quote of a quoted field, which the reader drops"},
+    {Warning::typographic_quote, "typographic-quote",
+     "a station name or sign-board text that begins with a typographic quote or a guillemet, as a "
+     "word processor writes them: not a quote for the reader, so the driver sees it, and a comma "
+     "inside still ends the text"},
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
