@@ -165,9 +165,7 @@ void expect_clean_and_each_told(const std::filesystem::path& fixture, const std:
 // A second new author's scenario, written from the guide alone: a 46 km line
 // with 10 stations, 18 signals, two slowdowns and a climb through two
 // mountain stretches, clean under --strict; and 33 mistakes made in copies
-// of it, one at a time, each told at its line. A last station given the
-// first station's kind 8 is not told: its stopping point moves 200 m on, to
-// 45,850 m, still on the line and before no signal.
+// of it, one at a time, each told at its line.
 TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
   const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};
