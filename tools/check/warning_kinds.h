@@ -59,6 +59,7 @@ enum class Warning : uint8_t {
   line_far_longer,
   line_far_shorter,
   before_the_start,
+  past_the_last_stop,
   approach_codes_overwritten,
   stopping_point_misplaced,
   stored_otherwise,
@@ -214,6 +215,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
+    {Warning::past_the_last_stop, "past-the-last-stop",
+     "a signal, slowdown or abatement point of the train, or a speed board on a line that ends "
+     "too soon after the last station for another one, past the last station's stopping point, "
+     "where the run ends: the driver never passes it"},
     {Warning::approach_codes_overwritten, "approach-codes-overwritten",
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
      "stopping point or another signal put theirs, or a station's stopping point on a signal, a "
@@ -222,8 +227,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stopping_point_misplaced, "stopping-point-misplaced",
      "a station whose kind and zone put its stopping point (the cell before the zone's end) "
      "past the line's end, or farther on than a centred zone would and past a signal after the "
-     "station, or, with a zone of 0 m, before the station: the warning says where the driver "
-     "stops"},
+     "station or at the last station, where the run ends, or, with a zone of 0 m, before the "
+     "station: the warning says where the driver stops"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},

@@ -313,6 +313,70 @@ void before_the_start(WarningContext& context) {
   }
 }
 
+// What the train passes on its way placed past the point where its run
+// ends, the last station's stopping point (the cell before its zone's end):
+// the driver stops before it and never passes it. The train's own signals,
+// slowdowns and abatement points always; the line's speed boards when the
+// line ends too soon after the last zone for another train's station (the
+// zones keep 350 m apart), so that no train passes them either. Sign boards
+// are seen from the platform.
+void past_the_last_stop(WarningContext& context) {
+  constexpr int64_t zones_apart = 350;
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  const KeywordLine* last = nullptr;
+  const stazione* record = nullptr;
+  size_t n = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    if (++n >= std::size(form.tabella_stazioni)) break;
+    last = &line;
+    record = &form.tabella_stazioni[n];
+  }
+  if (last == nullptr || n < 2 || record->posizione != last->values[0].number ||
+      record->tipo >= 25) {
+    return;
+  }
+  const int64_t stop_cell = record->fine_zona / 50 - 1;
+  const int64_t stop = 50 * stop_cell;
+  const int64_t length = form.tabella_stazioni[record_treno_linea].fine_zona;
+  const std::string where_it_ends =
+      joined({" stands past the point where the train's run ends, ", metres(stop),
+              " (the stopping point of the last station, ", in_quotes(last->values.back().written),
+              ", on train description ", on_line(*last),
+              "): the driver stops before it and "
+              "never passes it"});
+  constexpr std::string_view mend = "; move it before the stopping point, or leave it out";
+  const auto past = [&](const KeywordLine& line) {
+    const int64_t at = line.values[0].number;
+    const int64_t cell = line.entry->role == LineRole::abatement ? (at + 25) / 50 : cella_di(at);
+    return at >= 0 && cell > stop_cell;
+  };
+  for (const KeywordLine& line : train.read.lines) {
+    const auto role = line.entry->role;
+    if (!role || line.values.empty() ||
+        (*role != LineRole::signal && *role != LineRole::slowdown &&
+         *role != LineRole::abatement) ||
+        !past(line)) {
+      continue;
+    }
+    context.warn(train, line.values[0].where, Warning::past_the_last_stop,
+                 joined({"this ", line.entry->thing_name(), " at ", metres(line.values[0].number),
+                         where_it_ends, mend}));
+  }
+  if (!context.line.text || length - record->fine_zona >= zones_apart) return;
+  for (const KeywordLine& line : context.line.read.lines) {
+    if (line.entry->role != LineRole::speed_board || line.values.empty() || !past(line) ||
+        line.values[0].number > length) {
+      continue;
+    }
+    context.warn(context.line, line.values[0].where, Warning::past_the_last_stop,
+                 joined({"this ", line.entry->thing_name(), " at ", metres(line.values[0].number),
+                         where_it_ends, " (the line ends ", metres(length - record->fine_zona),
+                         " after the last zone, too soon for another station)", mend}));
+  }
+}
+
 // The farthest metre that a line of a description reaches.
 struct Farthest {
   int64_t metre = 0;
@@ -797,6 +861,7 @@ void warn_relations(WarningContext& context) {
   if (context.line.text) stripes_on_restriction(context, context.line);
   if (context.train.text) {
     before_the_start(context);
+    past_the_last_stop(context);
     approach_codes(context);
     signal_in_station_zone(context);
     station_name_repeated(context);
