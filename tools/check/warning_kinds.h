@@ -75,6 +75,10 @@ enum class Warning : uint8_t {
   stripes_on_restriction,
   station_name_repeated,
   setting_repeated,
+  time_far_after_run,
+  departure_time_missing,
+  board_repeats_speeds,
+  zero_lost,
   description_case,
   description_not_carried,
   compiled_file_carried,
@@ -172,8 +176,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal repetition that leaves out most of the train's signals (at least two): an end or a "
      "start left from a shorter line, or a digit lost; the cab repeats none of them"},
     {Warning::speed_not_multiple_of_5, "speed-not-multiple-of-5",
-     "a speed limit or speed-board speed that is not a multiple of 5: speeds are kept in steps of "
-     "5 km/h"},
+     "a speed that is not a multiple of 5: a speed limit or speed-board speed is kept in steps of "
+     "5 km/h, and a slowdown's or abatement point's, kept as written, is no railway's (in metres "
+     "a second?)"},
     {Warning::fraction_rounded, "fraction-rounded",
      "a number with a fraction, stored rounded to a whole number"},
     {Warning::thousands_point, "thousands-point",
@@ -251,7 +256,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::sign_board_chainage, "sign-board-chainage",
      "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
      "chainage at its position; when every board of a chainage definition is that far off and "
-     "the definition's other direction fits them, it is told at the definition's direction"},
+     "the definition's other direction fits them, it is told at the definition's direction; "
+     "where no definition covers the boards (all of them 0: cleared), a board more than "
+     "1,000 m from the count that most of the others keep"},
     {Warning::position_out_of_order, "position-out-of-order",
      "a line whose position breaks the order of position that the other lines of its keyword "
      "keep: a digit slipped, or a chainage written where the position goes"},
@@ -272,6 +279,19 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a setting (the line's length, a chainage, a background, the signal repetition, the train's "
      "make-up, sand or clock) written again with other values: the later line replaces the "
      "earlier without a word"},
+    {Warning::time_far_after_run, "time-far-after-run",
+     "a station's time an hour or more later than the fastest run from the timed point before "
+     "gets there, and three times its time or more: the hour mistyped, or hours and minutes "
+     "swapped (told at the time out of step, once, when the leg after it is as long)"},
+    {Warning::departure_time_missing, "departure-time-missing",
+     "the first station, where the train starts, without a time (0:00:00) while later stations "
+     "have times: the driver's timetable gives no departure"},
+    {Warning::board_repeats_speeds, "board-repeats-speeds",
+     "a speed board that sets the very speeds of the board before it, with none between that "
+     "changes them: the board that changed them back forgotten, or speeds copied"},
+    {Warning::zero_lost, "zero-lost",
+     "a value in its range that is a tenth of what the things it goes with point to: the "
+     "train's speed limit a tenth of the line's speed boards over its stretch"},
     {Warning::description_case, "description-case",
      "a description that the package looks for is carried under its name in other letter case: "
      "Windows finds it, Linux does not"},

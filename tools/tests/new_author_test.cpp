@@ -587,4 +587,98 @@ TEST(NewAuthor, ASeventhScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   expect_clean_and_each_told(SEVENTH_AUTHOR_PATH, names, mistakes);
 }
 
+// A sixth new author's scenario, a high-speed line written in an evening by
+// copying blocks of lines: 90 km, six stations (a junction and a signal box
+// among them), 51 signals every 1.8 km, speed boards of 160, 250 and 300 km/h
+// into and out of two cities and a tunnel, a slowdown for works in the
+// tunnel; clean under --strict. Its mistakes are those of block copying and
+// haste: values a zero short or long, units of other trades (km, m/s,
+// percent), fields in each other's places, lines left from the block copied,
+// a board or a time forgotten, timetable digits. Two of the trial's are not
+// in the table, both told at the other line they concern: a slowdown moved
+// onto a signal's cell (error 16 at the signal, which names the slowdown's
+// line), and a slowdown ten times too long (told at the stations whose times
+// it makes impossible, with the slowdown named as what holds them back).
+TEST(NewAuthor, ASixthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Valpiana_Monteforte_linea.txt", "Valpiana_Monteforte_AV9521-.txt"};
+  const Mistake mistakes[] = {
+      {train, 12, Edit::replace, "velocita,        0,   30", "train limit 300 km/h, a zero lost"},
+      {line, 43, Edit::replace,
+       "indicatori_vmax,    84000,   160,  160,  160,  0,   160,  160,  106,  0", "160 typed 106"},
+      {train, 24, Edit::replace, "abbattimento,    83500,   1600", "abatement 160, extra zero"},
+      {train, 22, Edit::replace, "rallentamento,    44000,    80,   1.5,   1,   1,   0",
+       "slowdown length in km"},
+      {line, 27, Edit::replace, "pendenza,    38000,    1.5", "gradient in percent (15 per mille)"},
+      {train, 24, Edit::replace, "abbattimento,    83500,   44",
+       "abatement speed in m/s (160 km/h)"},
+      {line, 46, Edit::replace,
+       "cartello_indicatore,    40.3,   (INIZIO GALLERIA SERRA)(KM 40 + 300 )",
+       "sign board position in km"},
+      {line, 34, Edit::replace, "montagna,    36000,    12,   50000",
+       "mountain type and end swapped"},
+      {line, 38, Edit::replace,
+       "indicatori_vmax,     7500,   0,  250,  250,  250,   250,  250,  250,  0",
+       "left stripes written first"},
+      {train, 17, Edit::replace,
+       "stazione,    52000,  12,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   21,  8,  0,  CASELLE AV",
+       "hours and minutes swapped (8:21)"},
+      {line, 28, Edit::swap, "", "gradient lines 44000 and 52000 swapped"},
+      {line, 16, Edit::swap, "", "curve lines 33000 and 41000 swapped"},
+      {line, 47, Edit::replace,
+       "cartello_indicatore,    48000,   (INIZIO GALLERIA SERRA)(KM 40 + 300 )",
+       "board copied, text left (FINE ... KM 48 + 000)"},
+      {train, 17, Edit::replace,
+       "stazione,    52000,  12,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 21,  0,  VALPIANA "
+       "PORTA EST",
+       "station copied, name left (CASELLE AV)"},
+      {train, 55, Edit::replace, "segnale,   51800,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "entry signal of Caselle 51400 typed 51800, inside the zone"},
+      {line, 11, Edit::replace, "ripetizione segnali 9 codici,   1000,   8900",
+       "repetition to 89000, a zero lost"},
+      {train, 8, Edit::remove, "", "the adhesion line at 0 forgotten"},
+      {line, 41, Edit::remove, "", "the 300 km/h board after the tunnel forgotten"},
+      {train, 14, Edit::replace,
+       "stazione,        0,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  VALPIANA "
+       "CENTRALE",
+       "departure time 8:00 forgotten"},
+      {train, 16, Edit::replace,
+       "stazione,    30000,  25,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 31,  0,  BIVIO SAN "
+       "CARLO",
+       "8:13 typed 8:31"},
+      {train, 6, Edit::replace, "orologio,   8  5  0",
+       "clock set to the second station time (7:55)"},
+      {train, 19, Edit::replace,
+       "stazione,    89500,   2,  600,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   9, 34,  0,  MONTEFORTE",
+       "arrival 8:34 typed 9:34"},
+      {train, 1, Edit::replace,
+       "\xEF\xBB\xBF"
+       "- Treno AV 9521 Valpiana Centrale - Monteforte",
+       "train saved as UTF-8 with BOM"},
+      {train, 17, Edit::insert, "cartello_indicatore,    30000,   (BIVIO SAN CARLO)",
+       "a sign board pasted into the train description"},
+      {line, 30, Edit::replace, "pendenza\t61000\t-12",
+       "a gradient line pasted from a spreadsheet, tabs"},
+      {line, 45, Edit::replace,
+       "cartello_indicatore,     2500,   (VALPIANA CITT\xC3\x80"
+       ")(KM 2 + 500 )",
+       "sign-board text typed in a UTF-8 editor"},
+      {line, 39, Edit::replace,
+       "indicatori_vmax    12000,   300,  300,  300,  0,   300,  300,  300,  0",
+       "comma after the keyword lost"},
+      {train, 49, Edit::replace, "segnale,   48100,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal 41800 transposed to 48100"},
+      {line, 14, Edit::replace, "cruvas1,     14000,   3500", "curvas1 misspelt"},
+      {train, 9, Edit::swap, "", "adhesion lines swapped"},
+      {train, 46, Edit::replace, "segnale,   34600,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal 36400 copied, position left 34600"},
+      {train, 18, Edit::replace,
+       "stazione,    75000,  26,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 28,  POSTO DI "
+       "MOVIMENTO ROVERE",
+       "seconds forgotten"},
+      {line, 27, Edit::replace, "pendenza,    38000,    1,5",
+       "gradient 15 written with a decimal comma, 1,5"},
+  };
+  expect_clean_and_each_told(SIXTH_AUTHOR_PATH, names, mistakes);
+}
+
 }  // namespace

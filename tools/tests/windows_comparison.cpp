@@ -83,6 +83,11 @@ std::map<std::string, std::string> tree(const std::string& folder) {
   return files;
 }
 
+// A page that a run writes for a person, which names the descriptions by
+// their paths: compared as what a user reads. Every other file (the
+// compiled files, the descriptions, the import's reports) byte for byte.
+bool read_as_text(const std::string& name) { return name.ends_with(".html"); }
+
 // What a user reads, with the differences that do not count taken away:
 // Windows line ends, wine's drive letter of the Linux root, backslashes for
 // slashes (JSON's escaped ones too), and the copies' paths for the originals'.
@@ -183,7 +188,8 @@ Outcome run_compared(const std::vector<std::string>& args, const std::string& wo
       auto seen = found.find(name);
       if (seen == found.end()) {
         ADD_FAILURE() << "scenario.exe did not leave " << name << " in " << originals[i];
-      } else if (seen->second != bytes) {
+      } else if (seen->second != bytes &&
+                 !(read_as_text(name) && as_seen(seen->second, back) == as_seen(bytes, {}))) {
         ADD_FAILURE() << name << " in " << originals[i] << " differs: " << seen->second.size()
                       << " bytes against " << bytes.size();
       }

@@ -72,7 +72,11 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "repetition-codes",
                                         "category-speeds",
                                         "signal-in-station-zone",
-                                        "sign-board-chainage"};
+                                        "sign-board-chainage",
+                                        "time-far-after-run",
+                                        "departure-time-missing",
+                                        "board-repeats-speeds",
+                                        "zero-lost"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -131,6 +135,10 @@ std::vector<Mistake> mistakes() {
        true, 2, 14},
       {"speed-not-multiple-of-5", "indicatori_vmax, 1000, 87, 90, 95, 0, 85, 90, 95, 0\r\n", T,
        false, 4, 24},
+      // Speeds kept as written: an abatement point's in metres a second (160 km/h), a
+      // slowdown's mistyped.
+      {"speed-not-multiple-of-5", "", T + "abbattimento, 2000, 44\r\n", true, 4, 21},
+      {"speed-not-multiple-of-5", "", T + "rallentamento, 3000, 62, 500, 0, 0, 0\r\n", true, 4, 22},
       {"fraction-rounded", "", "[generale]\r\nvelocita, 0, 120\r\naderenza, 0, 100.7\r\n", true, 3,
        14},
       // Metres written with a thousands point, whole or not.
@@ -264,6 +272,32 @@ std::vector<Mistake> mistakes() {
        T + station(500, "10,10,0, ", "A") + station(1500, "9,15,0, ", "B") +
            station(2500, "9,20,0, ", "C"),
        true, 4, 48},
+      // Minutes transposed before the fall (9:31 for 9:13): the run keeps the times after it,
+      // so no other one time mended keeps the order.
+      {"times-backwards", "",
+       T + station(500, "9,0,0, ", "A") + station(1000, "9,5,0, ", "B") +
+           station(2000, "9,31,0, ", "C") + station(3000, "9,21,0, ", "D") +
+           station(4000, "9,28,0, ", "E"),
+       true, 6, 49},
+      // Hours and minutes swapped (21:09 for 9:21): far after the run from 9:00.
+      {"times-backwards", "",
+       T + station(500, "9,0,0, ", "A") + station(2000, "21,9,0, ", "B") +
+           station(3500, "9,30,0, ", "C"),
+       true, 5, 49},
+      // The hour mistyped at the last station: 2,000 m in 64 minutes.
+      {"time-far-after-run", "",
+       T + station(500, "9,0,0, ", "A") + station(2500, "9,5,0, ", "B") +
+           station(4500, "10,9,0, ", "C"),
+       true, 6, 49},
+      // Hours and minutes swapped past the fall of 12 hours, which reads as midnight: told
+      // once, at the time out of step.
+      {"time-far-after-run", "",
+       T + station(500, "8,0,0, ", "A") + station(2000, "21,8,0, ", "B") +
+           station(3500, "8,40,0, ", "C"),
+       true, 5, 49},
+      // The first station, where the train starts, left without its time.
+      {"departure-time-missing", "",
+       T + station(500, "0,0,0, ", "A") + station(2500, "9,5,0, ", "B"), true, 4, 48},
       // The last station of kind 8 at 4,800 m on a 5,000 m line: its zone
       // runs 400 m on both sides, and the train stops at 5,150 m.
       {"stopping-point-misplaced", "",
@@ -290,6 +324,14 @@ std::vector<Mistake> mistakes() {
        T + station(500, "9,10,0, ", "A") + "abbattimento, 3150, 60\r\n" +
            station(3000, "9,20,0, ", "B"),
        true, 6, 11},
+      // The board between two of the same speeds left out: the second repeats the first.
+      {"board-repeats-speeds",
+       "indicatori_vmax, 1000, 100, 110, 120, 0, 100, 110, 120, 0\r\n"
+       "indicatori_vmax, 3000, 100, 110, 120, 0, 100, 110, 120, 0\r\n",
+       T, false, 5, 24},
+      // The train's speed limit a tenth of the boards: a zero lost.
+      {"zero-lost", "indicatori_vmax, 1000, 100, 100, 100, 0, 100, 100, 100, 0\r\n",
+       "[generale]\r\nvelocita, 0, 10\r\naderenza, 0, 100\r\n", true, 2, 14},
       // A station line copied and its name left.
       {"station-name-repeated", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "a "), true, 5, 57},
@@ -352,10 +394,11 @@ TEST(WrittenVsCompiled, AZoneOutOfRangeSaysWhereItsKindPutsTheStoppingPoint) {
   for (const auto& [kind, says] : cases) {
     SCOPED_TRACE("kind " + kind);
     TempFolder folder;
-    tool_test::write_scenario(folder.path(),
-                              "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n" + end,
-                              base_train + station(500, "9,10,0, ", "A") + "stazione, 9000, " +
-                                  kind + ", 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n" + end);
+    std::string train = base_train + station(500, "9,10,0, ", "A");
+    train += "stazione, 9000, " + kind + ", 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n";
+    train += end;
+    tool_test::write_scenario(
+        folder.path(), "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n" + end, train);
     const nlohmann::json report = check(folder.path());
     std::string message;
     for (const auto& d : report["diagnostics"]) {
@@ -747,7 +790,11 @@ TEST(WrittenVsCompiled, TwoThingsOfOneKindInOneCellAreToldAtTheSecond) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    tool_test::write_scenario(folder.path(), base_line + c.line + end, base_train + c.train + end);
+    std::string line = base_line + c.line;
+    line += end;
+    std::string train = base_train + c.train;
+    train += end;
+    tool_test::write_scenario(folder.path(), line, train);
     const nlohmann::json report = check(folder.path());
     const bool in_train = c.line.empty();
     int at_second = 0;
@@ -865,12 +912,13 @@ TEST(WrittenVsCompiled, TheLinesLengthIsNotWeighedAgainstAPartReadBeforeAFault) 
 // direction would mend, at the definition's direction; a board within
 // 1,000 m of its chainage, or a text without one, not at all.
 TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
-  const auto told = [](const std::string& direction, const std::string& boards) {
+  const auto told = [](const std::string& direction, const std::string& boards,
+                       const std::string& chainage = "30000") {
     TempFolder folder;
     tool_test::write_scenario(folder.path(),
                               "[generale]\r\nlunghezza percorso, 20000\r\n"
-                              "progressiva chilometrica uno, 0, 30000, " +
-                                  direction + "\r\n[cartelli]\r\n" + boards + end,
+                              "progressiva chilometrica uno, 0, " +
+                                  chainage + ", " + direction + "\r\n[cartelli]\r\n" + boards + end,
                               base_train + end);
     std::vector<std::string> found;
     const nlohmann::json report = check(folder.path());
@@ -901,6 +949,27 @@ TEST(WrittenVsCompiled, ASignBoardsChainageFarFromItsPositionsIsTold) {
   EXPECT_EQ(told("0",
                  "cartello_indicatore, 2000, (PONTE)(KM 32 + 900 )\r\n"
                  "cartello_indicatore, 3000, (PONTE)(KM 40)\r\n"),
+            std::vector<std::string>{});
+  // A chainage of 0 from 0 is cleared, and covers no board: the boards are held to the
+  // count that the others keep, here km 0 at 0 m rising, and a board copied with its text
+  // left stands out.
+  const std::string counted =
+      "cartello_indicatore, 2000, (PONTE)(KM 2 + 000 )\r\n"
+      "cartello_indicatore, 9000, (BIVIO)(KM 9 + 000 )\r\n"
+      "cartello_indicatore, 15000, (GALLERIA)(KM 15 + 000 )\r\n";
+  EXPECT_EQ(told("0", counted, "0"), std::vector<std::string>{});
+  const auto copied =
+      told("0", counted + "cartello_indicatore, 18000, (GALLERIA)(KM 15 + 000 )\r\n", "0");
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_TRUE(
+      copied[0].starts_with("8:29 this sign board at 18,000 m shows km 15 + 000, but the "
+                            "other sign boards (lines 5, 6, 7) show a chainage that "
+                            "rises"))
+      << copied[0];
+  EXPECT_EQ(told("0",
+                 "cartello_indicatore, 2000, (PONTE)(KM 2 + 000 )\r\n"
+                 "cartello_indicatore, 9000, (BIVIO)(KM 30 + 000 )\r\n",
+                 "0"),
             std::vector<std::string>{});
 }
 

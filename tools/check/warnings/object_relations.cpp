@@ -288,7 +288,7 @@ void before_the_start(WarningContext& context) {
   // the sample's first station, stops its zone's length on, not half.
   const stazione& record = context.run.form->tabella_stazioni[1];
   const int64_t start = record.posizione == first->values[0].number && record.tipo < 25
-                            ? 50 * (record.fine_zona / 50 - 1)
+                            ? int64_t{50} * (record.fine_zona / 50 - 1)
                             : first->values[0].number + first->values[2].number / 2 - 50;
   const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
   for (const KeywordLine& line : train.read.lines) {
@@ -752,6 +752,91 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
   }
 }
 
+// A value that lies in its range but is a tenth of what the things it goes
+// with point to: a zero lost. The train's speed limit against the line's
+// speed boards over its stretch (30 km/h where they allow 160 to 300). A
+// signal repetition's end a digit short is repetition-short's.
+void zero_lost(WarningContext& context) {
+  const int64_t length = context.run.form->tabella_stazioni[record_treno_linea].fine_zona;
+  // The speeds that the boards set (the sides without stripes), by position.
+  std::vector<std::pair<int64_t, int64_t>> boards;
+  for (const KeywordLine* board : lines_of(context.line, Keyword::indicatori_v_max, 9)) {
+    const auto& v = board->values;
+    for (const size_t side : {size_t{1}, size_t{5}}) {
+      if (v[side + 3].number != 0) continue;
+      for (size_t k = 0; k < 3; ++k) {
+        if (v[side + k].number > 0) boards.emplace_back(v[0].number, v[side + k].number);
+      }
+    }
+  }
+  const std::vector<const KeywordLine*> limits = lines_of(context.train, Keyword::velocita, 2);
+  for (size_t i = 0; i < limits.size() && !boards.empty(); ++i) {
+    const ValueField& v = limits[i]->values[1];
+    const KeywordValue& value = limits[i]->entry->values[1];
+    if (v.number <= 0 || v.number * 10 > *value.max) continue;
+    const int64_t from = limits[i]->values[0].number;
+    const int64_t to = i + 1 < limits.size() ? limits[i + 1]->values[0].number : length;
+    // The boards over the stretch, and the last one before it, in force at its start.
+    int64_t before = -1;
+    for (const auto& [p, speed] : boards) {
+      if (p <= from) before = std::max(before, p);
+    }
+    int64_t lowest = std::numeric_limits<int64_t>::max();
+    int64_t highest = 0;
+    for (const auto& [p, speed] : boards) {
+      if ((p > from && p < to) || p == before) {
+        lowest = std::min(lowest, speed);
+        highest = std::max(highest, speed);
+      }
+    }
+    if (highest == 0 || lowest < 5 * v.number || highest < 8 * v.number ||
+        highest > 12 * v.number) {
+      continue;
+    }
+    context.warn(
+        context.train, v.where, Warning::zero_lost,
+        joined({"the train's speed limit of ", std::to_string(v.number), " km/h from ",
+                metres(from), " is a tenth of the ", std::to_string(highest),
+                " km/h that the line's speed boards allow there (", std::to_string(lowest),
+                " km/h at the lowest): a zero lost? The train runs at ", std::to_string(v.number),
+                " km/h over that stretch; write ", std::to_string(v.number * 10)}));
+  }
+}
+
+// A speed board that sets, on both sides and for every category, the very
+// speeds that the board before it set, with none between that changes them:
+// a railway sets a board where the speed changes, so the board that changed
+// them back was forgotten, or these speeds were copied from the one before.
+// Boards with stripes announce and set nothing, and are passed over.
+void board_repeats_speeds(WarningContext& context, const CheckedDescription& where) {
+  std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
+  std::stable_sort(boards.begin(), boards.end(), [](const KeywordLine* a, const KeywordLine* b) {
+    return a->values[0].number < b->values[0].number;
+  });
+  const auto speeds = [](const KeywordLine& board) {
+    const auto& v = board.values;
+    return std::vector<int64_t>{v[1].number, v[2].number, v[3].number,
+                                v[5].number, v[6].number, v[7].number};
+  };
+  const KeywordLine* in_force = nullptr;
+  for (const KeywordLine* board : boards) {
+    const auto& v = board->values;
+    if (v[4].number != 0 || v[8].number != 0) continue;
+    const std::vector<int64_t> set = speeds(*board);
+    if (in_force != nullptr && set == speeds(*in_force) &&
+        std::any_of(set.begin(), set.end(), [](int64_t speed) { return speed > 0; })) {
+      context.warn(
+          where, v[1].where, Warning::board_repeats_speeds,
+          joined({"this speed board at ", metres(v[0].number),
+                  " sets the speeds that the board at ", metres(in_force->values[0].number), " (",
+                  on_line(*in_force), ") set already, and no board between them changes them: ",
+                  "a railway sets a board where the speed changes, so is a board between ",
+                  "them forgotten, or were these speeds copied from that one?"}));
+    }
+    in_force = board;
+  }
+}
+
 // A signal inside a station's zone, between the zone's start and the
 // stopping point: a train that stops there meets it on the platform, while
 // a railway puts a station's entry signal before its zone and its exit
@@ -858,7 +943,11 @@ void warn_relations(WarningContext& context) {
   }
   line_far_longer(context);
   line_far_shorter(context);
-  if (context.line.text) stripes_on_restriction(context, context.line);
+  if (context.line.text && context.train.text) zero_lost(context);
+  if (context.line.text) {
+    stripes_on_restriction(context, context.line);
+    board_repeats_speeds(context, context.line);
+  }
   if (context.train.text) {
     before_the_start(context);
     past_the_last_stop(context);

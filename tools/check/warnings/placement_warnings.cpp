@@ -1,7 +1,11 @@
 // Where things are put and when: positions below 0 or past the end of the
 // line, stretches that end before they start, timetable times that go
 // backwards.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,12 +219,46 @@ void times_backwards(WarningContext& context, const CheckedDescription& where) {
     int64_t time;
   };
   std::vector<Timed> timed;
+  // The station record that each line gave, where its position says so.
+  std::map<const KeywordLine*, int> records;
+  const StationTable& table = context.run.form->tabella_stazioni;
+  int record = 0;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    ++record;
+    if (static_cast<size_t>(record) < std::size(table) &&
+        table[static_cast<size_t>(record)].posizione == line.values[0].number) {
+      records[&line] = record;
+    }
     const int64_t time =
         (line.values[13].number * 60 + line.values[14].number) * 60 + line.values[15].number;
     if (time != 0) timed.push_back({&line, time});
   }
+  // Whether the run keeps the times from one line to the next: a leg that no
+  // train runs so fast holds a slip of its own. The run is worked out only
+  // for a timetable that goes backwards.
+  std::optional<Timetable> timetable;
+  const auto leg_of = [&](const Timed& from, const Timed& to) -> const Leg* {
+    const auto a = records.find(from.line);
+    const auto b = records.find(to.line);
+    if (a == records.end() || b == records.end()) return nullptr;
+    if (!timetable) timetable = running_times(context.run.form->tratti, table, context.running);
+    const auto leg = std::find_if(
+        timetable->legs.begin(), timetable->legs.end(),
+        [&](const Leg& l) { return l.from_record == a->second && l.to_record == b->second; });
+    return leg == timetable->legs.end() ? nullptr : &*leg;
+  };
+  const auto kept = [&](const Timed& from, const Timed& to) {
+    const Leg* leg = leg_of(from, to);
+    return leg != nullptr && leg->can_be_met();
+  };
+  // A time far after the run from the one before it: hours and minutes
+  // swapped (21:09 for 9:21), or the hour mistyped.
+  const auto far_after = [&](const Timed& from, const Timed& to) {
+    const Leg* leg = leg_of(from, to);
+    return leg != nullptr && far_after_run(*leg);
+  };
+
   const auto before = [](const Timed& a, const Timed& b) {
     return b.time < a.time && a.time - b.time <= int64_t{12} * 3600;
   };
@@ -233,12 +271,31 @@ void times_backwards(WarningContext& context, const CheckedDescription& where) {
     // The time above is out of step when the times around it keep their
     // order without it, and it stands beyond the next two by more than the
     // whole stretch of time they and the one before it span: an hour or a
-    // ten of minutes mistyped (7:45, 8:49, 7:55, 8:01). A small fall (8:30,
-    // 8:28, 8:29) may be either time's slip: it is told at the later line.
+    // ten of minutes mistyped (7:45, 8:49, 7:55, 8:01); or beyond the next
+    // two at all, when the run keeps the times after it (8:05, 8:31, 8:21,
+    // 8:28: no one time but the 8:31 mended keeps the order). A small fall
+    // (8:30, 8:28, 8:29) where the run cannot keep the times after it may be
+    // either time's slip: it is told at the later line.
     const bool previous_out =
         i + 1 < timed.size() && !before(current, timed[i + 1]) &&
         (i < 2 || !before(timed[i - 2], current)) &&
-        previous.time - timed[i + 1].time > timed[i + 1].time - timed[i < 2 ? i : i - 2].time;
+        (previous.time - timed[i + 1].time > timed[i + 1].time - timed[i < 2 ? i : i - 2].time ||
+         (before(previous, timed[i + 1]) && kept(current, timed[i + 1])));
+    // Or it stands far after the run from the time before it, with which the
+    // time after it keeps its order: 9:00, 21:09, 9:30.
+    const bool previous_far =
+        i >= 2 && !before(timed[i - 2], current) && far_after(timed[i - 2], previous);
+    if (previous_far && !previous_out) {
+      context.warn(where, previous.line->values[13].where, Warning::times_backwards,
+                   "the time " + clock(previous.time) + " at " + name(previous) +
+                       " is later than the time after it, " + clock(current.time) + " at " +
+                       name(current) + " (line " + row(current) +
+                       "), and far later than the run from " + clock(timed[i - 2].time) + " at " +
+                       name(timed[i - 2]) + " (line " + row(timed[i - 2]) +
+                       ") needs: the timetable goes backwards after this time; check its hours "
+                       "and minutes (swapped?)");
+      continue;
+    }
     if (previous_out) {
       const auto at = [&](const Timed& t) {
         return clock(t.time) + " at " + name(t) + " (line " + row(t) + ")";

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/check/warnings/warning_context.h"
@@ -89,6 +90,59 @@ const KeywordLine* definition_line(const CheckedDescription& where, const stazio
   return nullptr;
 }
 
+// The boards that no chainage definition covers (a line whose definitions
+// are all 0 is cleared and has none) still show chainages that keep one
+// count along the line, as the others of a line do: one board far from the
+// count that most of them keep has its position or its text mistyped,
+// often a board copied and its text left.
+void uncovered_boards(WarningContext& context, const CheckedDescription& where,
+                      const std::vector<std::pair<const KeywordLine*, int64_t>>& boards) {
+  if (boards.size() < 3) return;
+  struct Count {
+    bool falls;
+    int64_t at_zero;  // the chainage the count gives at 0 m
+    size_t fits;
+  };
+  std::optional<Count> best;
+  for (const bool falls : {false, true}) {
+    for (const auto& [line, shown] : boards) {
+      const int64_t p = line->values[0].number;
+      const int64_t at_zero = falls ? shown + p : shown - p;
+      size_t fits = 0;
+      for (const auto& [other, other_shown] : boards) {
+        const int64_t q = other->values[0].number;
+        fits += std::llabs((falls ? at_zero - q : at_zero + q) - other_shown) <= widest_offset;
+      }
+      if (!best || fits > best->fits) best = Count{falls, at_zero, fits};
+    }
+  }
+  if (best->fits < 2 || best->fits * 2 <= boards.size() || best->fits == boards.size()) return;
+  std::string fitting;
+  size_t named = 0;
+  for (const auto& [line, shown] : boards) {
+    const int64_t p = line->values[0].number;
+    const int64_t there = best->falls ? best->at_zero - p : best->at_zero + p;
+    if (std::llabs(there - shown) > widest_offset || named == 3) continue;
+    fitting += std::string(named == 0 ? "" : ", ") + std::to_string(line->where.riga);
+    ++named;
+  }
+  for (const auto& [line, shown] : boards) {
+    const int64_t p = line->values[0].number;
+    const int64_t there = best->falls ? best->at_zero - p : best->at_zero + p;
+    if (std::llabs(there - shown) <= widest_offset) continue;
+    const int64_t shown_at = best->falls ? best->at_zero - shown : shown - best->at_zero;
+    context.warn(where, line->values[1].where, Warning::sign_board_chainage,
+                 "this sign board at " + grouped_metres(p) + " shows " + km_words(shown) +
+                     ", but the other sign boards (lines " + fitting +
+                     (best->fits > 3 ? ", ..." : "") + ") show a chainage that " +
+                     (best->falls ? "falls" : "rises") + " with the position, " +
+                     km_words(best->at_zero) + " at 0 m, which is " + km_words(there) +
+                     " here, and " + km_words(shown) + " at " + grouped_metres(shown_at) +
+                     ": is the board's position or its text mistyped (a board copied, its text "
+                     "left)?");
+  }
+}
+
 }  // namespace
 
 void warn_sign_board_chainages(WarningContext& context) {
@@ -98,6 +152,7 @@ void warn_sign_board_chainages(WarningContext& context) {
   const int64_t length = form.tabella_stazioni[record_treno_linea].fine_zona;
   // The boards with a chainage in their text, by the definition in force.
   std::map<int, std::vector<Board>> by_definition;
+  std::vector<std::pair<const KeywordLine*, int64_t>> uncovered;
   for (const KeywordLine& line : where.read.lines) {
     if (line.keyword != Keyword::cartello || line.values.size() < 2) continue;
     const int64_t p = line.values[0].number;
@@ -105,6 +160,7 @@ void warn_sign_board_chainages(WarningContext& context) {
     if (p < 0 || p > length) continue;
     const std::optional<int64_t> shown = shown_chainage(line.values[1].written);
     const std::optional<int> record = chainage_record_at(form, p);
+    if (shown && !record) uncovered.emplace_back(&line, *shown);
     if (!shown || !record) continue;
     const stazione& definition = form.tabella_stazioni[static_cast<size_t>(*record)];
     const int64_t along = p - definition.inizio_zona;
@@ -113,6 +169,7 @@ void warn_sign_board_chainages(WarningContext& context) {
     by_definition[*record].push_back(
         {&line, *shown, falls ? b - along : b + along, falls ? b + along : b - along});
   }
+  uncovered_boards(context, where, uncovered);
   for (const auto& [record, boards] : by_definition) {
     std::vector<const Board*> off;
     bool other_fits_all = true;

@@ -34,6 +34,10 @@ std::string value_words(const KeywordLine& line, const KeywordValue& value) {
 bool in_steps_of_5(const KeywordValue& value) {
   return value.stored.starts_with("stored divided by 5");
 }
+bool within(int64_t n, const KeywordValue& value) {
+  return (!value.min || n >= *value.min) && (!value.max || n <= *value.max);
+}
+
 // A number written with a fraction that does not come to a whole number.
 bool rounded(const ValueField& v) {
   size_t dot = v.written.find('.');
@@ -41,20 +45,35 @@ bool rounded(const ValueField& v) {
   return v.written.find_first_not_of('0', dot + 1) != std::string::npos;
 }
 
+// A speed off the steps of 5 km/h: one stored divided by 5 is rounded to
+// them; one stored as written (a slowdown's, an abatement point's) keeps it,
+// but no railway sets such a speed, and a speed in metres a second (44 for
+// 160 km/h) looks like one. A speed of 0 or less sets none.
 void speed_in_steps(WarningContext& context, const CheckedDescription& where,
                     const KeywordLine& line, const ValueField& v, const KeywordValue& value) {
-  if (v.number % 5 == 0) return;
+  if (v.number % 5 == 0 || value.unit != "km/h") return;
+  if (!in_steps_of_5(value) && (v.number <= 0 || !within(v.number, value))) return;
   const int64_t lower = v.number - ((v.number % 5) + 5) % 5;
   const int64_t stored =
       static_cast<int64_t>(al_intero_vicino(static_cast<double>(v.number) / 5.0)) * 5;
-  std::string outcome = line.keyword == Keyword::indicatori_v_max
-                            ? "spoils the board's pair of speeds, which are stored together in "
-                              "one number"
-                            : "is stored as " + with_unit(stored, value);
+  std::string outcome =
+      line.keyword == Keyword::indicatori_v_max
+          ? "spoils the board's pair of speeds, which are stored together in one number"
+      : in_steps_of_5(value) ? "is stored as " + with_unit(stored, value)
+                             : "is stored as written, a speed that no railway's boards show";
+  // Metres a second for km/h: 3.6 times the value, when that lies in range.
+  const auto per_hour = static_cast<int64_t>(al_intero_vicino(static_cast<double>(v.number) * 3.6));
+  const std::string in_metres_a_second = within(per_hour, value) && per_hour > v.number
+                                             ? "; written in metres a second? " +
+                                                   std::to_string(v.number) + " m/s is " +
+                                                   with_unit(per_hour, value)
+                                             : "";
   context.warn(where, v.where, Warning::speed_not_multiple_of_5,
                "the " + std::string(value.name) + " " + with_unit(v.number, value) +
-                   " is not a multiple of 5: speeds are kept in steps of 5 km/h, so it " + outcome +
-                   "; write " + with_unit(lower, value) + " or " + with_unit(lower + 5, value));
+                   " is not a multiple of 5: " +
+                   (in_steps_of_5(value) ? "speeds are kept" : "railways set speeds") +
+                   " in steps of 5 km/h, so it " + outcome + in_metres_a_second + "; write " +
+                   with_unit(lower, value) + " or " + with_unit(lower + 5, value));
 }
 
 // Below 0 a position or a length has warnings of its own.
@@ -67,10 +86,6 @@ std::string grouped(int64_t n) { return grouped_number(n); }
 std::string author_range(const KeywordValue& value) {
   return grouped(*value.min) + " to " + grouped(*value.max) +
          (value.unit.empty() ? "" : (value.unit == "%" ? "" : " ") + std::string(value.unit));
-}
-
-bool within(int64_t n, const KeywordValue& value) {
-  return (!value.min || n >= *value.min) && (!value.max || n <= *value.max);
 }
 
 // The middle of what the other lines of this keyword write for this value,
@@ -370,7 +385,7 @@ void warn_stored_values(WarningContext& context) {
         if (!thousands(context, *where, v, value) && !thousands_blank(context, *where, v, value)) {
           fraction(context, *where, v, value);
         }
-        if (in_steps_of_5(value)) speed_in_steps(context, *where, line, v, value);
+        speed_in_steps(context, *where, line, v, value);
         if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
       }
     }

@@ -59,6 +59,10 @@ class WarningContext {
 // ten times the others) better than what follows from it.
 bool values_in_range(const KeywordLine& line);
 
+// Whether a leg's timetable gives it far more time than its fastest run:
+// an hour more, and three times the run (timetable_warnings.cpp).
+bool far_after_run(const Leg& leg);
+
 // Each concern's warnings, in the order they are given.
 void warn_reader_events(WarningContext& context);  // reader_events.cpp
 void warn_unread_lines(WarningContext& context,    // unread_lines.cpp
