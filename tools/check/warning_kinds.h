@@ -271,7 +271,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stripes_on_restriction, "stripes-on-restriction",
      "a speed board side with stripes, which announces the next board and sets no speed, "
      "showing less than that board (within 3,000 m) and than the speed in force: the stripes "
-     "given to the board that sets the speed"},
+     "given to the board that sets the speed; or showing what the board before it shows with "
+     "as many stripes (copied from it), or, right after the board that sets what it shows, less "
+     "than the board it announces (placed for the other direction)"},
     {Warning::station_name_repeated, "station-name-repeated",
      "a station with the name of an earlier one, letter case aside: a line copied and its name "
      "left"},

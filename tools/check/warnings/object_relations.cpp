@@ -728,6 +728,57 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         in_force[s] = boards[i];
         continue;
       }
+      const std::string hand = s == 0 ? "left-hand" : "right-hand";
+      const auto same_speeds = [&](const std::vector<ValueField>& a,
+                                   const std::vector<ValueField>& b) {
+        return a[side].number == b[side].number && a[side + 1].number == b[side + 1].number &&
+               a[side + 2].number == b[side + 2].number;
+      };
+      const auto speeds = [&](const std::vector<ValueField>& a) {
+        return std::to_string(a[side].number) + "/" + std::to_string(a[side + 1].number) + "/" +
+               std::to_string(a[side + 2].number) + " km/h";
+      };
+      // Announcing boards count their stripes down to the board that sets
+      // the speed (the sample's 2, 1, then 0): a side with as many stripes
+      // as the one before it, showing the same, is a copy of it.
+      const KeywordLine* before = i > 0 ? boards[i - 1] : nullptr;
+      if (before != nullptr && before->values[side + 3].number > 0 &&
+          stripes.number >= before->values[side + 3].number && same_speeds(v, before->values)) {
+        context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                     "this board's " + hand + " side has " + stripes.written + " stripe" +
+                         (stripes.number == 1 ? "" : "s") + " and shows " + speeds(v) +
+                         ", as the board at " + metres(before->values[0].number) + " (" +
+                         on_line(*before) +
+                         ") before it: announcing boards count their stripes down to the board "
+                         "that sets the speed (2, 1, then 0), so this one too announces the board "
+                         "at " +
+                         metres(next[0].number) + " (" + on_line(*boards[i + 1]) +
+                         ") and sets nothing; is this the board that sets the speed, copied from "
+                         "the one before? Then write 0 stripes");
+        break;
+      }
+      // A side with stripes right after the board that sets what it shows,
+      // below what the board after it sets: it announces what is already in
+      // force, and stands after the board it announces, as seen from the
+      // other end of the line.
+      if (before != nullptr && before == in_force[s] &&
+          v[0].number - before->values[0].number <= announced_within &&
+          same_speeds(v, before->values) && v[side].number <= next[side].number &&
+          v[side + 1].number <= next[side + 1].number &&
+          v[side + 2].number <= next[side + 2].number && !same_speeds(v, next)) {
+        context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                     "this board's " + hand + " side has " + stripes.written + " stripe" +
+                         (stripes.number == 1 ? "" : "s") + ", so it announces the board at " +
+                         metres(next[0].number) + " (" + on_line(*boards[i + 1]) + ", " +
+                         speeds(next) + ") and sets no speed; but it shows " + speeds(v) +
+                         ", which the board at " + metres(before->values[0].number) + " (" +
+                         on_line(*before) + "), " + metres(v[0].number - before->values[0].number) +
+                         " behind it, already sets: an announcing board stands before the board "
+                         "it announces; placed for the other direction? Move it before the board "
+                         "at " +
+                         metres(before->values[0].number));
+        break;
+      }
       if (in_force[s] == nullptr || next[0].number - v[0].number > announced_within) continue;
       const auto& force = in_force[s]->values;
       size_t k = 0;
@@ -736,7 +787,6 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         ++k;
       }
       if (k == 3) continue;
-      const std::string hand = s == 0 ? "left-hand" : "right-hand";
       context.warn(where, stripes.where, Warning::stripes_on_restriction,
                    "this board's " + hand + " side has " + stripes.written + " stripe" +
                        (stripes.number == 1 ? "" : "s") + ", so it announces the speed board at " +
