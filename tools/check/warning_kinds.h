@@ -68,6 +68,7 @@ enum class Warning : uint8_t {
   comment_with_comma,
   category_speeds,
   signal_in_station_zone,
+  signal_sides_swapped,
   sign_board_chainage,
   position_out_of_order,
   clock_far_before,
@@ -253,6 +254,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal inside a station's zone before its stopping point, where a stopping train meets "
      "it on the platform: entry signals stand before the zone, exit signals after the stopping "
      "point"},
+    {Warning::signal_sides_swapped, "signal-sides-swapped",
+     "a signal whose left-hand and right-hand types are those of two or more other signals the "
+     "other way round, and of no other signal: its sides swapped, which changes its code and its "
+     "approach codes"},
     {Warning::sign_board_chainage, "sign-board-chainage",
      "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
      "chainage at its position; when every board of a chainage definition is that far off and "

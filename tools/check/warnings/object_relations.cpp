@@ -936,6 +936,35 @@ void signal_in_station_zone(WarningContext& context) {
   }
 }
 
+// A signal whose two types are those of other signals the other way round
+// (left 1, right 2 where two or more have left 2, right 1), and of no other
+// signal: its sides swapped. The code sx x 3 + dx, which the simulator
+// reads, and the approach codes before the signal change with the sides.
+void signal_sides_swapped(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  std::map<std::pair<int64_t, int64_t>, std::vector<const KeywordLine*>> by_types;
+  for (const KeywordLine* line : lines_of(train, Keyword::segnale, 7)) {
+    by_types[{line->values[1].number, line->values[6].number}].push_back(line);
+  }
+  for (const auto& [types, lines] : by_types) {
+    const auto [sx, dx] = types;
+    if (sx == dx || lines.size() != 1) continue;
+    const auto reverse = by_types.find({dx, sx});
+    if (reverse == by_types.end() || reverse->second.size() < 2) continue;
+    const KeywordLine& line = *lines.front();
+    context.warn(train, line.values[1].where, Warning::signal_sides_swapped,
+                 "this signal at " + metres(line.values[0].number) + " has left-hand type " +
+                     std::to_string(sx) + " and right-hand type " + std::to_string(dx) +
+                     ", while " + std::to_string(reverse->second.size()) +
+                     " other signals have them the other way round (left " + std::to_string(dx) +
+                     ", right " + std::to_string(sx) + ", as on " + on_line(*reverse->second[0]) +
+                     ") and none as this one: the sides swapped? Its code, sx x 3 + dx, is " +
+                     std::to_string(sx * 3 + dx) + " for their " + std::to_string(dx * 3 + sx) +
+                     ", and so are its approach codes; write type " + std::to_string(dx) +
+                     " first, and swap the two sides' aspects with them if they differ");
+  }
+}
+
 // A station named as an earlier one: a line copied from another and its
 // name left. The driver's timetable then shows one name twice and the other
 // never.
@@ -1004,5 +1033,6 @@ void warn_relations(WarningContext& context) {
     approach_codes(context);
     signal_in_station_zone(context);
     station_name_repeated(context);
+    signal_sides_swapped(context);
   }
 }
