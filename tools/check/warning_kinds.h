@@ -222,9 +222,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
     {Warning::past_the_last_stop, "past-the-last-stop",
-     "a signal, slowdown or abatement point of the train, or a speed board on a line that ends "
-     "too soon after the last station for another one, past the last station's stopping point, "
-     "where the run ends: the driver never passes it"},
+     "a signal, slowdown or abatement point of the train, or a speed board, past the last "
+     "station's stopping point, where the run ends, on a line that ends too soon after it for "
+     "another station: the driver never passes it"},
     {Warning::approach_codes_overwritten, "approach-codes-overwritten",
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
      "stopping point or another signal put theirs, or a station's stopping point on a signal, a "

@@ -314,12 +314,14 @@ void before_the_start(WarningContext& context) {
 }
 
 // What the train passes on its way placed past the point where its run
-// ends, the last station's stopping point (the cell before its zone's end):
-// the driver stops before it and never passes it. The train's own signals,
-// slowdowns and abatement points always; the line's speed boards when the
-// line ends too soon after the last zone for another train's station (the
-// zones keep 350 m apart), so that no train passes them either. Sign boards
-// are seen from the platform.
+// ends, the last station's stopping point (the cell before its zone's end),
+// at the line's terminus, where the line ends too soon after the last zone
+// for another station (the zones keep 350 m apart): the driver stops before
+// it and never passes it, nor does any train: the train's signals,
+// slowdowns and abatement points, and the line's speed boards. A train that
+// ends short of a longer line's end may keep the line's signals past it, as
+// another train's description has them. Sign boards are seen from the
+// platform.
 void past_the_last_stop(WarningContext& context) {
   constexpr int64_t zones_apart = 350;
   const CheckedDescription& train = context.train;
@@ -340,6 +342,7 @@ void past_the_last_stop(WarningContext& context) {
   const int64_t stop_cell = record->fine_zona / 50 - 1;
   const int64_t stop = 50 * stop_cell;
   const int64_t length = form.tabella_stazioni[record_treno_linea].fine_zona;
+  if (length - record->fine_zona >= zones_apart) return;
   const std::string where_it_ends =
       joined({" stands past the point where the train's run ends, ", metres(stop),
               " (the stopping point of the last station, ", in_quotes(last->values.back().written),
@@ -364,7 +367,7 @@ void past_the_last_stop(WarningContext& context) {
                  joined({"this ", line.entry->thing_name(), " at ", metres(line.values[0].number),
                          where_it_ends, mend}));
   }
-  if (!context.line.text || length - record->fine_zona >= zones_apart) return;
+  if (!context.line.text) return;
   for (const KeywordLine& line : context.line.read.lines) {
     if (line.entry->role != LineRole::speed_board || line.values.empty() || !past(line) ||
         line.values[0].number > length) {
