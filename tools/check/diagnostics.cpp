@@ -34,6 +34,7 @@ RunDiagnosis diagnose_run(const ScenarioFolder& shown, const ScenarioFolder& rea
     warn_repetition_codes(context);
     warn_repetition_stretch(context);
     warn_repeated_settings(context);
+    warn_station_kinds(context);
     warn_stored_values(context);
     warn_timetable(context);
     warn_relations(context);

@@ -76,6 +76,8 @@ enum class Warning : uint8_t {
   stripes_on_restriction,
   station_name_repeated,
   setting_repeated,
+  station_kind_misplaced,
+  stripes_announce_nothing,
   time_far_after_run,
   departure_time_missing,
   board_repeats_speeds,
@@ -286,6 +288,15 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a setting (the line's length, a chainage, a background, the signal repetition, the train's "
      "make-up, sand or clock) written again with other values: the later line replaces the "
      "earlier without a word"},
+    {Warning::station_kind_misplaced, "station-kind-misplaced",
+     "a station with the kind the sample gives its first or its last station (8, 2) on the way, "
+     "or with a kind that passes the point (25 and above) where its ten values for the simulator "
+     "are those of the stations that stop, or the other way round: a line copied with its kind "
+     "left"},
+    {Warning::stripes_announce_nothing, "stripes-announce-nothing",
+     "a speed board side with stripes, which announces the next board and sets no speed, with no "
+     "board after it within 3,000 m to announce: the speed in force goes on past it; stripes "
+     "taken for something else (the number of tracks?)"},
     {Warning::time_far_after_run, "time-far-after-run",
      "a station's time an hour or more later than the fastest run from the timed point before "
      "gets there, and three times its time or more: the hour mistyped, or hours and minutes "

@@ -401,7 +401,8 @@ constexpr std::string_view stored_as_written = "stored for the simulator as writ
 constexpr ValueChoice station_kinds[] = {
     {2,
      "zone from p - zone / 2 to p + zone / 2, a stopping point and approach codes (the sample's "
-     "last station)"},
+     "last station)",
+     ChoicePlace::last},
     {5,
      "zone from p - zone to p + 150, a stopping point, no approach codes (a station in the "
      "sample)"},
@@ -409,7 +410,8 @@ constexpr ValueChoice station_kinds[] = {
     {7, "zone from p - zone to p + zone, a stopping point and approach codes"},
     {8,
      "zone from p - zone to p + zone, a stopping point and approach codes (the sample's first "
-     "station)"},
+     "station)",
+     ChoicePlace::first},
     {12,
      "zone from p - zone / 2 to p + zone / 2, a stopping point and approach codes (a station in "
      "the sample)"},

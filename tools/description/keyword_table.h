@@ -29,10 +29,16 @@ enum class Section { general, body, train };
 // How the reader compares a keyword's words with a field.
 enum class LetterCase { exact, any };
 
+// Where along the run a choice belongs: anywhere, or only at the first or the
+// last of its keyword's lines (the sample's kinds of its first and last
+// station).
+enum class ChoicePlace { anywhere, first, last };
+
 // A value that an author chooses among a few, with what it makes of the line.
 struct ValueChoice {
   int64_t value;
   std::string_view meaning;
+  ChoicePlace place = ChoicePlace::anywhere;
 };
 
 struct KeywordValue {

@@ -217,7 +217,7 @@ TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
       {line, 21, Edit::replace, "pendenza,   18000,    1.8", "gradient in percent"},
       {train, 6, Edit::replace, "orologio,   6:40:00", "clock with colons"},
       {line, 29, Edit::replace,
-       "indicatori_vmax,    17500,    70,   75,   80,  1,    70,   75,   80",
+       "indicatori_vmax,    17500,    70,   75,   80,  0,    70,   75,   80",
        "speed board missing a stripe value"},
       {train, 24, Edit::replace,
        "stazione,    38000,  22,  500,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   7, 24, 30,  BRENTA "
@@ -585,6 +585,103 @@ TEST(NewAuthor, ASeventhScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
        "typographic apostrophe saved as UTF-8"},
   };
   expect_clean_and_each_told(SEVENTH_AUTHOR_PATH, names, mistakes);
+}
+
+// An eighth new author's scenario, from one used to another simulator's: a
+// 68 km double-track main line with a junction, a signal box, a climb through
+// the hills to a summit tunnel, 11 stations ending at a long platform, 28
+// signals, two slowdowns for works, speed boards of three ranks and an
+// intercity timetable within 30 s of the fastest run on its tightest legs;
+// clean under --strict. Its mistakes lean to the rarer kinds: a change made
+// in one line and not in the one that depends on it, things of the line
+// written into the train and the other way round, units and meanings of the
+// other simulator (a curve's angle, stripes for the tracks), editors' habits
+// (a comment begun with an en dash or "//", a minus made a dash, curly
+// quotes) and kinds copied with a line. Each of these 32 is told at its line.
+// Three of the author's mistakes are not, and no rule could tell them without
+// warning about real lines: a curve's length given as its angle in degrees
+// (35 m is a real short bend, and the import writes curves a few metres
+// long), a descent after the summit written without its minus (a climb of
+// 15 per mille after one of 22 is as real), and a comma after a line's last
+// value, which changes nothing.
+TEST(NewAuthor, AnEighthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Valdorno_Pietralta_linea.txt", "Valdorno_Pietralta_IC581-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {train, 25, Edit::replace,
+       "stazione,    39800,  12,  400,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  GRETA",
+       "dependent: station moved, its exit signal left"},
+      {train, 19, Edit::replace,
+       "stazione,        0,   8,  400,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   6, 30,  0,  VALDORNO "
+       "CENTRALE",
+       "dependent: first time moved earlier, clock left"},
+      {line, 34, Edit::insert, "velocita,    40000,   130",
+       "line/train mix-up: speed limit in the line"},
+      {train, 4, Edit::insert, "lunghezza percorso,   68000",
+       "line/train mix-up: line length in the train"},
+      {line, 55, Edit::insert, "cartello_indicatore,        0,   (VALDORNO CENTRALE)(KM 12 + 000 )",
+       "placement: station name board at 0 m"},
+      {train, 43, Edit::replace, "segnale,     7400,   2,   2, 1, 0,   0,   1,   2, 1, 0,     0",
+       "placement: exit signal at the platform end"},
+      {train, 11, Edit::replace, "aderenza,    44000,   0.8", "unit: adhesion as a fraction"},
+      {line, 35, Edit::replace, "pendenza,    44000,   2.2", "unit: gradient in percent"},
+      {train, 5, Edit::replace, "percentuale massa frenata,   480", "unit: braked mass in tonnes"},
+      {train, 28, Edit::replace,
+       "stazione,    59800,   2,  400,  1, 1, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  SELVAPIANA",
+       "neighbours: terminus kind on a middle station"},
+      {train, 27, Edit::replace,
+       "stazione,    52300,  26,  600,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   7, 10,  0,  ROCCABRUNA",
+       "neighbours: signal-box kind on a timed station"},
+      {train, 9, Edit::replace, "\x96 aderenza ridotta nella galleria del Colle",
+       "editor: comment begun with an en dash"},
+      {line, 35, Edit::insert, "// pendenza massima nella galleria",
+       "editor: comment begun with //"},
+      {line, 56, Edit::replace,
+       "cartello_indicatore,    44000,   \x93(GALLERIA DEL COLLE), KM 56\x94",
+       "editor: curly quotes around a text with a comma"},
+      {line, 43, Edit::replace, "montagna,    48000,     5000,    4",
+       "other sim: mountain stretch as start and length"},
+      {line, 16, Edit::replace, "curva3,     11000,   1500",
+       "typing: curve without its side letter"},
+      {train, 27, Edit::replace,
+       "stazione,    52300,  24,  600,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   7,  9,  0,   7, 10,  0, "
+       " ROCCABRUNA",
+       "other sim: arrival and departure times"},
+      {train, 46, Edit::replace, "segnale,    14700,   2,   2, 1, 0,   0,   1,   2, 1, 0,     0",
+       "placement: exit signal on the platform"},
+      {train, 44, Edit::replace, "segnale,    1O800,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0",
+       "typing: letter O for zero"},
+      {line, 51, Edit::replace,
+       "indicatori_vmax,    47500,   110;  120,  135,  0,   110,  120,  135,  0",
+       "typing: one semicolon for a comma"},
+      {train, 23, Edit::replace,
+       "stazione,    28600,  23,  600,  2, 1, 0,  1, 0, 0,  3, 1, 0,  1,   6, 56,  0,  \"PONTE "
+       "ALLA VALLE",
+       "typing: quote opened and never closed"},
+      {train, 47, Edit::replace, "segnale,    18600,,   1,   1, 0, 0,   0,   1,   1, 0, 0,     0",
+       "typing: two commas in a row"},
+      {line, 12, Edit::replace, "Ripetizione segnali 9 codici,   1000,   67000",
+       "case: general keyword capitalised"},
+      {line, 36, Edit::replace,
+       "pendenza,    47000,   \x96"
+       "15",
+       "editor: minus autocorrected to an en dash"},
+      {line, 58, Edit::replace, "cartello_indicatore,    62000,   (KM 8 + 000 )",
+       "copy-paste: sign-board text left from the board copied"},
+      {line, 7, Edit::replace, "progressiva chilometrica uno,        0,    12000,   1",
+       "semantics: chainage direction 1 taken for rising"},
+      {line, 46, Edit::replace,
+       "indicatori_vmax,      500,   130,  145,  160,  2,   130,  145,  160,  2",
+       "semantics: stripes taken for the number of tracks"},
+      {train, 34, Edit::replace, "rallentamento,    24000,   100,   1200,   1,   0,   0",
+       "copy-paste: slowdown copied, start left"},
+      {line, 12, Edit::replace, "ripetizione segnali 9 codici,   1000,   68500",
+       "placement: repetition end past the buffers"},
+      {train, 7, Edit::replace, "orologio,   6:35:00", "other sim: clock in one field"},
+      {train, 4, Edit::replace, "numero vetture,   581", "mix-up: train number for the cars"},
+      {line, 21, Edit::replace, "curvas450,     42000,    450",
+       "other sim: curve named by its radius"},
+  };
+  expect_clean_and_each_told(EIGHTH_AUTHOR_PATH, names, mistakes);
 }
 
 // A sixth new author's scenario, a high-speed line written in an evening by

@@ -104,6 +104,9 @@ struct Mistake {
   bool in_train;
   int line_no;
   int column;
+  // For a relation between two lines broken, either of which may be the one
+  // slipped: the other line, told too.
+  int also_line = 0;
 };
 
 std::vector<Mistake> mistakes() {
@@ -241,7 +244,7 @@ std::vector<Mistake> mistakes() {
       {"times-backwards", "",
        "[generale]\r\norologio, 9 20 0\r\nvelocita,  0,  120\r\naderenza,  0,  100\r\n" +
            station(500, "9,10,0, ", "A"),
-       true, 2, 11},
+       true, 2, 11, 5},
       // Minutes transposed after the fall (9:12 for 9:21): the time after it is out of step.
       {"times-backwards", "",
        T + station(500, "9,10,0, ", "A") + station(1500, "9,18,0, ", "B") +
@@ -251,7 +254,7 @@ std::vector<Mistake> mistakes() {
       {"approach-codes-overwritten", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
            "segnale, 3050, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
-       true, 6, 10},
+       true, 6, 10, 5},
       // A board's speeds falling from category a to b, and one rising by 70 km/h to c.
       {"category-speeds", "indicatori_vmax, 1000, 100, 90, 110, 0, 100, 110, 120, 0\r\n", T, false,
        4, 29},
@@ -261,7 +264,7 @@ std::vector<Mistake> mistakes() {
       {"signal-in-station-zone", "",
        T + station(500, "9,10,0, ", "A") + station(3000, "9,20,0, ", "B") +
            "segnale, 2850, 2, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
-       true, 6, 10},
+       true, 6, 10, 5},
       // An hour mistyped: 10:15 between 9:10 and 9:20, told at its own station; and at the
       // first timed station, before two that keep their order.
       {"times-backwards", "",
@@ -357,8 +360,13 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
     auto report = check(folder.path());
     std::string expected_file = mistake.in_train ? "Valle_R1-.txt" : "Valle_linea.txt";
     int found = 0;
+    int also = 0;
     for (const auto& d : report["diagnostics"]) {
       if (d["kind"] != mistake.kind) continue;
+      if (mistake.also_line != 0 && d.value("line", 0) == mistake.also_line) {
+        ++also;
+        continue;
+      }
       ++found;
       EXPECT_EQ(d["severity"], "warning");
       std::string file = d["file"];
@@ -367,6 +375,7 @@ TEST(WrittenVsCompiled, EachMistakeIsWarnedAtItsLineAndColumn) {
       EXPECT_EQ(d.value("column", 0), mistake.column) << d["message"];
     }
     EXPECT_EQ(found, 1) << report.dump(1);
+    EXPECT_EQ(also, mistake.also_line != 0 ? 1 : 0) << report.dump(1);
   }
 }
 

@@ -606,6 +606,16 @@ void approach_codes(WarningContext& context) {
                            on_line(*before->second.line) +
                            ") put its own: the later line's code replaces it; keep the "
                            "signal's 400 m before it clear of the station's last 200 m");
+          // Either line may be the one moved: the other is told too.
+          if (!before->second.station) {
+            context.warn(train, before->second.line->values[0].where,
+                         Warning::approach_codes_overwritten,
+                         "the approach code of this signal in " + cell_at(cell) +
+                             " is replaced by that of the stopping point of the station " +
+                             in_quotes(line.values.back().written) + " (" + on_line(line) +
+                             "); keep the 400 m before a signal clear of a station's last 200 m: "
+                             "move the signal or the station");
+          }
           break;
         }
       }
@@ -623,6 +633,17 @@ void approach_codes(WarningContext& context) {
                            ") put its own: the later line's code replaces it; keep the 400 m "
                            "before a signal clear of another signal's and of a station's last "
                            "200 m");
+          // A station moved onto the signals after it is as likely as a
+          // signal moved: the station is told too.
+          if (before->second.station) {
+            const KeywordLine& station = *before->second.line;
+            context.warn(train, station.values[0].where, Warning::approach_codes_overwritten,
+                         "the approach code of this station's stopping point in " + cell_at(code) +
+                             " is replaced by that of the signal at " +
+                             metres(line.values[0].number) + " (" + on_line(line) +
+                             "), whose 400 m before it reach into the station's last 200 m: "
+                             "move the station or the signal");
+          }
           break;
         }
       }
@@ -712,6 +733,12 @@ void position_out_of_order(WarningContext& context, const CheckedDescription& wh
 // force. A side that shows less than both, the board it announces standing
 // within an announcement's reach, is most often the restricting board
 // itself given the stripes of the boards before it.
+constexpr std::string_view nothing_announced =
+    " within which a board is announced, so its speeds are never set and the speed in force goes "
+    "on past it. Stripes count down to the board announced (the sample's boards of 2 and 1 "
+    "stripes stand 500 m apart before the board of none they announce); for a board that sets "
+    "its speeds, write 0 stripes";
+
 void stripes_on_restriction(WarningContext& context, const CheckedDescription& where) {
   constexpr int64_t announced_within = 3000;
   std::vector<const KeywordLine*> boards = lines_of(where, Keyword::indicatori_v_max, 9);
@@ -721,9 +748,10 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
   static constexpr char categories[] = {'a', 'b', 'c'};
   // For each side, the last board before that sets its speeds: no stripes.
   const KeywordLine* in_force[2] = {nullptr, nullptr};
-  for (size_t i = 0; i + 1 < boards.size(); ++i) {
+  for (size_t i = 0; i < boards.size(); ++i) {
     const auto& v = boards[i]->values;
-    const auto& next = boards[i + 1]->values;
+    const KeywordLine* next_board = i + 1 < boards.size() ? boards[i + 1] : nullptr;
+    bool told = false;  // one board, one warning that it announces nothing
     for (int s = 0; s < 2; ++s) {
       const size_t side = s == 0 ? 1 : 5;
       const ValueField& stripes = v[side + 3];
@@ -741,6 +769,24 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         return std::to_string(a[side].number) + "/" + std::to_string(a[side + 1].number) + "/" +
                std::to_string(a[side + 2].number) + " km/h";
       };
+      // Nothing to announce: no board follows within an announcement's reach.
+      if (next_board == nullptr || next_board->values[0].number - v[0].number > announced_within) {
+        if (told) continue;
+        told = true;
+        const std::string next_words =
+            next_board == nullptr
+                ? "no board follows it"
+                : "the next board stands at " + metres(next_board->values[0].number) + " (" +
+                      on_line(*next_board) + "), " +
+                      metres(next_board->values[0].number - v[0].number) + " on";
+        context.warn(where, stripes.where, Warning::stripes_announce_nothing,
+                     joined({"this board's ", hand, " side has ", stripes.written, " stripe",
+                             stripes.number == 1 ? "" : "s",
+                             ", so it announces the next board and sets no speed; but ", next_words,
+                             ", beyond the ", metres(announced_within), nothing_announced}));
+        continue;
+      }
+      const auto& next = next_board->values;
       // Announcing boards count their stripes down to the board that sets
       // the speed (the sample's 2, 1, then 0): a side with as many stripes
       // as the one before it, showing the same, is a copy of it.
@@ -755,7 +801,7 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
                          ") before it: announcing boards count their stripes down to the board "
                          "that sets the speed (2, 1, then 0), so this one too announces the board "
                          "at " +
-                         metres(next[0].number) + " (" + on_line(*boards[i + 1]) +
+                         metres(next[0].number) + " (" + on_line(*next_board) +
                          ") and sets nothing; is this the board that sets the speed, copied from "
                          "the one before? Then write 0 stripes");
         break;
@@ -772,7 +818,7 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         context.warn(where, stripes.where, Warning::stripes_on_restriction,
                      "this board's " + hand + " side has " + stripes.written + " stripe" +
                          (stripes.number == 1 ? "" : "s") + ", so it announces the board at " +
-                         metres(next[0].number) + " (" + on_line(*boards[i + 1]) + ", " +
+                         metres(next[0].number) + " (" + on_line(*next_board) + ", " +
                          speeds(next) + ") and sets no speed; but it shows " + speeds(v) +
                          ", which the board at " + metres(before->values[0].number) + " (" +
                          on_line(*before) + "), " + metres(v[0].number - before->values[0].number) +
@@ -782,7 +828,7 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
                          metres(before->values[0].number));
         break;
       }
-      if (in_force[s] == nullptr || next[0].number - v[0].number > announced_within) continue;
+      if (in_force[s] == nullptr) continue;
       const auto& force = in_force[s]->values;
       size_t k = 0;
       while (k < 3 && (v[side + k].number >= next[side + k].number ||
@@ -900,6 +946,10 @@ constexpr std::string_view on_the_platform =
     ": a train that stops there meets it on the platform; a station's entry signal stands before "
     "its zone, its exit signal after the stopping point: is the position mistyped?";
 
+constexpr std::string_view signal_on_the_platform =
+    ": a train that stops there meets the signal on the platform; is the station's position or "
+    "zone mistyped, or the signal's?";
+
 void signal_in_station_zone(WarningContext& context) {
   const CheckedDescription& train = context.train;
   const Form1& form = *context.run.form;
@@ -934,6 +984,12 @@ void signal_in_station_zone(WarningContext& context) {
                   metres(zone.record->inizio_zona), " to ", metres(zone.record->fine_zona), "), ",
                   metres(stop - p.number), " before its stopping point at ", metres(stop),
                   on_the_platform}));
+      // The station may be the line moved onto its signal: told too.
+      context.warn(train, zone.line->values[0].where, Warning::signal_in_station_zone,
+                   joined({"the zone of this station (", metres(zone.record->inizio_zona), " to ",
+                           metres(zone.record->fine_zona), ") holds the signal at ",
+                           metres(p.number), " (", on_line(line), ") before its stopping point at ",
+                           metres(stop), signal_on_the_platform}));
       break;
     }
   }

@@ -155,6 +155,12 @@ void clock_against_first_time(WarningContext& context, const CheckedDescription&
                        ", the first time of the timetable: the train is late before it moves; "
                        "set the clock to " +
                        clock(time) + " or earlier");
+      // The first time may be the line changed: told too.
+      context.warn(where, line.values[13].where, Warning::times_backwards,
+                   "this first time of the timetable, " + clock(time) + ", is before the clock, " +
+                       clock(start) + " on line " + std::to_string(clock_line->where.riga) +
+                       ", where the run begins: the train is late before it moves; give a time "
+                       "after the clock, or set the clock earlier");
       return;
     }
     const int64_t wait = time >= start ? time - start : time + day - start;
@@ -172,6 +178,13 @@ void clock_against_first_time(WarningContext& context, const CheckedDescription&
                                       "hours: write " +
                                           std::to_string((c[0].number + 12) % 24) + " for its hours"
                                     : "; set the clock a few minutes before " + clock(time)));
+      context.warn(where, line.values[13].where, Warning::clock_far_before,
+                   "this first time of the timetable, " + clock(time) + ", stands " +
+                       std::to_string(wait / 3600) + " h " + std::to_string(wait / 60 % 60) +
+                       " min after the clock, " + clock(start) + " on line " +
+                       std::to_string(clock_line->where.riga) +
+                       ": the train stands that long before it leaves; is the time or the clock "
+                       "mistyped?");
     }
     return;
   }

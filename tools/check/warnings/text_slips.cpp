@@ -79,6 +79,24 @@ void text_cut_at_comma(WarningContext& context, const CheckedDescription& where)
     if (start == std::string_view::npos) continue;
     std::string whole(source_line.substr(static_cast<size_t>(text.where.colonna - 1)));
     while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t')) whole.pop_back();
+    // A number where the text goes, and more after it: a value too many
+    // before the text (a second time, a chainage), which took the text's
+    // place; quoting would make a name of numbers.
+    const std::string_view written = trimmed(text.written);
+    if (!written.empty() && written.find_first_not_of("0123456789.+-") == std::string_view::npos) {
+      const bool station = line.keyword == Keyword::stazione;
+      context.warn(where, text.where, Warning::text_cut_at_comma,
+                   "the " + what_text(line) + " is " + in_quotes(text.written) +
+                       ", a number, and the line goes on with " + in_quotes(rest.substr(start)) +
+                       ": it gives more values than " + in_quotes(line.field) + " reads (" +
+                       values_sentence(*line.entry) +
+                       "), so a value took the text's place, and what follows is read as a "
+                       "keyword field; take out the values too many" +
+                       (station ? " (a second time, for arrival and departure? A station has "
+                                  "one time, its hours, minutes and seconds, then its name)"
+                                : ""));
+      continue;
+    }
     context.warn(where, text.where, Warning::text_cut_at_comma,
                  "the " + what_text(line) + " ends at the comma: " + in_quotes(text.written) +
                      " is stored, and " + in_quotes(rest.substr(start)) +

@@ -77,6 +77,7 @@ void warn_curve_keywords(WarningContext& context);        // curve_keywords.cpp
 void warn_repetition_codes(WarningContext& context);      // repetition_keyword.cpp
 void warn_repetition_stretch(WarningContext& context);    // repetition_keyword.cpp
 void warn_repeated_settings(WarningContext& context);     // repeated_settings.cpp
+void warn_station_kinds(WarningContext& context);         // station_kinds.cpp
 void warn_stored_values(WarningContext& context);         // stored_values.cpp
 void warn_timetable(WarningContext& context);             // timetable_warnings.cpp
 void warn_relations(WarningContext& context);             // object_relations.cpp
