@@ -734,6 +734,9 @@ TEST(NewAuthor, ASixthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
        "repetition to 89000, a zero lost"},
       {train, 8, Edit::remove, "", "the adhesion line at 0 forgotten"},
       {line, 41, Edit::remove, "", "the 300 km/h board after the tunnel forgotten"},
+      {train, 16, Edit::replace,
+       "stazione,    11500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   5, 53,  0,  PIEVE",
+       "station moved 500 m on, its exit signal at 11,800 m not"},
       {train, 14, Edit::replace,
        "stazione,        0,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  VALPIANA "
        "CENTRALE",
@@ -786,15 +789,13 @@ TEST(NewAuthor, ASixthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
 // morning; clean under --strict. Its mistakes lean to the rarer kinds: a
 // thing where the driver cannot use it, a change made in one place and not
 // in the one that depends on it, a side or a rank mixed up, a board or a
-// chainage written for the other direction, a word processor's habits. Five
-// of the author's 35 are not told at their line: a station moved 500 m on
-// whose exit signal's approach codes then fall on its stopping point is
-// told at the signal, which names the station (either may be the one
-// moved); the adhesion's return to 100 % left out, and the ramp written
-// downhill (-18 for 18), which a line may have; a mountain stretch begun
-// 100 m after the one before, which the compile continues as type 3, as the
-// sample's does on purpose; and a comment after a gradient's value, which
-// compiles as meant, the number ending at the blank.
+// chainage written for the other direction, a word processor's habits. Four
+// of the author's 35 are not told at their line: the adhesion's return to
+// 100 % left out, and the ramp written downhill (-18 for 18), both of which
+// a line may have; a mountain stretch begun 100 m after the one before,
+// which the compile continues as type 3, as the sample's does on purpose;
+// and a comment after a gradient's value, which compiles as meant, the
+// number ending at the blank.
 TEST(NewAuthor, ANinthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   const std::string names[] = {"Castelbruno_Pratolungo_linea.txt",
                                "Castelbruno_Pratolungo_R6101-.txt"};
