@@ -28,6 +28,9 @@ constexpr double least_turn = 1.2 * pi / 180;
 constexpr double bend_gap = 120;
 // The least part of a bend split in two.
 constexpr double min_split = 150;
+// A bend's plan path longer or shorter than the track's by more than this
+// (metres) is worth a compound that matches it better.
+constexpr double path_tolerance = 5;
 
 // The same bytes from every build: the sine, cosine and arc tangent of the C
 // libraries differ in their last bits, and a fit that rounds to whole metres
@@ -243,6 +246,33 @@ void split_at_dips(const Bend& bend, const std::vector<double>& k, double least_
   }
 }
 
+// Whether a bend's arc curvature falls, between two stretches where it
+// bends, below dip_share of the lesser of their peaks and by more than
+// its noise (noise): two arcs of one side, with a short straight or a
+// flatter arc between, however short.
+bool dips_between_arcs(const Bend& bend, const std::vector<double>& k, double noise) {
+  double total = 0;
+  for (size_t i = bend.a; i <= bend.b; ++i) total += k[i];
+  const double side = total >= 0 ? 1 : -1;
+  size_t sharpest = bend.a;
+  for (size_t i = bend.a; i <= bend.b; ++i)
+    if (side * k[i] > side * k[sharpest]) sharpest = i;
+  // The deepest dip towards either side of the sharpest point, and the
+  // peak beyond it.
+  for (const int dir : {-1, 1}) {
+    double low = side * k[sharpest], peak = 0, deepest = 0;
+    for (size_t i = sharpest; i >= bend.a && i <= bend.b; i += static_cast<size_t>(dir)) {
+      const double v = side * k[i];
+      if (v < low) low = v, peak = 0;
+      peak = std::max(peak, v);
+      if (peak - low > noise && low < dip_share * peak) deepest = std::max(deepest, peak - low);
+      if (i == 0) break;
+    }
+    if (deepest > 0) return true;
+  }
+  return false;
+}
+
 // The plan as it is laid: its last point, its last step, its next index.
 struct PlanState {
   Vec at;
@@ -250,7 +280,8 @@ struct PlanState {
   int32_t next = 2;  // the index of the point after "at"
 };
 
-// One arc of a candidate: class, metres, side.
+// One arc of a candidate: class, metres, side. Class 0 is straight track
+// between two arcs (no curve line is written for it).
 struct Arc {
   int cls;
   int32_t length;
@@ -273,7 +304,8 @@ PlanState lay(PlanState s, const std::vector<Arc>& arcs, bool left, Visit&& visi
       ++s.next;
     }
     first = false;
-    const double c = left ? -class_rate(arc.cls) : class_rate(arc.cls);
+    const double rate = arc.cls > 0 ? class_rate(arc.cls) : 0.0;
+    const double c = left ? -rate : rate;
     for (int32_t k = 0; k < arc.length; ++k) {
       const double dx = s.at.x - prev.x, dy = s.at.y - prev.y;
       const Vec next{s.at.x + (dx + c * dy), s.at.y + (dy - c * dx)};
@@ -285,6 +317,15 @@ PlanState lay(PlanState s, const std::vector<Arc>& arcs, bool left, Visit&& visi
     }
   }
   return s;
+}
+
+// How far along the track, metres, the foot of a point on its segment j
+// lies (the track is resampled every step metres).
+double along_on(const std::vector<Vec>& g, Vec p, size_t j) {
+  const Vec a = g[j], b = g[j + 1], ab = b - a;
+  const double len2 = dot(ab, ab);
+  const double t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+  return static_cast<double>(j) * step + t * std::sqrt(len2);
 }
 
 // The distance from a point to the track near index hint, moving hint
@@ -532,7 +573,12 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       std::vector<Arc> arcs;
       int32_t start = 0;
       double deviation = std::numeric_limits<double>::infinity();
+      // How much longer the plan's path is than the track's, from the
+      // plan's last point to the end of the straight checked after the
+      // arcs, metres on the ground.
+      double longer = 0;
     };
+    const double start_along = along_on(g, plan.at, std::min(plan_hint, g.size() - 2));
     auto evaluate = [&](std::vector<Arc> arcs) {
       Candidate cand;
       cand.arcs = std::move(arcs);
@@ -565,11 +611,20 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
             worst,
             distance_to(g, plan.at + static_cast<double>(k - (plan.next - 1)) * plan.step, hint));
       }
-      s = lay(s, cand.arcs, left, [&](Vec p) { worst = std::max(worst, distance_to(g, p, hint)); });
+      double ground = static_cast<double>(k0 - (plan.next - 1)) * sigma;
+      Vec last = s.at;
+      s = lay(s, cand.arcs, left, [&](Vec p) {
+        worst = std::max(worst, distance_to(g, p, hint));
+        ground += norm(p - last);
+        last = p;
+      });
       for (int k = 1; k <= after_points; ++k) {
         worst = std::max(worst, distance_to(g, s.at + static_cast<double>(5 * k) * s.step, hint));
       }
+      ground += static_cast<double>(5 * after_points) * norm(s.step);
+      const Vec end = s.at + static_cast<double>(5 * after_points) * s.step;
       cand.deviation = worst;
+      cand.longer = on_grid(ground - (along_on(g, end, hint) - start_along), 1e-6);
       return cand;
     };
     auto per_metre = [](int cls) { return turn_per_metre(cls); };
@@ -652,6 +707,32 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       const Candidate& mine = singles[static_cast<size_t>(own - 1)];
       if (mine.deviation <= best_single.deviation + options.class_tolerance) best_single = mine;
     }
+    // Two curves of one side close together, or a compound with a flatter
+    // middle, make one bend whose arc is sharper than a single arc that
+    // follows the whole bend: where the single arc of the arc's own class
+    // is not taken, arcs of that class at both ends with a straight or a
+    // flatter arc between are tried, and taken on the same terms.
+    if (own > 0 && std::isfinite(best_single.deviation) && best_single.arcs.front().cls != own &&
+        dip <= least_dip && dips_between_arcs(bend, arc_k, dip)) {
+      Candidate pair;
+      const double own_rate = per_metre(own);
+      for (int mid = 0; mid < own; ++mid) {
+        if (mid > 0 && mid < own - 3) continue;
+        for (int32_t m = 20; m <= static_cast<int32_t>(bend_length / 2); m += 20) {
+          const double mid_turn = mid > 0 ? m * per_metre(mid) : 0.0;
+          if (mid_turn > 0.8 * need) break;
+          for (double share : {0.35, 0.5, 0.65}) {
+            const auto n1 = static_cast<int32_t>(std::lround(share * (need - mid_turn) / own_rate));
+            const auto n3 =
+                static_cast<int32_t>(std::lround((need - mid_turn - n1 * own_rate) / own_rate));
+            if (n1 <= 0 || n3 <= 0) continue;
+            Candidate cand = evaluate({{own, n1}, {mid, m}, {own, n3}});
+            if (cand.deviation < pair.deviation) pair = cand;
+          }
+        }
+      }
+      if (pair.deviation <= best_single.deviation + options.class_tolerance) best_single = pair;
+    }
     Candidate best = best_single;
     // Flat-sharp-flat compounds whose sharp line is of one of the classes
     // asked for; three lines are worth it only where they keep clearly
@@ -718,6 +799,50 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       }
     }
     if (!std::isfinite(best.deviation)) continue;
+    // The plan's path over a bend is that of its arcs between the same
+    // straights, and an arc of a class's radius is longer or shorter than
+    // the real curve (most on a sharp curve of many degrees: 26 m over the
+    // 96 degrees of a curve of about 380 m written at 333 m). Where that
+    // is more than path_tolerance, the flat-sharp-flat compounds whose
+    // sharp line is of the bend's class are tried, and the one whose path
+    // is nearest the track's taken if it keeps within class_tolerance of
+    // the candidate's distance and halves the difference.
+    {
+      auto class_of = [&](const Candidate& cand) {
+        int cls = 0;
+        double most = 0;
+        for (const Arc& arc : cand.arcs) {
+          if (arc.cls > 0 && arc.length * per_metre(arc.cls) > most) {
+            most = arc.length * per_metre(arc.cls);
+            cls = arc.cls;
+          }
+        }
+        return cls;
+      };
+      const int sharp = class_of(best);
+      if (std::abs(best.longer) > path_tolerance && sharp > 1) {
+        Candidate nearest = best;
+        for (int flat = std::max(1, sharp - 3); flat < sharp; ++flat) {
+          // The flat lines' share of the turn, finer than above: the path
+          // changes by metres from one to the next.
+          for (int percent = 4; percent <= 44; percent += 2) {
+            const double share = percent / 100.0;
+            const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
+            const auto n2 = static_cast<int32_t>(
+                std::lround((need - 2 * n1 * per_metre(flat)) / per_metre(sharp)));
+            if (n1 <= 0 || n2 <= 0) continue;
+            const auto n3 = static_cast<int32_t>(std::lround(
+                (need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
+            if (n3 <= 0) continue;
+            Candidate cand = evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
+            if (cand.deviation <= best.deviation + options.class_tolerance &&
+                std::abs(cand.longer) < std::abs(nearest.longer))
+              nearest = cand;
+          }
+        }
+        if (std::abs(nearest.longer) <= std::abs(best.longer) / 2) best = nearest;
+      }
+    }
     if (best.deviation > options.split_bound &&
         need / std::max(bend_length, step) > class_rate(6)) {
       fit.sharp_bends.push_back(static_cast<double>(bend.a) * step);
@@ -738,14 +863,16 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
     // nearer one).
     double most = 0;
     for (const Arc& arc : best.arcs) {
-      fit.curves.push_back({at, arc.length, arc.cls, left});
-      at += arc.length + 1;
-      if (arc.length * per_metre(arc.cls) > most) {
-        most = arc.length * per_metre(arc.cls);
-        fitted.cls = arc.cls;
+      if (arc.cls > 0) {
+        fit.curves.push_back({at, arc.length, arc.cls, left});
+        if (arc.length * per_metre(arc.cls) > most) {
+          most = arc.length * per_metre(arc.cls);
+          fitted.cls = arc.cls;
+        }
       }
+      at += arc.length + 1;
     }
-    fitted.lines = best.arcs.size();
+    fitted.lines = fit.curves.size() - fitted.first_line;
     fitted.written_radius = 1 / class_rate(fitted.cls);
     fit.bends.push_back(fitted);
     // Lay the plan up to the end of the arcs.

@@ -36,6 +36,15 @@ struct Measures {
   // of the goal's bound (5 m or 0.2 %, the larger).
   double chainage_error = 0;
   double chainage_sparse = 0;
+  // Each curve turning 2 degrees or more: found, its radius error above
+  // the nearest class's (points; -1 where its radius is beyond 3,000 m),
+  // written in the nearest class.
+  struct Judged {
+    bool found = false;
+    double excess = -1;
+    bool nearest = false;
+  };
+  std::vector<Judged> curves;
 };
 
 double distance_to_polyline(const std::vector<PlanePoint>& line, const PlanePoint& p,
@@ -75,6 +84,13 @@ double boundary_distance(double radius) {
     best = std::min(best, std::abs(radius / boundary - 1));
   }
   return best;
+}
+
+// How many points a written radius misses the true one by, above what the
+// nearest class itself misses it by.
+double radius_excess(double written, double radius) {
+  const double class_radius = 1 / class_rate(nearest_class(radius));
+  return 100 * (std::abs(written - radius) - std::abs(class_radius - radius)) / radius;
 }
 
 Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
@@ -164,6 +180,7 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
   for (const auto& curve : truth.curves) {
     if (std::abs(curve.turn) < 2 * pi / 180) continue;
     ++big;
+    Measures::Judged& judgement = m.curves.emplace_back();
     // The bend written for it: of its side, overlapping it most.
     const FittedBend* match = nullptr;
     double overlap = 0;
@@ -173,15 +190,15 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
     }
     if (match == nullptr) continue;
     ++found;
+    judgement.found = true;
     if (curve.radius <= 3000) {
-      const double err = std::abs(match->written_radius - curve.radius) / curve.radius;
-      const int cls = nearest_class(curve.radius);
-      const double class_err = std::abs(1 / class_rate(cls) - curve.radius) / curve.radius;
-      excess.push_back(100 * (err - class_err));
+      judgement.excess = radius_excess(match->written_radius, curve.radius);
+      excess.push_back(judgement.excess);
     }
+    judgement.nearest = match->cls == nearest_class(curve.radius);
     if (boundary_distance(curve.radius) > 0.15) {
       ++judged;
-      if (match->cls == nearest_class(curve.radius)) ++nearest;
+      if (judgement.nearest) ++nearest;
     }
   }
   m.found = big ? static_cast<double>(found) / big : 1;
@@ -191,6 +208,169 @@ Measures measure(const synthetic::Alignment& truth, const PlanFit& fit) {
   m.lines_per_curve =
       truth.curves.empty() ? 0 : static_cast<double>(fit.curves.size()) / truth.curves.size();
   return m;
+}
+
+// What the vertices themselves can tell, by an oracle told each curve's
+// true extent. Its radius: the circle fitted by least squares to the
+// vertices on the curve's arc (where the arc holds fewer than three, the
+// three nearest its middle), written in the class nearest to it. Found:
+// the turn between the lines fitted by least squares to the vertices on
+// the straights on either side (up to 200 m, at least two vertices each),
+// when it has the curve's side and is three times its own standard error
+// (sigma over the root of the vertices' squared spread along each line,
+// the two added in quadrature): a detector that the straights would set
+// off once in some 370 windows.
+// A second radius, from the turn: the oracle told the curve's shape too
+// (its curvature along it, up to a scale), the scale from the turn it
+// measured: the radius as well as the turn between the straights can give
+// it.
+struct Oracle {
+  double found = 0;
+  struct Radii {
+    double excess_median = 0, excess_p90 = 0, nearest_class = 0;
+    std::vector<Measures::Judged> curves;
+  } circle, turn;
+};
+
+// The radius of the circle through points by least squares on
+// x^2 + y^2 + D x + E y + F (about their mean); infinite on a line.
+double circle_radius(const std::vector<PlanePoint>& p) {
+  double mx = 0, my = 0;
+  for (const PlanePoint& q : p) mx += q.x, my += q.y;
+  mx /= static_cast<double>(p.size()), my /= static_cast<double>(p.size());
+  double m[3][4] = {};
+  for (const PlanePoint& q : p) {
+    const double row[3] = {q.x - mx, q.y - my, 1};
+    const double rhs = -(row[0] * row[0] + row[1] * row[1]);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
+      m[r][3] += row[r] * rhs;
+    }
+  }
+  for (int col = 0; col < 3; ++col) {
+    if (std::abs(m[col][col]) < 1e-12) return 1e9;
+    for (int r = 0; r < 3; ++r) {
+      if (r == col) continue;
+      const double f = m[r][col] / m[col][col];
+      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
+    }
+  }
+  const double d = m[0][3] / m[0][0], e = m[1][3] / m[1][1], f = m[2][3] / m[2][2];
+  const double r2 = (d * d + e * e) / 4 - f;
+  return r2 > 0 ? std::min(std::sqrt(r2), 1e9) : 1e9;
+}
+
+// The heading of the line fitted by least squares to points (their main
+// axis, pointing from the first to the last) and its standard error.
+std::pair<double, double> line_heading(const std::vector<PlanePoint>& p, double sigma) {
+  double mx = 0, my = 0;
+  for (const PlanePoint& q : p) mx += q.x, my += q.y;
+  mx /= static_cast<double>(p.size()), my /= static_cast<double>(p.size());
+  double sxx = 0, syy = 0, sxy = 0;
+  for (const PlanePoint& q : p) {
+    sxx += (q.x - mx) * (q.x - mx), syy += (q.y - my) * (q.y - my), sxy += (q.x - mx) * (q.y - my);
+  }
+  double h = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  const double chord = std::atan2(p.back().y - p.front().y, p.back().x - p.front().x);
+  if (std::cos(h - chord) < 0) h += pi;
+  const double spread = 0.5 * (sxx + syy + std::hypot(sxx - syy, 2 * sxy));
+  return {h, sigma / std::sqrt(std::max(spread, 1e-9))};
+}
+
+Oracle oracle(const synthetic::Alignment& truth, const std::vector<PlanePoint>& vertices,
+              const std::vector<double>& along, double sigma) {
+  Oracle o;
+  auto between = [&](double from, double to) {
+    std::vector<PlanePoint> out;
+    for (size_t i = 0; i < vertices.size(); ++i)
+      if (along[i] >= from && along[i] <= to) out.push_back(vertices[i]);
+    return out;
+  };
+  // The n vertices nearest to s, in order.
+  auto nearest = [&](double s, size_t n) {
+    std::vector<size_t> order(vertices.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::partial_sort(
+        order.begin(), order.begin() + static_cast<long>(n), order.end(),
+        [&](size_t a, size_t b) { return std::abs(along[a] - s) < std::abs(along[b] - s); });
+    order.resize(n);
+    std::sort(order.begin(), order.end());
+    std::vector<PlanePoint> out;
+    out.reserve(n);
+    for (size_t i : order) out.push_back(vertices[i]);
+    return out;
+  };
+  // The last n vertices before s (or the first after it).
+  auto before = [&](double s, size_t n) {
+    std::vector<PlanePoint> out;
+    for (size_t i = 0; i < vertices.size(); ++i)
+      if (along[i] <= s) out.push_back(vertices[i]);
+    if (out.size() > n) out.erase(out.begin(), out.end() - static_cast<long>(n));
+    return out;
+  };
+  auto after = [&](double s, size_t n) {
+    std::vector<PlanePoint> out;
+    for (size_t i = 0; i < vertices.size() && out.size() < n; ++i)
+      if (along[i] >= s) out.push_back(vertices[i]);
+    return out;
+  };
+  int big = 0, found = 0;
+  struct Tally {
+    int judged = 0, right = 0;
+    std::vector<double> excess;
+  } circle, turned;
+  // A radius read for a curve, judged against its true one.
+  auto judge = [](const synthetic::Alignment::Curve& curve, double radius, bool seen, Tally& tally,
+                  std::vector<Measures::Judged>& out) {
+    Measures::Judged& judgement = out.emplace_back();
+    if (!seen) return;
+    judgement.found = true;
+    const int cls = nearest_class(radius);
+    if (curve.radius <= 3000) {
+      judgement.excess = radius_excess(1 / class_rate(cls), curve.radius);
+      tally.excess.push_back(judgement.excess);
+    }
+    judgement.nearest = cls == nearest_class(curve.radius);
+    if (boundary_distance(curve.radius) > 0.15) {
+      ++tally.judged;
+      if (judgement.nearest) ++tally.right;
+    }
+  };
+  const double length = static_cast<double>(truth.points.size() - 1);
+  for (size_t c = 0; c < truth.curves.size(); ++c) {
+    const auto& curve = truth.curves[c];
+    if (std::abs(curve.turn) < 2 * pi / 180) continue;
+    ++big;
+    const double lo = c > 0 ? std::max(truth.curves[c - 1].to, curve.from - 200) : 0;
+    const double hi = c + 1 < truth.curves.size()
+                          ? std::min(truth.curves[c + 1].from, curve.to + 200)
+                          : std::min(length, curve.to + 200);
+    std::vector<PlanePoint> in = between(lo, curve.from), out = between(curve.to, hi);
+    if (in.size() < 2) in = before(curve.from, 2);
+    if (out.size() < 2) out = after(curve.to, 2);
+    // A curve at the line's start or end has no straight there: its turn
+    // is taken as true.
+    bool seen = true;
+    double turn = curve.turn;
+    if (in.size() >= 2 && out.size() >= 2) {
+      const auto [ha, ea] = line_heading(in, sigma);
+      const auto [hb, eb] = line_heading(out, sigma);
+      turn = std::remainder(hb - ha, 2 * pi);
+      seen = turn * curve.turn > 0 && std::abs(turn) >= 3 * std::hypot(ea, eb);
+    }
+    found += seen;
+    std::vector<PlanePoint> arc = between(curve.arc_from, curve.arc_to);
+    if (arc.size() < 3) arc = nearest((curve.arc_from + curve.arc_to) / 2, 3);
+    judge(curve, circle_radius(arc), seen, circle, o.circle.curves);
+    judge(curve, curve.radius * curve.turn / turn, seen, turned, o.turn.curves);
+  }
+  o.found = big ? static_cast<double>(found) / big : 1;
+  for (auto [tally, radii] : {std::pair{&circle, &o.circle}, std::pair{&turned, &o.turn}}) {
+    radii->excess_median = percentile(tally->excess, 0.5);
+    radii->excess_p90 = percentile(tally->excess, 0.9);
+    radii->nearest_class = tally->judged ? static_cast<double>(tally->right) / tally->judged : 1;
+  }
+  return o;
 }
 
 struct Case {
@@ -221,16 +401,47 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
   const synthetic::Alignment textbook = synthetic::lay(synthetic::textbook());
   const synthetic::Alignment real =
       synthetic::lay(synthetic::from_profile(IMPORT_DATA_PATH "/CH_StGallen_Wil.json"));
-  std::printf("%-40s %4s %6s %6s %6s %7s %7s %6s %6s %7s %7s\n", "case", "seed", "dev m", "stat m",
-              "found", "exc med", "exc p90", "class", "lines", "chain m", "sparse");
+  std::printf(
+      "%-40s %4s %6s %6s %6s %7s %7s %6s %6s %7s %7s | oracle: %5s | circle %7s %7s %6s | turn %7s "
+      "%7s %6s\n",
+      "case", "seed", "dev m", "stat m", "found", "exc med", "exc p90", "class", "lines", "chain m",
+      "sparse", "found", "exc med", "exc p90", "class", "exc med", "exc p90", "class");
   for (const Case& c : cases) {
     const synthetic::Alignment& truth = c.real_profile ? real : textbook;
+    // Per curve over the draws: how often the fit and the oracle miss it
+    // (not found, 10 points or more above the class's error, or not in the
+    // nearest class where the radius is clear of a boundary).
+    std::vector<int> fit_misses, circle_misses, turn_misses;
+    double worst_p90 = 0, worst_circle_p90 = 0;
     for (const unsigned seed : seeds) {
-      const PlanFit fit = fit_plan(synthetic::sample(truth, c.spacing, c.sigma, seed));
+      std::vector<double> along;
+      const std::vector<PlanePoint> vertices =
+          synthetic::sample(truth, c.spacing, c.sigma, seed, &along);
+      const PlanFit fit = fit_plan(vertices);
       const Measures m = measure(truth, fit);
-      std::printf("%-40s %4u %6.1f %6.1f %6.2f %7.1f %7.1f %6.2f %6.2f %7.1f %7.2f\n", c.name, seed,
-                  m.max_deviation, m.station_deviation, m.found, m.excess_median, m.excess_p90,
-                  m.nearest_class, m.lines_per_curve, m.chainage_error, m.chainage_sparse);
+      const Oracle o = oracle(truth, vertices, along, c.sigma);
+      std::printf(
+          "%-40s %4u %6.1f %6.1f %6.2f %7.1f %7.1f %6.2f %6.2f %7.1f %7.2f | oracle: %5.2f | "
+          "circle "
+          "%7.1f %7.1f %6.2f | turn %7.1f %7.1f %6.2f\n",
+          c.name, seed, m.max_deviation, m.station_deviation, m.found, m.excess_median,
+          m.excess_p90, m.nearest_class, m.lines_per_curve, m.chainage_error, m.chainage_sparse,
+          o.found, o.circle.excess_median, o.circle.excess_p90, o.circle.nearest_class,
+          o.turn.excess_median, o.turn.excess_p90, o.turn.nearest_class);
+      fit_misses.resize(m.curves.size()), circle_misses.resize(m.curves.size());
+      turn_misses.resize(m.curves.size());
+      size_t k = 0;
+      for (const auto& curve : truth.curves) {
+        if (std::abs(curve.turn) < 2 * pi / 180) continue;
+        const bool clear = boundary_distance(curve.radius) > 0.15;
+        auto missed = [&](const Measures::Judged& j) {
+          return !j.found || j.excess >= 10 || (clear && !j.nearest);
+        };
+        fit_misses[k] += missed(m.curves[k]);
+        circle_misses[k] += missed(o.circle.curves[k]);
+        turn_misses[k] += missed(o.turn.curves[k]);
+        ++k;
+      }
       // The goals, for noise up to 1 m; beyond, the figures are held.
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       const bool goal = c.sigma <= 1;
@@ -239,18 +450,50 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
       EXPECT_LE(m.excess_median, goal ? 5 : 30);
       EXPECT_LE(m.lines_per_curve, goal ? 2 : 4.5);
       // Held where the goal is not reached yet on every draw (on the real
-      // profile: short curves of a few degrees, curves of one side close
-      // together fitted as one bend, the bend at the line's start; see
-      // docs/import.md).
+      // profile with noise: short curves of a few degrees, curves of one
+      // side close together fitted as one bend, the bend at the line's
+      // start; see docs/import.md).
       EXPECT_GE(m.found, c.real_profile ? 0.92 : (goal ? 0.95 : 0.9));
-      EXPECT_LE(m.excess_p90, c.real_profile ? (goal ? 60 : 200) : (goal ? 10 : 200));
+      EXPECT_LE(m.excess_p90,
+                c.real_profile && c.sigma > 0 ? (goal ? 60 : 200) : (goal ? 10 : 200));
       EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.4) : (goal ? 0.85 : 0.4));
-      // The goal (5 m over a kilometre) is met on the textbook line; on the
-      // real profile's curves the plan's own length over a kilometre is off
-      // by up to 12 m on some draws (its arcs are of the classes' radii:
-      // most over the 96 degrees of 340 m at 28.5 km), held here.
-      EXPECT_LE(m.chainage_error, goal ? (c.real_profile ? 12 : 5) : 200);
+      // The goal (5 m over a kilometre) is met on the textbook line and on
+      // the real profile without noise; with noise, the plan's own length
+      // over a kilometre of the real profile's curves is off by up to 5.4 m
+      // on some draws (its arcs are of the classes' radii), held here.
+      EXPECT_LE(m.chainage_error, goal ? (c.real_profile && c.sigma > 0 ? 6 : 5) : 200);
       EXPECT_LE(m.chainage_sparse, goal ? 1 : 2.5);
+      worst_p90 = std::max(worst_p90, m.excess_p90);
+      worst_circle_p90 = std::max(worst_circle_p90, o.circle.excess_p90);
+    }
+    // Where the vertices on a curve's arc cannot give its radius within the
+    // goal, the fit is held to what they give: its worst 90th percentile
+    // within 10 points of the circle's told the arc's extent.
+    if (c.sigma <= 1) {
+      EXPECT_LE(worst_p90, std::max(10.0, worst_circle_p90 + 10)) << c.name;
+    }
+    // The fit's own misses: curves it misses on half the draws or more
+    // where the oracle told their extent and shape reads them right on
+    // more than half.
+    int own_misses = 0;
+    const int half = static_cast<int>(std::size(seeds)) / 2;
+    size_t k = 0;
+    for (const auto& curve : truth.curves) {
+      if (std::abs(curve.turn) < 2 * pi / 180) continue;
+      own_misses += fit_misses[k] >= half && turn_misses[k] < half;
+      if (fit_misses[k] + turn_misses[k] > 0) {
+        std::printf(
+            "  missed at %7.0f m: %5.1f degrees over %4.0f m, arc R %5.0f m over %4.0f m: by the "
+            "fit %d, the oracle's circle %d, its turn %d of %zu draws\n",
+            curve.from, std::abs(curve.turn) * 180 / pi, curve.to - curve.from, curve.radius,
+            curve.arc_to - curve.arc_from, fit_misses[k], circle_misses[k], turn_misses[k],
+            std::size(seeds));
+      }
+      ++k;
+    }
+    std::printf("%s: %d curves the fit misses and the oracle reads\n", c.name, own_misses);
+    if (c.sigma <= 1) {
+      EXPECT_LE(own_misses, c.real_profile ? 6 : 1) << c.name;
     }
   }
 }

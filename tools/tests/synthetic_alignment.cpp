@@ -22,7 +22,10 @@ Alignment lay(const std::vector<Stretch>& stretches) {
   double arc_turn = 0, sharpest = 0;
   auto close = [&](double to) {
     curve.to = to;
-    if (curve.radius == 0 && sharpest > 0) curve.radius = 1 / sharpest;
+    if (curve.radius == 0) {
+      if (sharpest > 0) curve.radius = 1 / sharpest;
+      curve.arc_from = curve.from, curve.arc_to = to;
+    }
     line.curves.push_back(curve);
     arc_turn = sharpest = 0;
   };
@@ -30,14 +33,14 @@ Alignment lay(const std::vector<Stretch>& stretches) {
     const auto n = static_cast<int>(std::lround(st.length));
     const bool curved = st.k_start != 0 || st.k_end != 0;
     if (curved && !in_curve) {
-      curve = {s, s, 0, 0};
+      curve = {s, s, 0, 0, s, s};
       in_curve = true;
     }
     // A curve ends at a straight or where the side changes.
     if (in_curve && (!curved || (curve.turn != 0 && (st.k_start + st.k_end) * curve.turn < 0))) {
       close(s);
       in_curve = curved;
-      curve = {s, s, 0, 0};
+      curve = {s, s, 0, 0, s, s};
     }
     for (int i = 0; i < n; ++i) {
       const double f = (i + 0.5) / n;
@@ -55,6 +58,7 @@ Alignment lay(const std::vector<Stretch>& stretches) {
     if (in_curve && st.k_start == st.k_end && std::abs(st.k_start) * n > arc_turn) {
       arc_turn = std::abs(st.k_start) * n;
       curve.radius = 1 / std::abs(st.k_start);
+      curve.arc_from = s - n, curve.arc_to = s;
     }
   }
   if (in_curve) close(s);
@@ -98,7 +102,9 @@ std::vector<Stretch> from_profile(const std::string& path) {
   return out;
 }
 
-std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sigma, unsigned seed) {
+std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sigma, unsigned seed,
+                               std::vector<double>* along) {
+  if (along != nullptr) along->clear();
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> spread(0.5, 1.5);
   std::normal_distribution<double> noise(0, sigma > 0 ? sigma : 1);
@@ -116,6 +122,7 @@ std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sig
       p.y += noise(random);
     }
     out.push_back(p);
+    if (along != nullptr) along->push_back(at);
     if (at >= end) break;
   }
   return out;

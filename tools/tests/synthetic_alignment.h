@@ -25,6 +25,8 @@ struct Alignment {
     double from, to;  // metres
     double turn;      // radians
     double radius;    // of its arc (where it turns most at one curvature), metres
+    // That arc's extent, metres (the whole curve where it has no arc).
+    double arc_from, arc_to;
   };
   std::vector<Curve> curves;
 };
@@ -39,7 +41,9 @@ std::vector<Stretch> from_profile(const std::string& path);
 
 // Samples about every spacing metres along the line (the vertices of a way
 // are not evenly spread: each spacing is drawn between 0.5 and 1.5 times),
-// each moved by a normal noise of sigma metres in both coordinates.
-std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sigma, unsigned seed);
+// each moved by a normal noise of sigma metres in both coordinates. Where
+// each vertex truly lies along the line, metres, goes to along if given.
+std::vector<PlanePoint> sample(const Alignment& line, double spacing, double sigma, unsigned seed,
+                               std::vector<double>* along = nullptr);
 
 }  // namespace synthetic
