@@ -134,7 +134,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "as keyword fields: the line is lost"},
     {Warning::text_cut_at_comma, "text-cut-at-comma",
      "an unquoted station name or sign-board text ends at a comma; the rest is read as a keyword "
-     "field"},
+     "field (a number in its place, with more after it: values too many before the text, such as "
+     "a second time)"},
     {Warning::name_missing, "name-missing",
      "a station or sign-board line ends without its name or text: the next field, usually the next "
      "line's keyword, is taken for it, and that line is lost; or it ends with a comma, which "

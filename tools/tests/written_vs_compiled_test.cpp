@@ -77,6 +77,8 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "departure-time-missing",
                                         "board-repeats-speeds",
                                         "zero-lost",
+                                        "station-kind-misplaced",
+                                        "stripes-announce-nothing",
                                         "past-the-last-stop",
                                         "typographic-quote",
                                         "signal-sides-swapped"};
@@ -136,6 +138,26 @@ std::vector<Mistake> mistakes() {
       {"beyond-line-end", "", T + "rallentamento, 4000, 60, 1500, 0, 0, 0\r\n", true, 4, 26},
       // A setting written again with another value, told at the value that differs.
       {"setting-repeated", "", T + "numero vetture, 5\r\nnumero vetture, 4\r\n", true, 5, 17},
+      // The last station's kind on a station on the way; a signal box's kind on a station whose
+      // values are the stopping stations', beside a junction of its own values.
+      {"station-kind-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 2000, 2, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,14,0, B\r\n" +
+           station(4000, "9,20,0, ", "C"),
+       true, 5, 17},
+      {"station-kind-misplaced", "",
+       T + "stazione, 500, 12, 400, 2,1,0, 1,0,0, 3,1,0,1, 9,10,0, A\r\n" +
+           "stazione, 1500, 25, 200, 0,0,0, 0,0,0, 3,1,0,0, 9,13,0, J\r\n" +
+           "stazione, 2500, 26, 400, 2,1,0, 1,0,0, 3,1,0,1, 9,16,0, K\r\n" +
+           "stazione, 4000, 12, 400, 2,1,0, 1,0,0, 3,1,0,1, 9,20,0, C\r\n",
+       true, 6, 17},
+      // Stripes on a board that nothing follows, or nothing within 3,000 m.
+      {"stripes-announce-nothing", "indicatori_vmax, 1000, 100, 110, 120, 2, 100, 110, 120, 2\r\n",
+       T, false, 4, 39},
+      {"stripes-announce-nothing",
+       "indicatori_vmax, 500, 100, 110, 120, 1, 100, 110, 120, 1\r\n"
+       "indicatori_vmax, 4000, 80, 85, 90, 0, 80, 85, 90, 0\r\n",
+       T, false, 4, 38},
       {"setting-repeated", "", T + "orologio, 8 0 0\r\norologio, 8 10 0\r\n", true, 5, 13},
       {"speed-not-multiple-of-5", "", "[generale]\r\nvelocita, 0, 122\r\naderenza, 0, 100\r\n",
        true, 2, 14},

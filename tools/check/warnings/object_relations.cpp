@@ -771,7 +771,8 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
       };
       // Nothing to announce: no board follows within an announcement's reach.
       if (next_board == nullptr || next_board->values[0].number - v[0].number > announced_within) {
-        if (told) continue;
+        // Stripes out of their range have their own warning.
+        if (told || !values_in_range(*boards[i])) continue;
         told = true;
         const std::string next_words =
             next_board == nullptr
