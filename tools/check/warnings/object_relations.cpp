@@ -347,8 +347,7 @@ void past_the_last_stop(WarningContext& context) {
       joined({" stands past the point where the train's run ends, ", metres(stop),
               " (the stopping point of the last station, ", in_quotes(last->values.back().written),
               ", on train description ", on_line(*last),
-              "): the driver stops before it and "
-              "never passes it"});
+              "): the driver stops before it and never passes it"});
   constexpr std::string_view mend = "; move it before the stopping point, or leave it out";
   const auto past = [&](const KeywordLine& line) {
     const int64_t at = line.values[0].number;
