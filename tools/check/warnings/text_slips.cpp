@@ -58,20 +58,6 @@ void hyphen_in_keyword(WarningContext& context, const CheckedDescription& where)
   }
 }
 
-// The length of a typographic double quote at text[at] (Windows-1252's
-// 0x84, 0x93, 0x94, 0xAB and 0xBB, or their UTF-8 forms), 0 for none.
-size_t typographic_quote_length(std::string_view text, size_t at) {
-  const std::string_view rest = text.substr(at);
-  if (rest.empty()) return 0;
-  const unsigned char c = static_cast<unsigned char>(rest.front());
-  if (c == 0x84 || c == 0x93 || c == 0x94 || c == 0xAB || c == 0xBB) return 1;
-  for (std::string_view utf8 :
-       {"\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", "\xC2\xAB", "\xC2\xBB"}) {
-    if (rest.starts_with(utf8)) return utf8.size();
-  }
-  return 0;
-}
-
 bool is_text_line(const KeywordLine& line) {
   return line.keyword == Keyword::stazione || line.keyword == Keyword::cartello;
 }
@@ -111,25 +97,12 @@ void text_cut_at_comma(WarningContext& context, const CheckedDescription& where)
                                 : ""));
       continue;
     }
-    // Quotes that a word processor turns typographic are letters to the
-    // reader: only the plain double quote opens a quoted text.
-    const size_t open = typographic_quote_length(whole, 0);
-    if (open > 0) {
-      whole.erase(0, open);
-      for (size_t at = 0; at < whole.size(); ++at) {
-        const size_t length = typographic_quote_length(whole, at);
-        if (length > 0) whole.replace(at, length, "\"");
-      }
-    }
     context.warn(where, text.where, Warning::text_cut_at_comma,
                  "the " + what_text(line) + " ends at the comma: " + in_quotes(text.written) +
                      " is stored, and " + in_quotes(rest.substr(start)) +
-                     " is read as a keyword field; " +
-                     (open > 0 ? "the text opens with a typographic quote (as a word processor "
-                                 "writes them), which the reader takes for a letter: only the "
-                                 "plain double quote \" opens a quoted text; write plain quotes: "
-                               : "to keep the comma, put the whole text in double quotes: ") +
-                     (open > 0 ? "\"" + whole : in_quotes(whole)),
+                     " is read as a keyword field; to keep the comma, put the whole text in "
+                     "double quotes: " +
+                     in_quotes(whole),
                  static_cast<int>(comma) + 1);
   }
 }
@@ -158,6 +131,42 @@ void text_after_quote(WarningContext& context, const CheckedDescription& where) 
                      " after its closing quote; to keep it, move it inside the quotes: \"" +
                      in_utf8(text.written) + " " + in_utf8(dropped) + "\"",
                  static_cast<int>(close + 2 + start));
+  }
+}
+
+// A text that a word processor put in typographic quotes (or guillemets),
+// which the reader does not take for quotes: they reach the driver, and a
+// comma inside still ends the text.
+void typographic_quote(WarningContext& context, const CheckedDescription& where) {
+  static constexpr struct {
+    char open, close;
+  } pairs[] = {{'\x93', '\x94'}, {'\x91', '\x92'}, {'\xAB', '\xBB'}};
+  for (const KeywordLine& line : where.read.lines) {
+    if (!is_text_line(line) || line.values.empty()) continue;
+    const ValueField& text = line.values.back();
+    if (text.quoted || text.where.riga != line.where.riga || text.written.empty()) continue;
+    const auto pair = std::find_if(std::begin(pairs), std::end(pairs),
+                                   [&](const auto& q) { return text.written.front() == q.open; });
+    if (pair == std::end(pairs)) continue;
+    const auto source_line = where.text->line(text.where.riga);
+    const size_t from = static_cast<size_t>(text.where.colonna - 1);
+    std::string rest(trimmed(source_line.substr(from)));
+    const bool closed = rest.size() > 1 && rest.back() == pair->close;
+    context.warn(where, text.where, Warning::typographic_quote,
+                 "the " + what_text(line) + " begins with a typographic quote " +
+                     in_utf8(std::string(1, pair->open)) +
+                     ", as a word processor writes it: the reader takes only the straight "
+                     "double quote \" for a quote, so the driver sees " +
+                     in_utf8(std::string(1, pair->open)) +
+                     (closed ? " and " + in_utf8(std::string(1, pair->close)) : "") +
+                     " on the board, and a comma inside still ends the text; write straight "
+                     "double quotes (\"...\"), or none when the text holds no comma");
+    if (!closed) continue;
+    rest.front() = '"';
+    rest.back() = '"';
+    context.warnings.back().fix =
+        QuickFix{"Write straight double quotes", rest, text.where.colonna,
+                 static_cast<int>(from + trimmed(source_line.substr(from)).size()) + 1};
   }
 }
 
@@ -202,12 +211,40 @@ void comment_with_comma(WarningContext& context, const CheckedDescription& where
   }
 }
 
+// A name left empty by a comma that ends its line: an editor's word wrap,
+// or a spreadsheet's empty last cell, put the name on a line of its own (or
+// nowhere), and the driver sees none.
+void name_empty(WarningContext& context, const CheckedDescription& where, const KeywordLine& line) {
+  const ValueField& text = line.values.back();
+  if (text.quoted || !trimmed(text.written).empty()) return;
+  const int next = text.where.riga + 1;
+  std::string wrapped;
+  if (next <= where.text->line_count() && !where.text->blank(next)) {
+    const std::string_view first = trimmed(where.text->first_text(next));
+    if (!first.empty() && first.front() != '-' && first.front() != '[' &&
+        find_keywords(where.line ? Section::body : Section::train, first).empty()) {
+      wrapped = ": is " + in_quotes(first) + " on line " + std::to_string(next) +
+                ", which names no keyword, the " + what_text(line) +
+                ", put on a line of its own? Join the two lines";
+    }
+  }
+  context.warn(where, text.where, Warning::name_missing,
+               "the " + what_text(line) +
+                   " of this line is empty: the line ends with a comma after its last number, "
+                   "so the driver sees no " +
+                   (line.keyword == Keyword::stazione ? "name" : "text") +
+                   (wrapped.empty() ? "; write it after the last comma" : wrapped));
+}
+
 void name_missing(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.size() < 2) continue;
     const ValueField& text = line.values.back();
     const ValueField& last_number = line.values[line.values.size() - 2];
-    if (text.where.riga == last_number.where.riga) continue;
+    if (text.where.riga == last_number.where.riga) {
+      name_empty(context, where, line);
+      continue;
+    }
     const int numbers = static_cast<int>(line.values.size()) - 1;
     std::string taken = in_quotes(text.written) + " on line " + std::to_string(text.where.riga);
     const bool keyword =
@@ -423,6 +460,7 @@ void warn_text_slips(WarningContext& context) {
     comment_with_comma(context, *where);
     text_cut_at_comma(context, *where);
     text_after_quote(context, *where);
+    typographic_quote(context, *where);
     name_missing(context, *where);
     extra_values(context, *where);
     utf8_text(context, *where);
