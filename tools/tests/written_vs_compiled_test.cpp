@@ -258,6 +258,10 @@ std::vector<Mistake> mistakes() {
        T, false, 5, 42},
       // Signal types 3 and 1: code 10 spills into the ratio, read as 1.
       {"stored-otherwise", "", T + "segnale, 1000, 3, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n", true, 4, 31},
+      // A stretch 100 m after the one before continues it: type 3, not the 4
+      // (with markers) written.
+      {"stored-otherwise", "montagna, 1000, 2000, 2\r\nmontagna, 2100, 3000, 14\r\n", T, false, 5,
+       23},
       // A station zone of 4,000 m.
       {"value-out-of-range", "",
        T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
@@ -902,7 +906,10 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
                                 // A comment of semicolons that names no keyword.
                                 "nota; 100; -5\r\n"
                                 "cartello_indicatore, 2500, \"(BIVIO, KM 3)\"\r\n"
-                                "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n" +
+                                "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n"
+                                // Stretches that continue with type 3, or start 200 m on.
+                                "montagna, 1000, 2000, 2\r\nmontagna, 2100, 3000, 13\r\n"
+                                "montagna, 3200, 4000, 4\r\n" +
                                 end,
                             base_train + station(500, "23,50,0, ", "A") +
                                 station(1500, "0,0,0, ", "B") + station(2500, "0,10,0, ", "C") +
