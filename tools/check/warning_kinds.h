@@ -184,7 +184,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "5 km/h, and a slowdown's or abatement point's, kept as written, is no railway's (in metres "
      "a second?)"},
     {Warning::fraction_rounded, "fraction-rounded",
-     "a number with a fraction, stored rounded to a whole number"},
+     "a number with a fraction, stored rounded to a whole number, or a whole number written "
+     "with a point whose value in the unit often written by mistake fits among the others of its "
+     "kind (-1.0 among gradients up to 12 per mille: percent?)"},
     {Warning::thousands_point, "thousands-point",
      "metres written with a point before their thousands, as in Italian: the point marks "
      "decimals, so 128.000 is stored as 128; or with a blank there, which ends the number, so "
@@ -207,7 +209,8 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "two mountain stretches that share cells: the later line's type takes them"},
     {Warning::closer_than_railways, "closer-than-railways",
      "two things of one kind closer than a railway places them (signals 200 m, stations 300 m, "
-     "speed boards 100 m...), or a slowdown shorter than 100 m: the rules take them, no railway "
+     "speed boards 100 m...), an abatement point within 100 m of a slowdown's start or end, or a "
+     "slowdown shorter than 100 m: the rules take them, no railway "
      "has them"},
     {Warning::length_written_as_end, "length-written-as-end",
      "a curve's or slowdown's length longer than its position, that runs it over the next one "

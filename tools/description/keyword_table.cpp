@@ -804,8 +804,10 @@ constexpr KeywordEntry entries[] = {
      .takes_index_cell = true,
      .role = LineRole::abatement,
      .fewest_metres_apart = 100,
+     .apart_from_ends_of = Keyword::rallentamento,
      .spacing_reason = "an abatement point lowers the speed as a speed board does, and stands as "
-                       "far from the next: 100 m at the least"},
+                       "far from the next, and from a slowdown's start and end, where the "
+                       "slowdown's boards change the speed: 100 m at the least"},
     {.keyword = Keyword::stazione,
      .description = Description::train,
      .section = Section::train,

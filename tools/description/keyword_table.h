@@ -143,6 +143,10 @@ struct KeywordEntry {
   // For a thing with a length: the shortest that a railway makes it; 0 for
   // none.
   int fewest_metres_long = 0;
+  // A keyword of the same description whose things change the speed at their
+  // start and at their end (a slowdown's boards): a thing of this one keeps
+  // fewest_metres_apart from those ends too.
+  std::optional<Keyword> apart_from_ends_of{};
   // Why those figures, or why no spacing applies, in an author's words, for
   // the guide: every keyword that places a thing at a position has one.
   std::string_view spacing_reason{};

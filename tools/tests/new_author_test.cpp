@@ -787,6 +787,101 @@ TEST(NewAuthor, ATenthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   expect_clean_and_each_told(TENTH_AUTHOR_PATH, names, mistakes);
 }
 
+// An eleventh new author's scenario, from a signalling engineer, precise about
+// signals and blocks and careless with the rest: a 48.5 km electrified line
+// through a 9 km tunnel, 8 stations (three passed, as kind 25), 24 signals of
+// varied aspects, a speed restriction through the tunnel announced by 2- and
+// 1-stripe boards, a slowdown with its abatement point, gradients into and out
+// of the tunnel, curves, sign boards at the tunnel mouths and the stations and
+// a semi-fast timetable; clean under --strict. Two of its mistakes compiled in
+// silence at their first run: a gradient in percent written with a point and
+// no fraction (-1.0 for -10 per mille), and an abatement point typed at the
+// slowdown's start. Two of the trial's are not in the table: three comment
+// lines in a row, the third naming segnale (told, but made by three inserted
+// lines), and a comma after a line's last value, which compiles as meant.
+TEST(NewAuthor, AnEleventhScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Valtorre_Brenno_linea.txt", "Valtorre_Brenno_RV2261-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {line, 31, Edit::replace,
+       "indicatori_vmax,     500,   1200,  130,  140,  0,   120,  130,  140,  0",
+       "speed board: a digit too many (1200 for 120)"},
+      {line, 20, Edit::replace, "pendenza,    1400,    12",
+       "gradient position: a digit dropped (1400 for 14000)"},
+      {train, 22, Edit::replace, "rallentamento,   31000,   800,    60,   1,   1,   0",
+       "slowdown speed and length in each other's places"},
+      {line, 13, Edit::replace, "curvas1,    2000,   3000",
+       "curve position: a digit dropped (2000 for 20000)"},
+      {line, 5, Edit::replace, "progressiva chilometrica uno,   0,   100.000,   0",
+       "chainage with a thousands point (100.000)"},
+      {line, 12, Edit::replace, "curvd4,   14500,    600", "curve keyword misspelt (curvd4)"},
+      {train, 2, Edit::replace, "numero vettur,   6", "keyword cut short (numero vettur)"},
+      {line, 23, Edit::replace, "pendenza,   27000,   -1.0",
+       "gradient in percent with a decimal point (-1.0 for -10 per mille)"},
+      {train, 8, Edit::replace, "aderenza,   18000,    0.85", "adhesion as a fraction (0.85)"},
+      {line, 4, Edit::replace, "lunghezza percorso,   48.5", "line length in km (48.5)"},
+      {train, 5, Edit::replace, "orologio,   8:00:00", "clock written with colons"},
+      {train, 22, Edit::replace, "rallentamento,   31000,    60,   0.8,   1,   1,   0",
+       "slowdown length in km (0.8)"},
+      {train, 16, Edit::replace,
+       "stazione,   16000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,  16,  8,  0,  CASELLE",
+       "timetable hours and minutes swapped (16:08 for 8:16)"},
+      {train, 28, Edit::replace, "segnale,    6700,   2,   3, 1, 1,   2,   3, 1, 1,  60",
+       "signal line without its ratio"},
+      {train, 13, Edit::replace,
+       "stazione,       0,  400,    8,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8,  2,  0,  VALTORRE",
+       "station kind and zone in each other's places"},
+      {train, 37, Edit::insert, "segnale,   25600,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal line pasted twice, position not changed"},
+      {train, 18, Edit::swap, "", "two station lines swapped (PIEVE before MONTALTO)"},
+      {line, 42, Edit::insert, "cartello_indicatore,   26950,   (KM 127 + 000 )",
+       "sign board pasted at the position of the one above"},
+      {train, 33, Edit::replace, "segnale,   16100,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "signal moved into a station's zone"},
+      {train, 48, Edit::replace, "segnale,   49300,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "last signal past the line's end"},
+      {train, 23, Edit::replace, "abbattimento,    31000,    90",
+       "abatement point typed at the slowdown's start"},
+      {line, 36, Edit::replace,
+       "indicatori_vmax,   64500,    80,   80,   80,  0,    80,   80,   80,  0",
+       "speed board past the track cells (64500 for 46500)"},
+      {train, 19, Edit::replace,
+       "stazione,   41000,  25,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 34,  0,  MONTALTO",
+       "copied station line: name left from the one copied"},
+      {line, 43, Edit::replace, "cartello_indicatore,   47650,   (MONTALTO)(KM 134 + 650 )",
+       "copied sign board: text left from the one copied"},
+      {train, 18, Edit::replace,
+       "stazione,   35000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 19,  0,  MONTALTO",
+       "timetable time earlier than the one before"},
+      {train, 17, Edit::replace,
+       "stazione,   29500,  25,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 23, 60,  BRENNE SUD",
+       "timetable seconds 60"},
+      {train, 1, Edit::remove, "", "train description without its [generale]"},
+      {line, 38, Edit::replace,
+       "cartello_indicatore,    5650,   (SAN FELE)(CITT\xC3\x80"
+       ")",
+       "sign-board text saved as UTF-8"},
+      {train, 22, Edit::replace,
+       "rallentamento\x09"
+       "31000\x09"
+       "60\x09"
+       "800\x09"
+       "1\x09"
+       "1\x09"
+       "0",
+       "slowdown line typed with tabs for commas"},
+      {train, 12, Edit::insert, "nota: velocita ridotta in galleria",
+       "comment line without its hyphen, naming velocita"},
+      {train, 15, Edit::replace,
+       "stazione,   12500,  25,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 12, 30,  ROCCAPIANA, "
+       "BIVIO NORD",
+       "station name with an unquoted comma"},
+      {line, 8, Edit::replace, "ripetizione segnali 4 codici,   1000,   470000",
+       "signal repetition end: a digit too many"},
+      {line, 34, Edit::remove, "", "the board that 2- and 1-stripe boards announce deleted"},
+  };
+  expect_clean_and_each_told(ELEVENTH_AUTHOR_PATH, names, mistakes);
+}
+
 // A sixth new author's scenario, a high-speed line written in an evening by
 // copying blocks of lines: 90 km, six stations (a junction and a signal box
 // among them), 51 signals every 1.8 km, speed boards of 160, 250 and 300 km/h

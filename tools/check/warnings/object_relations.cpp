@@ -138,6 +138,59 @@ void too_close(WarningContext& context, const CheckedDescription& where,
   }
 }
 
+// A thing closer to the start or end of a thing of another kind (a slowdown)
+// than a railway places two speed changes: most often one position typed for
+// the other's, which the cells take in silence.
+void too_close_to_ends(WarningContext& context, const CheckedDescription& where,
+                       const KeywordEntry& entry) {
+  const KeywordEntry& other = keyword_entry(*entry.apart_from_ends_of);
+  const size_t l = other.length_value;
+  for (const KeywordLine* line : lines_of(where, entry.keyword, 1)) {
+    const ValueField& p = line->values[0];
+    if (p.number < 0) continue;
+    for (const KeywordLine* stretch : lines_of(where, other.keyword, l + 1)) {
+      const int64_t start = stretch->values[0].number;
+      const int64_t end = start + stretch->values[l].number;
+      if (start < 0 || end <= start) continue;
+      const bool at_start = std::abs(p.number - start) < entry.fewest_metres_apart;
+      const bool at_end = std::abs(p.number - end) < entry.fewest_metres_apart;
+      if (!at_start && !at_end) continue;
+      const int64_t from = at_start ? start : end;
+      const std::string thing = std::string(entry.thing_name());
+      const std::string others = std::string(other.thing_name());
+      const int64_t apart = std::abs(p.number - from);
+      const std::string side = apart == 0        ? " stands at the "
+                               : p.number < from ? " stands " + metres(apart) + " before the "
+                                                 : " stands " + metres(apart) + " after the ";
+      const std::string ends = at_start ? "start" : "end";
+      const std::string rule = "s closer than " + metres(entry.fewest_metres_apart) + " to a " +
+                               others + "'s start or end, where its boards change the speed";
+      context.warn(where, p.where, Warning::closer_than_railways,
+                   joined({"this ",
+                           thing,
+                           " at ",
+                           metres(p.number),
+                           side,
+                           ends,
+                           " of the ",
+                           others,
+                           " of ",
+                           metres(start),
+                           " to ",
+                           metres(end),
+                           " on ",
+                           on_line(*stretch),
+                           ": no railway places ",
+                           thing,
+                           rule,
+                           "; is the position mistyped (the ",
+                           others,
+                           "'s written for it)?"}));
+      break;
+    }
+  }
+}
+
 // A thing shorter than any railway makes one of its kind: the driver is over
 // it before he has seen it.
 void too_short(WarningContext& context, const CheckedDescription& where,
@@ -1066,6 +1119,7 @@ void warn_relations(WarningContext& context) {
       if (entry.positions == 2 && entry.on_track_cells) stretch_overlap(context, *where, entry);
       if (entry.fewest_metres_apart > 0) too_close(context, *where, entry);
       if (entry.fewest_metres_long > 0) too_short(context, *where, entry);
+      if (entry.apart_from_ends_of) too_close_to_ends(context, *where, entry);
       if (entry.length_value > 0 && entry.on_track_cells) length_as_end(context, *where, entry);
       if (entry.positions == 1 && !entry.profile && entry.section != Section::general) {
         position_in_km(context, *where, entry, length);

@@ -209,12 +209,47 @@ std::string thousands_grouped(std::string_view written) {
   return point && group == 3 ? digits : std::string();
 }
 
+// A whole number written with a point ("-1.0", "48.0") is stored as written,
+// but the point is the same sign of the other unit when the number in it
+// fits among the others of its kind on the line, written without one: "-1.0"
+// among gradients of up to 12 per mille is -10 per mille written in percent,
+// while "5.0" among gradients of up to 5 is 5 per mille.
+void decimal_point(WarningContext& context, const CheckedDescription& where,
+                   const KeywordLine& line, size_t index) {
+  const ValueField& v = line.values[index];
+  const KeywordValue& value = line.entry->values[index];
+  if (v.written.find('.') == std::string::npos) return;
+  const MistakenUnit mistaken = mistaken_unit(value);
+  if (mistaken.factor <= 0) return;
+  const int64_t meant = v.number * mistaken.factor;
+  if (meant == 0 || !within(meant, value)) return;
+  int64_t farthest = 0;  // from 0, of the others written whole
+  for (const KeywordLine& other : where.read.lines) {
+    if (other.keyword != line.keyword || &other == &line || other.values.size() <= index) continue;
+    const ValueField& o = other.values[index];
+    if (o.written.find('.') == std::string::npos) farthest = std::max(farthest, std::abs(o.number));
+  }
+  if (std::abs(meant) > farthest) return;
+  context.warn(where, v.where, Warning::fraction_rounded,
+               "the number " + v.written + " is stored as " + with_unit(v.number, value) +
+                   ": a point where whole numbers are written; " + std::string(mistaken.question) +
+                   " " + v.written + std::string(mistaken.unit) + " is " + with_unit(meant, value) +
+                   ", as the others of its kind on the line go: write " + std::to_string(meant) +
+                   ", or " + std::to_string(v.number) + " if " + with_unit(v.number, value) +
+                   " is meant");
+}
+
 // A fraction where whole numbers are written is often the value in another
 // unit (km for m, 0.85 for 85 %, 0.2 % for 2 per mille): said, with the
 // number it would be, when that lies within the value's range.
-void fraction(WarningContext& context, const CheckedDescription& where, const ValueField& v,
-              const KeywordValue& value) {
-  if (!rounded(v)) return;
+void fraction(WarningContext& context, const CheckedDescription& where, const KeywordLine& line,
+              size_t index) {
+  const ValueField& v = line.values[index];
+  const KeywordValue& value = line.entry->values[index];
+  if (!rounded(v)) {
+    decimal_point(context, where, line, index);
+    return;
+  }
   std::string unit;
   const MistakenUnit mistaken = mistaken_unit(value);
   if (mistaken.factor > 0) {
@@ -417,7 +452,7 @@ void warn_stored_values(WarningContext& context) {
         const KeywordValue& value = values[i];
         if (value.form.starts_with("a text") || unused(line, value)) continue;
         if (!thousands(context, *where, v, value) && !thousands_blank(context, *where, v, value)) {
-          fraction(context, *where, v, value);
+          fraction(context, *where, line, i);
         }
         speed_in_steps(context, *where, line, v, value);
         if (std::find(told.begin(), told.end(), i) == told.end()) range(context, *where, line, i);
