@@ -161,9 +161,30 @@ class Checker {
       if (!past_the_cells) cause = diagnostics.end();
       length_slip = cause != diagnostics.end();
     }
+    // A slip in a chainage definition's value (100.000 read as 100 m) moves
+    // every kilometre count it starts: the sign boards whose texts then
+    // disagree with it follow from it.
+    bool chainage_slip = false;
+    if (cause == diagnostics.end()) {
+      cause = std::find_if(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) {
+        const std::string_view keyword = std::string_view(d.source).substr(0, d.source.find(','));
+        return d.severity == Severity::warning && d.line > 0 &&
+               d.warning != Warning::sign_board_chainage &&
+               d.file == shown_.shown_path(shown_.line_name) &&
+               (holds_keyword(keyword, Keyword::progressiva_uno) ||
+                holds_keyword(keyword, Keyword::progressiva_due) ||
+                holds_keyword(keyword, Keyword::progressiva_tre));
+      });
+      chainage_slip = cause != diagnostics.end();
+    }
     if (cause == diagnostics.end()) return;
     const std::string cause_file = cause->file;
+    const int cause_line = cause->line;
     auto follows = [&](const Diagnostic& d) {
+      if (chainage_slip) {
+        return d.warning == Warning::sign_board_chainage && d.file == cause_file &&
+               d.line != cause_line;
+      }
       if (length_slip) {
         return d.severity == Severity::error ? d.number == numero_di(Errore::oltre_i_tratti)
                                              : d.warning == Warning::beyond_line_end ||

@@ -798,6 +798,34 @@ TEST(WrittenVsCompiled, EverythingPastAShortLineFollowsFromItsLength) {
       << list[0]["message"];
 }
 
+// A thousands point in a chainage (100.000 read as 100 m) moves the count of
+// every sign board it covers: the boards' disagreements follow from it, and
+// the chainage line comes first; so with a thousands comma (100,000).
+TEST(WrittenVsCompiled, SignBoardsThatDisagreeWithAMistypedChainageFollowFromIt) {
+  for (const std::string chainage : {"0, 100.000, 0", "0, 100,000, 0"}) {
+    SCOPED_TRACE(chainage);
+    TempFolder folder;
+    tool_test::write_scenario(
+        folder.path(),
+        "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, " + chainage +
+            "\r\n[curve]\r\npendenza, 0, 2\r\ncartello_indicatore, 1000, (A)(KM 101 + 000)\r\n"
+            "cartello_indicatore, 3000, (B)(KM 103 + 000)\r\n" +
+            end,
+        base_train + end);
+    const nlohmann::json report = check(folder.path());
+    const auto& list = report["diagnostics"];
+    ASSERT_GE(list.size(), 3U) << report.dump(1);
+    EXPECT_EQ(list[0]["line"], 3) << report.dump(1);
+    int boards = 0;
+    for (const auto& d : list) {
+      if (d["kind"] != "sign-board-chainage") continue;
+      ++boards;
+      EXPECT_TRUE(d.value("follows", "").ends_with("Valle_linea.txt:3")) << d;
+    }
+    EXPECT_EQ(boards, 2) << report.dump(1);
+  }
+}
+
 // As the guide says: a keyword ending the file is never read, but the last
 // value of a line is, with no line end and no "[fine]" after it.
 TEST(WrittenVsCompiled, TheLastValueOfAFileWithoutItsLineEndIsRead) {
