@@ -30,7 +30,7 @@ constexpr double bend_gap = 120;
 constexpr double min_split = 150;
 // A bend's plan path longer or shorter than the track's by more than this
 // (metres) is worth a compound that matches it better.
-constexpr double path_tolerance = 5;
+constexpr double path_tolerance = 4;
 
 // The same bytes from every build: the sine, cosine and arc tangent of the C
 // libraries differ in their last bits, and a fit that rounds to whole metres
