@@ -53,6 +53,13 @@ constexpr int16_t contrassegno_tratti = 21586;
 constexpr std::string_view riempitivo = "qwertyuiopasdfghjklzxcvbnm";
 constexpr int caratteri_codice = 16;
 
+// A mountain stretch's type above this asks for markers; the type itself is
+// 10 less. A stretch starting at most montagna_distanza_seguito metres after
+// the previous one's end continues it, and takes montagna_tipo_seguito.
+constexpr int32_t montagna_soglia_segni = 10;
+constexpr int64_t montagna_distanza_seguito = 150;
+constexpr int32_t montagna_tipo_seguito = 3;
+
 // The names of a scenario's two descriptions in its folder, ROUTE_linea.txt
 // and ROUTE_TRAIN-.txt: a description's name ends so.
 constexpr std::string_view fine_nome_linea = "_linea.txt";

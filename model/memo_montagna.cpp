@@ -10,11 +10,6 @@
 namespace {
 
 constexpr int32_t massimo_montagne = 80;
-// A type above this asks for markers; the type itself is 10 less.
-constexpr int32_t soglia_segni = 10;
-// A stretch starting at most this far after the previous one's end continues it.
-constexpr int64_t distanza_seguito = 150;
-constexpr int32_t tipo_seguito = 3;
 
 }  // namespace
 
@@ -24,14 +19,14 @@ void Form1::memo_montagna(int32_t& inizio, int32_t& fine, int32_t& tipo) {
     codice_errore = numero_di(Errore::troppe_montagne);
     return;
   }
-  const bool segni = tipo > soglia_segni;
-  if (segni) tipo -= soglia_segni;
+  const bool segni = tipo > montagna_soglia_segni;
+  if (segni) tipo -= montagna_soglia_segni;
 
   const int32_t n = ++numero_montagne;
   montagne_inizio[n] = inizio;
   montagne_fine[n] = fine;
-  if (n > 1 && int64_t{montagne_inizio[n]} - montagne_fine[n - 1] <= distanza_seguito) {
-    tipo = tipo_seguito;
+  if (n > 1 && int64_t{montagne_inizio[n]} - montagne_fine[n - 1] <= montagna_distanza_seguito) {
+    tipo = montagna_tipo_seguito;
   }
 
   // Only the cells that exist are written; the marker count starts at the

@@ -156,13 +156,15 @@ class Explainer {
     const std::string as =
         value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
     if (at_end) {
-      out.message = message + ", and the description ends before " + as + separators(owner, out);
+      out.message = message + ", and the description ends before " + as +
+                    printed_time(owner, failed, value) + separators(owner, out);
       return out;
     }
     auto next = field_at(text_, failed.riga, failed.colonna);
     out.message = message + ", so the next field, " +
                   (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
-                  line_words(failed.riga) + ", was read as " + as + separators(owner, out);
+                  line_words(failed.riga) + ", was read as " + as +
+                  printed_time(owner, failed, value) + separators(owner, out);
     return out;
   }
 
@@ -309,8 +311,9 @@ class Explainer {
 
   // A time written as a timetable prints it, "23.23" or "7:10" for hours
   // and minutes in one field, before a time's minutes or seconds that are
-  // not a number: the reader took it for the hours (rounded), and the fields
-  // after it slid into the places of the minutes and seconds.
+  // not a number, or missing from a line that ends early: the reader took
+  // it for the hours (rounded), and the fields after it slid into the places
+  // of the minutes and seconds.
   std::string printed_time(int owner, PosizioneCampo failed, const KeywordValue* value) const {
     if (value == nullptr || (value->name.find("minutes") == std::string_view::npos &&
                              value->name.find("seconds") == std::string_view::npos)) {
@@ -319,7 +322,7 @@ class Explainer {
     const int start = text_.first_column(owner);
     for (int k = 1;; ++k) {
       const int column = text_.value_column(owner, start, k);
-      if (column == start || column >= failed.colonna) return {};
+      if (column == start || (failed.riga == owner && column >= failed.colonna)) return {};
       const std::string_view field = field_at(text_, owner, column);
       const size_t mark = field.find_first_of(".:");
       if (mark == 0 || mark == std::string_view::npos || mark > 2 || field.size() != mark + 3 ||

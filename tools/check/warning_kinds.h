@@ -59,13 +59,16 @@ enum class Warning : uint8_t {
   line_far_longer,
   line_far_shorter,
   before_the_start,
+  past_the_last_stop,
   approach_codes_overwritten,
   stopping_point_misplaced,
   stored_otherwise,
   text_after_quote,
+  typographic_quote,
   comment_with_comma,
   category_speeds,
   signal_in_station_zone,
+  signal_sides_swapped,
   sign_board_chainage,
   position_out_of_order,
   clock_far_before,
@@ -131,10 +134,12 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "as keyword fields: the line is lost"},
     {Warning::text_cut_at_comma, "text-cut-at-comma",
      "an unquoted station name or sign-board text ends at a comma; the rest is read as a keyword "
-     "field"},
+     "field (a number in its place, with more after it: values too many before the text, such as "
+     "a second time)"},
     {Warning::name_missing, "name-missing",
      "a station or sign-board line ends without its name or text: the next field, usually the next "
-     "line's keyword, is taken for it, and that line is lost"},
+     "line's keyword, is taken for it, and that line is lost; or it ends with a comma, which "
+     "leaves the name empty (the name wrapped onto a line of its own)"},
     {Warning::extra_value, "extra-value",
      "a keyword line that goes on after the values its keyword reads: the reader skips the "
      "rest as fields that name no keyword"},
@@ -219,6 +224,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::before_the_start, "before-the-start",
      "a signal, slowdown or abatement point of the train before the first station's stopping "
      "point, where the train starts: the driver never passes it"},
+    {Warning::past_the_last_stop, "past-the-last-stop",
+     "a signal, slowdown or abatement point of the train, or a speed board, past the last "
+     "station's stopping point, where the run ends, on a line that ends too soon after it for "
+     "another station: the driver never passes it"},
     {Warning::approach_codes_overwritten, "approach-codes-overwritten",
      "a signal's approach codes (the cells 100 to 400 m before it) in the cells where a station's "
      "stopping point or another signal put theirs, or a station's stopping point on a signal, a "
@@ -227,13 +236,17 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stopping_point_misplaced, "stopping-point-misplaced",
      "a station whose kind and zone put its stopping point (the cell before the zone's end) "
      "past the line's end, or farther on than a centred zone would and past a signal after the "
-     "station, or, with a zone of 0 m, before the station: the warning says where the driver "
-     "stops"},
+     "station or at the last station, where the run ends, or, with a zone of 0 m, before the "
+     "station: the warning says where the driver stops"},
     {Warning::stored_otherwise, "stored-otherwise",
      "a value that the compiled files hold otherwise than written, beyond the documented "
      "rounding: the warning says what the driver gets"},
     {Warning::text_after_quote, "text-after-quote",
      "text after the closing quote of a quoted field, which the reader drops"},
+    {Warning::typographic_quote, "typographic-quote",
+     "a station name or sign-board text that begins with a typographic quote or a guillemet, as a "
+     "word processor writes them: not a quote for the reader, so the driver sees it, and a comma "
+     "inside still ends the text"},
     {Warning::comment_with_comma, "comment-with-comma",
      "a comment line holding a comma, whose part after the comma names a keyword: it is read as "
      "that keyword's line, with values from the fields after it"},
@@ -244,6 +257,10 @@ inline constexpr WarningKind warning_kind_rows[] = {
      "a signal inside a station's zone before its stopping point, where a stopping train meets "
      "it on the platform: entry signals stand before the zone, exit signals after the stopping "
      "point"},
+    {Warning::signal_sides_swapped, "signal-sides-swapped",
+     "a signal whose left-hand and right-hand types are those of two or more other signals the "
+     "other way round, and of no other signal: its sides swapped, which changes its code and its "
+     "approach codes"},
     {Warning::sign_board_chainage, "sign-board-chainage",
      "a sign board whose text shows a chainage (`KM 28 + 300`) more than 1,000 m from the "
      "chainage at its position; when every board of a chainage definition is that far off and "
@@ -262,7 +279,9 @@ inline constexpr WarningKind warning_kind_rows[] = {
     {Warning::stripes_on_restriction, "stripes-on-restriction",
      "a speed board side with stripes, which announces the next board and sets no speed, "
      "showing less than that board (within 3,000 m) and than the speed in force: the stripes "
-     "given to the board that sets the speed"},
+     "given to the board that sets the speed; or showing what the board before it shows with "
+     "as many stripes (copied from it), or, right after the board that sets what it shows, less "
+     "than the board it announces (placed for the other direction)"},
     {Warning::station_name_repeated, "station-name-repeated",
      "a station with the name of an earlier one, letter case aside: a line copied and its name "
      "left"},

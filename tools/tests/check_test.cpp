@@ -127,6 +127,9 @@ std::vector<FaultCase> fault_cases() {
       {25, L + "pendenza, abc, 0\r\n", T, false, 4, 11},
       // A time in one field, as a printed timetable writes it.
       {25, L, T + "orologio, 6:40:00\r\n", true, 4, 11, "write \"6, 40, 0\""},
+      // ... in Italian hours.minutes, the line short of the minutes.
+      {25, L, T + "orologio, 5.35\r\n[fine]\r\n", true, 4, 15,
+       "`5.35` is a time as a timetable prints it"},
       {25, L, T + "stazione, 500, 12, 400, 0,0,0, 0,0,0, 0,0,0,0, 9:10, 0, A\r\n", true, 4, 48,
        "write \"9, 10\""},
       {26,

@@ -165,9 +165,7 @@ void expect_clean_and_each_told(const std::filesystem::path& fixture, const std:
 // A second new author's scenario, written from the guide alone: a 46 km line
 // with 10 stations, 18 signals, two slowdowns and a climb through two
 // mountain stretches, clean under --strict; and 33 mistakes made in copies
-// of it, one at a time, each told at its line. A last station given the
-// first station's kind 8 is not told: its stopping point moves 200 m on, to
-// 45,850 m, still on the line and before no signal.
+// of it, one at a time, each told at its line.
 TEST(NewAuthor, ASecondScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   const std::filesystem::path fixture = SECOND_AUTHOR_PATH;
   const std::string names[] = {"Sorvana_Brenta_linea.txt", "Sorvana_Brenta_R52-.txt"};
@@ -736,6 +734,9 @@ TEST(NewAuthor, ASixthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
        "repetition to 89000, a zero lost"},
       {train, 8, Edit::remove, "", "the adhesion line at 0 forgotten"},
       {line, 41, Edit::remove, "", "the 300 km/h board after the tunnel forgotten"},
+      {train, 16, Edit::replace,
+       "stazione,    11500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   5, 53,  0,  PIEVE",
+       "station moved 500 m on, its exit signal at 11,800 m not"},
       {train, 14, Edit::replace,
        "stazione,        0,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   0,  0,  0,  VALPIANA "
        "CENTRALE",
@@ -778,6 +779,99 @@ TEST(NewAuthor, ASixthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
        "gradient 15 written with a decimal comma, 1,5"},
   };
   expect_clean_and_each_told(SIXTH_AUTHOR_PATH, names, mistakes);
+}
+
+// A ninth new author's scenario, a schoolteacher's class project: the
+// 36 km single-track line past the town, 7 stations (a request halt and a
+// passing loop among them), 16 signals, two level-crossing slowdowns, an
+// 18 per mille ramp through the woods, speed boards with an announcing one,
+// sign boards for the bridges and crossings, and the first train of the
+// morning; clean under --strict. Its mistakes lean to the rarer kinds: a
+// thing where the driver cannot use it, a change made in one place and not
+// in the one that depends on it, a side or a rank mixed up, a board or a
+// chainage written for the other direction, a word processor's habits. Four
+// of the author's 35 are not told at their line: the adhesion's return to
+// 100 % left out, and the ramp written downhill (-18 for 18), both of which
+// a line may have; a mountain stretch begun 100 m after the one before,
+// which the compile continues as type 3, as the sample's does on purpose;
+// and a comment after a gradient's value, which compiles as meant, the
+// number ending at the blank.
+TEST(NewAuthor, ANinthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Castelbruno_Pratolungo_linea.txt",
+                               "Castelbruno_Pratolungo_R6101-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {train, 31, Edit::replace, "segnale,    145OO,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "letter O for zero in a position"},
+      {line, 24, Edit::replace, "pendenza,    12000,     6,5",
+       "decimal comma in a gradient (6,5 per mille)"},
+      {line, 28, Edit::replace, "pendenza    26000,    -5", "comma after the keyword left out"},
+      {line, 18, Edit::replace, "curvad4;    25500,    500",
+       "semicolon for the comma after a curve keyword"},
+      {line, 26, Edit::replace, "pendenza,    19000,     1.8",
+       "ramp gradient in percent (1.8) for per mille"},
+      {train, 23, Edit::replace, "rallentamento,    8300,     8,    200,   1,   1,   0",
+       "slowdown speed in m/s (8) for 30 km/h"},
+      {train, 6, Edit::replace, "orologio,   5.35", "clock in Italian dotted form 5.35"},
+      {train, 9, Edit::replace, "aderenza,    21000,    0.85",
+       "adhesion as a fraction 0.85 for 85 %"},
+      {line, 37, Edit::replace, "indicatori_vmax,    21600,    80,   85,   90,   0",
+       "speed board written for one side only (4 values)"},
+      {line, 38, Edit::replace,
+       "indicatori_vmax,    35800,    50,   50,   50,   0,    50,   50,   50,   0",
+       "arrival board past the last station's stopping point (driver never uses it)"},
+      {train, 15, Edit::replace,
+       "stazione,     5200,  23,    0,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   5, 46,  0,  SAN ROCCO "
+       "(FERMATA A RICHIESTA)",
+       "request halt given zone 0 (no platform length)"},
+      {train, 14, Edit::replace,
+       "stazione,        0,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   6, 40,  0,  CASTELBRUNO",
+       "first station's time moved an hour later, clock and other times not"},
+      {train, 20, Edit::replace,
+       "stazione,    35500,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   6, 24,  0,  PRATOLUNGO",
+       "last station copied with the first station's kind 8"},
+      {line, 37, Edit::replace,
+       "indicatori_vmax,    21600,    80,   85,   90,   0,    90,   85,   80,   0",
+       "right-hand board's categories in reverse order"},
+      {train, 26, Edit::replace, "segnale,      800,   1,   2, 1, 0,   0,   2,   2, 1, 0,   0",
+       "signal's left and right types swapped (code 5 for 7)"},
+      {line, 6, Edit::replace, "progressiva chilometrica uno,        0,    12400,   1",
+       "chainage direction 1 (falling) on a rising line"},
+      {line, 35, Edit::replace,
+       "indicatori_vmax,    18900,    60,   65,   70,   1,    60,   65,   70,   1",
+       "announcement (stripes) board placed after the board it announces"},
+      {train, 12, Edit::replace, "velocita,        0,    90,,,,,,",
+       "trailing empty cells of a spreadsheet row"},
+      {line, 41, Edit::replace,
+       "cartello_indicatore,     6400,   \x93(PONTE SUL TORRENTE LURA)(KM 18 + 800 )\x94",
+       "typographic quotes round a sign text (word processor)"},
+      {train, 22, Edit::replace, "\x96 rallentamento per i passaggi a livello guasti",
+       "comment begun with an en dash (word processor autocorrect), holding a keyword"},
+      {train, 18, Edit::replace,
+       "stazione,    23500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   6,  9,  0,\r\nROCCAVIVA",
+       "line hard-wrapped before the station name"},
+      {train, 13, Edit::replace, "[stazione]",
+       "section header written in the singular: holds a keyword"},
+      {line, 45, Edit::replace,
+       "cartello_indicatore,    20250,   (PASSAGGIO A LIVELLO)(KM 20 + 800 )",
+       "level-crossing board copied, chainage text left"},
+      {line, 36, Edit::replace,
+       "indicatori_vmax,    18400,    60,   65,   70,   1,    60,   65,   70,   1",
+       "announcement board copied for the restriction, stripes left"},
+      {train, 15, Edit::replace,
+       "stazione,     5200,  23,  200,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   5, 40,  0,  SAN ROCCO "
+       "(FERMATA A RICHIESTA)",
+       "request halt's time copied from the station before"},
+      {train, 25, Edit::insert, "abbattimento,    35800,    30",
+       "abatement point past the last station's stopping point"},
+      {train, 35, Edit::replace, "segnale,    23900,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "entry signal placed after the station (other direction)"},
+      {line, 12, Edit::replace, "ripetizione segnali quattro codici,   1000,   35000",
+       "number of codes as a word"},
+      {train, 24, Edit::replace, "rallentamento,   20000,    50,    400,   1,   2,   0",
+       "pre-warning switch 2 (two boards)"},
+      {line, 32, Edit::replace, "montagna,    26000,    28000,    0", "mountain type 0 for none"},
+  };
+  expect_clean_and_each_told(NINTH_AUTHOR_PATH, names, mistakes);
 }
 
 }  // namespace

@@ -76,7 +76,12 @@ const std::vector<std::string> kinds = {"keyword-with-hyphen",
                                         "time-far-after-run",
                                         "departure-time-missing",
                                         "board-repeats-speeds",
-                                        "zero-lost"};
+                                        "zero-lost",
+                                        "station-kind-misplaced",
+                                        "stripes-announce-nothing",
+                                        "past-the-last-stop",
+                                        "typographic-quote",
+                                        "signal-sides-swapped"};
 
 std::vector<std::string> warnings_of_these_kinds(const nlohmann::json& report) {
   std::vector<std::string> found;
@@ -133,6 +138,26 @@ std::vector<Mistake> mistakes() {
       {"beyond-line-end", "", T + "rallentamento, 4000, 60, 1500, 0, 0, 0\r\n", true, 4, 26},
       // A setting written again with another value, told at the value that differs.
       {"setting-repeated", "", T + "numero vetture, 5\r\nnumero vetture, 4\r\n", true, 5, 17},
+      // The last station's kind on a station on the way; a signal box's kind on a station whose
+      // values are the stopping stations', beside a junction of its own values.
+      {"station-kind-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 2000, 2, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,14,0, B\r\n" +
+           station(4000, "9,20,0, ", "C"),
+       true, 5, 17},
+      {"station-kind-misplaced", "",
+       T + "stazione, 500, 12, 400, 2,1,0, 1,0,0, 3,1,0,1, 9,10,0, A\r\n" +
+           "stazione, 1500, 25, 200, 0,0,0, 0,0,0, 3,1,0,0, 9,13,0, J\r\n" +
+           "stazione, 2500, 26, 400, 2,1,0, 1,0,0, 3,1,0,1, 9,16,0, K\r\n" +
+           "stazione, 4000, 12, 400, 2,1,0, 1,0,0, 3,1,0,1, 9,20,0, C\r\n",
+       true, 6, 17},
+      // Stripes on a board that nothing follows, or nothing within 3,000 m.
+      {"stripes-announce-nothing", "indicatori_vmax, 1000, 100, 110, 120, 2, 100, 110, 120, 2\r\n",
+       T, false, 4, 39},
+      {"stripes-announce-nothing",
+       "indicatori_vmax, 500, 100, 110, 120, 1, 100, 110, 120, 1\r\n"
+       "indicatori_vmax, 4000, 80, 85, 90, 0, 80, 85, 90, 0\r\n",
+       T, false, 4, 38},
       {"setting-repeated", "", T + "orologio, 8 0 0\r\norologio, 8 10 0\r\n", true, 5, 13},
       {"speed-not-multiple-of-5", "", "[generale]\r\nvelocita, 0, 122\r\naderenza, 0, 100\r\n",
        true, 2, 14},
@@ -233,6 +258,10 @@ std::vector<Mistake> mistakes() {
        T, false, 5, 42},
       // Signal types 3 and 1: code 10 spills into the ratio, read as 1.
       {"stored-otherwise", "", T + "segnale, 1000, 3, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n", true, 4, 31},
+      // A stretch 100 m after the one before continues it: type 3, not the 4
+      // (with markers) written.
+      {"stored-otherwise", "montagna, 1000, 2000, 2\r\nmontagna, 2100, 3000, 14\r\n", T, false, 5,
+       23},
       // A station zone of 4,000 m.
       {"value-out-of-range", "",
        T + "stazione, 2500, 12, 4000, 0,0,0, 0,0,0, 0,0,0,0, 9,10,0, A\r\n", true, 4, 21},
@@ -347,6 +376,42 @@ std::vector<Mistake> mistakes() {
       // 4,000 m in one minute.
       {"timetable-cannot-be-met", "",
        T + station(500, "9,10,0, ", "A") + station(4500, "9,11,0, ", "B"), true, 5, 49},
+      // Past the stopping point of the last station, at 4,850 m, on a line that ends 100 m
+      // after its zone: an abatement point of the train, a speed board of the line.
+      {"past-the-last-stop", "",
+       T + station(500, "9,10,0, ", "A") + station(4700, "9,20,0, ", "B") +
+           "abbattimento, 4950, 30\r\n",
+       true, 6, 15},
+      {"past-the-last-stop", "indicatori_vmax, 4900, 30, 30, 30, 0, 30, 30, 30, 0\r\n",
+       T + station(500, "9,10,0, ", "A") + station(4700, "9,20,0, ", "B"), false, 4, 18},
+      // A word processor's quotes, kept on the board.
+      {"typographic-quote", "cartello_indicatore, 1000, \x93(PONTE)\x94\r\n", T, false, 4, 28},
+      // The last station given the first one's kind 8: the run ends 200 m on.
+      {"stopping-point-misplaced", "",
+       T + station(500, "9,10,0, ", "A") +
+           "stazione, 3000, 8, 400, 0,0,0, 0,0,0, 0,0,0,0, 9,20,0, B\r\n",
+       true, 5, 17},
+      // A name wrapped onto a line of its own.
+      {"name-missing", "", T + station(500, "9,10,0,", "") + "A\r\n", true, 4, 55},
+      // Left 1, right 2 where the others have left 2, right 1.
+      {"signal-sides-swapped", "",
+       T + "segnale, 1000, 2, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n"
+           "segnale, 2000, 2, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n"
+           "segnale, 3000, 1, 2, 1, 1, 0, 2, 2, 1, 1, 0\r\n",
+       true, 6, 16},
+      // An announcing board with the stripes and speeds of the one before it, and one right
+      // after the board that sets what it shows, below the board it announces.
+      {"stripes-on-restriction",
+       "indicatori_vmax, 1000, 80, 85, 90, 0, 80, 85, 90, 0\r\n"
+       "indicatori_vmax, 2000, 60, 65, 70, 1, 60, 65, 70, 0\r\n"
+       "indicatori_vmax, 2500, 60, 65, 70, 1, 60, 65, 70, 0\r\n"
+       "indicatori_vmax, 3000, 60, 65, 70, 0, 60, 65, 70, 0\r\n",
+       T, false, 6, 36},
+      {"stripes-on-restriction",
+       "indicatori_vmax, 1000, 60, 65, 70, 0, 60, 65, 70, 0\r\n"
+       "indicatori_vmax, 1500, 60, 65, 70, 1, 60, 65, 70, 1\r\n"
+       "indicatori_vmax, 3000, 80, 85, 90, 0, 80, 85, 90, 0\r\n",
+       T, false, 5, 36},
   };
 }
 
@@ -841,11 +906,16 @@ TEST(WrittenVsCompiled, WhatCompilesAsWrittenIsNotWarnedAbout) {
                                 // A comment of semicolons that names no keyword.
                                 "nota; 100; -5\r\n"
                                 "cartello_indicatore, 2500, \"(BIVIO, KM 3)\"\r\n"
-                                "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n" +
+                                "cartello_indicatore, 3000, (MILANO - BOLZANO)\r\n"
+                                // Stretches that continue with type 3, or start 200 m on.
+                                "montagna, 1000, 2000, 2\r\nmontagna, 2100, 3000, 13\r\n"
+                                "montagna, 3200, 4000, 4\r\n" +
                                 end,
                             base_train + station(500, "23,50,0, ", "A") +
                                 station(1500, "0,0,0, ", "B") + station(2500, "0,10,0, ", "C") +
-                                end);
+                                // Past the last stop on a line that goes on 2 km: another
+                                // train's signal, kept.
+                                "segnale, 4000, 2, 2, 1, 1, 0, 1, 2, 1, 1, 0\r\n" + end);
   auto report = check(folder.path());
   EXPECT_EQ(warnings_of_these_kinds(report), std::vector<std::string>{}) << report.dump(1);
 }

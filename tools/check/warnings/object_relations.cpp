@@ -313,6 +313,72 @@ void before_the_start(WarningContext& context) {
   }
 }
 
+// What the train passes on its way placed past the point where its run
+// ends, the last station's stopping point (the cell before its zone's end),
+// at the line's terminus, where the line ends too soon after the last zone
+// for another station (the zones keep 350 m apart): the driver stops before
+// it and never passes it, nor does any train: the train's signals,
+// slowdowns and abatement points, and the line's speed boards. A train that
+// ends short of a longer line's end may keep the line's signals past it, as
+// another train's description has them. Sign boards are seen from the
+// platform.
+void past_the_last_stop(WarningContext& context) {
+  constexpr int64_t zones_apart = 350;
+  const CheckedDescription& train = context.train;
+  const Form1& form = *context.run.form;
+  const KeywordLine* last = nullptr;
+  const stazione* record = nullptr;
+  size_t n = 0;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
+    if (++n >= std::size(form.tabella_stazioni)) break;
+    last = &line;
+    record = &form.tabella_stazioni[n];
+  }
+  if (last == nullptr || n < 2 || record->posizione != last->values[0].number ||
+      record->tipo >= 25) {
+    return;
+  }
+  const int64_t stop_cell = record->fine_zona / 50 - 1;
+  const int64_t stop = 50 * stop_cell;
+  const int64_t length = form.tabella_stazioni[record_treno_linea].fine_zona;
+  if (length - record->fine_zona >= zones_apart) return;
+  const std::string where_it_ends =
+      joined({" stands past the point where the train's run ends, ", metres(stop),
+              " (the stopping point of the last station, ", in_quotes(last->values.back().written),
+              ", on train description ", on_line(*last),
+              "): the driver stops before it and never passes it"});
+  constexpr std::string_view mend = "; move it before the stopping point, or leave it out";
+  const auto past = [&](const KeywordLine& line) {
+    const int64_t at = line.values[0].number;
+    const int64_t cell = line.entry->role == LineRole::abatement ? (at + 25) / 50 : cella_di(at);
+    return at >= 0 && cell > stop_cell;
+  };
+  for (const KeywordLine& line : train.read.lines) {
+    const auto role = line.entry->role;
+    if (!role || line.values.empty() ||
+        (*role != LineRole::signal && *role != LineRole::slowdown &&
+         *role != LineRole::abatement) ||
+        !past(line)) {
+      continue;
+    }
+    context.warn(train, line.values[0].where, Warning::past_the_last_stop,
+                 joined({"this ", line.entry->thing_name(), " at ", metres(line.values[0].number),
+                         where_it_ends, mend}));
+  }
+  if (!context.line.text) return;
+  for (const KeywordLine& line : context.line.read.lines) {
+    if (line.entry->role != LineRole::speed_board || line.values.empty() || !past(line) ||
+        line.values[0].number > length) {
+      continue;
+    }
+    context.warn(context.line, line.values[0].where, Warning::past_the_last_stop,
+                 joined({"this ", line.entry->thing_name(), " at ", metres(line.values[0].number),
+                         where_it_ends, " (the line ends ", metres(length - record->fine_zona),
+                         " after the last zone, too soon for another station)", mend}));
+  }
+}
+
 // The farthest metre that a line of a description reaches.
 struct Farthest {
   int64_t metre = 0;
@@ -692,11 +758,21 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         in_force[s] = boards[i];
         continue;
       }
+      const std::string hand = s == 0 ? "left-hand" : "right-hand";
+      const auto same_speeds = [&](const std::vector<ValueField>& a,
+                                   const std::vector<ValueField>& b) {
+        return a[side].number == b[side].number && a[side + 1].number == b[side + 1].number &&
+               a[side + 2].number == b[side + 2].number;
+      };
+      const auto speeds = [&](const std::vector<ValueField>& a) {
+        return std::to_string(a[side].number) + "/" + std::to_string(a[side + 1].number) + "/" +
+               std::to_string(a[side + 2].number) + " km/h";
+      };
       // Nothing to announce: no board follows within an announcement's reach.
       if (next_board == nullptr || next_board->values[0].number - v[0].number > announced_within) {
-        if (told) continue;
+        // Stripes out of their range have their own warning.
+        if (told || !values_in_range(*boards[i])) continue;
         told = true;
-        const std::string hand = s == 0 ? "left-hand" : "right-hand";
         const std::string next_words =
             next_board == nullptr
                 ? "no board follows it"
@@ -710,8 +786,49 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
                              ", beyond the ", metres(announced_within), nothing_announced}));
         continue;
       }
-      if (in_force[s] == nullptr) continue;
       const auto& next = next_board->values;
+      // Announcing boards count their stripes down to the board that sets
+      // the speed (the sample's 2, 1, then 0): a side with as many stripes
+      // as the one before it, showing the same, is a copy of it.
+      const KeywordLine* before = i > 0 ? boards[i - 1] : nullptr;
+      if (before != nullptr && before->values[side + 3].number > 0 &&
+          stripes.number >= before->values[side + 3].number && same_speeds(v, before->values)) {
+        context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                     "this board's " + hand + " side has " + stripes.written + " stripe" +
+                         (stripes.number == 1 ? "" : "s") + " and shows " + speeds(v) +
+                         ", as the board at " + metres(before->values[0].number) + " (" +
+                         on_line(*before) +
+                         ") before it: announcing boards count their stripes down to the board "
+                         "that sets the speed (2, 1, then 0), so this one too announces the board "
+                         "at " +
+                         metres(next[0].number) + " (" + on_line(*next_board) +
+                         ") and sets nothing; is this the board that sets the speed, copied from "
+                         "the one before? Then write 0 stripes");
+        break;
+      }
+      // A side with stripes right after the board that sets what it shows,
+      // below what the board after it sets: it announces what is already in
+      // force, and stands after the board it announces, as seen from the
+      // other end of the line.
+      if (before != nullptr && before == in_force[s] &&
+          v[0].number - before->values[0].number <= announced_within &&
+          same_speeds(v, before->values) && v[side].number <= next[side].number &&
+          v[side + 1].number <= next[side + 1].number &&
+          v[side + 2].number <= next[side + 2].number && !same_speeds(v, next)) {
+        context.warn(where, stripes.where, Warning::stripes_on_restriction,
+                     "this board's " + hand + " side has " + stripes.written + " stripe" +
+                         (stripes.number == 1 ? "" : "s") + ", so it announces the board at " +
+                         metres(next[0].number) + " (" + on_line(*next_board) + ", " +
+                         speeds(next) + ") and sets no speed; but it shows " + speeds(v) +
+                         ", which the board at " + metres(before->values[0].number) + " (" +
+                         on_line(*before) + "), " + metres(v[0].number - before->values[0].number) +
+                         " behind it, already sets: an announcing board stands before the board "
+                         "it announces; placed for the other direction? Move it before the board "
+                         "at " +
+                         metres(before->values[0].number));
+        break;
+      }
+      if (in_force[s] == nullptr) continue;
       const auto& force = in_force[s]->values;
       size_t k = 0;
       while (k < 3 && (v[side + k].number >= next[side + k].number ||
@@ -719,7 +836,6 @@ void stripes_on_restriction(WarningContext& context, const CheckedDescription& w
         ++k;
       }
       if (k == 3) continue;
-      const std::string hand = s == 0 ? "left-hand" : "right-hand";
       context.warn(where, stripes.where, Warning::stripes_on_restriction,
                    "this board's " + hand + " side has " + stripes.written + " stripe" +
                        (stripes.number == 1 ? "" : "s") + ", so it announces the speed board at " +
@@ -879,6 +995,35 @@ void signal_in_station_zone(WarningContext& context) {
   }
 }
 
+// A signal whose two types are those of other signals the other way round
+// (left 1, right 2 where two or more have left 2, right 1), and of no other
+// signal: its sides swapped. The code sx x 3 + dx, which the simulator
+// reads, and the approach codes before the signal change with the sides.
+void signal_sides_swapped(WarningContext& context) {
+  const CheckedDescription& train = context.train;
+  std::map<std::pair<int64_t, int64_t>, std::vector<const KeywordLine*>> by_types;
+  for (const KeywordLine* line : lines_of(train, Keyword::segnale, 7)) {
+    by_types[{line->values[1].number, line->values[6].number}].push_back(line);
+  }
+  for (const auto& [types, lines] : by_types) {
+    const auto [sx, dx] = types;
+    if (sx == dx || lines.size() != 1) continue;
+    const auto reverse = by_types.find({dx, sx});
+    if (reverse == by_types.end() || reverse->second.size() < 2) continue;
+    const KeywordLine& line = *lines.front();
+    context.warn(train, line.values[1].where, Warning::signal_sides_swapped,
+                 "this signal at " + metres(line.values[0].number) + " has left-hand type " +
+                     std::to_string(sx) + " and right-hand type " + std::to_string(dx) +
+                     ", while " + std::to_string(reverse->second.size()) +
+                     " other signals have them the other way round (left " + std::to_string(dx) +
+                     ", right " + std::to_string(sx) + ", as on " + on_line(*reverse->second[0]) +
+                     ") and none as this one: the sides swapped? Its code, sx x 3 + dx, is " +
+                     std::to_string(sx * 3 + dx) + " for their " + std::to_string(dx * 3 + sx) +
+                     ", and so are its approach codes; write type " + std::to_string(dx) +
+                     " first, and swap the two sides' aspects with them if they differ");
+  }
+}
+
 // A station named as an earlier one: a line copied from another and its
 // name left. The driver's timetable then shows one name twice and the other
 // never.
@@ -943,8 +1088,10 @@ void warn_relations(WarningContext& context) {
   }
   if (context.train.text) {
     before_the_start(context);
+    past_the_last_stop(context);
     approach_codes(context);
     signal_in_station_zone(context);
     station_name_repeated(context);
+    signal_sides_swapped(context);
   }
 }

@@ -1,9 +1,11 @@
 // The chainages that the sign boards show against the chainage definitions:
 // a board whose text gives "KM 28 + 300" stands where the chainage is
 // km 28 + 300, as every board of the sample does. A board far from the
-// chainage it shows has its position or its text mistyped; when every board
-// of one definition is far off, and the definition's other direction would
-// put each where it shows, the direction is the slip.
+// chainage it shows has its position or its text mistyped; when the boards
+// of one definition that are far off are all of them or more than one, and
+// the definition's other direction would put each where it shows, the
+// direction is the slip: a board near the definition's start fits either
+// direction.
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -182,15 +184,15 @@ void warn_sign_board_chainages(WarningContext& context) {
                                                     std::to_string(definition->where.riga) + ")"
                                               : "";
     const bool falls = form.tabella_stazioni[static_cast<size_t>(record)].posizione == 1;
-    if (off.size() == boards.size() && other_fits_all && definition != nullptr) {
+    if ((off.size() == boards.size() || off.size() > 1) && other_fits_all &&
+        definition != nullptr) {
       std::string shown;
-      for (size_t i = 0; i < boards.size() && i < 3; ++i) {
-        if (i > 0) shown += i + 1 == boards.size() || i == 2 ? " and " : ", ";
-        shown += km_words(boards[i].shown) + " at " +
-                 grouped_metres(boards[i].line->values[0].number) + " (line " +
-                 std::to_string(boards[i].line->where.riga) + ")";
+      for (size_t i = 0; i < off.size() && i < 3; ++i) {
+        if (i > 0) shown += i + 1 == off.size() || i == 2 ? " and " : ", ";
+        shown += km_words(off[i]->shown) + " at " + grouped_metres(off[i]->line->values[0].number) +
+                 " (line " + std::to_string(off[i]->line->where.riga) + ")";
       }
-      if (boards.size() > 3) shown += ", and " + std::to_string(boards.size() - 3) + " more";
+      if (off.size() > 3) shown += ", and " + std::to_string(off.size() - 3) + " more";
       context.warn(where, definition->values[2].where, Warning::sign_board_chainage,
                    std::string("this chainage ") + (falls ? "falls" : "rises") +
                        " as the train advances (direction " + (falls ? "1" : "0") +

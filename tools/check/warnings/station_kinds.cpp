@@ -66,7 +66,9 @@ void kind_of_an_end(WarningContext& context, const std::vector<const KeywordLine
   for (size_t i = 0; i < n; ++i) {
     const KeywordLine& line = *stations[i];
     const ValueChoice* choice = choice_of(line);
-    if (choice == nullptr || choice->place == ChoicePlace::anywhere) continue;
+    // A value out of its range has its own warning, which tells the slip better.
+    if (!values_in_range(line) || choice == nullptr || choice->place == ChoicePlace::anywhere)
+      continue;
     const bool last = choice->place == ChoicePlace::last;
     if (last ? i + 1 == n : i == 0) continue;
     const ValueField& kind = line.values[kind_value];
@@ -113,7 +115,9 @@ void kind_against_values(WarningContext& context, const std::vector<const Keywor
         like_other = other;
       }
     }
-    if (!own_group_others || like_own || like_other == nullptr) continue;
+    if (!own_group_others || like_own || like_other == nullptr || !values_in_range(*line)) {
+      continue;
+    }
     const ValueField& kind = line->values[kind_value];
     const std::string values = "its ten values for the simulator (" + listed(own) + ")";
     context.warn(

@@ -37,6 +37,10 @@ void warn_stopping_points(WarningContext& context) {
   for (const KeywordLine& line : train.read.lines) {
     if (line.keyword == Keyword::segnale && !line.values.empty()) signals.push_back(&line);
   }
+  const KeywordLine* last_station = nullptr;
+  for (const KeywordLine& line : train.read.lines) {
+    if (line.keyword == Keyword::stazione && line.values.size() >= 17) last_station = &line;
+  }
   size_t record = 0;
   for (const KeywordLine& line : train.read.lines) {
     if (line.keyword != Keyword::stazione || line.values.size() < 17) continue;
@@ -85,6 +89,20 @@ void warn_stopping_points(WarningContext& context) {
     // before it is never passed (before-the-start).
     if (record == 1 || stop <= p + zone / 2) continue;
     const int64_t centred = 50 * ((p + zone / 2) / 50 - 1);
+    // The last station ends the run: a kind that stops the train farther
+    // on than a centred zone would (the first station's kind 8, copied)
+    // moves where the run ends, with no signal after it to show it.
+    if (&line == last_station) {
+      context.warn(train, kind_field, Warning::stopping_point_misplaced,
+                   zone_words(s, zone) + ", and " + here + ": the run ends " +
+                       grouped_metres(stop - centred) +
+                       " farther on than a zone centred on the last station would end it; kinds "
+                       "7 and 8 suit the first station, where the train starts (the sample's is "
+                       "8); a kind that centres the zone (2, 12, 22 to 24, as the sample's last "
+                       "station is 2) stops it at " +
+                       grouped_metres(centred));
+      continue;
+    }
     for (const KeywordLine* signal : signals) {
       const int64_t at = signal->values[0].number;
       if (at <= p || cella_di(at) >= cell) continue;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/form1.h"
 #include "model/numeri.h"
 #include "tools/check/warnings/warning_context.h"
 #include "tools/compiled/cell_decoding.h"
@@ -369,9 +371,41 @@ void signal_code(WarningContext& context, const CheckedDescription& where,
                    "; keep sx x 3 + dx to 9 at most (with sx 3, dx 0)");
 }
 
+// A mountain stretch that starts at most 150 m after the end of the one
+// read before it continues that one: the compile gives it type 3, whatever
+// its line says. Stretches that overlap have their own warning.
+void mountain_continued(WarningContext& context, const CheckedDescription& where) {
+  const KeywordLine* before = nullptr;
+  for (const KeywordLine& line : where.read.lines) {
+    if (line.keyword != Keyword::montagna || line.values.size() < 3) continue;
+    const KeywordLine* previous = std::exchange(before, &line);
+    if (previous == nullptr) continue;
+    const int64_t start = line.values[0].number;
+    const int64_t end_before = previous->values[1].number;
+    const ValueField& type = line.values[2];
+    const int64_t written =
+        type.number > montagna_soglia_segni ? type.number - montagna_soglia_segni : type.number;
+    if (start - end_before > montagna_distanza_seguito || start < end_before ||
+        written == montagna_tipo_seguito) {
+      continue;
+    }
+    context.warn(where, type.where, Warning::stored_otherwise,
+                 "this mountain stretch starts " + grouped_metres(start - end_before) +
+                     " after the end of the one on line " + std::to_string(previous->where.riga) +
+                     " (" + grouped_metres(end_before) +
+                     "), 150 m or less, so the compile takes "
+                     "it for that one's continuation and gives its cells type " +
+                     std::to_string(montagna_tipo_seguito) + ", not the " +
+                     std::to_string(written) +
+                     " written; start it more than 150 m after the other's end, or write one "
+                     "stretch of both");
+  }
+}
+
 }  // namespace
 
 void warn_stored_values(WarningContext& context) {
+  if (context.line.text) mountain_continued(context, context.line);
   for (const CheckedDescription* where : {&context.line, &context.train}) {
     if (!where->text) continue;
     for (const KeywordLine& line : where->read.lines) {

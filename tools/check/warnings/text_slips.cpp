@@ -134,6 +134,42 @@ void text_after_quote(WarningContext& context, const CheckedDescription& where) 
   }
 }
 
+// A text that a word processor put in typographic quotes (or guillemets),
+// which the reader does not take for quotes: they reach the driver, and a
+// comma inside still ends the text.
+void typographic_quote(WarningContext& context, const CheckedDescription& where) {
+  static constexpr struct {
+    char open, close;
+  } pairs[] = {{'\x93', '\x94'}, {'\x91', '\x92'}, {'\xAB', '\xBB'}};
+  for (const KeywordLine& line : where.read.lines) {
+    if (!is_text_line(line) || line.values.empty()) continue;
+    const ValueField& text = line.values.back();
+    if (text.quoted || text.where.riga != line.where.riga || text.written.empty()) continue;
+    const auto pair = std::find_if(std::begin(pairs), std::end(pairs),
+                                   [&](const auto& q) { return text.written.front() == q.open; });
+    if (pair == std::end(pairs)) continue;
+    const auto source_line = where.text->line(text.where.riga);
+    const size_t from = static_cast<size_t>(text.where.colonna - 1);
+    std::string rest(trimmed(source_line.substr(from)));
+    const bool closed = rest.size() > 1 && rest.back() == pair->close;
+    context.warn(where, text.where, Warning::typographic_quote,
+                 "the " + what_text(line) + " begins with a typographic quote " +
+                     in_utf8(std::string(1, pair->open)) +
+                     ", as a word processor writes it: the reader takes only the straight "
+                     "double quote \" for a quote, so the driver sees " +
+                     in_utf8(std::string(1, pair->open)) +
+                     (closed ? " and " + in_utf8(std::string(1, pair->close)) : "") +
+                     " on the board, and a comma inside still ends the text; write straight "
+                     "double quotes (\"...\"), or none when the text holds no comma");
+    if (!closed) continue;
+    rest.front() = '"';
+    rest.back() = '"';
+    context.warnings.back().fix =
+        QuickFix{"Write straight double quotes", rest, text.where.colonna,
+                 static_cast<int>(from + trimmed(source_line.substr(from)).size()) + 1};
+  }
+}
+
 // A comment line holding a comma: the part after it is a field of its own,
 // and when that names a keyword, it is read as that keyword's line, with
 // values taken from the fields after it, often from the lines below.
@@ -175,12 +211,40 @@ void comment_with_comma(WarningContext& context, const CheckedDescription& where
   }
 }
 
+// A name left empty by a comma that ends its line: an editor's word wrap,
+// or a spreadsheet's empty last cell, put the name on a line of its own (or
+// nowhere), and the driver sees none.
+void name_empty(WarningContext& context, const CheckedDescription& where, const KeywordLine& line) {
+  const ValueField& text = line.values.back();
+  if (text.quoted || !trimmed(text.written).empty()) return;
+  const int next = text.where.riga + 1;
+  std::string wrapped;
+  if (next <= where.text->line_count() && !where.text->blank(next)) {
+    const std::string_view first = trimmed(where.text->first_text(next));
+    if (!first.empty() && first.front() != '-' && first.front() != '[' &&
+        find_keywords(where.line ? Section::body : Section::train, first).empty()) {
+      wrapped = ": is " + in_quotes(first) + " on line " + std::to_string(next) +
+                ", which names no keyword, the " + what_text(line) +
+                ", put on a line of its own? Join the two lines";
+    }
+  }
+  context.warn(where, text.where, Warning::name_missing,
+               "the " + what_text(line) +
+                   " of this line is empty: the line ends with a comma after its last number, "
+                   "so the driver sees no " +
+                   (line.keyword == Keyword::stazione ? "name" : "text") +
+                   (wrapped.empty() ? "; write it after the last comma" : wrapped));
+}
+
 void name_missing(WarningContext& context, const CheckedDescription& where) {
   for (const KeywordLine& line : where.read.lines) {
     if (!is_text_line(line) || line.values.size() < 2) continue;
     const ValueField& text = line.values.back();
     const ValueField& last_number = line.values[line.values.size() - 2];
-    if (text.where.riga == last_number.where.riga) continue;
+    if (text.where.riga == last_number.where.riga) {
+      name_empty(context, where, line);
+      continue;
+    }
     const int numbers = static_cast<int>(line.values.size()) - 1;
     std::string taken = in_quotes(text.written) + " on line " + std::to_string(text.where.riga);
     const bool keyword =
@@ -396,6 +460,7 @@ void warn_text_slips(WarningContext& context) {
     comment_with_comma(context, *where);
     text_cut_at_comma(context, *where);
     text_after_quote(context, *where);
+    typographic_quote(context, *where);
     name_missing(context, *where);
     extra_values(context, *where);
     utf8_text(context, *where);
