@@ -110,7 +110,7 @@ class Explainer {
       // A time written as the printed timetable writes it, in one field: its
       // parts as values of their own, a seconds value of 0 added when the
       // line is short of it too.
-      const int given = text_.value_count(owner);
+      const int given = values_on_line(owner, entries);
       std::vector<std::string> time = time_in_one_field(field);
       const bool a_time =
           value != nullptr && std::string_view(value->name).ends_with("hours") && !time.empty();
@@ -282,6 +282,29 @@ class Explainer {
     }
     if (parts.size() < 2 || parts.size() > 3) return {};
     return parts;
+  }
+
+  // How many values line row gives: blanks end a number, so the line's
+  // fields are counted as the reader takes them, but a keyword whose last
+  // value is a text (a station's name, a sign board's) takes the last field
+  // whole, blanks and all, as that one value.
+  int values_on_line(int row, const std::vector<const KeywordEntry*>& entries) const {
+    const int all = text_.value_count(row);
+    if (entries.size() != 1 || entries.front()->values.empty() ||
+        entries.front()->values.back().min) {
+      return all;
+    }
+    const std::string_view line = text_.line(row);
+    const size_t comma = line.rfind(',');
+    if (comma == std::string_view::npos || line.find('"') != std::string_view::npos) return all;
+    const int start = text_.first_column(row);
+    int before = 0;
+    for (int k = 1;; ++k) {
+      const int column = text_.value_column(row, start, k);
+      if (column == start || column > static_cast<int>(comma) + 1) break;
+      before = k;
+    }
+    return before + 1;
   }
 
   // The number of a field written with its unit, as "15300m", "90km/h" or

@@ -684,6 +684,109 @@ TEST(NewAuthor, AnEighthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
   expect_clean_and_each_told(EIGHTH_AUTHOR_PATH, names, mistakes);
 }
 
+// A tenth new author's scenario, from a driver of the simulator who writes a
+// first one: a 52 km line over a plain to a junction and then into the hills,
+// 10 stations (the junction among them), 20 signals, a slowdown for track
+// works and an abatement point, speed boards of three ranks with one 2-1-0
+// announcement, 12 curves, gradients to 22 per mille, three mountain
+// stretches and a regional express timetable; clean under --strict. Its
+// mistakes spread over typing, units, fields in each other's places, order,
+// copy-paste, the timetable, editors' habits and the file itself, a third of
+// them of rarer kinds (a junction's kind 25 with a digit lost, a third
+// comment line naming a keyword, curly quotes, a text with a value missing
+// before it). One of the author's is not in the table, and no rule could tell
+// it without warning about real lines: a gradient's position a digit short
+// (500 m for 5,000 m), still in order and 500 m from the one before.
+TEST(NewAuthor, ATenthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Pianella_Montecorvo_linea.txt", "Pianella_Montecorvo_RE2261-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {line, 27, Edit::replace, "pendenza,  26000,   1.2",
+       "gradient written in percent (1.2 %) instead of per mille"},
+      {train, 19, Edit::replace,
+       "stazione,   6000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 62,  0,  SAN MARCO",
+       "timetable minutes transposed (62 for 26)"},
+      {train, 33, Edit::replace, "segnale,   30000,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "signal position with an extra zero (30000 for 3000)"},
+      {line, 13, Edit::replace, "curvas1,   2000,   1500",
+       "curve position: a digit dropped (2000 for 20000)"},
+      {train, 29, Edit::replace, "rallentamento,  32000,   800,   60,   1,   1,   0",
+       "slowdown speed and length in each other's places"},
+      {train, 13, Edit::replace, "velocita,  26000,   31", "speed limit in m/s (31 for 110 km/h)"},
+      {line, 4, Edit::replace, "lunghezza percorso,   52", "line length in km"},
+      {train, 6, Edit::replace, "orologio,   8:15:00", "clock written with colons"},
+      {train, 18, Edit::replace,
+       "stazione,      0,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 20,  0,  PIANELLA "
+       "CENTRALE, BINARIO 1",
+       "station name with an unquoted comma"},
+      {train, 19, Edit::replace,
+       "stazione,   6000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8, 26,  SAN MARCO",
+       "station line without its seconds field"},
+      {train, 23, Edit::swap, "", "two station lines swapped (ROVERE after VALTORTA)"},
+      {train, 37, Edit::insert, "segnale,   9500,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "signal line pasted twice, position not changed"},
+      {train, 26, Edit::replace,
+       "stazione,  46500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   9,  9,  0,  COLLE ALTO",
+       "copied station line: name left from the one before"},
+      {line, 34, Edit::replace, "montagna,  36000,  34000,   12",
+       "mountain stretch end mistyped below its start"},
+      {line, 16, Edit::replace, "curvd5,   31000,    350", "curve keyword misspelt (curvd5)"},
+      {line, 28, Edit::replace,
+       "pendenza\x09"
+       "33000\x09"
+       "18",
+       "a line typed with tabs for commas"},
+      {line, 29, Edit::replace, "pendenza,  40000,   2,2",
+       "gradient with a decimal comma (2,2 % for 22 per mille)"},
+      {line, 49, Edit::insert, "abbattimento,   38500,   90",
+       "abatement point written into the line description"},
+      {line, 43, Edit::replace, "indicatori_vmax,  44500,    85,   90,   95,  0,    85,   90,   95",
+       "speed board without its last stripes value"},
+      {line, 47, Edit::replace,
+       "cartello_indicatore,  36500,   \"(INIZIO GALLERIA)(GALLERIA DEL CORVO)",
+       "quoted sign-board text never closed"},
+      {train, 27, Edit::replace,
+       "stazione,  51500,   8,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   9, 16,  0,  MONTECORVO",
+       "last station given the first station's kind 8 (copied)"},
+      {line, 5, Edit::replace, "progressiva chilometrica uno,   0,   1.2,   0",
+       "chainage written in km (1.2)"},
+      {line, 8, Edit::replace, "ripetizione segnali 4 codici,   1000,   11000",
+       "signal repetition end left from the small template"},
+      {train, 18, Edit::insert, "- velocita massima 140 sulla pianura",
+       "three comment lines in a row, the third naming velocita"},
+      {line, 1, Edit::replace,
+       "\xEF"
+       "\xBB"
+       "\xBF"
+       "- Pianella - Montecorvo: pianura fino al bivio Rovere, poi linea di montagna",
+       "line description saved with a UTF-8 byte order mark"},
+      {train, 2, Edit::replace, "[generali]", "train [generale] header misspelt"},
+      {train, 45, Edit::replace, "segnale,  35400,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "signal position digits transposed (35400 for 34500), into the station"},
+      {train, 22, Edit::replace,
+       "stazione,  24000,   5,  200,  0, 0, 0,  0, 0, 0,  3, 1, 0,  0,   8, 42, 30,  BIVIO ROVERE",
+       "junction kind 25 typed as 5 (digit dropped)"},
+      {line, 14, Edit::replace, "curva destra 4,  26500,    500",
+       "curve side written as a word (destra)"},
+      {train, 14, Edit::replace, "velocita,  44000,   10",
+       "speed limit: a digit dropped (10 for 100)"},
+      {train, 20, Edit::replace,
+       "stazione,  12500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   8,  0, 32,  BORGOVECCHIO",
+       "timetable minutes and seconds swapped"},
+      {line, 39, Edit::replace,
+       "indicatori_vmax,  30500,    85,   90,   95,  0,    58,   90,   95,  0",
+       "speed-board speed digits transposed (58 for 85)"},
+      {line, 47, Edit::replace,
+       "cartello_indicatore,  36500,   \x93"
+       "(INIZIO GALLERIA)(GALLERIA, DEL CORVO)\x94"
+       "",
+       "sign-board text with a comma in curly quotes (word processor)"},
+      {train, 25, Edit::replace,
+       "stazione,  41000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,  21,  2,  0,  COLLE ALTO",
+       "timetable hour written as afternoon (21 for 9)"},
+  };
+  expect_clean_and_each_told(TENTH_AUTHOR_PATH, names, mistakes);
+}
+
 // A sixth new author's scenario, a high-speed line written in an evening by
 // copying blocks of lines: 90 km, six stations (a junction and a signal box
 // among them), 51 signals every 1.8 km, speed boards of 160, 250 and 300 km/h

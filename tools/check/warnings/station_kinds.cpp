@@ -21,6 +21,11 @@ constexpr int64_t first_passing_kind = 25;   // marks no stopping point
 
 using SimulatorValues = std::array<int64_t, simulator_values>;
 
+// The ten values the sample gives every junction and signal box it has
+// (BIVIO FERRASCO, P.M. VALICO DEI LARI): a scenario with no point passed
+// of its own to compare with is compared with these.
+constexpr SimulatorValues sample_passing_values{0, 0, 0, 0, 0, 0, 3, 1, 0, 0};
+
 SimulatorValues simulator_values_of(const KeywordLine& line) {
   SimulatorValues v{};
   for (size_t i = 0; i < simulator_values; ++i)
@@ -115,11 +120,23 @@ void kind_against_values(WarningContext& context, const std::vector<const Keywor
         like_other = other;
       }
     }
-    if (!own_group_others || like_own || like_other == nullptr || !values_in_range(*line)) {
-      continue;
-    }
+    if (!own_group_others || like_own || !values_in_range(*line)) continue;
     const ValueField& kind = line->values[kind_value];
     const std::string values = "its ten values for the simulator (" + listed(own) + ")";
+    if (like_other == nullptr) {
+      // No point of the other group here to compare with: a stopping kind on
+      // a line written with the values the sample gives the points passed
+      // (a junction's 25 with a digit lost is 2 or 5) is told all the same.
+      if (passes || own != sample_passing_values) continue;
+      context.warn(context.train, kind.where, Warning::station_kind_misplaced,
+                   "this station has kind " + kind.written + ", which stops the train; but " +
+                       values +
+                       " are those the sample gives its junctions and signal boxes (\"BIVIO "
+                       "FERRASCO\", kind 25), and of none of the stations the train stops at "
+                       "here: a junction given a station's kind, or a digit of 25 or 26 lost? A "
+                       "point the train passes has kind 25 (a junction) or 26 (a signal box)");
+      continue;
+    }
     context.warn(
         context.train, kind.where, Warning::station_kind_misplaced,
         passes
