@@ -30,7 +30,7 @@ constexpr double bend_gap = 120;
 constexpr double min_split = 150;
 // A bend's plan path longer or shorter than the track's by more than this
 // (metres) is worth a compound that matches it better.
-constexpr double path_tolerance = 5;
+constexpr double path_tolerance = 4;
 
 // The same bytes from every build: the sine, cosine and arc tangent of the C
 // libraries differ in their last bits, and a fit that rounds to whole metres
@@ -427,6 +427,50 @@ double circle_radius(const std::vector<Vec>& g, size_t a, size_t b) {
   return r2 > 0 ? std::sqrt(r2) : 0;
 }
 
+// The width of a bend's curvature at half its height before the smoothing
+// of the track and the chords widened it. The curvature the chords show is
+// the track's convolved with three boxes: the track's smoothing, the chord
+// (its heading is the mean of the track's over it) and the span between the
+// two chords. A bend wider than all three keeps its width; one narrower
+// shows about the width of the boxes themselves, and its radius read from
+// that width (the turn over it) would be too large by as much. The width
+// is taken as that of an arc of constant curvature (a box) that the boxes
+// widen to the width measured, found by bisection; never less than half of
+// it, where the noise has made the measured width narrower than the boxes
+// alone would give.
+double box_width_at_half(double a, double chord, double span) {
+  // On a grid of a metre: the box of width a convolved with the three
+  // boxes, by running sums.
+  const double boxes[] = {2 * smoothing + step, chord, span};
+  std::vector<double> f(static_cast<size_t>(std::lround(a)) + 1, 1.0);
+  for (double box : boxes) {
+    const auto w = static_cast<size_t>(std::max(1L, std::lround(box)));
+    std::vector<double> out(f.size() + w - 1, 0.0);
+    double sum = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (i < f.size()) sum += f[i];
+      if (i >= w && i - w < f.size()) sum -= f[i - w];
+      out[i] = sum;
+    }
+    f = std::move(out);
+  }
+  const double half = 0.5 * *std::max_element(f.begin(), f.end());
+  size_t first = 0, last = f.size() - 1;
+  while (f[first] < half) ++first;
+  while (f[last] < half) --last;
+  return static_cast<double>(last - first + 1);
+}
+double unsmoothed_width(double measured, double chord, double span) {
+  double lo = measured / 2, hi = measured;
+  if (box_width_at_half(lo, chord, span) >= measured) return lo;
+  if (box_width_at_half(hi, chord, span) <= measured) return hi;
+  for (int i = 0; i < 30 && hi - lo > 0.5; ++i) {
+    const double mid = (lo + hi) / 2;
+    (box_width_at_half(mid, chord, span) < measured ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
 // The heading at which the track sets off. Every later heading is the plan's
 // heading plus a turn, so an error here tilts the whole first straight: on a
 // straight start it is the heading of the line fitted to that straight (up
@@ -667,7 +711,11 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
         const double from = first > 0 ? crossing(first - 1, first) : 0.0;
         const double to =
             last + 1 < k.size() ? crossing(last + 1, last) : static_cast<double>(last);
-        arc_curvature = need / (std::max(to - from, 1.0) * step);
+        const double width = std::max(to - from, 1.0) * step;
+        arc_curvature =
+            need / (dip <= least_dip ? unsmoothed_width(width, static_cast<double>(c) * step,
+                                                        static_cast<double>(d) * step)
+                                     : width);
         // Where the arc is long enough to show its own bow, a circle fitted
         // to the track over its core (where it bends at least core_share as
         // sharply as at its sharpest) gives its radius more surely: the

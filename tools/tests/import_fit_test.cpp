@@ -456,12 +456,13 @@ TEST(ImportFit, SyntheticAlignmentsMeetTheGoals) {
       EXPECT_GE(m.found, c.real_profile ? 0.92 : (goal ? 0.95 : 0.9));
       EXPECT_LE(m.excess_p90,
                 c.real_profile && c.sigma > 0 ? (goal ? 60 : 200) : (goal ? 10 : 200));
-      EXPECT_GE(m.nearest_class, c.real_profile ? (goal ? 0.75 : 0.4) : (goal ? 0.85 : 0.4));
+      EXPECT_GE(m.nearest_class,
+                c.real_profile ? (goal ? (c.sigma > 0 ? 0.75 : 0.85) : 0.4) : (goal ? 0.85 : 0.4));
       // The goal (5 m over a kilometre) is met on the textbook line and on
-      // the real profile without noise; with noise, the plan's own length
-      // over a kilometre of the real profile's curves is off by up to 5.4 m
+      // the real profile up to 0.5 m of noise; at 1 m, the plan's own length
+      // over a kilometre of the real profile's curves is off by up to 5.2 m
       // on some draws (its arcs are of the classes' radii), held here.
-      EXPECT_LE(m.chainage_error, goal ? (c.real_profile && c.sigma > 0 ? 6 : 5) : 200);
+      EXPECT_LE(m.chainage_error, goal ? (c.real_profile && c.sigma > 0.5 ? 6 : 5) : 200);
       EXPECT_LE(m.chainage_sparse, goal ? 1 : 2.5);
       worst_p90 = std::max(worst_p90, m.excess_p90);
       worst_circle_p90 = std::max(worst_circle_p90, o.circle.excess_p90);

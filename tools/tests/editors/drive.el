@@ -1,9 +1,12 @@
+;;; -*- lexical-binding: t -*-
 ;;; Drives Emacs in batch for tools/tests/editor_clients_test.cpp: opens the
 ;;; description DESCRIPTION with eglot, as the settings loaded before ask;
 ;;; waits for the server's diagnostics, asks for the hover at
 ;;; HOVER_LINE:HOVER_CHARACTER, types the line "- TYPED" first when TYPED is
 ;;; set and waits for the diagnostics of that, saves the file, and writes
-;;; what it saw as JSON to RESULT.
+;;; what it saw as JSON to RESULT. Lexical binding: the hook on the server's
+;;; notifications keeps the file it looks for after the last form, when a late
+;;; notification arrives while Emacs ends.
 (require 'eglot)
 (require 'json)
 (let* ((file (getenv "DESCRIPTION"))
