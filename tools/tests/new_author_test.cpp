@@ -1073,3 +1073,102 @@ TEST(NewAuthor, ANinthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
 }
 
 }  // namespace
+
+// A twelfth new author's scenario, a model-railway club member's own valley
+// line: 42 km along a river into a mountain town, eight stations, 18 signals,
+// boards of 2 and 1 stripes before the steep final ramp, sign boards at the
+// bridges and stations, a landslide slowdown with its abatement point, and a
+// morning regional; clean under --strict. Its mistakes are the slips of hand
+// typing over every class: digits, separators, units of other trades, fields
+// in each other's places, lines copied or pasted twice, things placed where
+// they cannot be, timetable slips, file and editor habits.
+TEST(NewAuthor, ATwelfthScenarioIsCleanAndEachOfItsMistakesIsToldAtItsLine) {
+  const std::string names[] = {"Pontesecco_Rocca_linea.txt", "Pontesecco_Rocca_R2261-.txt"};
+  const std::vector<Mistake> mistakes = {
+      {line, 17, Edit::replace, "curvad4,     2050,   500",
+       "curve position: a digit dropped (2050 for 20500)"},
+      {line, 53, Edit::replace, "cartello_indicatore,   13600,   (CASTAGNETO)(KM 16 + 300 )",
+       "sign board position: two digits swapped (13600 for 16300)"},
+      {train, 19, Edit::replace,
+       "stazione,    29500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7, 91, 30,  BORGO SERRA",
+       "timetable minutes: two digits swapped (91 for 19)"},
+      {line, 16, Edit::replace, "curvas4    18000,   600",
+       "curve keyword without its comma (the position in the keyword field)"},
+      {train, 17, Edit::replace,
+       "stazione,    16500,  12,  400,  0, 0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7,  2,  0,  "
+       "CASTAGNETO",
+       "station line with one value too many"},
+      {line, 34, Edit::replace, "pendenza,   37500,   3,2",
+       "gradient with a decimal comma (3,2 for 3.2 % = 32 per mille)"},
+      {train, 24, Edit::replace, "rallentamento,   25500,   30,   0.5,   1,   1,   0",
+       "slowdown length in km (0.5)"},
+      {train, 35, Edit::replace, "segnale,  19.2,   2,   2, 1, 0,   0,   1,   2, 1, 0,   0",
+       "signal position in km (19.2)"},
+      {train, 12, Edit::replace, "velocita,    24000,    22",
+       "speed limit in metres a second (22 for 80 km/h)"},
+      {train, 9, Edit::replace, "aderenza,    34000,    0.85", "adhesion as a fraction (0.85)"},
+      {train, 6, Edit::replace, "orologio,   6  40", "clock without its seconds"},
+      {line, 38, Edit::replace, "montagna,   24000,   12,   28000",
+       "mountain stretch type and end in each other's places"},
+      {train, 16, Edit::replace,
+       "stazione,    11000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,  55,  6,  0,  SAN VITO",
+       "timetable hours and minutes swapped (55:06 for 6:55)"},
+      {train, 25, Edit::replace, "abbattimento,    60,   26500",
+       "abatement point position and speed in each other's places"},
+      {line, 42, Edit::replace,
+       "indicatori_vmax,   12000,    90,   85,   80,   0,    90,   85,   80,   0",
+       "speed board categories written from c to a"},
+      {line, 31, Edit::swap, "", "two gradient lines swapped"},
+      {train, 19, Edit::insert,
+       "stazione,    29500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7, 19, 30,  BORGO SERRA",
+       "station line pasted twice"},
+      {train, 20, Edit::replace,
+       "stazione,    36000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7, 27,  0,  BORGO SERRA",
+       "copied station line: name left from the one copied"},
+      {line, 57, Edit::replace, "cartello_indicatore,   35800,   (BORGO SERRA)(KM 29 + 300 )",
+       "copied sign board: text left from the one copied"},
+      {train, 32, Edit::replace, "segnale,  11100,   2,   3, 1, 1,   1,   2,   3, 1, 1,  60",
+       "exit signal typed inside the station zone (11100 for 11600)"},
+      {line, 35, Edit::replace, "pendenza,   415000,    5",
+       "gradient position: a zero too many (415000)"},
+      {train, 25, Edit::replace, "abbattimento,    26050,   60",
+       "abatement point 50 m after the slowdown's end"},
+      {train, 18, Edit::replace,
+       "stazione,    22000,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   6,  9,  0,  RIO FREDDO",
+       "timetable hour mistyped: time runs backwards"},
+      {train, 14, Edit::replace,
+       "stazione,        0,   2,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   6, 42,  0,  PONTESECCO",
+       "first station given the terminus kind (2 for 8)"},
+      {train, 2, Edit::remove, "", "train description without its [generale]"},
+      {train, 17, Edit::replace,
+       "stazione,    16500,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7,  2,  0,  CASTAGNETO "
+       "CITT\xC3\x80"
+       "",
+       "station name saved as UTF-8"},
+      {line, 14, Edit::replace,
+       "curvas5\x09"
+       "13000\x09"
+       "300",
+       "curve line typed with tabs for commas"},
+      {line, 7, Edit::replace, "Sfondo due,   1", "general keyword with a capital (Sfondo due)"},
+      {line, 43, Edit::replace,
+       "indicatori v max,   23000,    60,   65,   70,   0,    60,   65,   70,   0",
+       "speed board keyword with blanks for the underscore"},
+      {line, 44, Edit::replace,
+       "indicatori_vmax,   27200,    70,   75,   80,   0,    70,   75,   80",
+       "speed board without its last stripes"},
+      {line, 55, Edit::replace,
+       "cartello_indicatore,   23200,   \"(PONTE DEL DIAVOLO)(KM 23 + 200 )",
+       "sign-board text with a quote never closed"},
+      {train, 30, Edit::replace, "segnale,   8500,   2,   2, 1, 0,   0,   1,   2, 10, 0,   0",
+       "signal aspect of two digits (10 for 1)"},
+      {train, 23, Edit::replace, "nota: rallentamento per frana al km 25 + 500",
+       "comment line without its hyphen, naming rallentamento"},
+      {train, 19, Edit::replace,
+       "stazione,    29520,  12,  400,  0, 0, 0,  1, 0, 0,  3, 1, 0,  1,   7, 19, 30,  BORGO SERRA",
+       "station position off the 50 m steps"},
+      {train, 24, Edit::replace, "rallentamento,   25.500,   30,   500,   1,   1,   0",
+       "slowdown start with a thousands point (25.500)"},
+  };
+  expect_clean_and_each_told(TWELFTH_AUTHOR_PATH, names, mistakes);
+}
