@@ -152,23 +152,91 @@ class Explainer {
     const int given = text_.value_count(owner);
     message += quoted(keyword) + " on " + line_words(owner) + " needs " + values_needed(entries) +
                "; " + values_given(given);
+    std::string slip = note_without_hyphen(owner);
+    if (slip.empty()) slip = comma_after_keyword(owner, entries, out);
     const KeywordValue* value = value_of(entries, index);
     const std::string as =
         value != nullptr ? "its " + std::string(value->name) : "its value " + std::to_string(index);
     if (at_end) {
       out.message = message + ", and the description ends before " + as +
-                    printed_time(owner, failed, value) + separators(owner, out);
+                    printed_time(owner, failed, value) + separators(owner, out) + slip;
       return out;
     }
     auto next = field_at(text_, failed.riga, failed.colonna);
     out.message = message + ", so the next field, " +
                   (next.empty() ? std::string("an empty one") : quoted(next)) + " on " +
                   line_words(failed.riga) + ", was read as " + as +
-                  printed_time(owner, failed, value) + separators(owner, out);
+                  printed_time(owner, failed, value) + separators(owner, out) + slip;
     return out;
   }
 
  private:
+  // A keyword field that ends in a number after a blank, as "curvas4
+  // 18000": the comma after the keyword was left out, so the number is part
+  // of the keyword field and no value. The words that say so, with the comma
+  // put in as the fix; empty for any other keyword field.
+  std::string comma_after_keyword(int row, const std::vector<const KeywordEntry*>& entries,
+                                  ReadFailure& out) const {
+    const std::string_view field = text_.first_text(row);
+    auto is_number = [](std::string_view word) {
+      return word.find_first_of("0123456789") != std::string_view::npos &&
+             word.find_first_not_of("+-.0123456789") == std::string_view::npos;
+    };
+    // The numbers at the field's end, each after a blank: "orologio 6 40 0"
+    // holds all three of the clock's values.
+    size_t cut = field.size();
+    for (;;) {
+      const size_t head_end = field.find_last_not_of(" \t", cut - 1);
+      if (head_end == std::string_view::npos) break;
+      const size_t blank = field.find_last_of(" \t", head_end);
+      if (blank == std::string_view::npos ||
+          !is_number(field.substr(blank + 1, head_end - blank))) {
+        break;
+      }
+      cut = blank;
+      if (cut == 0) break;
+    }
+    if (entries.empty() || cut == field.size() || cut == 0) return {};
+    const std::string_view head = field.substr(0, field.find_last_not_of(" \t", cut - 1) + 1);
+    const std::string_view number = field.substr(field.find_first_not_of(" \t", cut));
+    if (find_keywords(section_of(row), head) != entries) return {};
+    const std::string mended = std::string(head) + ", " + std::string(number);
+    const int from = text_.first_column(row);
+    out.fix = QuickFix{"Write a comma after " + quoted(head), mended, from,
+                       from + static_cast<int>(field.size())};
+    return "; the comma after the keyword is missing: " + quoted(field) +
+           " is one field, the keyword field, so " + quoted(number) +
+           " is part of it and not read as values: write " + quoted(mended);
+  }
+
+  // A keyword field that holds three or more words besides the keyword's,
+  // as "nota: rallentamento per frana al km 25": a note whose hyphen was
+  // left out, read as a keyword line because it names the keyword. The
+  // words that say so; empty for any other keyword field.
+  std::string note_without_hyphen(int row) const {
+    const std::string_view field = text_.first_text(row);
+    const auto entries = keywords(row);
+    int others = 0;
+    for (size_t at = 0; at < field.size();) {
+      const size_t end = std::min(field.find_first_of(" \t", at), field.size());
+      const std::string_view word = field.substr(at, end - at);
+      const bool letters = std::any_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      });
+      const bool keyword_word = std::any_of(entries.begin(), entries.end(), [&](const auto* e) {
+        return std::any_of(e->words.begin(), e->words.end(),
+                           [&](std::string_view w) { return contiene(word, w); });
+      });
+      if (letters && !keyword_word) ++others;
+      at = field.find_first_not_of(" \t", end);
+      if (at == std::string_view::npos) break;
+    }
+    if (others < 3 || e_commento(field)) return {};
+    return "; is line " + std::to_string(row) +
+           " a note? It holds the keyword's words among others, so it is read as a keyword "
+           "line: start a note with a hyphen, \"- \", and keep commas out of it";
+  }
+
   // The row of the line's first section header after its general section,
   // 0 when there is none.
   static int first_body_header(const SourceText& text) {

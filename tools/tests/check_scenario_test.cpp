@@ -163,6 +163,17 @@ std::vector<Mistake> mistakes() {
       {"a value missing at the end of the file", L + "pendenza, 100", T, false, 25, 4, 14,
        "`pendenza` on line 4 needs 2 values: a position in metres and a gradient per mille; "
        "the line ends after 1 value, and the description ends before its gradient"},
+      {"the comma after a keyword left out: its first value in the keyword field",
+       L + "pendenza   1000,  5\r\n[fine]\r\n", T, false, 25, 4, 20,
+       "; the comma after the keyword is missing: `pendenza   1000` is one field, the keyword "
+       "field, so `1000` is part of it and not read as values: write `pendenza, 1000`"},
+      {"the comma after a keyword left out: all its values in the keyword field", L,
+       T + "orologio  7 10 0\r\n[fine]\r\n", true, 25, 4, 17,
+       "so `7 10 0` is part of it and not read as values: write `orologio, 7 10 0`"},
+      {"a note without its hyphen, read as the keyword it names", L,
+       T + "nota: velocita ridotta per lavori in galleria\r\n[fine]\r\n", true, 25, 4, 46,
+       "; is line 4 a note? It holds the keyword's words among others, so it is read as a "
+       "keyword line: start a note with a hyphen, \"- \", and keep commas out of it"},
       {"a value that is not a number", L + "pendenza, 1000, cinque\r\n[fine]\r\n", T, false, 25, 4,
        17, "the gradient of `pendenza` is `cinque`, not a number: it must be "},
       {"an empty value", L + "montagna, 1000, , 2\r\n[fine]\r\n", T, false, 25, 4, 17,
