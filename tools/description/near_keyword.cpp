@@ -6,14 +6,31 @@
 #include "tools/description/slips.h"
 #include "tools/system/source_text.h"
 
+namespace {
+
+// The field's letters and digits in lower case: a keyword with blanks for
+// its underscore ("indicatori v max") or its blanks left out has the same.
+std::string letters_and_digits(std::string_view field) {
+  std::string kept;
+  for (char c : field) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kept += c;
+  }
+  return kept;
+}
+
+}  // namespace
+
 std::vector<std::string_view> near_keywords(Description description, std::string_view field) {
   std::vector<std::string_view> near;
+  const std::string compact = letters_and_digits(field);
   for (const KeywordEntry& entry : keyword_table()) {
     if (entry.description != description) continue;
     for (std::string_view spelling : entry.spellings) {
       char extra = 0;
-      const bool slip =
-          one_character_apart(field, spelling, extra) || one_swap_apart(field, spelling);
+      const bool slip = one_character_apart(field, spelling, extra) ||
+                        one_swap_apart(field, spelling) ||
+                        (!compact.empty() && compact == letters_and_digits(spelling));
       if (slip && std::find(near.begin(), near.end(), spelling) == near.end()) {
         near.push_back(spelling);
       }

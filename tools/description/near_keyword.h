@@ -9,7 +9,8 @@
 
 // The spellings of the description's keywords (in the table's order, each
 // once) that field is one character or one swap of neighbours away from,
-// letter case aside; empty when there is none. Two or more leave the choice
+// letter case aside, or whose letters and digits it holds with other blanks
+// or underscores between them; empty when there is none. Two or more leave the choice
 // to the author: "curvaz2" is as near to "curvad2" as to "curvas2".
 std::vector<std::string_view> near_keywords(Description description, std::string_view field);
 

@@ -55,6 +55,10 @@ TEST(Slips, AFieldOneSlipFromAKeywordNamesTheKeywordsOfItsDescription) {
       {Description::line, "lunghezza percoso", {"lunghezza percorso"}},
       {Description::train, "segnlae", {"segnale"}},
       {Description::train, "velocit", {"velocita"}},
+      // Blanks for the underscore, or the blank left out: the same letters.
+      {Description::line, "indicatori v max", {"indicatori_vmax"}},
+      {Description::line, "Indicatori VMax", {"indicatori_vmax"}},
+      {Description::line, "indicatorivmax", {"indicatori_vmax"}},
       // As near to a curve to the right as to one to the left: both.
       {Description::line, "curvaz2", {"curvad2", "curvas2"}},
       // A train's keyword is no suggestion in a line description, nor one
