@@ -120,6 +120,18 @@ class FaultLocator {
         message = comment_read_as_keyword(*where.text, d.line, &where == &train_) + message;
       }
     }
+    // A keyword field that holds the line's first values, its comma left
+    // out, moves every value into the place of the one before: whatever the
+    // error, the comma is the mend.
+    if (d.line > 0 && where.text &&
+        message.find("the comma after the keyword") == std::string::npos) {
+      std::optional<QuickFix> comma;
+      const std::string words = comma_after_keyword(*where.text, d.line, &where == &train_, comma);
+      if (!words.empty()) {
+        message += in_utf8(words);
+        if (!fix) fix = comma;
+      }
+    }
     d.message = message;
     d.origins.swap(origins_said_);
     d.fix = fix;

@@ -550,6 +550,14 @@ class Explainer {
   }
 
  public:
+  std::string comma_left_out(int row, std::optional<QuickFix>& fix) const {
+    if (row < 1 || row > text_.line_count() || !note_without_hyphen(row).empty()) return {};
+    ReadFailure out;
+    std::string words = comma_after_keyword(row, keywords(row), out);
+    fix = out.fix;
+    return words;
+  }
+
   std::string comment_read_as_keyword(int row) const {
     if (!comment_row(row)) return {};
     auto entries = keywords(row);
@@ -579,6 +587,11 @@ class Explainer {
 
 ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, bool train) {
   return Explainer(text, train).explain(failed);
+}
+
+std::string comma_after_keyword(const SourceText& text, int row, bool train,
+                                std::optional<QuickFix>& fix) {
+  return Explainer(text, train).comma_left_out(row, fix);
 }
 
 std::string comment_read_as_keyword(const SourceText& text, int row, bool train) {

@@ -26,3 +26,9 @@ ReadFailure explain_read_failure(const SourceText& text, PosizioneCampo failed, 
 // two comment lines in a row are skipped, ten in the line's general
 // section), the words that say so, ending in "; "; empty otherwise.
 std::string comment_read_as_keyword(const SourceText& text, int row, bool train);
+
+// When line row's keyword field ends in numbers after a blank ("curvas4
+// 18000"), the comma after its keyword left out: the words that say so,
+// beginning with "; ", with the comma put in as fix; empty otherwise.
+std::string comma_after_keyword(const SourceText& text, int row, bool train,
+                                std::optional<QuickFix>& fix);

@@ -170,6 +170,12 @@ std::vector<Mistake> mistakes() {
       {"the comma after a keyword left out: all its values in the keyword field", L,
        T + "orologio  7 10 0\r\n[fine]\r\n", true, 25, 4, 17,
        "so `7 10 0` is part of it and not read as values: write `orologio, 7 10 0`"},
+      {"the comma after a station's keyword left out: every value a place early", L,
+       T + "stazione  1000,  12,  400,  0,0,0, 0,0,0, 0,0,0,0, 8,0,0, A\r\n[fine]\r\n", true, 8, 4,
+       18,
+       "the station's position 12 m is not a multiple of 50 m: write 0 m or 50 m; the comma "
+       "after the keyword is missing: `stazione  1000` is one field, the keyword field, so "
+       "`1000` is part of it and not read as values: write `stazione, 1000`"},
       {"a note without its hyphen, read as the keyword it names", L,
        T + "nota: velocita ridotta per lavori in galleria\r\n[fine]\r\n", true, 25, 4, 46,
        "; is line 4 a note? It holds the keyword's words among others, so it is read as a "
