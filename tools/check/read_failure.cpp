@@ -200,6 +200,15 @@ class Explainer {
     const std::string_view head = field.substr(0, field.find_last_not_of(" \t", cut - 1) + 1);
     const std::string_view number = field.substr(field.find_first_not_of(" \t", cut));
     if (find_keywords(section_of(row), head) != entries) return {};
+    // A keyword that holds a digit of its own ("curvas4", "ripetizione
+    // segnali 4 codici") may stand after a blank: a lone digit is the
+    // keyword's, not a value.
+    const bool keyword_digit = std::any_of(entries.begin(), entries.end(), [](const auto* e) {
+      return std::any_of(e->spellings.begin(), e->spellings.end(), [](std::string_view w) {
+        return w.find_first_of("0123456789") != std::string_view::npos;
+      });
+    });
+    if (keyword_digit && number.substr(0, number.find_first_of(" \t")).size() == 1) return {};
     const std::string mended = std::string(head) + ", " + std::string(number);
     const int from = text_.first_column(row);
     out.fix = QuickFix{"Write a comma after " + quoted(head), mended, from,

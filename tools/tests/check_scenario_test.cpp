@@ -176,6 +176,10 @@ std::vector<Mistake> mistakes() {
        "the station's position 12 m is not a multiple of 50 m: write 0 m or 50 m; the comma "
        "after the keyword is missing: `stazione  1000` is one field, the keyword field, so "
        "`1000` is part of it and not read as values: write `stazione, 1000`"},
+      {"a keyword's own digit after a blank is no value left in the keyword field",
+       "[generale]\r\nlunghezza percorso, 12000\r\nripetizione segnali 4, 1025, "
+       "11000\r\n[fine]\r\n",
+       T, false, 3, 3, 24, "is not a multiple of 50 m: write 1000 m or 1050 m"},
       {"a note without its hyphen, read as the keyword it names", L,
        T + "nota: velocita ridotta per lavori in galleria\r\n[fine]\r\n", true, 25, 4, 46,
        "; is line 4 a note? It holds the keyword's words among others, so it is read as a "
