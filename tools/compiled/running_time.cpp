@@ -284,9 +284,9 @@ std::vector<RunningTimeOption> running_time_options() {
            whole_or_tenths(defaults.acceleration) + ")",
        read_acceleration},
       {"--braking", "M/S2",
-       "The train's service braking for a braked mass of 100 %, m/s², " + whole_or_tenths(lowest_braking) +
-           " to " + whole_or_tenths(highest_braking) + " (default " +
-           whole_or_tenths(defaults.braking_at_100) + ")",
+       "The train's service braking for a braked mass of 100 %, m/s², " +
+           whole_or_tenths(lowest_braking) + " to " + whole_or_tenths(highest_braking) +
+           " (default " + whole_or_tenths(defaults.braking_at_100) + ")",
        read_braking},
   };
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/utf8.h"
-#include "tools/description/keyword_lines.h"
 #include "tools/compiled/chainage.h"
+#include "tools/description/keyword_lines.h"
 #include "tools/lsp/code_points.h"
 #include "tools/lsp/description_fields.h"
 #include "tools/lsp/description_lines.h"

@@ -805,13 +805,13 @@ TEST(WrittenVsCompiled, SignBoardsThatDisagreeWithAMistypedChainageFollowFromIt)
   for (const std::string chainage : {"0, 100.000, 0", "0, 100,000, 0"}) {
     SCOPED_TRACE(chainage);
     TempFolder folder;
-    tool_test::write_scenario(
-        folder.path(),
-        "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, " + chainage +
-            "\r\n[curve]\r\npendenza, 0, 2\r\ncartello_indicatore, 1000, (A)(KM 101 + 000)\r\n"
-            "cartello_indicatore, 3000, (B)(KM 103 + 000)\r\n" +
-            end,
-        base_train + end);
+    std::string line = "[generale]\r\nlunghezza percorso, 5000\r\nprogressiva chilometrica uno, ";
+    line += chainage;
+    line +=
+        "\r\n[curve]\r\npendenza, 0, 2\r\ncartello_indicatore, 1000, (A)(KM 101 + 000)\r\n"
+        "cartello_indicatore, 3000, (B)(KM 103 + 000)\r\n";
+    line += end;
+    tool_test::write_scenario(folder.path(), line, base_train + end);
     const nlohmann::json report = check(folder.path());
     const auto& list = report["diagnostics"];
     ASSERT_GE(list.size(), 3U) << report.dump(1);
