@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "model/formati.h"
 #include "model/passi_piano.h"
@@ -519,6 +520,14 @@ double start_heading(const std::vector<Vec>& g) {
 
 }  // namespace
 
+double circle_radius(const std::vector<PlanePoint>& points) {
+  if (points.size() < 3) return 0;
+  std::vector<Vec> g;
+  g.reserve(points.size());
+  for (const PlanePoint& p : points) g.push_back({p.x, p.y});
+  return circle_radius(g, 0, g.size() - 1);
+}
+
 double class_rate(int cls) { return formati::classi_curva[static_cast<size_t>(cls - 1)].c; }
 
 int nearest_class(double radius) {
@@ -782,6 +791,19 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       if (pair.deviation <= best_single.deviation + options.class_tolerance) best_single = pair;
     }
     Candidate best = best_single;
+    // The flat-sharp-flat compound whose flat lines take the share given of
+    // the bend's turn, the sharp line the rest; none where a line would have
+    // no metre.
+    auto compound = [&](int flat, int sharp, double share) -> std::optional<Candidate> {
+      const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
+      const auto n2 =
+          static_cast<int32_t>(std::lround((need - 2 * n1 * per_metre(flat)) / per_metre(sharp)));
+      if (n1 <= 0 || n2 <= 0) return std::nullopt;
+      const auto n3 = static_cast<int32_t>(
+          std::lround((need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
+      if (n3 <= 0) return std::nullopt;
+      return evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
+    };
     // Flat-sharp-flat compounds whose sharp line is of one of the classes
     // asked for; three lines are worth it only where they keep clearly
     // closer.
@@ -789,15 +811,8 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
       for (int sharp = std::max(sharp_from, 2); sharp <= std::min(sharp_to, 6); ++sharp) {
         for (int flat = std::max(1, sharp - 3); flat < sharp; ++flat) {
           for (double share : {0.1, 0.2, 0.3, 0.4}) {
-            const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
-            const auto n2 = static_cast<int32_t>(
-                std::lround((need - 2 * n1 * per_metre(flat)) / per_metre(sharp)));
-            if (n1 <= 0 || n2 <= 0) continue;
-            const auto n3 = static_cast<int32_t>(std::lround(
-                (need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
-            if (n3 <= 0) continue;
-            Candidate cand = evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
-            if (cand.deviation + 2 < best.deviation) best = cand;
+            const std::optional<Candidate> cand = compound(flat, sharp, share);
+            if (cand && cand->deviation + 2 < best.deviation) best = *cand;
           }
         }
       }
@@ -874,18 +889,10 @@ PlanFit fit_plan(const std::vector<PlanePoint>& input, const FitOptions& options
           // The flat lines' share of the turn, finer than above: the path
           // changes by metres from one to the next.
           for (int percent = 4; percent <= 44; percent += 2) {
-            const double share = percent / 100.0;
-            const auto n1 = static_cast<int32_t>(std::lround(share * need / per_metre(flat)));
-            const auto n2 = static_cast<int32_t>(
-                std::lround((need - 2 * n1 * per_metre(flat)) / per_metre(sharp)));
-            if (n1 <= 0 || n2 <= 0) continue;
-            const auto n3 = static_cast<int32_t>(std::lround(
-                (need - n1 * per_metre(flat) - n2 * per_metre(sharp)) / per_metre(flat)));
-            if (n3 <= 0) continue;
-            Candidate cand = evaluate({{flat, n1}, {sharp, n2}, {flat, n3}});
-            if (cand.deviation <= best.deviation + options.class_tolerance &&
-                std::abs(cand.longer) < std::abs(nearest.longer))
-              nearest = cand;
+            const std::optional<Candidate> cand = compound(flat, sharp, percent / 100.0);
+            if (cand && cand->deviation <= best.deviation + options.class_tolerance &&
+                std::abs(cand->longer) < std::abs(nearest.longer))
+              nearest = *cand;
           }
         }
         if (std::abs(nearest.longer) <= std::abs(best.longer) / 2) best = nearest;

@@ -84,6 +84,11 @@ PlanFit fit_plan(const std::vector<PlanePoint>& track, const FitOptions& options
 // including point last (the core's own plan, model/profilo.h).
 std::vector<PlanePoint> rebuild_plan(const std::vector<CurveLine>& curves, int32_t last);
 
+// The radius of the circle fitted to the points by least squares of
+// x^2 + y^2 + D x + E y + F, as the fit takes an arc's; 0 where they lie on a
+// line (or are fewer than three).
+double circle_radius(const std::vector<PlanePoint>& points);
+
 // The class's turn per metre, radians (model/formati.h).
 double class_rate(int cls);
 // The class nearest to a radius: the one whose radius misses it by least.

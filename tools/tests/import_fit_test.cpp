@@ -232,32 +232,11 @@ struct Oracle {
   } circle, turn;
 };
 
-// The radius of the circle through points by least squares on
-// x^2 + y^2 + D x + E y + F (about their mean); infinite on a line.
-double circle_radius(const std::vector<PlanePoint>& p) {
-  double mx = 0, my = 0;
-  for (const PlanePoint& q : p) mx += q.x, my += q.y;
-  mx /= static_cast<double>(p.size()), my /= static_cast<double>(p.size());
-  double m[3][4] = {};
-  for (const PlanePoint& q : p) {
-    const double row[3] = {q.x - mx, q.y - my, 1};
-    const double rhs = -(row[0] * row[0] + row[1] * row[1]);
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
-      m[r][3] += row[r] * rhs;
-    }
-  }
-  for (int col = 0; col < 3; ++col) {
-    if (std::abs(m[col][col]) < 1e-12) return 1e9;
-    for (int r = 0; r < 3; ++r) {
-      if (r == col) continue;
-      const double f = m[r][col] / m[col][col];
-      for (int c = col; c < 4; ++c) m[r][c] -= f * m[col][c];
-    }
-  }
-  const double d = m[0][3] / m[0][0], e = m[1][3] / m[1][1], f = m[2][3] / m[2][2];
-  const double r2 = (d * d + e * e) / 4 - f;
-  return r2 > 0 ? std::min(std::sqrt(r2), 1e9) : 1e9;
+// The radius of the circle through points as the fit takes an arc's;
+// infinite on a line.
+double oracle_circle_radius(const std::vector<PlanePoint>& p) {
+  const double r = circle_radius(p);
+  return r > 0 ? std::min(r, 1e9) : 1e9;
 }
 
 // The heading of the line fitted by least squares to points (their main
@@ -361,7 +340,7 @@ Oracle oracle(const synthetic::Alignment& truth, const std::vector<PlanePoint>& 
     found += seen;
     std::vector<PlanePoint> arc = between(curve.arc_from, curve.arc_to);
     if (arc.size() < 3) arc = nearest((curve.arc_from + curve.arc_to) / 2, 3);
-    judge(curve, circle_radius(arc), seen, circle, o.circle.curves);
+    judge(curve, oracle_circle_radius(arc), seen, circle, o.circle.curves);
     judge(curve, curve.radius * curve.turn / turn, seen, turned, o.turn.curves);
   }
   o.found = big ? static_cast<double>(found) / big : 1;
