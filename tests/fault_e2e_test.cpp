@@ -106,12 +106,17 @@ TEST(FaultE2e, AfterRunsKilledAtRandomMomentsACleanRunLeavesOnlyRealFiles) {
     write_plain_file(folder.path() + "/" + name, "vecchio");
 
   std::mt19937 random(20);
-  std::uniform_int_distribution<int64_t> moment(0, clean_run.count());
+  int64_t span = clean_run.count();
   int killed = 0;
-  // A loaded machine runs some rounds to their end before the kill: such
-  // rounds are run on, up to three times as many, until enough were killed.
+  // A loaded machine runs some rounds to their end before the kill: after
+  // such a round the moments are drawn from a span a fifth shorter (runs
+  // that were slow when they were timed come faster later), and such rounds
+  // are run on, up to three times as many, until enough were killed.
   for (int round = 0; round < 40 || (killed <= 20 && round < 120); ++round) {
-    killed += folder.run_killed_after(path, std::chrono::microseconds(moment(random))) ? 1 : 0;
+    const bool ended_by_kill = folder.run_killed_after(
+        path, std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, span)(random)));
+    killed += ended_by_kill ? 1 : 0;
+    if (!ended_by_kill) span = std::max<int64_t>(1, span * 4 / 5);
     for (const auto& [name, bytes] : folder.files()) {
       SCOPED_TRACE(name + " after kill " + std::to_string(round));
       auto found = expected.find(name);
