@@ -28,9 +28,9 @@ std::vector<std::string_view> near_keywords(Description description, std::string
     if (entry.description != description) continue;
     for (std::string_view spelling : entry.spellings) {
       char extra = 0;
-      const bool slip = one_character_apart(field, spelling, extra) ||
-                        one_swap_apart(field, spelling) ||
-                        (!compact.empty() && compact == letters_and_digits(spelling));
+      const bool slip =
+          one_character_apart(field, spelling, extra) || one_swap_apart(field, spelling) ||
+          (!compact.empty() && field != spelling && compact == letters_and_digits(spelling));
       if (slip && std::find(near.begin(), near.end(), spelling) == near.end()) {
         near.push_back(spelling);
       }
