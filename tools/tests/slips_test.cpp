@@ -65,6 +65,9 @@ TEST(Slips, AFieldOneSlipFromAKeywordNamesTheKeywordsOfItsDescription) {
       // that is further away.
       {Description::line, "segnlae", {}},
       {Description::line, "limite di marcia", {}},
+      // The keyword itself is no mend of itself (a line the reader did not
+      // take as that keyword's, inside a section that does not know it).
+      {Description::line, "cartello_indicatore", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(near_keywords(c.description, c.field), c.near) << c.field;
