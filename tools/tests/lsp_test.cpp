@@ -61,6 +61,13 @@ json range(int line, int start, int end) {
   return {{"start", position(line, start)}, {"end", position(line, end)}};
 }
 
+// The completion the server offers at a place of a document.
+json completion(LspSession& server, const std::string& uri, int line, int character) {
+  return server.request(
+      "textDocument/completion",
+      {{"textDocument", document(uri)}, {"position", position(line, character)}})["result"];
+}
+
 // The sample's texts are plain ASCII: the same in UTF-8.
 void open(LspSession& server, const std::string& uri, const std::string& path) {
   server.notify(
@@ -553,9 +560,7 @@ TEST(Lsp, CompletesTheKeywordsOfTheSectionInTheCaseTheReaderNeeds) {
   LspSession server;
   open_sample(server);
   auto complete = [&](const std::string& uri, int line, int character) {
-    return server.request(
-        "textDocument/completion",
-        {{"textDocument", document(uri)}, {"position", position(line, character)}})["result"];
+    return completion(server, uri, line, character);
   };
   // Line 5 of the line description stands in the general section.
   json general = complete(line_uri, 4, 0);
@@ -686,9 +691,7 @@ TEST(Lsp, CompletionOffersStationKindsAndCurveClasses) {
   LspSession server;
   open_sample(server);
   auto complete = [&](const std::string& uri, int line, int character) {
-    return server.request(
-        "textDocument/completion",
-        {{"textDocument", document(uri)}, {"position", position(line, character)}})["result"];
+    return completion(server, uri, line, character);
   };
   const json kinds = complete(train_uri, 21, 23);
   const std::vector<std::string> expected = {"2",  "5",  "6",  "7",  "8", "12",
